@@ -1,0 +1,45 @@
+# Compiler flags shared by every target of the project.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(TOVRA_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(TOVRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# tovra_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest program per
+# folder, each test case run by ctest on its own so they run in parallel.
+function(tovra_add_tests name)
+  if(NOT TOVRA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# tovra_add_library(<name> SHARED|STATIC [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A library of the project with its include folder; a library that has no
+# sources yet still builds, from a generated identification file.
+function(tovra_add_library name kind)
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(ident ${CMAKE_CURRENT_BINARY_DIR}/${name}_ident.cpp)
+  file(CONFIGURE OUTPUT ${ident} CONTENT
+    "extern \"C\" const char* ${name}_Ident() { return \"${name} ${PROJECT_VERSION}\"; }\n")
+  add_library(${name} ${kind} ${L_SOURCES} ${ident})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+endfunction()

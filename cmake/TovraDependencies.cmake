@@ -1,0 +1,21 @@
+# Outside libraries, all from Debian's packages (setup.sh installs them).
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(PNG REQUIRED)
+
+find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
+find_library(ZINT_LIBRARY zint REQUIRED)
+add_library(zint::zint UNKNOWN IMPORTED)
+set_target_properties(zint::zint PROPERTIES
+  IMPORTED_LOCATION ${ZINT_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
+
+if(TOVRA_TESTS)
+  find_package(GTest REQUIRED)
+  pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
+endif()
+if(TOVRA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
