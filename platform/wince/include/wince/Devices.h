@@ -1,0 +1,26 @@
+// Device drivers reached through CreateFile by name ("PRN1:", "KBD1:",
+// "LPT1:"): the simulated devices register themselves here.
+#pragma once
+
+#include "wince/WinTypes.h"
+
+#include <memory>
+#include <string_view>
+
+namespace wince {
+
+class DeviceDriver {
+public:
+    virtual ~DeviceDriver() = default;
+    // False, with the last-error code set, when the driver refuses the call.
+    virtual bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) = 0;
+    virtual bool Write(const void* data, DWORD size, DWORD* written);
+    virtual bool Read(void* data, DWORD size, DWORD* read);
+};
+
+// Replaces any driver of the same name (matched without regard to case);
+// a null driver removes it.
+void RegisterDevice(std::wstring_view name, std::shared_ptr<DeviceDriver> driver);
+std::shared_ptr<DeviceDriver> FindDevice(std::wstring_view name);
+
+} // namespace wince

@@ -1,0 +1,96 @@
+// Files and folders of the device folder, through Windows CE paths. Every call
+// sets the last-error code the way the system does (2 file not found, 3 path
+// not found, 183 already exists, ...); a path that would leave the device
+// folder is "path not found".
+#pragma once
+
+#include "wince/WinTypes.h"
+
+#include <string>
+#include <string_view>
+
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+struct FILETIME {
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
+};
+
+union ULARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        DWORD HighPart;
+    } u;
+    ULONGLONG QuadPart;
+};
+
+struct WIN32_FIND_DATA {
+    DWORD dwFileAttributes = 0;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+    DWORD dwOID = 0;
+    WCHAR cFileName[MAX_PATH] = {};
+};
+using WIN32_FIND_DATAW = WIN32_FIND_DATA;
+
+DWORD GetFileAttributes(LPCWSTR path);
+BOOL CreateDirectory(LPCWSTR path, void* securityAttributes);
+BOOL RemoveDirectory(LPCWSTR path);
+BOOL DeleteFile(LPCWSTR path);
+BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists);
+BOOL MoveFile(LPCWSTR from, LPCWSTR to);
+
+// "*" and "?" in the last path element, over files and folders alike; names
+// compared without regard to case. ERROR_FILE_NOT_FOUND when nothing matches,
+// ERROR_PATH_NOT_FOUND when the folder is missing.
+HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* found);
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* found);
+BOOL FindClose(HANDLE find);
+
+BOOL GetDiskFreeSpaceEx(LPCWSTR folder, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* totalBytes,
+                        ULARGE_INTEGER* totalFreeBytes);
+
+// CreateFile opens files of the device folder and devices such as "PRN1:".
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD FILE_SHARE_READ = 0x1;
+constexpr DWORD FILE_SHARE_WRITE = 0x2;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD FILE_CURRENT = 1;
+constexpr DWORD FILE_END = 2;
+constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+
+HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD shareMode, void* securityAttributes, DWORD creation,
+                  DWORD flags, HANDLE templateFile);
+BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void* overlapped);
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+BOOL FlushFileBuffers(HANDLE file);
+BOOL DeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned,
+                     void* overlapped);
+BOOL CloseHandle(HANDLE handle);
+
+namespace wince {
+
+// Whole-file helpers for the panel's own files; false with the last-error
+// code set when the file cannot be read or written.
+bool ReadWholeFile(std::wstring_view cePath, std::string& bytes);
+bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes);
+bool AppendToFile(std::wstring_view cePath, std::string_view bytes);
+
+} // namespace wince

@@ -1,0 +1,58 @@
+// Time, from a clock that tests replace: local time, the tick count, Sleep.
+#pragma once
+
+#include "wince/WinTypes.h"
+
+#include <chrono>
+#include <memory>
+
+namespace wince {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic time since an arbitrary start.
+    virtual std::chrono::milliseconds Monotonic() = 0;
+    virtual SYSTEMTIME LocalTime() = 0;
+    virtual bool SetLocalTime(const SYSTEMTIME& time) = 0;
+    virtual void Sleep(std::chrono::milliseconds duration) = 0;
+};
+
+// The real clock; SetLocalTime keeps an offset to the host's time rather than
+// changing the machine's clock.
+class SystemClock : public Clock {
+public:
+    std::chrono::milliseconds Monotonic() override;
+    SYSTEMTIME LocalTime() override;
+    bool SetLocalTime(const SYSTEMTIME& time) override;
+    void Sleep(std::chrono::milliseconds duration) override;
+
+private:
+    std::chrono::milliseconds m_offset{0};
+};
+
+// A clock that moves only when told: Sleep and Advance move it at once.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(SYSTEMTIME start = {2026, 1, 4, 1, 12, 0, 0, 0});
+    std::chrono::milliseconds Monotonic() override { return m_now; }
+    SYSTEMTIME LocalTime() override;
+    bool SetLocalTime(const SYSTEMTIME& time) override;
+    void Sleep(std::chrono::milliseconds duration) override { Advance(duration); }
+    void Advance(std::chrono::milliseconds duration) { m_now += duration; }
+
+private:
+    std::chrono::milliseconds m_now{0};
+    std::chrono::milliseconds m_localAtZero;
+};
+
+Clock& CurrentClock();
+// Installs a clock for the process (null puts the system clock back).
+void SetClock(std::shared_ptr<Clock> clock);
+
+} // namespace wince
+
+void GetLocalTime(SYSTEMTIME* time);
+BOOL SetLocalTime(const SYSTEMTIME* time);
+DWORD GetTickCount();
+void Sleep(DWORD milliseconds);
