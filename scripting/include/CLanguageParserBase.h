@@ -1,0 +1,71 @@
+// CLanguageParserBase: the base of every language parser. A parser turns the
+// text of one job into LabelCommands; the base holds what all parsers share:
+// the command list, a state word, the log, the label data, and the printer's
+// resolution and units with the conversions between them.
+#pragma once
+
+#include "CLogging.h"
+#include "LabelCommand.h"
+#include "ScriptData.h"
+
+#include "mfc/CArray.h"
+#include "mfc/CString.h"
+
+#include <memory>
+
+using LabelCommandList = CArray<LabelCommand*, LabelCommand*>;
+
+class CLanguageParserBase {
+public:
+    enum Units { UNITS_DOTS = 0, UNITS_INCHES = 1, UNITS_MILLIMETRES = 2 };
+    static constexpr int DEFAULT_DPI = 300;
+
+    explicit CLanguageParserBase(ScriptData* data);
+    CLanguageParserBase(const CLanguageParserBase&) = delete;
+    CLanguageParserBase& operator=(const CLanguageParserBase&) = delete;
+    // Deletes the log; the commands belong to whoever received them.
+    virtual ~CLanguageParserBase();
+
+    // Parses one whole job and appends, in order, every command it built to
+    // out; the caller owns them from then on.
+    virtual bool ParseData(unsigned char* buffer, int length, LabelCommandList* out) = 0;
+
+    void AddState(UINT bits) { m_nState |= bits; }
+    void RemoveState(UINT bits) { m_nState &= ~bits; }
+    // True when all the given bits are set.
+    bool IsState(UINT bits) const { return (m_nState & bits) == bits; }
+
+    // 1 to 1000 is taken; anything else gives 300.
+    void SetParserDPI(int dpi);
+    // By the first letter: "m" millimetres, "i" inches, anything else dots.
+    void SetParserUnits(const CString& unit);
+    int GetParserDPI() const { return m_nDPI; }
+    int GetParserUnits() const { return m_nUnits; }
+
+    // Each converts a decimal text in place, from the parser's units, and
+    // writes back the whole number (truncated toward zero, held within int).
+    // In dots the text is left as it is, except for ConvertPointsToDots,
+    // which converts whatever the units.
+    void ConvertUnitsToDots(CString& value) const;
+    void ConvertUnitsToMils(CString& value) const;
+    void ConvertUnitsToPoints(CString& value) const;
+    void ConvertPointsToDots(CString& value) const;
+
+protected:
+    LabelCommandList m_LabelCommands;
+    UINT m_nState = 0;
+    // For the derived parser's own use.
+    int m_nParserValue = 0;
+    // Made by each derived constructor on its language's log file.
+    std::unique_ptr<CLogging> m_pLog;
+    // For the derived parser's own use.
+    CString m_strParserText;
+    // The language family's data, owned by the parser factory.
+    ScriptData* m_pScriptData = nullptr;
+    int m_nDPI = DEFAULT_DPI;
+    int m_nUnits = UNITS_INCHES;
+
+private:
+    // The text's number x first x second, written back as a whole number.
+    static void Scale(CString& value, double first, double second);
+};

@@ -1,0 +1,93 @@
+#include "CLanguageParserBase.h"
+
+#include <climits>
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+constexpr double kInchesPerMillimetre = 0.03937007874015748;
+constexpr double kMilsPerMillimetre = 39.3700787;
+constexpr double kPointsPerInch = 72.0;
+constexpr double kPointsPerMillimetre = 2.8346456692913384;
+// Points become dots at 1/102 inch, as the printer's fonts are measured.
+constexpr double kInchesPerPoint = 0.00980392156862745;
+
+// Truncated toward zero; a value beyond int is held at its limit, and a text
+// that reads as no number ("nan") gives 0.
+int TruncateToInt(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (value <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+CLanguageParserBase::CLanguageParserBase(ScriptData* data) : m_pScriptData(data) {}
+
+CLanguageParserBase::~CLanguageParserBase() = default;
+
+void CLanguageParserBase::SetParserDPI(int dpi)
+{
+    m_nDPI = dpi >= 1 && dpi <= 1000 ? dpi : DEFAULT_DPI;
+}
+
+void CLanguageParserBase::SetParserUnits(const CString& unit)
+{
+    const wchar_t first = unit.IsEmpty() ? L'\0' : unit[0];
+    if (first == L'm' || first == L'M') {
+        m_nUnits = UNITS_MILLIMETRES;
+    } else if (first == L'i' || first == L'I') {
+        m_nUnits = UNITS_INCHES;
+    } else {
+        m_nUnits = UNITS_DOTS;
+    }
+}
+
+void CLanguageParserBase::Scale(CString& value, double first, double second)
+{
+    // Multiplied in this order, so that values on a whole-number boundary
+    // come out as they always have.
+    const double number = std::wcstod(value.GetString(), nullptr);
+    value.Format(L"%d", TruncateToInt(number * first * second));
+}
+
+void CLanguageParserBase::ConvertUnitsToDots(CString& value) const
+{
+    if (m_nUnits == UNITS_INCHES) {
+        Scale(value, m_nDPI, 1.0);
+    } else if (m_nUnits == UNITS_MILLIMETRES) {
+        Scale(value, m_nDPI, kInchesPerMillimetre);
+    }
+}
+
+void CLanguageParserBase::ConvertUnitsToMils(CString& value) const
+{
+    if (m_nUnits == UNITS_INCHES) {
+        Scale(value, 1000.0, 1.0);
+    } else if (m_nUnits == UNITS_MILLIMETRES) {
+        Scale(value, kMilsPerMillimetre, 1.0);
+    }
+}
+
+void CLanguageParserBase::ConvertUnitsToPoints(CString& value) const
+{
+    if (m_nUnits == UNITS_INCHES) {
+        Scale(value, kPointsPerInch, 1.0);
+    } else if (m_nUnits == UNITS_MILLIMETRES) {
+        Scale(value, kPointsPerMillimetre, 1.0);
+    }
+}
+
+void CLanguageParserBase::ConvertPointsToDots(CString& value) const
+{
+    Scale(value, m_nDPI, kInchesPerPoint);
+}
