@@ -1,31 +1,111 @@
 #include "wince/DeviceFolder.h"
 
+#include "PathText.h"
+#include "SystemFonts.h"
+#include "wince/NoCase.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <mutex>
+#include <vector>
 
 namespace wince {
 
 namespace {
 
-std::filesystem::path& CurrentFolder()
+namespace fs = std::filesystem;
+
+// The folders every device folder has; "Hard Disk" is the first USB drive.
+constexpr const char* kStandardFolders[] = {
+    "SD/Store/Fonts", "SD/Store/Graphics", "SD/Store/Logging", "SD/Boot", "Store", "boot",
+    "Hard Disk",      "Storage Card",      "Windows/Fonts",    "Output",
+};
+
+std::mutex g_folderMutex;
+
+fs::path& CurrentFolder()
 {
-    static std::filesystem::path folder = [] {
+    static fs::path folder = [] {
         const char* env = std::getenv("TOVRA_DEVICE");
-        return std::filesystem::path(env && *env ? env : "device");
+        return fs::absolute(env && *env ? env : "device").lexically_normal();
     }();
     return folder;
 }
 
+bool IsSeparator(wchar_t ch)
+{
+    return ch == L'\\' || ch == L'/';
+}
+
+bool NameExists(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The elements of a CE path with "." and ".." resolved; false when ".." would
+// climb above the root.
+bool SplitCePath(std::wstring_view cePath, std::vector<std::wstring_view>& elements)
+{
+    size_t start = 0;
+    while (start <= cePath.size()) {
+        size_t end = start;
+        while (end < cePath.size() && !IsSeparator(cePath[end])) {
+            ++end;
+        }
+        const std::wstring_view element = cePath.substr(start, end - start);
+        if (element == L"..") {
+            if (elements.empty()) {
+                return false;
+            }
+            elements.pop_back();
+        } else if (!element.empty() && element != L".") {
+            elements.push_back(element);
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// The name in folder equal to name without regard to case; of several, the
+// first in byte order, so the choice does not depend on the directory order.
+std::optional<std::string> FindNameNoCase(const fs::path& folder, std::wstring_view name)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return std::nullopt;
+    }
+    const std::wstring wanted = FoldCase(name);
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view candidate = entry->d_name;
+        if (candidate == "." || candidate == "..") {
+            continue;
+        }
+        if ((!best || candidate < *best) && FoldCase(FromUtf8(candidate)) == wanted) {
+            best = std::string(candidate);
+        }
+    }
+    ::closedir(dir);
+    return best;
+}
+
 } // namespace
 
-std::filesystem::path DeviceFolder()
+fs::path DeviceFolder()
 {
+    std::lock_guard lock(g_folderMutex);
     return CurrentFolder();
 }
 
-void SetDeviceFolder(const std::filesystem::path& folder)
+void SetDeviceFolder(const fs::path& folder)
 {
-    CurrentFolder() = folder;
+    std::lock_guard lock(g_folderMutex);
+    CurrentFolder() = fs::absolute(folder).lexically_normal();
 }
 
 void ConfigureDeviceFolder(int& argc, char** argv)
@@ -43,14 +123,69 @@ void ConfigureDeviceFolder(int& argc, char** argv)
     argc = out;
 }
 
-void EnsureDeviceFolder()
+bool EnsureDeviceFolder()
 {
-    std::filesystem::create_directories(DeviceFolder());
+    static std::mutex mutex;
+    static fs::path ensured;
+    std::lock_guard lock(mutex);
+    const fs::path root = DeviceFolder();
+    if (root == ensured && NameExists(root)) {
+        return true;
+    }
+    for (const char* folder : kStandardFolders) {
+        std::error_code error;
+        fs::create_directories(root / folder, error);
+        if (error) {
+            std::cerr << "device folder: cannot create " << (root / folder).string() << ": " << error.message()
+                      << '\n';
+            return false;
+        }
+    }
+    // The program finds its system fonts as "\Windows\*.ttf"; font pickers
+    // look in "\Windows\Fonts".
+    LinkSystemFonts(root / "Windows", kDebianFontFolder, std::cerr);
+    LinkSystemFonts(root / "Windows" / "Fonts", kDebianFontFolder, std::cerr);
+    ensured = root;
+    return true;
 }
 
-std::optional<std::filesystem::path> MapCePath(std::wstring_view)
+std::optional<fs::path> MapCePath(std::wstring_view cePath)
 {
-    return std::nullopt;
+    const bool linuxAbsolute = !cePath.empty() && cePath[0] == L'/';
+    const bool driveLetter = cePath.size() >= 2 && cePath[1] == L':';
+    std::vector<std::wstring_view> elements;
+    if (cePath.empty() || linuxAbsolute || driveLetter || cePath.find(L'\0') != std::wstring_view::npos ||
+        !SplitCePath(cePath, elements)) {
+        return std::nullopt;
+    }
+
+    const fs::path root = DeviceFolder();
+    // Most calls name an existing file in its own letter case: one lstat.
+    fs::path exact = root;
+    for (std::wstring_view element : elements) {
+        exact /= ToLinuxName(element);
+    }
+    if (NameExists(exact)) {
+        return exact;
+    }
+
+    fs::path mapped = root;
+    size_t i = 0;
+    for (; i < elements.size(); ++i) {
+        const fs::path given = ToLinuxName(elements[i]);
+        if (NameExists(mapped / given)) {
+            mapped /= given;
+        } else if (const auto found = FindNameNoCase(mapped, elements[i])) {
+            mapped /= *found;
+        } else {
+            break;
+        }
+    }
+    // What does not exist yet keeps the case it was given.
+    for (; i < elements.size(); ++i) {
+        mapped /= ToLinuxName(elements[i]);
+    }
+    return mapped;
 }
 
 } // namespace wince

@@ -8,7 +8,8 @@
 
 namespace wince {
 
-// The folder in use: the one set last, else $TOVRA_DEVICE, else "./device".
+// The folder in use, as an absolute path: the one set last, else
+// $TOVRA_DEVICE, else "./device".
 std::filesystem::path DeviceFolder();
 void SetDeviceFolder(const std::filesystem::path& folder);
 
@@ -16,11 +17,17 @@ void SetDeviceFolder(const std::filesystem::path& folder);
 // device folder from it.
 void ConfigureDeviceFolder(int& argc, char** argv);
 
-// Creates the device folder and its standard folders when they are missing.
-void EnsureDeviceFolder();
+// Creates the device folder and its standard folders when they are missing,
+// and links the system fonts into "\Windows" and "\Windows\Fonts" (a font
+// missing on this machine is skipped with a line on stderr). Cheap once done;
+// false, with a line on stderr, when a folder cannot be created.
+bool EnsureDeviceFolder();
 
-// The Linux path of a Windows CE path, matching names without regard to case;
-// std::nullopt for a path that would leave the device folder.
+// The Linux path of a Windows CE path. "\" and "/" both separate names, "."
+// and ".." are resolved by name, a relative path starts at the root, and each
+// existing name is matched without regard to letter case (a name that does
+// not exist yet keeps its case). std::nullopt for a path that would leave the
+// device folder, a Linux absolute path ("/etc/passwd") and a drive-letter path.
 std::optional<std::filesystem::path> MapCePath(std::wstring_view cePath);
 
 } // namespace wince

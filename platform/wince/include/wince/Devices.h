@@ -14,12 +14,15 @@ public:
     virtual ~DeviceDriver() = default;
     // False, with the last-error code set, when the driver refuses the call.
     virtual bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) = 0;
+    // By default a device neither reads nor writes (ERROR_NOT_SUPPORTED).
     virtual bool Write(const void* data, DWORD size, DWORD* written);
     virtual bool Read(void* data, DWORD size, DWORD* read);
 };
 
-// Replaces any driver of the same name (matched without regard to case);
-// a null driver removes it.
+// Replaces any driver of the same name (matched without regard to case, with
+// or without a leading "\"); a null driver removes it. CreateFile on the name
+// opens the driver; ReadFile, WriteFile and DeviceIoControl on that handle go
+// to it.
 void RegisterDevice(std::wstring_view name, std::shared_ptr<DeviceDriver> driver);
 std::shared_ptr<DeviceDriver> FindDevice(std::wstring_view name);
 

@@ -43,15 +43,22 @@ struct WIN32_FIND_DATA {
 using WIN32_FIND_DATAW = WIN32_FIND_DATA;
 
 DWORD GetFileAttributes(LPCWSTR path);
+// ERROR_ALREADY_EXISTS when the folder (or a file of that name) is there.
 BOOL CreateDirectory(LPCWSTR path, void* securityAttributes);
+// ERROR_DIR_NOT_EMPTY when the folder holds anything.
 BOOL RemoveDirectory(LPCWSTR path);
 BOOL DeleteFile(LPCWSTR path);
+// ERROR_FILE_EXISTS when failIfExists and the target is there; an overwritten
+// target is replaced whole, never left half-copied.
 BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists);
+// ERROR_ALREADY_EXISTS when the target is there (other than the same file in
+// another letter case).
 BOOL MoveFile(LPCWSTR from, LPCWSTR to);
 
 // "*" and "?" in the last path element, over files and folders alike; names
-// compared without regard to case. ERROR_FILE_NOT_FOUND when nothing matches,
-// ERROR_PATH_NOT_FOUND when the folder is missing.
+// compared without regard to case, "*.*" takes every name, "." and ".." are
+// not reported, and the names come in order. ERROR_FILE_NOT_FOUND when
+// nothing matches, ERROR_PATH_NOT_FOUND when the folder is missing.
 HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* found);
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* found);
 BOOL FindClose(HANDLE find);
@@ -59,7 +66,11 @@ BOOL FindClose(HANDLE find);
 BOOL GetDiskFreeSpaceEx(LPCWSTR folder, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* totalBytes,
                         ULARGE_INTEGER* totalFreeBytes);
 
-// CreateFile opens files of the device folder and devices such as "PRN1:".
+// CreateFile opens files of the device folder and devices such as "PRN1:"
+// (ERROR_FILE_NOT_FOUND when no driver has that name). The share mode is not
+// enforced. After CREATE_ALWAYS and OPEN_ALWAYS the last-error code is
+// ERROR_ALREADY_EXISTS when the file was there, else 0; CREATE_NEW on an
+// existing file fails with ERROR_FILE_EXISTS.
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD FILE_SHARE_READ = 0x1;
@@ -73,6 +84,7 @@ constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
 
 HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD shareMode, void* securityAttributes, DWORD creation,
                   DWORD flags, HANDLE templateFile);
@@ -80,15 +92,19 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overla
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void* overlapped);
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+BOOL SetEndOfFile(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
+// Passes through to the device's driver; ERROR_NOT_SUPPORTED on a file.
 BOOL DeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned,
                      void* overlapped);
+// Closes a handle of any kind; ERROR_INVALID_HANDLE for one that is not open.
 BOOL CloseHandle(HANDLE handle);
 
 namespace wince {
 
 // Whole-file helpers for the panel's own files; false with the last-error
-// code set when the file cannot be read or written.
+// code set when the file cannot be read or written. WriteWholeFile replaces
+// the file in one rename: a crash leaves the old or the new file, whole.
 bool ReadWholeFile(std::wstring_view cePath, std::string& bytes);
 bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes);
 bool AppendToFile(std::wstring_view cePath, std::string_view bytes);

@@ -14,12 +14,13 @@ public:
     // Monotonic time since an arbitrary start.
     virtual std::chrono::milliseconds Monotonic() = 0;
     virtual SYSTEMTIME LocalTime() = 0;
+    // False for a time that does not exist (month 13, 30 February, ...).
     virtual bool SetLocalTime(const SYSTEMTIME& time) = 0;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
 };
 
 // The real clock; SetLocalTime keeps an offset to the host's time rather than
-// changing the machine's clock.
+// changing the machine's clock (for this process only, until it ends).
 class SystemClock : public Clock {
 public:
     std::chrono::milliseconds Monotonic() override;
@@ -46,8 +47,11 @@ private:
     std::chrono::milliseconds m_localAtZero;
 };
 
+// GetLocalTime, SetLocalTime, GetTickCount and Sleep all go through the
+// current clock. Waits on handles (WaitForSingleObject) take real time.
 Clock& CurrentClock();
-// Installs a clock for the process (null puts the system clock back).
+// Installs a clock for the process (null puts the system clock back). The
+// clock it replaces is destroyed: replace it before other threads use it.
 void SetClock(std::shared_ptr<Clock> clock);
 
 } // namespace wince

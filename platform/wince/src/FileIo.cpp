@@ -1,0 +1,98 @@
+#include "FileIo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace wince {
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+ssize_t ReadUpTo(int fd, void* data, size_t size)
+{
+    auto* bytes = static_cast<char*>(data);
+    size_t total = 0;
+    while (total < size) {
+        const ssize_t n = ::read(fd, bytes + total, size - total);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        total += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(total);
+}
+
+bool ReadAll(int fd, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ReadUpTo(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof buffer) {
+            return true;
+        }
+    }
+}
+
+ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target(target)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter++);
+    m_temp = target.parent_path() / name;
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+    }
+}
+
+bool ReplacementFile::Commit()
+{
+    if (::fsync(m_fd) != 0) {
+        return false;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    const bool closed = ::close(fd) == 0;
+    if (closed && ::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+        return true;
+    }
+    const int error = errno;
+    ::unlink(m_temp.c_str());
+    errno = error;
+    return false;
+}
+
+} // namespace wince

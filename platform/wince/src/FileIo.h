@@ -1,0 +1,38 @@
+// Plain file I/O on descriptors, and a temporary file that replaces its target
+// in one rename, so a reader never sees a half-written file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace wince {
+
+// False with errno set; both go on after interrupted calls and short counts.
+bool WriteAll(int fd, const void* data, size_t size);
+bool ReadAll(int fd, std::string& bytes);
+// Reads up to size bytes, fewer only at the end of the file; -1 on error.
+ssize_t ReadUpTo(int fd, void* data, size_t size);
+
+class ReplacementFile {
+public:
+    // Creates a temporary file beside target; fd() is -1 and errno set when
+    // that fails.
+    explicit ReplacementFile(const std::filesystem::path& target);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    int fd() const { return m_fd; }
+    // Flushes the data to disk and renames the file over the target.
+    bool Commit();
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    int m_fd = -1;
+};
+
+} // namespace wince

@@ -1,0 +1,84 @@
+#include "wince/Files.h"
+
+#include "FileErrors.h"
+#include "FileIo.h"
+#include "wince/DeviceFolder.h"
+#include "wince/Errors.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace wince {
+
+namespace {
+
+// Opens the file of a CE path; -1 with the last-error code set on failure.
+int OpenCePath(std::wstring_view cePath, int flags)
+{
+    const auto mapped = MapCePath(cePath);
+    if (!mapped) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return -1;
+    }
+    const int fd = ::open(mapped->c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        SetLastError(ErrorFromErrno(errno, *mapped));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool ReadWholeFile(std::wstring_view cePath, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = OpenCePath(cePath, O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ReadAll(fd, bytes);
+    const int error = errno;
+    ::close(fd);
+    return ok || Fail(ErrorFromErrno(error));
+}
+
+bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes)
+{
+    const auto mapped = MapCePath(cePath);
+    if (!mapped) {
+        return Fail(ERROR_PATH_NOT_FOUND);
+    }
+    struct stat st {};
+    if (::stat(mapped->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return Fail(ERROR_ACCESS_DENIED);
+    }
+    ReplacementFile file(*mapped);
+    if (file.fd() < 0) {
+        return Fail(ErrorFromErrno(errno, *mapped));
+    }
+    return (WriteAll(file.fd(), bytes.data(), bytes.size()) && file.Commit()) || Fail(ErrorFromErrno(errno));
+}
+
+bool AppendToFile(std::wstring_view cePath, std::string_view bytes)
+{
+    const int fd = OpenCePath(cePath, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    ::close(fd);
+    return ok || Fail(ErrorFromErrno(error));
+}
+
+} // namespace wince

@@ -1,0 +1,130 @@
+#include "../src/SystemFonts.h"
+#include "TempDeviceFolder.h"
+#include "wince/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MappingCase {
+    const wchar_t* cePath;
+    const char* expected; // relative to the device folder; null when refused
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << fs::path(c.cePath).string();
+}
+
+class CePathMapping : public ::testing::TestWithParam<MappingCase> {
+protected:
+    CePathMapping()
+    {
+        device.MakeFile("SD/Store/Fonts/Arial.TTF");
+        for (const char* folder : {"Hard Disk", "Hard Disk2", "Storage Card", "Windows/Fonts", "Store", "boot"}) {
+            device.MakeFolder(folder);
+        }
+    }
+    TempDeviceFolder device;
+};
+
+TEST_P(CePathMapping, MapsOntoTheDeviceFolder)
+{
+    const auto mapped = wince::MapCePath(GetParam().cePath);
+    if (!GetParam().expected) {
+        EXPECT_FALSE(mapped.has_value()) << mapped->string();
+    } else {
+        ASSERT_TRUE(mapped.has_value());
+        EXPECT_EQ(*mapped, *GetParam().expected ? device / GetParam().expected : device.root());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CePathMapping,
+    ::testing::Values(
+        MappingCase{L"\\SD\\Store\\Fonts\\Arial.TTF", "SD/Store/Fonts/Arial.TTF"},
+        MappingCase{L"\\sd\\STORE\\fonts\\arial.ttf", "SD/Store/Fonts/Arial.TTF"},
+        MappingCase{L"\\SD\\store\\Logging\\New Log.txt", "SD/Store/Logging/New Log.txt"},
+        MappingCase{L"\\hard disk\\a.zpl", "Hard Disk/a.zpl"},
+        MappingCase{L"\\HARD DISK2\\b.zpl", "Hard Disk2/b.zpl"},
+        MappingCase{L"\\Hard Disk9\\c.zpl", "Hard Disk9/c.zpl"},
+        MappingCase{L"\\storage card\\x.zpl", "Storage Card/x.zpl"},
+        MappingCase{L"\\WINDOWS\\FONTS\\tahoma.ttf", "Windows/Fonts/tahoma.ttf"},
+        MappingCase{L"\\store", "Store"},
+        MappingCase{L"\\Boot\\a.exe", "boot/a.exe"},
+        MappingCase{L"\\X\\Y", "X/Y"},
+        MappingCase{L"\\SD/Store\\Fonts/", "SD/Store/Fonts"},
+        MappingCase{L"\\SD\\Store\\\\", "SD/Store"},
+        MappingCase{L"\\\\SD\\\\Store", "SD/Store"},
+        MappingCase{L"\\SD\\.\\Store\\Fonts\\..\\Fonts\\.", "SD/Store/Fonts"},
+        MappingCase{L"\\SD\\..\\Windows", "Windows"},
+        MappingCase{L"SD\\Store", "SD/Store"},
+        MappingCase{L"\\", ""},
+        MappingCase{L"\\SD\\Store\\..\\..\\..\\etc\\passwd", nullptr},
+        MappingCase{L"..\\etc\\passwd", nullptr},
+        MappingCase{L"\\..", nullptr},
+        MappingCase{L"/etc/passwd", nullptr},
+        MappingCase{L"C:\\Windows", nullptr},
+        MappingCase{L"c:x", nullptr},
+        MappingCase{L"", nullptr}));
+
+TEST(CePathMapping, NonAsciiNamesMatchWithoutRegardToCase)
+{
+    TempDeviceFolder device;
+    device.MakeFile("Hard Disk/\xC3\x89tiquette.zpl"); // "Etiquette" with E acute, in UTF-8
+    EXPECT_EQ(wince::MapCePath(L"\\Hard Disk\\\x00E9TIQUETTE.ZPL"), device / "Hard Disk/\xC3\x89tiquette.zpl");
+}
+
+TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
+{
+    TempDeviceFolder device;
+    device.MakeFile("Windows/tahoma.ttf", "the user's own font");
+    ASSERT_TRUE(wince::EnsureDeviceFolder());
+    ASSERT_TRUE(wince::EnsureDeviceFolder()); // a second call changes nothing
+
+    for (const char* folder : {"SD/Store/Fonts", "SD/Store/Graphics", "SD/Store/Logging", "SD/Boot", "Store", "boot",
+                               "Hard Disk", "Storage Card", "Windows/Fonts", "Output"}) {
+        EXPECT_TRUE(fs::is_directory(device / folder)) << folder;
+    }
+    EXPECT_EQ(device.Contents("Windows/tahoma.ttf"), "the user's own font");
+
+    const fs::path sans = wince::kDebianFontFolder / "liberation2/LiberationSans-Regular.ttf";
+    if (!fs::exists(sans)) {
+        GTEST_SKIP() << "fonts-liberation2 is not installed";
+    }
+    for (const char* folder : {"Windows", "Windows/Fonts"}) {
+        EXPECT_EQ(fs::read_symlink(device / folder / "arial.ttf"), sans) << folder;
+        EXPECT_EQ(fs::read_symlink(device / folder / "micross.ttf"), sans) << folder;
+        EXPECT_TRUE(fs::is_regular_file(device / folder / "arialbi.ttf")) << folder;
+        EXPECT_TRUE(fs::is_regular_file(device / folder / "courbd.ttf")) << folder;
+    }
+    EXPECT_EQ(fs::read_symlink(device / "Windows/Fonts/tahoma.ttf"), wince::kDebianFontFolder / "dejavu/DejaVuSans.ttf");
+
+    // The program enumerates its system fonts through the CE calls.
+    WIN32_FIND_DATA found;
+    const HANDLE find = FindFirstFile(L"\\Windows\\*.TTF", &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int count = 1;
+    while (FindNextFile(find, &found)) {
+        ++count;
+    }
+    FindClose(find);
+    EXPECT_EQ(count, 12);
+}
+
+TEST(DeviceFolder, MissingFontFilesAreSkippedWithALine)
+{
+    TempDeviceFolder device;
+    device.MakeFolder("Windows");
+    std::ostringstream log;
+    wince::LinkSystemFonts(device / "Windows", device / "no-fonts-here", log);
+    EXPECT_TRUE(fs::is_empty(device / "Windows"));
+    EXPECT_NE(log.str().find("arial.ttf"), std::string::npos);
+    EXPECT_NE(log.str().find("tahomabd.ttf"), std::string::npos);
+}
+
+} // namespace
