@@ -1,0 +1,69 @@
+// CProcessScriptLanguageData: the job intake. It gathers incoming bytes into
+// one pending job, tells the job's language by its start and end markers, and
+// posts each complete job to the target window as a ScriptingData record.
+#pragma once
+
+#include "ScriptingData.h"
+
+#include "mfc/CObject.h"
+#include "mfc/CString.h"
+#include "wince/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CWnd;
+
+// wParam of the job message: a complete job, lParam its ScriptingData record,
+// which the receiver then owns.
+constexpr WPARAM SCRIPT_MSG_JOB_READY = 0x20;
+
+class CProcessScriptLanguageData : public CObject {
+public:
+    // The target window is not owned; messageId is the id of the registered
+    // message "TovraMainWndScriptMsg".
+    CProcessScriptLanguageData(CWnd* targetWnd, UINT messageId);
+    ~CProcessScriptLanguageData() override;
+
+    // One chunk of a byte stream (the caller keeps the chunk). A job may span
+    // chunks: it stays pending until a chunk holds its end marker. True when a
+    // job is active in this call, false when the chunk belongs to no job.
+    bool ProcessIncomingData(const BYTE* data, int length);
+
+    // A whole script file: it begins a new job and ends it. A file without
+    // its end marker is dropped with a line in its language's log, and so is
+    // a job left unfinished by earlier chunks; a file without any start
+    // marker gets a line in the session's log. True when a job was posted.
+    bool ProcessIncomingFile(const BYTE* data, int length);
+
+    // In-progress flags of the state word, one per language.
+    static constexpr UINT STATE_ZPL = 0x01;
+    static constexpr UINT STATE_KVN = 0x02;
+    static constexpr UINT STATE_JPL = 0x04;
+    static constexpr UINT STATE_XKVN = 0x08;
+    static constexpr UINT STATE_DPL = 0x10;
+
+protected:
+    // False, with nothing added, when the pending job cannot grow.
+    bool AddScriptingData(const BYTE* data, int length);
+    void ResetScriptData();
+    void AddState(UINT bits) { m_nState |= bits; }
+    void RemoveState(UINT bits) { m_nState &= ~bits; }
+    bool IsState(UINT bits) const { return (m_nState & bits) == bits; }
+    // Posts the job to the target window, which then owns it.
+    virtual void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job);
+
+private:
+    enum class Outcome { NoJob, Pending, Posted, Dropped };
+    Outcome Take(const BYTE* data, int length);
+    int PendingLanguage() const;
+    CString PendingEndMarker() const;
+    // Forgets a pending job that will not be printed, with a line in its
+    // language's log.
+    void DropUnfinishedJob(const CString& reason);
+
+    CWnd* m_pTargetWnd;
+    UINT m_nMessageId;
+    UINT m_nState = 0;
+    std::vector<BYTE> m_PendingData;
+};
