@@ -69,11 +69,7 @@ bool Holds(std::string_view text, std::string_view marker)
 
 CString Quoted(std::string_view marker)
 {
-    std::string shown;
-    for (char c : marker) {
-        shown += c == '\x02' ? std::string("<STX>") : std::string(1, c);
-    }
-    return CString(L"\"") + CString(shown.c_str()) + L"\"";
+    return CString(L"\"") + CString(std::string(marker).c_str()) + L"\"";
 }
 
 } // namespace
@@ -170,7 +166,7 @@ bool CProcessScriptLanguageData::AddScriptingData(const BYTE* data, int length)
 
 void CProcessScriptLanguageData::ResetScriptData()
 {
-    // Gives the memory back too: a finished job's buffer went with its record.
+    // Gives the memory back too, so an idle intake holds nothing.
     std::vector<BYTE>().swap(m_PendingData);
 }
 
