@@ -1,0 +1,33 @@
+// A print job as the drawing library hands it to the print interface, and
+// the interface that prints it (YPrintInterface implements it).
+#pragma once
+
+#include "easel/Label.h"
+#include "wince/WinTypes.h"
+
+#include <functional>
+#include <vector>
+
+namespace easel {
+
+class LabelRenderer;
+
+struct PrintJob {
+    const Label* label = nullptr;
+    PrinterProfile printer;
+    PrintOptions options;
+    std::vector<PrintDataEntry> entries;
+    LabelRenderer* renderer = nullptr;
+    // Asks the operator for the label's prompted fields; false when a field
+    // was not entered (the job then checks whether it was cancelled).
+    std::function<bool()> askPrompts;
+};
+
+class LabelPrinter {
+public:
+    virtual ~LabelPrinter() = default;
+    // Prints every label of the job; false when the job did not complete.
+    virtual bool PrintLabels(const PrintJob& job) = 0;
+};
+
+} // namespace easel

@@ -1,0 +1,29 @@
+#include "easel/FontFinder.h"
+
+#include <mutex>
+
+namespace easel {
+
+namespace {
+
+std::mutex g_finderMutex;
+FontFileFinder g_finder;
+
+} // namespace
+
+void SetFontFileFinder(FontFileFinder finder)
+{
+    std::lock_guard lock(g_finderMutex);
+    g_finder = std::move(finder);
+}
+
+std::optional<std::filesystem::path> FindFontFile(const LOGFONTW& font)
+{
+    std::lock_guard lock(g_finderMutex);
+    if (g_finder) {
+        return g_finder(font);
+    }
+    return std::nullopt;
+}
+
+} // namespace easel

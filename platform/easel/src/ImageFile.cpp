@@ -1,0 +1,200 @@
+#include "easel/ImageFile.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace easel {
+
+namespace {
+
+constexpr int kMaxImageSide = 20000;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Luminance below half, on an opaque dot, prints black.
+bool IsDark(int r, int g, int b, int alpha = 255)
+{
+    return alpha >= 128 && (r * 299 + g * 587 + b * 114) < 128 * 1000;
+}
+
+std::shared_ptr<const Raster> LoadPng(const std::filesystem::path& file, std::wstring& error)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        error = L"not a readable PNG file";
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+        png_image_free(&image);
+        error = L"image size out of range";
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_GA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        error = L"damaged PNG file";
+        return nullptr;
+    }
+    auto raster = std::make_shared<Raster>(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (int y = 0; y < raster->Height(); ++y) {
+        for (int x = 0; x < raster->Width(); ++x) {
+            const png_byte* p = &pixels[(static_cast<size_t>(y) * image.width + x) * 2];
+            if (IsDark(p[0], p[0], p[0], p[1])) {
+                raster->Set(x, y);
+            }
+        }
+    }
+    return raster;
+}
+
+std::uint32_t U32(const std::vector<unsigned char>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::uint16_t U16(const std::vector<unsigned char>& b, size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+std::shared_ptr<const Raster> LoadBmp(const std::vector<unsigned char>& bytes, std::wstring& error)
+{
+    if (bytes.size() < 54) {
+        error = L"BMP file too short";
+        return nullptr;
+    }
+    const std::uint32_t dataOffset = U32(bytes, 10);
+    const std::uint32_t headerSize = U32(bytes, 14);
+    const std::int32_t width = static_cast<std::int32_t>(U32(bytes, 18));
+    const std::int32_t rawHeight = static_cast<std::int32_t>(U32(bytes, 22));
+    const int bits = U16(bytes, 28);
+    const std::uint32_t compression = U32(bytes, 30);
+    const bool bottomUp = rawHeight > 0;
+    const std::int64_t height = bottomUp ? rawHeight : -static_cast<std::int64_t>(rawHeight);
+    if (headerSize < 40 || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        error = L"BMP size out of range";
+        return nullptr;
+    }
+    if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32))) {
+        error = L"compressed BMP files are not supported";
+        return nullptr;
+    }
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
+        error = L"BMP of " + std::to_wstring(bits) + L" bits a pixel is not supported";
+        return nullptr;
+    }
+    // The palette of 1, 4 and 8 bits a pixel follows the header.
+    std::vector<bool> darkEntry;
+    if (bits <= 8) {
+        std::uint32_t colours = U32(bytes, 46);
+        if (colours == 0 || colours > (1u << bits)) {
+            colours = 1u << bits;
+        }
+        const size_t palette = 14 + static_cast<size_t>(headerSize);
+        if (palette + colours * 4 > bytes.size()) {
+            error = L"BMP palette cut short";
+            return nullptr;
+        }
+        for (std::uint32_t i = 0; i < colours; ++i) {
+            const size_t at = palette + i * 4;
+            darkEntry.push_back(IsDark(bytes[at + 2], bytes[at + 1], bytes[at]));
+        }
+        darkEntry.resize(1u << bits, false);
+    }
+    const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    if (dataOffset > bytes.size() || rowBytes * height > bytes.size() - dataOffset) {
+        error = L"BMP pixel data cut short";
+        return nullptr;
+    }
+    auto raster = std::make_shared<Raster>(width, static_cast<int>(height));
+    for (int y = 0; y < height; ++y) {
+        const size_t row = dataOffset + rowBytes * static_cast<size_t>(bottomUp ? height - 1 - y : y);
+        for (int x = 0; x < width; ++x) {
+            bool dark = false;
+            if (bits <= 8) {
+                const size_t bit = static_cast<size_t>(x) * bits;
+                const int shift = 8 - bits - static_cast<int>(bit % 8);
+                dark = darkEntry[(bytes[row + bit / 8] >> shift) & ((1 << bits) - 1)];
+            } else {
+                const size_t at = row + static_cast<size_t>(x) * (bits / 8);
+                dark = IsDark(bytes[at + 2], bytes[at + 1], bytes[at]);
+            }
+            if (dark) {
+                raster->Set(x, y);
+            }
+        }
+    }
+    return raster;
+}
+
+} // namespace
+
+std::shared_ptr<const Raster> LoadImageFile(const std::filesystem::path& file, std::wstring& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = L"file not found";
+        return nullptr;
+    }
+    unsigned char magic[8] = {};
+    in.read(reinterpret_cast<char*>(magic), sizeof magic);
+    if (in.gcount() >= 8 && png_sig_cmp(magic, 0, 8) == 0) {
+        return LoadPng(file, error);
+    }
+    if (in.gcount() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+        in.seekg(0);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return LoadBmp(bytes, error);
+    }
+    error = L"not a PNG or BMP image";
+    return nullptr;
+}
+
+bool WritePng(const Raster& raster, const std::filesystem::path& file, int dpi)
+{
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+    if (!out) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out.get());
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(raster.Width()), static_cast<png_uint_32>(raster.Height()), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (dpi > 0) {
+        const auto perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    // In a grey PNG of one bit, 0 is black: a set (black) dot is written as 0.
+    png_set_invert_mono(png);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    for (int y = 0; y < raster.Height(); ++y) {
+        png_write_row(png, raster.Row(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fflush(out.get()) == 0;
+}
+
+} // namespace easel

@@ -1,0 +1,75 @@
+#include "easel/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace easel {
+
+int Label::WidthDots(const PrinterProfile& printer) const
+{
+    return std::max(1, static_cast<int>(std::lround(double(widthInches) * printer.dpi)));
+}
+
+int Label::LengthDots(const PrinterProfile& printer) const
+{
+    return std::max(1, static_cast<int>(std::lround(double(lengthInches) * printer.dpi)));
+}
+
+YDrawObj* Label::Find(int id) const
+{
+    for (const auto& object : objects) {
+        if (object->GetID() == id) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+YDrawObj* Label::Add(std::unique_ptr<YDrawObj> object)
+{
+    objects.push_back(std::move(object));
+    return objects.back().get();
+}
+
+bool Label::Remove(const YDrawObj* object)
+{
+    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == object; });
+    if (it == objects.end()) {
+        return false;
+    }
+    objects.erase(it);
+    return true;
+}
+
+int Label::NextFreeId() const
+{
+    int id = 0;
+    for (const auto& object : objects) {
+        id = std::max(id, object->GetID());
+    }
+    return id + 1;
+}
+
+bool Label::HasPromptedFields() const
+{
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const auto& o) { return o->m_nDataSource == DATASOURCE_PROMPT || o->GetPromptFlag(0); });
+}
+
+int PrintDataEntry::LabelCount() const
+{
+    const long long copies = static_cast<long long>(std::max(quantity, 0)) * std::max(step, 1);
+    const long long serials = kind == PRINTDATA_SEQUENCE ? std::max(sequenceCount, 1) : 1;
+    return static_cast<int>(std::min<long long>(copies * serials, 1'000'000'000LL));
+}
+
+int PrintDataEntry::SerialIndex(int label) const
+{
+    if (kind != PRINTDATA_SEQUENCE) {
+        return 0;
+    }
+    const long long copies = static_cast<long long>(std::max(quantity, 1)) * std::max(step, 1);
+    return static_cast<int>(label / copies);
+}
+
+} // namespace easel

@@ -1,0 +1,463 @@
+#include "easel/LabelRenderer.h"
+
+#include "Paint.h"
+#include "ShapeOutlines.h"
+#include "TextEngine.h"
+#include "easel/Barcode.h"
+#include "easel/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+namespace easel {
+
+struct LabelRenderer::Impl {
+    TextEngine text;
+    Raster scratch;     // one object at a time, before it goes onto the label
+
+    int Render(const Label& label, const PrinterProfile& printer, const PrintOptions& options,
+               const FieldContext& context, Raster& raster);
+
+    bool DrawObject(const YDrawObj& object, const FieldContext& context, Raster& local);
+    bool DrawText(const YDrawText& text, const CString& value, Raster& local);
+    bool DrawBarcode(const YDrawBarCode& barcode, const CString& value, Raster& local);
+    bool DrawHumanReadable(const std::wstring& text, int moduleDots, bool above, const Raster& bars, Raster& local);
+    void DrawShape(const YDrawObj& shape, Raster& local);
+    void DrawLine(const YDrawLine& line, Raster& local, PointD& origin);
+    void DrawMultiLine(const YDrawMultiLine& polygon, Raster& local, PointD& origin);
+    void DrawGraphic(const YDrawGraphic& graphic, Raster& local);
+
+    const PrinterProfile* printer = nullptr;
+    double scale = 1;   // dots per drawing unit
+
+    int Dots(double units) const { return static_cast<int>(std::lround(units * scale)); }
+    int DotsOfInches(double inches) const { return static_cast<int>(std::lround(inches * printer->dpi)); }
+};
+
+LabelRenderer::LabelRenderer() : m_impl(std::make_unique<Impl>()) {}
+
+LabelRenderer::~LabelRenderer() = default;
+
+int LabelRenderer::Render(const Label& label, const PrinterProfile& printer, const PrintOptions& options,
+                          const FieldContext& context, Raster& raster)
+{
+    return m_impl->Render(label, printer, options, context, raster);
+}
+
+namespace {
+
+// Design dots (the label as laid out) to raster dots: orientation, the
+// label's rotation about its centre, then its offsets.
+Affine LabelMap(const Label& label, const PrinterProfile& printer, int width, int length)
+{
+    Affine map;
+    if (!label.portrait) {
+        // Landscape: the design's x runs along the feed, its top at the
+        // right edge of the print head.
+        map = Affine{0, 1, -1, 0, double(width), 0};
+    }
+    if (label.rotationTenths % 3600 != 0) {
+        map = Affine::Translate(width / 2.0, length / 2.0) * Affine::Rotate(label.rotationTenths / 10.0) *
+              Affine::Translate(-width / 2.0, -length / 2.0) * map;
+        if (label.rotationTenths % 900 == 0) {
+            // Keep whole dots for right angles of an odd-sized label.
+            map.e = std::round(map.e);
+            map.f = std::round(map.f);
+        }
+    }
+    const double ox = std::round(double(label.offsetXInches) * printer.dpi);
+    const double oy = std::round(double(label.offsetYInches) * printer.dpi);
+    return Affine::Translate(ox, oy) * map;
+}
+
+// An object's own dots to design dots: turned counter-clockwise about its
+// top-left corner, and moved back so that it still starts at its position.
+Affine ObjectMap(int rotation, int localWidth, int localHeight, PointD origin)
+{
+    const Affine turn = Affine::Rotate(rotation);
+    double minX = 1e18, minY = 1e18;
+    for (const auto& [x, y] : {std::pair<double, double>{0, 0}, {double(localWidth), 0}, {0, double(localHeight)},
+                               {double(localWidth), double(localHeight)}}) {
+        double tx, ty;
+        turn.Apply(x, y, tx, ty);
+        minX = std::min(minX, tx);
+        minY = std::min(minY, ty);
+    }
+    return Affine::Translate(origin.x - minX, origin.y - minY) * turn;
+}
+
+} // namespace
+
+int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printerProfile, const PrintOptions& options,
+                                const FieldContext& context, Raster& raster)
+{
+    printer = &printerProfile;
+    scale = label.Scale(printerProfile);
+    const int width = label.WidthDots(printerProfile);
+    const int length = label.LengthDots(printerProfile);
+    raster.Reset(width, length);
+    const Affine labelMap = LabelMap(label, printerProfile, width, length);
+    int failures = 0;
+    for (const auto& object : label.objects) {
+        const CRect& frame = object->GetFrame();
+        PointD origin{double(Dots(frame.left)), double(Dots(frame.top))};
+        bool drawn = true;
+        if (const auto* line = dynamic_cast<const YDrawLine*>(object.get())) {
+            DrawLine(*line, scratch, origin);
+        } else if (const auto* polygon = dynamic_cast<const YDrawMultiLine*>(object.get())) {
+            DrawMultiLine(*polygon, scratch, origin);
+        } else {
+            drawn = DrawObject(*object, context, scratch);
+        }
+        if (!drawn) {
+            ++failures;
+            continue;
+        }
+        const Affine map = labelMap * ObjectMap(object->m_nRotation, scratch.Width(), scratch.Height(), origin);
+        const bool invert = object->m_bReverse && dynamic_cast<const YDrawText*>(object.get());
+        Compose(raster, scratch, map, invert);
+    }
+    if (options.negative) {
+        raster.Invert();
+    }
+    if (options.mirror) {
+        raster.MirrorRows();
+    }
+    return failures;
+}
+
+bool LabelRenderer::Impl::DrawObject(const YDrawObj& object, const FieldContext& context, Raster& local)
+{
+    if (const auto* text = dynamic_cast<const YDrawText*>(&object)) {
+        return DrawText(*text, FieldValue(object, context), local);
+    }
+    if (const auto* barcode = dynamic_cast<const YDrawBarCode*>(&object)) {
+        return DrawBarcode(*barcode, FieldValue(object, context), local);
+    }
+    if (const auto* graphic = dynamic_cast<const YDrawGraphic*>(&object)) {
+        DrawGraphic(*graphic, local);
+        return true;
+    }
+    DrawShape(object, local);
+    return true;
+}
+
+// Text.
+
+bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value, Raster& local)
+{
+    const CRect& frame = object.GetFrame();
+    const int frameWidth = std::max(0, Dots(frame.Width()));
+    const int frameHeight = std::max(0, Dots(frame.Height()));
+    const bool fixedFrame = object.m_nSizing != 0 && frameWidth > 0 && frameHeight > 0;
+    std::wstring content = value.str();
+    if (object.m_nVertical) {
+        std::wstring stacked;
+        for (wchar_t ch : content) {
+            if (ch != L'\n' && ch != L'\r') {
+                stacked += stacked.empty() ? std::wstring(1, ch) : std::wstring(L"\n") + ch;
+            }
+        }
+        content = stacked;
+    }
+    TextStyle style{object.m_Font, object.m_nPointSize * printer->dpi / 72.0};
+    if (!text.Select(style)) {
+        return false;
+    }
+    const int border = object.m_nBorderThickness;
+    const int inset = border > 0 ? border + std::max(1, border) : 0;
+    const int wrapWidth = fixedFrame && object.m_nWordWrap ? frameWidth - 2 * inset : 0;
+    TextBlock block = text.Layout(content, wrapWidth);
+    if (fixedFrame && object.m_nAutoFit) {
+        // The largest size at which the text fits the frame.
+        double low = 1, high = std::max<double>(frameHeight, 1);
+        for (int i = 0; i < 12; ++i) {
+            style.pixelSize = (low + high) / 2;
+            text.Select(style);
+            const TextBlock trial = text.Layout(content, 0);
+            (trial.width <= frameWidth - 2 * inset && trial.Height() <= frameHeight - 2 * inset ? low : high) =
+                style.pixelSize;
+        }
+        style.pixelSize = low;
+        text.Select(style);
+        block = text.Layout(content, 0);
+    }
+    const int width = fixedFrame ? frameWidth : block.width + 2 * inset;
+    const int height = fixedFrame ? frameHeight : block.Height() + 2 * inset;
+    local.Reset(std::max(width, 1), std::max(height, 1));
+    if (object.m_bReverse) {
+        // White on black: the box is black and the text is cut out of it
+        // when the box goes onto the label.
+        local.FillRect(0, 0, local.Width(), local.Height());
+    }
+    Raster lines(local.Width(), local.Height());
+    int baseline = inset + block.ascent;
+    for (const std::wstring& line : block.lines) {
+        const int advance = text.Advance(line);
+        const int room = local.Width() - 2 * inset - advance;
+        const int x = inset + (object.m_nJustification == JUSTIFY_CENTER  ? room / 2
+                               : object.m_nJustification == JUSTIFY_RIGHT ? room
+                                                                           : 0);
+        text.DrawLine(lines, line, x, baseline);
+        baseline += block.lineHeight;
+    }
+    Compose(local, lines, Affine{}, object.m_bReverse);
+    if (border > 0) {
+        const int w = local.Width(), h = local.Height();
+        const Ink ink = object.m_bReverse ? Ink::White : Ink::Black;
+        FillPolygon(local, {{0, 0}, {double(w), 0}, {double(w), double(border)}, {0, double(border)}}, ink);
+        FillPolygon(local, {{0, double(h - border)}, {double(w), double(h - border)}, {double(w), double(h)}, {0, double(h)}}, ink);
+        FillPolygon(local, {{0, 0}, {double(border), 0}, {double(border), double(h)}, {0, double(h)}}, ink);
+        FillPolygon(local, {{double(w - border), 0}, {double(w), 0}, {double(w), double(h)}, {double(w - border), double(h)}}, ink);
+    }
+    return true;
+}
+
+// Bar codes.
+
+namespace {
+
+// The widths of the runs of one row: narrow runs one module wide, wide runs
+// ratio times as wide for the symbologies of two widths.
+std::vector<int> RunWidths(const EncodedSymbol& symbol, int row, int moduleDots, double ratio, bool twoWidths)
+{
+    std::vector<int> widths;
+    int column = 0;
+    while (column < symbol.width) {
+        const bool bar = symbol.Module(row, column);
+        int run = 1;
+        while (column + run < symbol.width && symbol.Module(row, column + run) == bar) {
+            ++run;
+        }
+        widths.push_back(twoWidths && run > 1 ? static_cast<int>(std::lround(ratio * moduleDots)) : run * moduleDots);
+        column += run;
+    }
+    return widths;
+}
+
+} // namespace
+
+bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString& value, Raster& local)
+{
+    local.Reset(0, 0);
+    if (value.IsEmpty()) {
+        return true;    // nothing to encode, nothing to draw
+    }
+    const Symbology* symbology = FindSymbology(barcode.m_strSymbology.str());
+    if (!symbology) {
+        Log(L"Unknown bar-code symbology: " + barcode.m_strSymbology.str());
+        return false;
+    }
+    EncodedSymbol symbol;
+    std::wstring error;
+    if (!EncodeBarcode(*symbology, value, barcode.m_nCheckChar != 0, symbol, error)) {
+        Log(L"Bar code not drawn, data refused by " + std::wstring(symbology->name) + L": " + error + L" (data \"" +
+            value.str() + L"\")");
+        return false;
+    }
+    const int module = std::max(1, DotsOfInches(barcode.m_nXDimension / 1000.0));
+    int barHeight = DotsOfInches(barcode.m_fBarHeight);
+    if (barHeight <= 0) {
+        barHeight = std::max(Dots(barcode.GetFrame().Height()), module * 10);
+    }
+    switch (symbology->shape) {
+    case SymbolShape::Matrix:
+        local.Reset(symbol.width * module, symbol.rows * module);
+        for (int row = 0; row < symbol.rows; ++row) {
+            for (int column = 0; column < symbol.width; ++column) {
+                if (symbol.Module(row, column)) {
+                    local.FillRect(column * module, row * module, (column + 1) * module, (row + 1) * module);
+                }
+            }
+        }
+        return true;
+    case SymbolShape::Maxicode: {
+        // A MaxiCode has one size: about 1.1 inches wide.
+        const double k = DotsOfInches(1.11) / std::max(symbol.vectorWidth, 1.0f);
+        local.Reset(static_cast<int>(std::ceil(symbol.vectorWidth * k)), static_cast<int>(std::ceil(symbol.vectorHeight * k)));
+        for (const auto& h : symbol.hexagons) {
+            std::vector<PointD> corners;
+            for (int i = 0; i < 6; ++i) {
+                const double angle = (90 + 60 * i) * 3.14159265358979323846 / 180;
+                corners.push_back({(h.x + std::cos(angle) * h.diameter / 2) * k, (h.y + std::sin(angle) * h.diameter / 2) * k});
+            }
+            FillPolygon(local, corners);
+        }
+        for (const auto& ring : symbol.rings) {
+            const double outer = (ring.diameter / 2 + ring.width / 2) * k, inner = (ring.diameter / 2 - ring.width / 2) * k;
+            const double cx = ring.x * k, cy = ring.y * k;
+            Raster disc(local.Width(), local.Height());
+            FillEllipse(disc, cx - outer, cy - outer, cx + outer, cy + outer);
+            if (inner > 0) {
+                FillEllipse(disc, cx - inner, cy - inner, cx + inner, cy + inner, Ink::White);
+            }
+            Compose(local, disc, Affine{});
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    const bool twoWidths = symbology->shape == SymbolShape::TwoWidth;
+    const bool separated = symbology->encoder == 23 /* Code 16K */ || symbology->encoder == 24 /* Code 49 */;
+    // Row heights: a single row takes the bar height; stacked and postal rows
+    // share it as the encoder proportions them.
+    float units = 0;
+    for (float h : symbol.rowHeights) {
+        units += h;
+    }
+    std::vector<int> rowDots;
+    for (float h : symbol.rowHeights) {
+        rowDots.push_back(std::max(1, static_cast<int>(std::lround(barHeight * h / std::max(units, 1.0f)))));
+    }
+    const int separator = separated ? module : 0;
+    int width = 0;
+    for (int row = 0; row < symbol.rows; ++row) {
+        const auto runs = RunWidths(symbol, row, module, barcode.m_fRatio, twoWidths);
+        int sum = 0;
+        for (int w : runs) {
+            sum += w;
+        }
+        width = std::max(width, sum);
+    }
+    int barsHeight = separator;
+    for (int h : rowDots) {
+        barsHeight += h + separator;
+    }
+    Raster bars(width, barsHeight);
+    int y = separator;
+    for (int row = 0; row < symbol.rows; ++row) {
+        int x = 0;
+        bool bar = symbol.Module(row, 0);
+        for (int w : RunWidths(symbol, row, module, barcode.m_fRatio, twoWidths)) {
+            if (bar) {
+                bars.FillRect(x, y, x + w, y + rowDots[static_cast<size_t>(row)]);
+            }
+            x += w;
+            bar = !bar;
+        }
+        y += rowDots[static_cast<size_t>(row)];
+        if (separated) {
+            bars.FillRect(0, y, width, y + separator);
+            y += separator;
+        }
+    }
+    if (separated) {
+        bars.FillRect(0, 0, width, separator);
+    }
+    const bool withText = barcode.m_nHumanReadable != HUMANREADABLE_NONE && !symbol.text.empty() &&
+                          symbology->shape != SymbolShape::Stacked && symbology->shape != SymbolShape::Postal;
+    if (!withText || !DrawHumanReadable(symbol.text, module, barcode.m_nHumanReadable == HUMANREADABLE_ABOVE, bars,
+                                        local)) {
+        local = std::move(bars);
+    }
+    return true;
+}
+
+// The bars with their text centred under (or over) them; false, leaving
+// local alone, when no font serves the text.
+bool LabelRenderer::Impl::DrawHumanReadable(const std::wstring& content, int moduleDots, bool above, const Raster& bars,
+                                            Raster& local)
+{
+    LOGFONTW font;
+    std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    const TextStyle style{font, std::clamp(moduleDots * 5.0, printer->dpi / 12.0, printer->dpi / 3.0)};
+    if (!text.Select(style)) {
+        return false;
+    }
+    const TextBlock block = text.Layout(content, 0);
+    const int gap = std::max(1, moduleDots);
+    local.Reset(std::max(bars.Width(), block.width), bars.Height() + gap + block.Height());
+    const int barsTop = above ? block.Height() + gap : 0;
+    Compose(local, bars, Affine::Translate(0, barsTop));
+    const int baseline = (above ? 0 : bars.Height() + gap) + block.ascent;
+    text.DrawLine(local, content, std::max(0, (bars.Width() - block.width) / 2), baseline);
+    return true;
+}
+
+// Shapes, lines, polygons.
+
+void LabelRenderer::Impl::DrawShape(const YDrawObj& shape, Raster& local)
+{
+    const CRect& frame = shape.GetFrame();
+    const int w = std::max(1, Dots(frame.Width()));
+    const int h = std::max(1, Dots(frame.Height()));
+    const double pen = std::max(1.0, std::round(double(shape.m_fPenWidth) * printer->dpi));
+    local.Reset(w, h);
+    const bool solid = shape.m_nHatch == HATCH_SOLID;
+    PaintShape(local, shape.GetType(), w, h, pen, solid, Dots(shape.m_ptRoundness.x), Dots(shape.m_ptRoundness.y));
+}
+
+void LabelRenderer::Impl::DrawLine(const YDrawLine& line, Raster& local, PointD& origin)
+{
+    const double pen = std::max(1.0, double(line.m_fLineWidth));
+    const PointD a{line.m_ptStart.x * scale, line.m_ptStart.y * scale};
+    const PointD b{line.m_ptEnd.x * scale, line.m_ptEnd.y * scale};
+    // The line's own raster starts half a pen above and left of its box.
+    origin = {std::floor(std::min(a.x, b.x) - pen / 2), std::floor(std::min(a.y, b.y) - pen / 2)};
+    local.Reset(static_cast<int>(std::ceil(std::abs(a.x - b.x) + pen)) + 1,
+                static_cast<int>(std::ceil(std::abs(a.y - b.y) + pen)) + 1);
+    const PointD from{a.x - origin.x, a.y - origin.y};
+    const PointD to{b.x - origin.x, b.y - origin.y};
+    if (from.x == to.x || from.y == to.y) {
+        // Straight across or down: exactly pen dots thick.
+        const int x0 = static_cast<int>(std::lround(std::min(from.x, to.x) - (from.x == to.x ? pen / 2 : 0)));
+        const int y0 = static_cast<int>(std::lround(std::min(from.y, to.y) - (from.y == to.y ? pen / 2 : 0)));
+        const int x1 = from.x == to.x ? x0 + static_cast<int>(pen) : static_cast<int>(std::lround(std::max(from.x, to.x)));
+        const int y1 = from.y == to.y ? y0 + static_cast<int>(pen) : static_cast<int>(std::lround(std::max(from.y, to.y)));
+        local.FillRect(x0, y0, x1, y1);
+        return;
+    }
+    StrokeSegment(local, from, to, pen);
+}
+
+void LabelRenderer::Impl::DrawMultiLine(const YDrawMultiLine& polygon, Raster& local, PointD& origin)
+{
+    const double pen = std::max(1.0, double(polygon.m_fPenWidth));
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (const CPoint& p : polygon.m_aPoints) {
+        minX = std::min<double>(minX, p.x);
+        minY = std::min<double>(minY, p.y);
+        maxX = std::max<double>(maxX, p.x);
+        maxY = std::max<double>(maxY, p.y);
+    }
+    origin = {std::floor(minX - pen), std::floor(minY - pen)};
+    local.Reset(static_cast<int>(maxX - minX + 2 * pen) + 2, static_cast<int>(maxY - minY + 2 * pen) + 2);
+    std::vector<PointD> points;
+    for (const CPoint& p : polygon.m_aPoints) {
+        points.push_back({p.x - origin.x, p.y - origin.y});
+    }
+    if (polygon.m_nHatch == HATCH_SOLID) {
+        FillPolygon(local, points);
+    }
+    StrokePath(local, points, true, pen);
+}
+
+// Graphics: the image scaled into the object's box.
+
+void LabelRenderer::Impl::DrawGraphic(const YDrawGraphic& graphic, Raster& local)
+{
+    const Raster& image = *graphic.m_pImage;
+    const CRect& frame = graphic.GetFrame();
+    const int w = frame.Width() > 0 ? Dots(frame.Width()) : image.Width();
+    const int h = frame.Height() > 0 ? Dots(frame.Height()) : image.Height();
+    local.Reset(std::max(w, 1), std::max(h, 1));
+    if (local.Width() == image.Width() && local.Height() == image.Height()) {
+        Compose(local, image, Affine{});
+    } else {
+        for (int y = 0; y < local.Height(); ++y) {
+            const int sy = static_cast<int>(static_cast<long long>(y) * image.Height() / local.Height());
+            for (int x = 0; x < local.Width(); ++x) {
+                if (image.Get(static_cast<int>(static_cast<long long>(x) * image.Width() / local.Width()), sy)) {
+                    local.Set(x, y);
+                }
+            }
+        }
+    }
+    if (graphic.m_bReverse) {
+        local.Invert();
+    }
+}
+
+} // namespace easel

@@ -1,0 +1,207 @@
+#include "Paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace easel {
+
+namespace {
+
+void Span(Raster& raster, int y, int x0, int x1, Ink ink)
+{
+    switch (ink) {
+    case Ink::Black:
+        raster.FillSpan(y, x0, x1);
+        break;
+    case Ink::White:
+        raster.ClearSpan(y, x0, x1);
+        break;
+    case Ink::Invert:
+        raster.XorSpan(y, x0, x1);
+        break;
+    }
+}
+
+// The first dot whose centre lies at or right of x.
+int FirstDot(double x)
+{
+    return static_cast<int>(std::ceil(x - 0.5));
+}
+
+} // namespace
+
+void FillPolygon(Raster& raster, const std::vector<PointD>& points, Ink ink)
+{
+    if (points.size() < 3) {
+        return;
+    }
+    double top = points[0].y, bottom = points[0].y;
+    for (const PointD& p : points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const int y0 = std::max(FirstDot(top), 0);
+    const int y1 = std::min(FirstDot(bottom), raster.Height());
+    std::vector<double> crossings;
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5;
+        crossings.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const PointD& p = points[i];
+            const PointD& q = points[(i + 1) % points.size()];
+            if ((p.y <= cy && q.y > cy) || (q.y <= cy && p.y > cy)) {
+                crossings.push_back(p.x + (cy - p.y) * (q.x - p.x) / (q.y - p.y));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            Span(raster, y, FirstDot(crossings[i]), FirstDot(crossings[i + 1]), ink);
+        }
+    }
+}
+
+void FillEllipse(Raster& raster, double x0, double y0, double x1, double y1, Ink ink)
+{
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const double rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
+    if (rx <= 0 || ry <= 0) {
+        return;
+    }
+    for (int y = std::max(FirstDot(y0), 0); y < std::min(FirstDot(y1), raster.Height()); ++y) {
+        const double t = (y + 0.5 - cy) / ry;
+        if (t * t >= 1) {
+            continue;
+        }
+        const double half = rx * std::sqrt(1 - t * t);
+        Span(raster, y, FirstDot(cx - half), FirstDot(cx + half), ink);
+    }
+}
+
+void StrokeSegment(Raster& raster, PointD from, PointD to, double width, Ink ink)
+{
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double h = width / 2;
+    if (length < 1e-9) {
+        FillPolygon(raster, {{from.x - h, from.y - h}, {from.x + h, from.y - h}, {from.x + h, from.y + h},
+                             {from.x - h, from.y + h}},
+                    ink);
+        return;
+    }
+    const double nx = -dy / length * h, ny = dx / length * h;
+    FillPolygon(raster, {{from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny},
+                         {from.x - nx, from.y - ny}},
+                ink);
+}
+
+void StrokePath(Raster& raster, const std::vector<PointD>& points, bool closed, double width)
+{
+    const size_t n = points.size();
+    const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+    for (size_t i = 0; i < segments; ++i) {
+        StrokeSegment(raster, points[i], points[(i + 1) % n], width);
+    }
+    if (width > 2) {
+        for (const PointD& p : points) {
+            FillEllipse(raster, p.x - width / 2, p.y - width / 2, p.x + width / 2, p.y + width / 2);
+        }
+    }
+}
+
+namespace {
+
+// Whole-dot shift: rows of source ORed (or XORed) into target.
+void ComposeShifted(Raster& target, const Raster& source, int dx, int dy, bool invert)
+{
+    const int x0 = std::max(0, -dx);
+    const int x1 = std::min(source.Width(), target.Width() - dx);
+    if (x0 >= x1) {
+        return;
+    }
+    for (int y = std::max(0, -dy); y < std::min(source.Height(), target.Height() - dy); ++y) {
+        const std::uint8_t* from = source.Row(y);
+        std::uint8_t* to = target.Row(y + dy);
+        // Walk the source a byte at a time, placing each byte at dx.
+        for (int sx = x0 & ~7; sx < x1; sx += 8) {
+            std::uint8_t bits = from[sx >> 3];
+            if (sx < x0) {
+                bits &= static_cast<std::uint8_t>(0xFF >> (x0 - sx));
+            }
+            if (sx + 8 > x1) {
+                bits &= static_cast<std::uint8_t>(0xFF << (sx + 8 - x1));
+            }
+            if (!bits) {
+                continue;
+            }
+            const int tx = sx + dx;
+            const int shift = tx & 7;
+            const int byte = tx >> 3;
+            const auto put = [&](int index, std::uint8_t value) {
+                if (index >= 0 && index < target.Stride() && value) {
+                    to[index] = invert ? to[index] ^ value : to[index] | value;
+                }
+            };
+            if (tx >= 0) {
+                put(byte, static_cast<std::uint8_t>(bits >> shift));
+                put(byte + 1, static_cast<std::uint8_t>(bits << (8 - shift)));
+            } else {
+                // tx < 0 only for dots that were masked off above.
+                put((tx + 8) >> 3, static_cast<std::uint8_t>(bits << (8 - shift)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void Compose(Raster& target, const Raster& source, const Affine& map, bool invert)
+{
+    if (source.IsEmpty() || target.IsEmpty()) {
+        return;
+    }
+    if (map.a == 1 && map.d == 1 && map.b == 0 && map.c == 0 && map.e == std::floor(map.e) &&
+        map.f == std::floor(map.f)) {
+        ComposeShifted(target, source, static_cast<int>(map.e), static_cast<int>(map.f), invert);
+        return;
+    }
+    if (map.IsRightAngled()) {
+        for (int y = 0; y < source.Height(); ++y) {
+            for (int x = 0; x < source.Width(); ++x) {
+                if (source.Get(x, y)) {
+                    double tx, ty;
+                    map.Apply(x + 0.5, y + 0.5, tx, ty);
+                    const int px = static_cast<int>(std::floor(tx)), py = static_cast<int>(std::floor(ty));
+                    invert ? target.Flip(px, py) : target.Set(px, py);
+                }
+            }
+        }
+        return;
+    }
+    // Any other angle: each target dot takes the source dot under its centre.
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {double(source.Width()), 0},
+                                 {0, double(source.Height())}, {double(source.Width()), double(source.Height())}}) {
+        double tx, ty;
+        map.Apply(cx, cy, tx, ty);
+        minX = std::min(minX, tx);
+        minY = std::min(minY, ty);
+        maxX = std::max(maxX, tx);
+        maxY = std::max(maxY, ty);
+    }
+    const Affine back = map.Inverse();
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(target.Height(), static_cast<int>(std::ceil(maxY)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(target.Width(), static_cast<int>(std::ceil(maxX)));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            double sx, sy;
+            back.Apply(x + 0.5, y + 0.5, sx, sy);
+            if (source.Get(static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy)))) {
+                invert ? target.Flip(x, y) : target.Set(x, y);
+            }
+        }
+    }
+}
+
+} // namespace easel

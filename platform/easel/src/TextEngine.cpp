@@ -1,0 +1,204 @@
+#include "TextEngine.h"
+
+#include "easel/FontFinder.h"
+#include "easel/Log.h"
+#include "Paint.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace easel {
+
+namespace {
+
+constexpr size_t kMaxCachedGlyphs = 4096;
+constexpr size_t kMaxOpenFaces = 16;
+
+} // namespace
+
+struct TextEngine::Face {
+    FT_Face face = nullptr;
+    ~Face()
+    {
+        if (face) {
+            FT_Done_Face(face);
+        }
+    }
+};
+
+TextEngine::TextEngine()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) {
+        m_library = library;
+    } else {
+        Log(L"The font engine did not start: no text will be drawn");
+    }
+}
+
+TextEngine::~TextEngine()
+{
+    m_glyphs.clear();
+    m_faces.clear();
+    if (m_library) {
+        FT_Done_FreeType(static_cast<FT_Library>(m_library));
+    }
+}
+
+TextEngine::Face* TextEngine::OpenFace(const std::filesystem::path& file)
+{
+    auto it = m_faces.find(file);
+    if (it != m_faces.end()) {
+        return it->second.get();
+    }
+    if (m_faces.size() >= kMaxOpenFaces) {
+        m_glyphs.clear();
+        m_faces.clear();
+    }
+    auto face = std::make_unique<Face>();
+    if (FT_New_Face(static_cast<FT_Library>(m_library), file.c_str(), 0, &face->face) != 0) {
+        face->face = nullptr;
+        Log(L"Font file not readable: " + file.wstring());
+        return nullptr;
+    }
+    return m_faces.emplace(file, std::move(face)).first->second.get();
+}
+
+bool TextEngine::Select(const TextStyle& style)
+{
+    m_face = nullptr;
+    if (!m_library) {
+        return false;
+    }
+    const std::wstring faceName = style.font.lfFaceName;
+    const auto file = FindFontFile(style.font);
+    Face* face = file ? OpenFace(*file) : nullptr;
+    if (!face) {
+        if (!m_missingFacesLogged[faceName]) {
+            m_missingFacesLogged[faceName] = true;
+            Log(L"No font file for the face \"" + faceName + L"\": its texts are not drawn");
+        }
+        return false;
+    }
+    m_face = face;
+    m_pixelSize = std::clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 4000);
+    FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(m_pixelSize));
+    // Bold and italic are drawn from the regular file when the file found
+    // has no such style of its own.
+    m_emboldenGlyphs = style.font.lfWeight >= FW_SEMIBOLD && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
+    m_slantGlyphs = style.font.lfItalic && !(face->face->style_flags & FT_STYLE_FLAG_ITALIC);
+    m_underline = style.font.lfUnderline != 0;
+    return true;
+}
+
+const TextEngine::Glyph& TextEngine::GlyphOf(wchar_t ch)
+{
+    const auto key = std::make_tuple(m_face, m_pixelSize, int(m_emboldenGlyphs), int(m_slantGlyphs), ch);
+    auto it = m_glyphs.find(key);
+    if (it != m_glyphs.end()) {
+        return it->second;
+    }
+    if (m_glyphs.size() >= kMaxCachedGlyphs) {
+        m_glyphs.clear();
+    }
+    Glyph glyph;
+    FT_Face face = m_face->face;
+    FT_Matrix shear{0x10000, 0x3000, 0, 0x10000};
+    FT_Set_Transform(face, m_slantGlyphs ? &shear : nullptr, nullptr);
+    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0) {
+        if (m_emboldenGlyphs && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            FT_Outline_Embolden(&face->glyph->outline, std::max<FT_Pos>(64, m_pixelSize * 64 / 24));
+        }
+        glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6) +
+                        (m_emboldenGlyphs ? std::max(1, m_pixelSize / 24) : 0);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            glyph.left = face->glyph->bitmap_left;
+            glyph.top = face->glyph->bitmap_top;
+            glyph.bitmap.Reset(static_cast<int>(bm.width), static_cast<int>(bm.rows));
+            for (unsigned y = 0; y < bm.rows; ++y) {
+                const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
+                std::copy(row, row + glyph.bitmap.Stride(), glyph.bitmap.Row(static_cast<int>(y)));
+            }
+        }
+    }
+    FT_Set_Transform(face, nullptr, nullptr);
+    return m_glyphs.emplace(key, std::move(glyph)).first->second;
+}
+
+int TextEngine::Advance(const std::wstring& text)
+{
+    int width = 0;
+    for (wchar_t ch : text) {
+        width += GlyphOf(ch).advance;
+    }
+    return width;
+}
+
+TextBlock TextEngine::Layout(const std::wstring& text, int wrapWidth)
+{
+    TextBlock block;
+    const FT_Size_Metrics& metrics = m_face->face->size->metrics;
+    block.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
+    block.lineHeight = std::max(1, static_cast<int>((metrics.height + 63) >> 6));
+    std::wstring paragraph;
+    const auto flush = [&](const std::wstring& line) {
+        block.lines.push_back(line);
+        block.width = std::max(block.width, Advance(line));
+    };
+    const auto addParagraph = [&](const std::wstring& p) {
+        if (wrapWidth <= 0 || Advance(p) <= wrapWidth) {
+            flush(p);
+            return;
+        }
+        std::wstring line;
+        size_t at = 0;
+        while (at < p.size()) {
+            const size_t space = p.find(L' ', at);
+            const std::wstring word = p.substr(at, space == std::wstring::npos ? std::wstring::npos : space - at);
+            const std::wstring candidate = line.empty() ? word : line + L" " + word;
+            if (!line.empty() && Advance(candidate) > wrapWidth) {
+                flush(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            at = space == std::wstring::npos ? p.size() : space + 1;
+        }
+        flush(line);
+    };
+    for (wchar_t ch : text) {
+        if (ch == L'\n') {
+            addParagraph(paragraph);
+            paragraph.clear();
+        } else if (ch != L'\r') {
+            paragraph += ch;
+        }
+    }
+    addParagraph(paragraph);
+    return block;
+}
+
+void TextEngine::DrawLine(Raster& raster, const std::wstring& text, int x, int baseline)
+{
+    int pen = x;
+    for (wchar_t ch : text) {
+        const Glyph& glyph = GlyphOf(ch);
+        Compose(raster, glyph.bitmap, Affine::Translate(pen + glyph.left, baseline - glyph.top));
+        pen += glyph.advance;
+    }
+    if (m_underline && pen > x) {
+        const FT_Face face = m_face->face;
+        const int thickness =
+            std::max(1, static_cast<int>(std::lround(double(face->underline_thickness) * m_pixelSize / face->units_per_EM)));
+        const int offset = std::max(1, static_cast<int>(std::lround(-double(face->underline_position) * m_pixelSize /
+                                                                    face->units_per_EM)));
+        raster.FillRect(x, baseline + offset, pen, baseline + offset + thickness);
+    }
+}
+
+} // namespace easel

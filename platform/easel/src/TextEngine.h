@@ -1,0 +1,69 @@
+// Text through FreeType: font faces by file, glyphs rendered one bit deep
+// and cached, lines laid out and drawn into a raster.
+#pragma once
+
+#include "easel/Raster.h"
+#include "wince/WinTypes.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace easel {
+
+struct TextStyle {
+    LOGFONTW font;
+    double pixelSize = 20;    // the em in dots
+};
+
+struct TextBlock {
+    std::vector<std::wstring> lines;
+    int width = 0;            // widest line, dots
+    int lineHeight = 0;
+    int ascent = 0;
+    int Height() const { return lineHeight * static_cast<int>(lines.size()); }
+};
+
+class TextEngine {
+public:
+    TextEngine();
+    ~TextEngine();
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
+
+    // False when no font file serves the style's face (logged once a face).
+    bool Select(const TextStyle& style);
+
+    int Advance(const std::wstring& text);
+    // Splits text at line breaks and, when wrapWidth > 0, between words.
+    TextBlock Layout(const std::wstring& text, int wrapWidth);
+    // Draws one line with its baseline at y; underlined when the style is.
+    void DrawLine(Raster& raster, const std::wstring& text, int x, int baseline);
+
+private:
+    struct Glyph {
+        Raster bitmap;
+        int left = 0;
+        int top = 0;
+        int advance = 0;
+    };
+    struct Face;
+
+    const Glyph& GlyphOf(wchar_t ch);
+    Face* OpenFace(const std::filesystem::path& file);
+
+    void* m_library = nullptr;
+    std::map<std::filesystem::path, std::unique_ptr<Face>> m_faces;
+    std::map<std::tuple<Face*, int, int, int, wchar_t>, Glyph> m_glyphs;
+    Face* m_face = nullptr;
+    int m_pixelSize = 0;
+    bool m_emboldenGlyphs = false;
+    bool m_slantGlyphs = false;
+    bool m_underline = false;
+    std::map<std::wstring, bool> m_missingFacesLogged;
+};
+
+} // namespace easel
