@@ -1,0 +1,74 @@
+// The records behind drawing-object handles. A record is shared: the object
+// that made it and every device context it is selected into keep it alive, so
+// deleting a font that a context still holds frees nothing under it.
+#pragma once
+
+#include "mfc/Gdi.h"
+#include "mfc/Surface.h"
+
+#include <memory>
+
+class CGdiObject;
+
+namespace mfc {
+
+class FontFace;
+
+enum class GdiKind { Pen, Brush, Font, Bitmap };
+
+class GdiData : public std::enable_shared_from_this<GdiData> {
+public:
+    explicit GdiData(GdiKind kind);
+    GdiData(const GdiData&) = delete;
+    GdiData& operator=(const GdiData&) = delete;
+    virtual ~GdiData();
+
+    GdiKind Kind() const { return m_kind; }
+
+    // The C++ object that holds this record, if one does.
+    CGdiObject* m_wrapper = nullptr;
+    // A wrapper made for a handle that no object holds (CGdiObject::FromHandle).
+    std::unique_ptr<CGdiObject> m_standIn;
+
+private:
+    GdiKind m_kind;
+};
+
+struct PenData final : GdiData {
+    PenData(int style, int width, COLORREF color) : GdiData(GdiKind::Pen), style(style), width(width), color(color) {}
+    int style;
+    int width;
+    COLORREF color;
+};
+
+struct BrushData final : GdiData {
+    BrushData(int style, COLORREF color) : GdiData(GdiKind::Brush), style(style), color(color) {}
+    int style;
+    COLORREF color;
+};
+
+struct FontData final : GdiData {
+    FontData(const LOGFONTW& logFont, std::shared_ptr<FontFace> face)
+        : GdiData(GdiKind::Font), logFont(logFont), face(std::move(face))
+    {
+    }
+    LOGFONTW logFont;
+    std::shared_ptr<FontFace> face;
+};
+
+struct BitmapData final : GdiData {
+    explicit BitmapData(Surface surface) : GdiData(GdiKind::Bitmap), surface(std::move(surface)) {}
+    Surface surface;
+};
+
+// Whether a handle still names a record: handles kept after their object was
+// deleted are refused instead of followed.
+bool IsLive(const GdiData* handle);
+
+// The one-bit rule of the LCD: white is white, every other colour draws black.
+constexpr bool IsBlack(COLORREF color)
+{
+    return (color & 0x00FFFFFF) != 0x00FFFFFF;
+}
+
+} // namespace mfc

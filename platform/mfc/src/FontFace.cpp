@@ -1,0 +1,181 @@
+#include "FontFace.h"
+
+#include "FontLookup.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace mfc {
+
+namespace {
+
+constexpr int kDefaultEmHeight = 12;
+constexpr int kLargestEm = 1024;
+
+// One library for the process; it is never closed, as faces held by static
+// objects may outlive any other static.
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+    }();
+    return library;
+}
+
+// A face is cached under what was asked for: file, LOGFONT height and width,
+// and the styles that are made up.
+struct FaceKey {
+    std::string path;
+    long height;
+    long width;
+    bool emboldens;
+    bool slants;
+    bool operator==(const FaceKey&) const = default;
+};
+
+struct FaceKeyHash {
+    size_t operator()(const FaceKey& k) const
+    {
+        size_t h = std::hash<std::string>{}(k.path);
+        for (long v : {k.height, k.width, long(k.emboldens), long(k.slants)}) h = h * 31 + std::hash<long>{}(v);
+        return h;
+    }
+};
+
+std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash>& FaceCache()
+{
+    static std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash> cache;
+    return cache;
+}
+
+int Scale(long units, long pixels, long unitsPerEm)
+{
+    return static_cast<int>(std::lround(static_cast<double>(units) * pixels / unitsPerEm));
+}
+
+// The face's own ascent and descent in font units: the Windows metrics of its
+// OS/2 table when it has them.
+std::pair<long, long> CellUnits(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) return {os2->usWinAscent, os2->usWinDescent};
+    return {face->ascender, -face->descender};
+}
+
+long AverageWidthUnits(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->xAvgCharWidth > 0) return os2->xAvgCharWidth;
+    return face->max_advance_width / 2;
+}
+
+} // namespace
+
+struct FontFace::Impl {
+    FT_Face face = nullptr;
+    bool emboldens = false;
+    bool slants = false;
+    ~Impl()
+    {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+FontFace::FontFace(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
+{
+    FT_Face face = m_impl->face;
+    const long upem = face->units_per_EM;
+    const auto [ascent, descent] = CellUnits(face);
+    const long em = face->size->metrics.y_ppem;
+    const long emX = face->size->metrics.x_ppem;
+    m_metrics.ascent = Scale(ascent, em, upem);
+    m_metrics.descent = Scale(descent, em, upem);
+    m_metrics.emHeight = static_cast<int>(em);
+    m_metrics.aveCharWidth = std::max(1, Scale(AverageWidthUnits(face), emX, upem));
+    m_metrics.maxCharWidth = std::max(1, Scale(face->max_advance_width, emX, upem));
+    m_metrics.underlinePosition = std::max(1, Scale(-face->underline_position, em, upem));
+    m_metrics.underlineThickness = std::max(1, Scale(face->underline_thickness, em, upem));
+}
+
+FontFace::~FontFace() = default;
+
+const Glyph& FontFace::GlyphOf(char32_t ch)
+{
+    if (auto found = m_glyphs.find(ch); found != m_glyphs.end()) return found->second;
+    Glyph& glyph = m_glyphs[ch];
+    FT_Face face = m_impl->face;
+    const FT_UInt index = FT_Get_Char_Index(face, ch);
+    if (index == 0 && ch < 0x20) return glyph; // a control character the font does not draw
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return glyph;
+    FT_GlyphSlot slot = face->glyph;
+    if (m_impl->emboldens) FT_GlyphSlot_Embolden(slot);
+    if (m_impl->slants) FT_GlyphSlot_Oblique(slot);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.pitch = (glyph.width + 7) / 8;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.bits.resize(static_cast<size_t>(glyph.pitch) * glyph.rows);
+    for (int y = 0; y < glyph.rows; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        std::copy(row, row + glyph.pitch, glyph.bits.begin() + static_cast<std::ptrdiff_t>(y) * glyph.pitch);
+    }
+    return glyph;
+}
+
+std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
+{
+    FT_Library library = Library();
+    if (!library) return nullptr;
+    const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
+    const bool italic = logFont.lfItalic != 0;
+    const std::optional<FontFile> file = LookUpFontFile(logFont.lfFaceName, bold, italic);
+    if (!file) return nullptr;
+
+    const bool emboldens = bold && !file->bold;
+    const bool slants = italic && !file->italic;
+    const FaceKey key{file->path.string(), logFont.lfHeight, logFont.lfWidth, emboldens, slants};
+    auto& cache = FaceCache();
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file->path.c_str(), 0, &face) != 0) return nullptr;
+    auto impl = std::make_unique<FontFace::Impl>();
+    impl->face = face;
+    impl->emboldens = emboldens;
+    impl->slants = slants;
+
+    // A negative height is the em height, a positive one the whole cell.
+    const long upem = face->units_per_EM;
+    int emHeight = kDefaultEmHeight;
+    if (logFont.lfHeight < 0) {
+        emHeight = -logFont.lfHeight;
+    } else if (logFont.lfHeight > 0) {
+        const auto [ascent, descent] = CellUnits(face);
+        emHeight = std::max(1, Scale(logFont.lfHeight, upem, ascent + descent));
+    }
+    // A width asks for that average character width.
+    int emWidth = 0;
+    if (logFont.lfWidth > 0) emWidth = std::max(1, Scale(logFont.lfWidth, upem, AverageWidthUnits(face)));
+    // Sizes beyond any screen are cut back rather than rendered.
+    emHeight = std::min(emHeight, kLargestEm);
+    emWidth = std::min(emWidth, kLargestEm);
+    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emWidth), static_cast<FT_UInt>(emHeight)) != 0) return nullptr;
+
+    auto fontFace = std::make_shared<FontFace>(std::move(impl));
+    cache.emplace(key, fontFace);
+    return fontFace;
+}
+
+} // namespace mfc
