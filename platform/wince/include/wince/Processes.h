@@ -18,28 +18,42 @@ constexpr DWORD STILL_ACTIVE = 259;
 
 // Starts the program at a Windows CE path of the device folder (an executable
 // file there, a script that starts the Linux program for instance); the
-// command line is split at blanks into its arguments.
+// command line holds the arguments only, split at blanks with double quotes
+// grouping, as Windows programs split theirs. Without an image name, the
+// command line's first argument is the program. The program gets the device
+// folder in $TOVRA_DEVICE. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when
+// it is missing, ERROR_ACCESS_DENIED when it is not executable. Both handles
+// of PROCESS_INFORMATION stand for the program; close both.
 BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void* processAttributes, void* threadAttributes,
                    BOOL inheritHandles, DWORD creationFlags, void* environment, LPCWSTR currentDirectory,
                    void* startupInfo, PROCESS_INFORMATION* info);
+// STILL_ACTIVE while the program runs; a program ended by a signal gets 128
+// plus the signal's number.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 
 // Named mutexes are shared by every process on the same device folder; one
 // whose holder dies is released by the system (the next wait gets
-// WAIT_ABANDONED and owns it). ERROR_ALREADY_EXISTS after CreateMutex when
-// this process already holds a handle to the name.
+// WAIT_ABANDONED and owns it). Ownership is per thread and recursive.
+// ERROR_ALREADY_EXISTS after CreateMutex when this process already holds a
+// handle to the name; initialOwner then gives no ownership, and otherwise
+// only when no other process holds the mutex. ReleaseMutex by a thread that
+// does not own it fails with ERROR_NOT_OWNER.
 HANDLE CreateMutex(void* attributes, BOOL initialOwner, LPCWSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
 
+// Events are shared by name within this process only.
 HANDLE CreateEvent(void* attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
 
-// Waits on a process, mutex or event handle.
+// Waits on a process, mutex or event handle, in real time whatever clock is
+// installed. WAIT_FAILED with ERROR_INVALID_HANDLE on any other handle.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 // Libraries by their Windows name: "EN_TovraControls.dll" finds
-// libEN_TovraControls.so beside the program. ERROR_MOD_NOT_FOUND when missing.
+// libEN_TovraControls.so beside the program (letter case aside), else on the
+// loader's path. ERROR_MOD_NOT_FOUND when missing, and for a name with a
+// folder or ".." in it. GetProcAddress: ERROR_PROC_NOT_FOUND.
 using HMODULE = void*;
 using HINSTANCE = void*;
 HMODULE LoadLibrary(LPCWSTR name);

@@ -1,0 +1,336 @@
+#include "TempDeviceFolder.h"
+#include "wince/Errors.h"
+#include "wince/Files.h"
+#include "wince/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+class ProcessesTest : public ::testing::Test {
+protected:
+    // A shell script as a program of the device folder.
+    void MakeProgram(const fs::path& relative, const std::string& body, bool executable = true)
+    {
+        device.MakeFile(relative, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(device / relative, executable ? fs::perms::owner_all : fs::perms::owner_read);
+    }
+
+    PROCESS_INFORMATION Start(const wchar_t* program, const wchar_t* commandLine = nullptr)
+    {
+        PROCESS_INFORMATION info;
+        EXPECT_TRUE(CreateProcess(program, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+            << "error " << GetLastError();
+        return info;
+    }
+
+    static bool Gone(pid_t pid)
+    {
+        return ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+
+    TempDeviceFolder device;
+};
+
+TEST_F(ProcessesTest, StartsAProgramByItsCePathAndWaitsForItsExitCode)
+{
+    MakeProgram("Hard Disk/Diagnostics/Diagnostics.exe",
+                "printf '%s\\n' \"$@\" > \"$TOVRA_DEVICE/args.txt\"\nexit 7");
+    const PROCESS_INFORMATION info = Start(L"\\hard disk\\DIAGNOSTICS\\diagnostics.exe",
+                                           L"/program=\"\\Hard Disk\\x.exe\" /callerid=0x1F  \"two words\" a\\\\b "
+                                           L"\\\"q\\\" \"\"");
+    ASSERT_NE(info.hProcess, nullptr);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_EQ(WaitForSingleObject(info.hThread, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(Gone(static_cast<pid_t>(info.dwProcessId))); // reaped by the wait
+    EXPECT_TRUE(CloseHandle(info.hProcess));
+    EXPECT_TRUE(CloseHandle(info.hThread));
+    EXPECT_EQ(device.Contents("args.txt"), "/program=\\Hard Disk\\x.exe\n/callerid=0x1F\ntwo words\na\\\\b\n\"q\"\n\n");
+}
+
+TEST_F(ProcessesTest, TimedWaitsEndBeforeTheProgramDoes)
+{
+    MakeProgram("SD/Boot/slow.exe", "exec sleep 10");
+    const PROCESS_INFORMATION info = Start(L"\\SD\\BOOT\\SLOW.EXE");
+    const auto start = Steady::now();
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 150), WAIT_TIMEOUT);
+    EXPECT_GE(Steady::now() - start, std::chrono::milliseconds(150));
+    DWORD exitCode = 0;
+    ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, STILL_ACTIVE);
+
+    ::kill(static_cast<pid_t>(info.dwProcessId), SIGTERM);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, 128u + SIGTERM);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+}
+
+TEST_F(ProcessesTest, AProgramWhoseHandlesAreClosedIsNotLeftAZombie)
+{
+    MakeProgram("boot/short.exe", "exec sleep 0.2");
+    const PROCESS_INFORMATION info = Start(L"\\boot\\short.exe");
+    const auto pid = static_cast<pid_t>(info.dwProcessId);
+    EXPECT_TRUE(CloseHandle(info.hProcess));
+    EXPECT_FALSE(Gone(pid)); // one handle left
+    EXPECT_TRUE(CloseHandle(info.hThread));
+    const auto deadline = Steady::now() + std::chrono::seconds(5);
+    while (!Gone(pid) && Steady::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(Gone(pid));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(ProcessesTest, ProgramsThatCannotStartSetTheErrorCode)
+{
+    MakeProgram("Hard Disk/data.exe", "exit 0", false);
+    const struct {
+        const wchar_t* path;
+        DWORD error;
+    } cases[] = {
+        {L"\\Hard Disk\\none.exe", ERROR_FILE_NOT_FOUND},
+        {L"\\Hard Disk2\\none.exe", ERROR_PATH_NOT_FOUND},
+        {L"\\Hard Disk\\data.exe", ERROR_ACCESS_DENIED},
+        {L"\\Hard Disk", ERROR_ACCESS_DENIED},
+        {L"\\..\\..\\bin\\sh", ERROR_PATH_NOT_FOUND},
+        {L"/bin/sh", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        PROCESS_INFORMATION info;
+        EXPECT_FALSE(CreateProcess(c.path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+            << fs::path(c.path).string();
+        EXPECT_EQ(GetLastError(), c.error) << fs::path(c.path).string();
+    }
+}
+
+// A child process that runs body and ends with its result; the test goes on
+// in the parent.
+template <class Body>
+pid_t Fork(Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    return pid;
+}
+
+int ExitStatus(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Adds one to the counter file under the mutex, count times; in a race
+// without the mutex, increments get lost.
+int Increment(const wchar_t* name, int count)
+{
+    const HANDLE mutex = CreateMutex(nullptr, FALSE, name);
+    for (int i = 0; i < count; ++i) {
+        if (WaitForSingleObject(mutex, INFINITE) != WAIT_OBJECT_0) {
+            return 1;
+        }
+        std::string bytes;
+        wince::ReadWholeFile(L"\\counter", bytes);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        wince::WriteWholeFile(L"\\counter", std::to_string(std::atoi(bytes.c_str()) + 1));
+        if (!ReleaseMutex(mutex)) {
+            return 2;
+        }
+    }
+    CloseHandle(mutex);
+    return 0;
+}
+
+TEST_F(ProcessesTest, TwoProcessesTakeTheNamedMutexInTurn)
+{
+    const pid_t child = Fork([] { return Increment(L"LockTovraLCD", 100); });
+    EXPECT_EQ(Increment(L"LockTovraLCD", 100), 0);
+    EXPECT_EQ(ExitStatus(child), 0);
+    EXPECT_EQ(device.Contents("counter"), "200");
+    EXPECT_TRUE(fs::exists(device / ".locks/LockTovraLCD.lock"));
+}
+
+TEST_F(ProcessesTest, AKilledHolderReleasesTheNamedMutex)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = Fork([&] {
+        const HANDLE mutex = CreateMutex(nullptr, FALSE, L"LockTovraLCD");
+        const char taken = WaitForSingleObject(mutex, INFINITE) == WAIT_OBJECT_0 ? 'y' : 'n';
+        (void)::write(pipeFds[1], &taken, 1);
+        ::pause();
+        return 0;
+    });
+    char taken = 0;
+    ASSERT_EQ(::read(pipeFds[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+
+    const HANDLE mutex = CreateMutex(nullptr, FALSE, L"LockTovraLCD");
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_TIMEOUT);
+    const auto start = Steady::now();
+    EXPECT_EQ(WaitForSingleObject(mutex, 100), WAIT_TIMEOUT);
+    EXPECT_GE(Steady::now() - start, std::chrono::milliseconds(100));
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(WaitForSingleObject(mutex, 2000), WAIT_ABANDONED);
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); // released properly this time
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    CloseHandle(mutex);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+// Runs call on another thread and returns its result.
+template <class Call>
+auto OnOtherThread(Call call)
+{
+    decltype(call()) result{};
+    std::thread([&] { result = call(); }).join();
+    return result;
+}
+
+TEST_F(ProcessesTest, MutexOwnershipIsPerThreadAndSharedByHandlesOfOneName)
+{
+    const HANDLE first = CreateMutex(nullptr, FALSE, L"Shared");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    const HANDLE second = CreateMutex(nullptr, FALSE, L"Shared");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+
+    ASSERT_EQ(WaitForSingleObject(first, 0), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0); // the same mutex, owned again
+    EXPECT_EQ(OnOtherThread([&] { return WaitForSingleObject(second, 20); }), WAIT_TIMEOUT);
+    EXPECT_EQ(OnOtherThread([&] {
+                  const BOOL released = ReleaseMutex(first);
+                  return std::make_pair(released, GetLastError());
+              }),
+              std::make_pair(FALSE, ERROR_NOT_OWNER));
+
+    EXPECT_TRUE(ReleaseMutex(second));
+    EXPECT_EQ(OnOtherThread([&] { return WaitForSingleObject(second, 0); }), WAIT_TIMEOUT); // still owned once
+    EXPECT_TRUE(ReleaseMutex(first));
+    EXPECT_FALSE(ReleaseMutex(first));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+
+    // A waiting thread gets the mutex when its owner lets go.
+    ASSERT_EQ(WaitForSingleObject(first, 0), WAIT_OBJECT_0);
+    std::atomic<DWORD> result{WAIT_FAILED};
+    std::thread waiter([&] {
+        result = WaitForSingleObject(second, 5000);
+        ReleaseMutex(second);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(result.load(), WAIT_FAILED);
+    ReleaseMutex(first);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+    CloseHandle(first);
+    CloseHandle(second);
+}
+
+TEST_F(ProcessesTest, InitialOwnershipAndUnnamedMutexes)
+{
+    for (const wchar_t* name : {L"Initial", static_cast<const wchar_t*>(nullptr)}) {
+        const HANDLE mutex = CreateMutex(nullptr, TRUE, name);
+        ASSERT_NE(mutex, nullptr);
+        EXPECT_EQ(OnOtherThread([&] { return WaitForSingleObject(mutex, 0); }), WAIT_TIMEOUT);
+        EXPECT_TRUE(ReleaseMutex(mutex));
+        EXPECT_EQ(OnOtherThread([&] {
+                      const DWORD result = WaitForSingleObject(mutex, 0);
+                      ReleaseMutex(mutex);
+                      return result;
+                  }),
+                  WAIT_OBJECT_0);
+        CloseHandle(mutex);
+    }
+}
+
+TEST(Events, AutoResetLetsOneWaiterThroughAndManualResetAll)
+{
+    const HANDLE automatic = CreateEvent(nullptr, FALSE, TRUE, nullptr);
+    EXPECT_EQ(WaitForSingleObject(automatic, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(automatic, 10), WAIT_TIMEOUT);
+
+    const HANDLE manual = CreateEvent(nullptr, TRUE, FALSE, L"PowerManager/ReloadActivityTimeouts");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    const HANDLE same = CreateEvent(nullptr, FALSE, FALSE, L"PowerManager/ReloadActivityTimeouts");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SetEvent(same);
+    });
+    EXPECT_EQ(WaitForSingleObject(manual, 5000), WAIT_OBJECT_0);
+    setter.join();
+    EXPECT_EQ(WaitForSingleObject(same, 0), WAIT_OBJECT_0); // manual reset: stays set
+    EXPECT_TRUE(ResetEvent(manual));
+    EXPECT_EQ(WaitForSingleObject(same, 0), WAIT_TIMEOUT);
+
+    for (const HANDLE handle : {automatic, manual, same}) {
+        EXPECT_TRUE(CloseHandle(handle));
+    }
+    EXPECT_FALSE(SetEvent(manual));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST(Waits, OnlyWaitableHandlesCanBeWaitedOn)
+{
+    TempDeviceFolder device;
+    device.MakeFile("file.txt");
+    const HANDLE file = CreateFile(L"\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(file, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(ReleaseMutex(file));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    CloseHandle(file);
+}
+
+TEST(Libraries, LoadByTheirWindowsNameBesideTheProgram)
+{
+    for (const wchar_t* name : {L"wince_testlib.dll", L"WINCE_TESTLIB.DLL", L"wince_testlib"}) {
+        const HMODULE module = LoadLibrary(name);
+        ASSERT_NE(module, nullptr) << fs::path(name).string();
+        using Answer = int (*)();
+        const auto answer = reinterpret_cast<Answer>(GetProcAddress(module, L"TestLibraryAnswer"));
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), 42);
+        EXPECT_EQ(GetProcAddress(module, L"NoSuchFunction"), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+        EXPECT_TRUE(FreeLibrary(module));
+    }
+    for (const wchar_t* name : {L"missing.dll", L"../wince_testlib.dll", L"bin/wince_testlib.dll",
+                                L"bin\\wince_testlib.dll", L"..dll", L""}) {
+        SetLastError(0);
+        EXPECT_EQ(LoadLibrary(name), nullptr) << fs::path(name).string();
+        EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    }
+    int notAModule = 0;
+    EXPECT_FALSE(FreeLibrary(&notAModule));
+    EXPECT_EQ(GetProcAddress(&notAModule, L"TestLibraryAnswer"), nullptr);
+}
+
+} // namespace
