@@ -194,6 +194,9 @@ bool EncodeBarcode(const Symbology& symbology, const CString& data, bool checkCh
     int inputMode = UNICODE_MODE;
     const std::string bytes = PrepareData(symbology, data.str(), inputMode);
     zs->input_mode = inputMode;
+    if (symbology.encoder == BARCODE_DATAMATRIX) {
+        zs->option_3 = DM_SQUARE;
+    }
     if (checkChar) {
         switch (symbology.encoder) {
         case BARCODE_CODE39:

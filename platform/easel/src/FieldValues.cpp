@@ -47,7 +47,9 @@ CString SerialValue(const YSequence& sequence, int steps)
         head.clear();
     }
     value += static_cast<long long>(steps) * sequence.increment;
-    return CString(head + Padded(value, number.size()));
+    // A number written with leading zeros keeps its width.
+    const size_t width = number.size() > 1 && number[0] == L'0' ? number.size() : 0;
+    return CString(head + Padded(value, width));
 }
 
 CString FormatDateTime(const CString& picture, const SYSTEMTIME& time)

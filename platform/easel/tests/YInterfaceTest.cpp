@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "easel/Log.h"
 #include "easel/YInterface.h"
 
