@@ -1,0 +1,355 @@
+#include "Registry.h"
+
+#include "RegistryFile.h"
+#include "RegistryLog.h"
+
+#include "wince/DeviceFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace keystore {
+
+namespace {
+
+constexpr const char* kLockName = "registry.lock";
+constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kAsidePrefix = "registry.corrupt-";
+
+std::string ErrorText(int error)
+{
+    return std::strerror(error);
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The whole file, or an empty result with `error` set.
+std::optional<std::string> ReadAll(int fd, std::string& error)
+{
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = "cannot be read: " + ErrorText(errno);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxRegistryFileSize) {
+            error = "is too large";
+            return std::nullopt;
+        }
+    }
+}
+
+bool SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Moves a file to a name that no file has yet; the name it got, or empty.
+std::string MoveToFreeName(const std::filesystem::path& from, const std::string& baseName, int& error)
+{
+    const std::filesystem::path folder = from.parent_path();
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string name = n == 1 ? baseName : baseName + "-" + std::to_string(n);
+        const std::filesystem::path to = folder / name;
+        int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without the no-replace rename: look first.
+            if (::access(to.c_str(), F_OK) == 0) {
+                errno = EEXIST;
+            } else {
+                result = ::rename(from.c_str(), to.c_str());
+            }
+        }
+        if (result == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    error = errno;
+    return {};
+}
+
+} // namespace
+
+bool Registry::FileIdentity::operator==(const FileIdentity& other) const
+{
+    return state == other.state && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+Registry& Registry::Current()
+{
+    static std::mutex mutex;
+    // Never destroyed, so that managers in static objects outlive nothing.
+    static auto* registries = new std::map<std::filesystem::path, std::unique_ptr<Registry>>;
+
+    std::error_code ignored;
+    std::filesystem::path folder = std::filesystem::absolute(wince::DeviceFolder(), ignored).lexically_normal();
+    std::lock_guard lock(mutex);
+    auto& registry = (*registries)[folder];
+    if (!registry) {
+        registry = std::make_unique<Registry>(folder);
+    }
+    return *registry;
+}
+
+Registry::Registry(std::filesystem::path deviceFolder)
+    : m_folder(std::move(deviceFolder)), m_file(m_folder / kFileName)
+{
+}
+
+Registry::~Registry()
+{
+    if (m_heldFd >= 0) {
+        ::close(m_heldFd);
+    }
+}
+
+std::optional<Value> Registry::Get(std::wstring_view keyPath, std::wstring_view name)
+{
+    std::lock_guard lock(m_mutex);
+    Refresh();
+    if (const Value* value = m_unsaved.Find(keyPath, name)) {
+        return *value;
+    }
+    if (const Value* value = m_saved.Find(keyPath, name)) {
+        return *value;
+    }
+    return std::nullopt;
+}
+
+void Registry::Set(std::wstring_view keyPath, std::wstring_view name, Value value)
+{
+    std::lock_guard lock(m_mutex);
+    m_unsaved.Set(keyPath, name, std::move(value));
+}
+
+bool Registry::Save()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_unsaved.IsEmpty()) {
+        return true;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(m_folder, ignored);
+    if (!LockFile()) {
+        const std::string error = ErrorText(errno);
+        LogRegistryProblem(m_folder, "Registry not saved: no lock on " + (m_folder / kLockName).string() + ": " + error);
+        return false;
+    }
+    if (m_corruptKept) {
+        m_seen.reset(); // try once more to set the bad file aside
+    }
+    Refresh();
+    bool saved = false;
+    if (!m_corruptKept) {
+        RegistryTree merged = m_saved;
+        merged.Merge(m_unsaved);
+        saved = WriteFile(WriteRegistryFile(merged));
+        if (saved) {
+            m_saved = std::move(merged);
+            m_unsaved = RegistryTree();
+        }
+    }
+    UnlockFile();
+    return saved;
+}
+
+Registry::FileIdentity Registry::IdentityOf(int fd)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        return {FileIdentity::State::Unknown};
+    }
+    return {FileIdentity::State::Present, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+Registry::FileIdentity Registry::StatFile() const
+{
+    struct stat st{};
+    if (::stat(m_file.c_str(), &st) != 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return {missing ? FileIdentity::State::Missing : FileIdentity::State::Unknown};
+    }
+    return {FileIdentity::State::Present, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+void Registry::Refresh()
+{
+    // A file replaced again while it was being looked at is looked at anew.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const FileIdentity found = StatFile();
+        if ((m_seen && *m_seen == found) || Load(found)) {
+            return;
+        }
+    }
+}
+
+bool Registry::Load(const FileIdentity& found)
+{
+    if (found.state == FileIdentity::State::Missing) {
+        HoldFile(-1, found);
+        m_saved = RegistryTree();
+        return true;
+    }
+    std::string error;
+    FileIdentity read = found;
+    // Non-blocking, so that a pipe put in place of the file cannot hang us.
+    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot be opened: " + ErrorText(errno);
+    } else {
+        read = IdentityOf(fd);
+        struct stat st{};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = "is not a regular file";
+        } else if (auto text = ReadAll(fd, error)) {
+            if (auto tree = ParseRegistryFile(*text, error)) {
+                HoldFile(fd, read);
+                m_saved = std::move(*tree);
+                m_corruptKept = false;
+                return true;
+            }
+        }
+        ::close(fd);
+    }
+    return SetAside(error, read);
+}
+
+// Moves a file that cannot be used out of the way, so that nothing of it is
+// lost and the defaults apply. False when the file changed meanwhile.
+bool Registry::SetAside(const std::string& reason, const FileIdentity& read)
+{
+    const bool lockedHere = m_lockFd < 0 && LockFile();
+    if (StatFile() != read) {
+        if (lockedHere) {
+            UnlockFile();
+        }
+        return false;
+    }
+    int error = 0;
+    const std::string aside = MoveToFreeName(m_file, kAsidePrefix + FileTimeStamp(), error);
+    const std::string problem = "Registry file " + m_file.string() + " " + reason;
+    if (!aside.empty()) {
+        // No sync: should the move be lost to a power cut, the file is back
+        // in place and is set aside again at the next start.
+        LogRegistryProblem(m_folder, problem + "; set aside as " + aside + ", the defaults apply.");
+        HoldFile(-1, FileIdentity{FileIdentity::State::Missing});
+        m_corruptKept = false;
+    } else {
+        LogRegistryProblem(m_folder, problem + "; it cannot be set aside (" + ErrorText(error) +
+                                         "), so it is kept and not saved over; the defaults apply.");
+        HoldFile(-1, read);
+        m_corruptKept = true;
+    }
+    m_saved = RegistryTree();
+    if (lockedHere) {
+        UnlockFile();
+    }
+    return true;
+}
+
+// Writes a temporary file beside the registry file and puts it in its place
+// in one rename, so that a crash at any moment leaves one whole file.
+bool Registry::WriteFile(const std::string& text)
+{
+    const std::filesystem::path temp = m_file.string() + kTempSuffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string failure;
+    if (fd < 0) {
+        failure = "cannot create " + temp.string();
+    } else if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        failure = "cannot write " + temp.string();
+    } else if (::rename(temp.c_str(), m_file.c_str()) != 0) {
+        failure = "cannot rename " + temp.string();
+    }
+    if (!failure.empty()) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+        }
+        LogRegistryProblem(m_folder, "Registry not saved: " + failure + ": " + ErrorText(error));
+        return false;
+    }
+    SyncFolder(m_folder);
+    HoldFile(fd, IdentityOf(fd));
+    return true;
+}
+
+// Keeps the other program's saves out while this one reads, merges and
+// writes; the lock goes with the process.
+bool Registry::LockFile()
+{
+    const std::filesystem::path lockPath = m_folder / kLockName;
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return false;
+        }
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+void Registry::UnlockFile()
+{
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+void Registry::HoldFile(int fd, const FileIdentity& identity)
+{
+    if (m_heldFd >= 0 && m_heldFd != fd) {
+        ::close(m_heldFd);
+    }
+    m_heldFd = fd;
+    m_seen = identity;
+}
+
+} // namespace keystore

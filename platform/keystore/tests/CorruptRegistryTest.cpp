@@ -1,0 +1,197 @@
+#include "RegistryTestSupport.h"
+#include "SampleValues.h"
+
+#include "../src/RegistryFile.h"
+
+#include "keystore/CRegistryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <random>
+#include <set>
+
+namespace {
+
+using namespace keystore_test;
+
+constexpr const char* kGoodFile = "registry 1\n"
+                                  "[\"Software\\TovraII\\Preferences\\General\"]\n"
+                                  "\"Units\" = int 1\n"
+                                  "end\n";
+
+// One line "[MM/DD/YYYY, hh:mm:ss] Registry file ...registry.txt ...<end>\r\n".
+bool IsLogLine(const std::string& log, const std::string& end)
+{
+    const std::string shape = "[99/99/9999, 99:99:99] Registry file ";
+    if (log.size() < shape.size() || !log.ends_with(end + "\r\n") || log.find('\n') != log.size() - 1) {
+        return false;
+    }
+    for (size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == '9' ? !std::isdigit(static_cast<unsigned char>(log[i])) : log[i] != shape[i]) {
+            return false;
+        }
+    }
+    return log.find("registry.txt ") != std::string::npos;
+}
+
+class CorruptRegistryTest : public DeviceFolderTest {
+protected:
+    int ReadUnits()
+    {
+        CRegistryManager registry;
+        registry.SetMainKey(L"Software\\TovraII\\Preferences");
+        return registry.GetRegistryInt(L"General", L"Units", -1);
+    }
+
+    // The bad file is gone from its place, kept whole under another name,
+    // the defaults apply, a log line says so, and saving works again.
+    void ExpectSetAside(const std::string& badBytes)
+    {
+        EXPECT_EQ(ReadUnits(), -1);
+        EXPECT_FALSE(std::filesystem::exists(RegistryFile()));
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        if (!badBytes.empty() || std::filesystem::is_regular_file(aside[0])) {
+            EXPECT_EQ(ReadFile(aside[0]), badBytes);
+        }
+        const std::string log = ReadFile(LogFile());
+        EXPECT_TRUE(IsLogLine(log, "set aside as " + aside[0].filename().string() + ", the defaults apply.")) << log;
+
+        CRegistryManager registry;
+        registry.SetMainKey(L"Software\\TovraII\\Preferences");
+        registry.SetRegistryInt(L"General", L"Units", 0);
+        ASSERT_TRUE(registry.SaveRegistry());
+        std::string error;
+        EXPECT_TRUE(keystore::ParseRegistryFile(ReadFile(RegistryFile()), error)) << error;
+        if (std::filesystem::is_regular_file(aside[0])) {
+            EXPECT_EQ(ReadFile(aside[0]), badBytes) << "the bad file was saved over";
+        }
+    }
+};
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* os)
+{
+    *os << bad.name;
+}
+
+class BadRegistryFile : public CorruptRegistryTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadRegistryFile, IsSetAsideAndTheDefaultsApply)
+{
+    WriteFile(RegistryFile(), GetParam().bytes);
+    ExpectSetAside(GetParam().bytes);
+}
+
+const std::string kHead = "registry 1\n[\"K\"]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadRegistryFile,
+    ::testing::Values(BadFile{"garbage", std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe\n\n\x01", 13)},
+                      BadFile{"empty", ""},
+                      BadFile{"cut_before_end", std::string(kGoodFile).substr(0, 60)},
+                      BadFile{"cut_mid_line", std::string(kGoodFile).substr(0, 45)},
+                      BadFile{"no_header", "[\"K\"]\n\"V\" = int 1\nend\n"},
+                      BadFile{"other_version", "registry 2\nend\n"},
+                      BadFile{"int_not_a_number", kHead + "\"V\" = int abc\nend\n"},
+                      BadFile{"int_too_big", kHead + "\"V\" = int 4294967296\nend\n"},
+                      BadFile{"int_with_fraction", kHead + "\"V\" = int 1.5\nend\n"},
+                      BadFile{"double_trailing_text", kHead + "\"V\" = double 1.5x\nend\n"},
+                      BadFile{"binary_odd_digits", kHead + "\"V\" = binary abc\nend\n"},
+                      BadFile{"binary_not_hex", kHead + "\"V\" = binary zz\nend\n"},
+                      BadFile{"unknown_type", kHead + "\"V\" = float 1\nend\n"},
+                      BadFile{"string_unquoted", kHead + "\"V\" = string abc\nend\n"},
+                      BadFile{"string_unterminated", kHead + "\"V\" = string \"abc\nend\n"},
+                      BadFile{"escape_not_hex", kHead + "\"V\" = string \"%{zz}\"\nend\n"},
+                      BadFile{"escape_empty", kHead + "\"V\" = string \"%{}\"\nend\n"},
+                      BadFile{"escape_too_long", kHead + "\"V\" = string \"%{123456789}\"\nend\n"},
+                      BadFile{"escape_unclosed", kHead + "\"V\" = string \"%{41\"\nend\n"},
+                      BadFile{"raw_non_ascii", kHead + "\"V\" = string \"\xc3\xa9\"\nend\n"},
+                      BadFile{"value_outside_key", "registry 1\n\"V\" = int 1\nend\n"},
+                      BadFile{"no_equals", kHead + "\"V\" int 1\nend\n"},
+                      BadFile{"text_after_end", std::string(kGoodFile) + "\"V\" = int 2\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CorruptRegistryTest, ThingsThatAreNoFileAreSetAsideWithoutHanging)
+{
+    std::filesystem::create_directory(RegistryFile());
+    ExpectSetAside("");
+    std::filesystem::remove_all(AsideFiles()[0]);
+    std::filesystem::remove(LogFile());
+
+    std::filesystem::remove(RegistryFile());
+    ASSERT_EQ(::mkfifo(RegistryFile().c_str(), 0644), 0);
+    ExpectSetAside("");
+}
+
+TEST_F(CorruptRegistryTest, OversizedFileIsSetAside)
+{
+    const std::string huge = kHead + std::string(keystore::kMaxRegistryFileSize, ';') + "\nend\n";
+    WriteFile(RegistryFile(), huge);
+    ExpectSetAside(huge);
+}
+
+TEST_F(CorruptRegistryTest, SecondBadFileDoesNotOverwriteTheFirstSetAside)
+{
+    WriteFile(RegistryFile(), "first");
+    EXPECT_EQ(ReadUnits(), -1);
+    ReplaceFile(RegistryFile(), "second");
+    EXPECT_EQ(ReadUnits(), -1);
+
+    std::set<std::string> kept;
+    for (const auto& path : AsideFiles()) {
+        kept.insert(ReadFile(path));
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"first", "second"}));
+}
+
+// Whatever a damaged file holds, reading it never crashes: it either reads
+// as a registry or is set aside whole.
+TEST_F(CorruptRegistryTest, DamagedFilesAreReadOrSetAsideWhole)
+{
+    keystore::RegistryTree samples;
+    for (const Sample& sample : SampleValues()) {
+        samples.Set(kSampleKey, sample.name, sample.value);
+    }
+    const std::string good = keystore::WriteRegistryFile(samples);
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        for (int change = 1 + random() % 3; change > 0; --change) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 4) {
+            case 0: bytes[at] = static_cast<char>(random()); break;
+            case 1: bytes.erase(at, 1 + random() % 40); break;
+            case 2: bytes.insert(at, 1, static_cast<char>(random())); break;
+            default: bytes.resize(at); break;
+            }
+            if (bytes.empty()) {
+                bytes = "x";
+            }
+        }
+        ReplaceFile(RegistryFile(), bytes);
+
+        CRegistryManager registry;
+        registry.SetMainKey(kSampleKey);
+        const int value = registry.GetRegistryInt(L"", L"IntMax", -1);
+        const auto aside = AsideFiles();
+        if (std::filesystem::exists(RegistryFile())) {
+            EXPECT_TRUE(aside.empty()) << "round " << round;
+            EXPECT_EQ(ReadFile(RegistryFile()), bytes);
+        } else {
+            ASSERT_EQ(aside.size(), 1u) << "round " << round;
+            EXPECT_EQ(ReadFile(aside[0]), bytes) << "round " << round;
+            EXPECT_EQ(value, -1);
+            std::filesystem::remove(aside[0]);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// Shared by the registry tests: a temporary device folder, file helpers and
+// the helper program that stands in for another process.
+#pragma once
+
+#include "wince/DeviceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace keystore_test {
+
+namespace fs = std::filesystem;
+
+class DeviceFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    fs::path RegistryFile() const { return m_folder / "registry.txt"; }
+    fs::path LogFile() const { return m_folder / "SD" / "Store" / "Logging" / "REGISTRY_LOG.TXT"; }
+    // The files a bad registry file was set aside as.
+    std::vector<fs::path> AsideFiles() const;
+
+    fs::path m_folder;
+};
+
+std::string ReadFile(const fs::path& path);
+void WriteFile(const fs::path& path, const std::string& bytes);
+// Writes through a new file and a rename, as another program's save would.
+void ReplaceFile(const fs::path& path, const std::string& bytes);
+
+// Runs the helper program with the device folder and arguments and waits for
+// it; its exit status.
+int RunChild(const fs::path& folder, const std::vector<std::string>& args);
+// Starts the helper program; its process id.
+int StartChild(const fs::path& folder, const std::vector<std::string>& args);
+
+} // namespace keystore_test
