@@ -27,9 +27,6 @@ public:
     // whose parser is not built in.
     std::unique_ptr<CLanguageParserBase> GetParser(int language);
 
-    // The family's data object; null until a parser of the family was made.
-    ScriptData* GetScriptData(Family family) const;
-
 protected:
     struct Language {
         Family family = ZPL_FAMILY;

@@ -70,8 +70,3 @@ std::unique_ptr<CLanguageParserBase> CParserFactory::GetParser(int language)
     }
     return entry.makeParser(data.get());
 }
-
-ScriptData* CParserFactory::GetScriptData(Family family) const
-{
-    return family >= 0 && family < FAMILY_COUNT ? m_Data[family].get() : nullptr;
-}

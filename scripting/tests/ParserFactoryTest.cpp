@@ -88,7 +88,6 @@ TEST_F(ParserFactory, KvnFamilySharesOneDataObjectAcrossNewParsers)
     EXPECT_EQ(DataOf<SCRIPT_LANGUAGE_XKVN>(xkvn), DataOf<SCRIPT_LANGUAGE_KVN>(kvn));
     EXPECT_EQ(DataOf<SCRIPT_LANGUAGE_DPL>(dpl), DataOf<SCRIPT_LANGUAGE_KVN>(kvn));
     EXPECT_EQ(DataOf<SCRIPT_LANGUAGE_KVN>(kvnAgain), DataOf<SCRIPT_LANGUAGE_KVN>(kvn));
-    EXPECT_EQ(factory.GetScriptData(CParserFactory::KVN_FAMILY), DataOf<SCRIPT_LANGUAGE_KVN>(kvn));
     EXPECT_EQ(g_dataMade, 1);
 }
 
