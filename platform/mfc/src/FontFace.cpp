@@ -89,7 +89,7 @@ struct FontFace::Impl {
     }
 };
 
-FontFace::FontFace(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
+FontFace::FontFace(std::unique_ptr<Impl> impl, int cellHeight) : m_impl(std::move(impl))
 {
     FT_Face face = m_impl->face;
     const long upem = face->units_per_EM;
@@ -97,7 +97,7 @@ FontFace::FontFace(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
     const long em = face->size->metrics.y_ppem;
     const long emX = face->size->metrics.x_ppem;
     m_metrics.ascent = Scale(ascent, em, upem);
-    m_metrics.descent = Scale(descent, em, upem);
+    m_metrics.descent = cellHeight > 0 ? std::max(0, cellHeight - m_metrics.ascent) : Scale(descent, em, upem);
     m_metrics.emHeight = static_cast<int>(em);
     m_metrics.aveCharWidth = std::max(1, Scale(AverageWidthUnits(face), emX, upem));
     m_metrics.maxCharWidth = std::max(1, Scale(face->max_advance_width, emX, upem));
@@ -173,7 +173,8 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
     emWidth = std::min(emWidth, kLargestEm);
     if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emWidth), static_cast<FT_UInt>(emHeight)) != 0) return nullptr;
 
-    auto fontFace = std::make_shared<FontFace>(std::move(impl));
+    const int cellHeight = logFont.lfHeight > 0 ? std::min<int>(logFont.lfHeight, 2 * kLargestEm) : 0;
+    auto fontFace = std::make_shared<FontFace>(std::move(impl), cellHeight);
     cache.emplace(key, fontFace);
     return fontFace;
 }

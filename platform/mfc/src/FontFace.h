@@ -40,7 +40,9 @@ struct FontMetrics {
 class FontFace {
 public:
     struct Impl;
-    explicit FontFace(std::unique_ptr<Impl> impl);
+    // cellHeight, when not 0, is the cell height asked for, which the face's
+    // ascent and descent then make up exactly.
+    FontFace(std::unique_ptr<Impl> impl, int cellHeight);
     ~FontFace();
 
     const FontMetrics& Metrics() const { return m_metrics; }
