@@ -31,13 +31,13 @@ FT_Library Library()
 }
 
 // A face is cached under what was asked for: file, LOGFONT height and width,
-// and the styles that are made up.
+// and style.
 struct FaceKey {
     std::string path;
     long height;
     long width;
-    bool emboldens;
-    bool slants;
+    bool bold;
+    bool italic;
     bool operator==(const FaceKey&) const = default;
 };
 
@@ -45,7 +45,7 @@ struct FaceKeyHash {
     size_t operator()(const FaceKey& k) const
     {
         size_t h = std::hash<std::string>{}(k.path);
-        for (long v : {k.height, k.width, long(k.emboldens), long(k.slants)}) h = h * 31 + std::hash<long>{}(v);
+        for (long v : {k.height, k.width, long(k.bold), long(k.italic)}) h = h * 31 + std::hash<long>{}(v);
         return h;
     }
 };
@@ -140,21 +140,19 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
     if (!library) return nullptr;
     const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
     const bool italic = logFont.lfItalic != 0;
-    const std::optional<FontFile> file = LookUpFontFile(logFont.lfFaceName, bold, italic);
+    const std::optional<std::filesystem::path> file = LookUpFontFile(logFont.lfFaceName, bold, italic);
     if (!file) return nullptr;
-
-    const bool emboldens = bold && !file->bold;
-    const bool slants = italic && !file->italic;
-    const FaceKey key{file->path.string(), logFont.lfHeight, logFont.lfWidth, emboldens, slants};
+    const FaceKey key{file->string(), logFont.lfHeight, logFont.lfWidth, bold, italic};
     auto& cache = FaceCache();
     if (auto found = cache.find(key); found != cache.end()) return found->second;
 
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file->path.c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Face(library, file->c_str(), 0, &face) != 0) return nullptr;
     auto impl = std::make_unique<FontFace::Impl>();
     impl->face = face;
-    impl->emboldens = emboldens;
-    impl->slants = slants;
+    // A style the file does not have is made up.
+    impl->emboldens = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+    impl->slants = italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
 
     // A negative height is the em height, a positive one the whole cell.
     const long upem = face->units_per_EM;

@@ -1,4 +1,4 @@
-// Finds the font file of a face name and style, caching the answers.
+// Finds the font file of a face name and style.
 #pragma once
 
 #include <filesystem>
@@ -7,15 +7,10 @@
 
 namespace mfc {
 
-struct FontFile {
-    std::filesystem::path path;
-    bool bold = false;   // the file itself is the bold face
-    bool italic = false; // the file itself is the italic face
-};
-
 // The file for face in the style asked for, or the closest one the face has
-// (the caller makes up a missing style); an unknown face gives the default
-// face; nothing when no font file can be found at all.
-std::optional<FontFile> LookUpFontFile(std::wstring_view face, bool bold, bool italic);
+// (the caller makes up a missing style from the file's own style): the font
+// files of the device folder, or, when it has none, the default face that
+// Debian installs; nothing when no font file can be found at all.
+std::optional<std::filesystem::path> LookUpFontFile(std::wstring_view face, bool bold, bool italic);
 
 } // namespace mfc

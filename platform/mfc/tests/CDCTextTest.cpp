@@ -1,5 +1,6 @@
 #include "mfc/CDC.h"
 #include "mfc/SurfacePng.h"
+#include "wince/DeviceFolder.h"
 
 #include "SurfaceArt.h"
 
@@ -24,10 +25,22 @@ LOGFONTW Font(const wchar_t* face, LONG height, LONG weight = FW_NORMAL, BYTE it
     return logFont;
 }
 
+// A device folder with its system fonts, as the programs run on.
+void UseDeviceFolder()
+{
+    static const bool ready = [] {
+        wince::SetDeviceFolder(std::filesystem::path(testing::TempDir()) / "text-device");
+        wince::EnsureDeviceFolder();
+        return true;
+    }();
+    (void)ready;
+}
+
 // A context over a white surface with a font selected.
 struct TextBench {
     explicit TextBench(const LOGFONTW& logFont, int width = 132, int height = 64) : surface(width, height)
     {
+        UseDeviceFolder();
         dc.AttachSurface(surface, POINT{0, 0}, RECT{0, 0, width, height});
         EXPECT_TRUE(font.CreateFontIndirect(&logFont));
         dc.SelectObject(&font);
@@ -242,6 +255,7 @@ TEST(Fonts, UnknownFacesFallBackToTheDefaultFace)
 
 TEST(Fonts, KeepTheirLogfontAndPointSizes)
 {
+    UseDeviceFolder();
     CFont font;
     const LOGFONTW asked = Font(L"Courier", -13, FW_BOLD);
     ASSERT_TRUE(font.CreateFontIndirect(&asked));
@@ -275,6 +289,7 @@ TEST(TextMeasuring, ExtentsReportFitAndPartialWidths)
 
 TEST(TextMeasuring, FontDeletedWhileSelectedKeepsDrawing)
 {
+    UseDeviceFolder();
     mfc::Surface surface(40, 16);
     CDC dc;
     dc.AttachSurface(surface, POINT{0, 0}, RECT{0, 0, 40, 16});
