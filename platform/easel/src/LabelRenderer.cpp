@@ -14,7 +14,12 @@ namespace easel {
 
 struct LabelRenderer::Impl {
     TextEngine text;
-    Raster scratch;     // one object at a time, before it goes onto the label
+    // Kept from label to label so that printing allocates nothing new: one
+    // object at a time before it goes onto the label, a text's lines, a bar
+    // code's bars.
+    Raster scratch;
+    Raster textLines;
+    Raster bars;
 
     int Render(const Label& label, const PrinterProfile& printer, const PrintOptions& options,
                const FieldContext& context, Raster& raster);
@@ -191,7 +196,8 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
         // when the box goes onto the label.
         local.FillRect(0, 0, local.Width(), local.Height());
     }
-    Raster lines(local.Width(), local.Height());
+    Raster& lines = textLines;
+    lines.Reset(local.Width(), local.Height());
     int baseline = inset + block.ascent;
     for (const std::wstring& line : block.lines) {
         const int advance = text.Advance(line);
@@ -325,7 +331,7 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
     for (int h : rowDots) {
         barsHeight += h + separator;
     }
-    Raster bars(width, barsHeight);
+    bars.Reset(width, barsHeight);
     int y = separator;
     for (int row = 0; row < symbol.rows; ++row) {
         int x = 0;
@@ -350,7 +356,7 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
                           symbology->shape != SymbolShape::Stacked && symbology->shape != SymbolShape::Postal;
     if (!withText || !DrawHumanReadable(symbol.text, module, barcode.m_nHumanReadable == HUMANREADABLE_ABOVE, bars,
                                         local)) {
-        local = std::move(bars);
+        std::swap(local, bars);
     }
     return true;
 }

@@ -1,0 +1,69 @@
+// YPrintInterface: the print library. It prints the drawing library's
+// jobs on the print engine behind "PRN1:", one label at a time, and reports
+// the job through callback slots that the main program fills.
+#pragma once
+
+#include "easel/PrintJob.h"
+#include "mfc/Mfc.h"
+
+class CWnd;
+
+class YPrintInterface : public easel::LabelPrinter {
+public:
+    // Called when a job starts; returns the window that shows its progress.
+    using JobStartCallback = CWnd* (*)();
+    // Before each label: a stage (0 composing), the label's number counted
+    // from 1, and the job's number of labels.
+    using ComposingProgressCallback = void (*)(int stage, int current, int total);
+    // Asked before each label; true ends the job there.
+    using JobCancelledCallback = bool (*)();
+    using CancelledByPrinterCallback = bool (*)();
+    using JobEndCallback = void (*)();
+    // Asked for each window message while a job runs; false keeps the
+    // message back until the job has ended.
+    using MessageFilterCallback = bool (*)(void* window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    YPrintInterface() = default;
+    YPrintInterface(const YPrintInterface&) = delete;
+    YPrintInterface& operator=(const YPrintInterface&) = delete;
+
+    // Prints every label of the job's print data. False when the job was
+    // cancelled, the engine refused it (logged with the engine's error) or
+    // there was no engine.
+    bool PrintLabels(const easel::PrintJob& job) override;
+
+    // Whether a window message may be handled while a job runs.
+    bool IsMessageAllowed(void* window, UINT message, WPARAM wParam, LPARAM lParam) const;
+
+    // Spot and process colours of the ribbon: a one-colour printer knows none.
+    int GetSpotColorInfoCount() const { return 0; }
+    int GetProcessColorInfoCount() const { return 0; }
+    BOOL GetSpotColorInfo(int index, CString& name, CString& name2, COLORREF& color) const { return FALSE; }
+    BOOL GetProcessColorInfo(int index, CString& name, CString& name2, COLORREF& color) const { return FALSE; }
+
+    // The device the labels go to; "PRN1:" unless a test names another.
+    void SetDeviceName(const CString& name) { m_deviceName = name; }
+
+    // Labels that reached the engine in the last job, and why it ended early
+    // (0 when it did not).
+    int GetLabelsPrinted() const { return m_labelsPrinted; }
+    DWORD GetLastEngineError() const { return m_lastEngineError; }
+
+    // Callback slots, in this order.
+    JobStartCallback m_pfnJobStart = nullptr;
+    ComposingProgressCallback m_pfnComposingProgress = nullptr;
+    JobCancelledCallback m_pfnIsJobCancelled = nullptr;
+    CancelledByPrinterCallback m_pfnIsCancelledByPrinter = nullptr;
+    JobEndCallback m_pfnJobEnd = nullptr;
+    MessageFilterCallback m_pfnMessageFilter = nullptr;
+
+private:
+    bool IsCancelled() const;
+    bool SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
+    static bool HasCutter(HANDLE engine);
+    static void Cut(HANDLE engine);
+
+    CString m_deviceName = L"PRN1:";
+    int m_labelsPrinted = 0;
+    DWORD m_lastEngineError = 0;
+};

@@ -1,0 +1,165 @@
+#include "platen/YPrintInterface.h"
+
+#include "PrinterDriverCodes.h"
+#include "devices/RasterStream.h"
+#include "easel/LabelRenderer.h"
+#include "easel/Log.h"
+#include "wince/Errors.h"
+#include "wince/Files.h"
+#include "wince/Time.h"
+
+#include <string>
+
+namespace {
+
+// Closes the engine's handle when the job ends, however it ends.
+class EngineHandle {
+public:
+    explicit EngineHandle(HANDLE handle) : m_handle(handle) {}
+    ~EngineHandle()
+    {
+        if (IsOpen()) {
+            CloseHandle(m_handle);
+        }
+    }
+    EngineHandle(const EngineHandle&) = delete;
+    EngineHandle& operator=(const EngineHandle&) = delete;
+    bool IsOpen() const { return m_handle && m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+void LogEngineError(const wchar_t* what, DWORD error)
+{
+    easel::Log(std::wstring(L"Print job ended: ") + what + L" (engine error " + std::to_wstring(error) + L")");
+}
+
+} // namespace
+
+bool YPrintInterface::IsCancelled() const
+{
+    return (m_pfnIsJobCancelled && m_pfnIsJobCancelled()) || (m_pfnIsCancelledByPrinter && m_pfnIsCancelledByPrinter());
+}
+
+bool YPrintInterface::IsMessageAllowed(void* window, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return !m_pfnMessageFilter || m_pfnMessageFilter(window, message, wParam, lParam);
+}
+
+bool YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job,
+                                DWORD sequence)
+{
+    devices::RasterLabelHeader header;
+    header.widthDots = static_cast<DWORD>(raster.Width());
+    header.heightLines = static_cast<DWORD>(raster.Height());
+    header.bytesPerLine = static_cast<DWORD>(raster.Stride());
+    header.dpi = static_cast<DWORD>(job.printer.dpi);
+    header.sequence = sequence;
+    header.flags = devices::RASTER_MSB_FIRST;
+    DWORD returned = 0;
+    if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_START, &header, sizeof header, nullptr, 0, &returned,
+                         nullptr)) {
+        m_lastEngineError = GetLastError();
+        LogEngineError(L"the engine refused the label", m_lastEngineError);
+        return false;
+    }
+    for (int y = 0; y < raster.Height(); ++y) {
+        DWORD written = 0;
+        if (!WriteFile(engine, raster.Row(y), header.bytesPerLine, &written, nullptr) ||
+            written != header.bytesPerLine) {
+            m_lastEngineError = GetLastError();
+            LogEngineError(L"the engine stopped taking lines", m_lastEngineError);
+            DeviceIoControl(engine, IOCTL_PRN_CANCEL_PRINTING, nullptr, 0, nullptr, 0, &returned, nullptr);
+            return false;
+        }
+    }
+    DWORD number = 0;
+    if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &number, sizeof number, &returned,
+                         nullptr)) {
+        m_lastEngineError = GetLastError();
+        LogEngineError(L"the engine did not finish the label", m_lastEngineError);
+        return false;
+    }
+    return true;
+}
+
+bool YPrintInterface::HasCutter(HANDLE engine)
+{
+    DWORD options = 0;
+    DWORD returned = 0;
+    return DeviceIoControl(engine, IOCTL_PRN_GET_INSTALLED_OPTIONS, nullptr, 0, &options, sizeof options, &returned,
+                           nullptr) &&
+           (options & INSTALLED_OPTION_CUTTER);
+}
+
+void YPrintInterface::Cut(HANDLE engine)
+{
+    DWORD returned = 0;
+    if (!DeviceIoControl(engine, IOCTL_PRN_FEED_AND_CUT, nullptr, 0, nullptr, 0, &returned, nullptr)) {
+        easel::Log(L"The label was not cut (engine error " + std::to_wstring(GetLastError()) + L")");
+    }
+}
+
+bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
+{
+    m_labelsPrinted = 0;
+    m_lastEngineError = 0;
+    if (m_pfnJobStart) {
+        m_pfnJobStart();
+    }
+    const auto endJob = [&](bool completed) {
+        if (m_pfnJobEnd) {
+            m_pfnJobEnd();
+        }
+        return completed;
+    };
+    if (!job.label || !job.renderer) {
+        return endJob(false);
+    }
+    int total = 0;
+    for (const easel::PrintDataEntry& entry : job.entries) {
+        total += entry.LabelCount();
+    }
+    // Prompted fields are asked once, before the first label; a field not
+    // entered keeps its default unless the operator cancelled the job.
+    if (job.label->HasPromptedFields() && job.askPrompts && !job.askPrompts() && IsCancelled()) {
+        return endJob(false);
+    }
+    EngineHandle engine(CreateFile(m_deviceName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!engine.IsOpen()) {
+        m_lastEngineError = GetLastError();
+        LogEngineError(L"no print engine", m_lastEngineError);
+        return endJob(false);
+    }
+    // One raster, reused for every label: the job's size does not matter.
+    easel::Raster raster;
+    const bool cuts = job.options.cut != 2 && HasCutter(engine.Get());
+    int done = 0;
+    for (const easel::PrintDataEntry& entry : job.entries) {
+        for (int label = 0; label < entry.LabelCount(); ++label) {
+            if (IsCancelled()) {
+                easel::Log(L"Print job cancelled after " + std::to_wstring(done) + L" of " + std::to_wstring(total) +
+                           L" labels");
+                return endJob(false);
+            }
+            if (m_pfnComposingProgress) {
+                m_pfnComposingProgress(0, done + 1, total);
+            }
+            easel::FieldContext context;
+            context.serialIndex = entry.SerialIndex(label);
+            GetLocalTime(&context.time);
+            job.renderer->Render(*job.label, job.printer, job.options, context, raster);
+            if (!SendLabel(engine.Get(), raster, job, static_cast<DWORD>(done + 1))) {
+                return endJob(false);
+            }
+            ++done;
+            m_labelsPrinted = done;
+            if (cuts && (job.options.cut == 0 || done == total)) {
+                Cut(engine.Get());
+            }
+        }
+    }
+    return endJob(true);
+}

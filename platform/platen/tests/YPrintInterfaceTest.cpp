@@ -1,0 +1,252 @@
+#include "PrinterDriverCodes.h"
+#include "SampleLabel.h"
+#include "TestSupport.h"
+#include "devices/RasterStream.h"
+#include "platen/YPrintInterface.h"
+#include "wince/Devices.h"
+#include "wince/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+namespace fs = std::filesystem;
+using easel_test::SampleLabel;
+using ZXing::BarcodeFormat;
+
+// A print engine that keeps the labels it is sent, and refuses the label
+// start of one label when asked to.
+class RecordingEngine : public wince::DeviceDriver {
+public:
+    bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override
+    {
+        if (code == devices::IOCTL_RASTER_LABEL_START) {
+            if (static_cast<int>(labels.size()) + 1 == refuseLabel) {
+                SetLastError(devices::ERROR_NOT_READY_TO_PRINT);
+                return false;
+            }
+            EXPECT_EQ(inSize, sizeof header);
+            std::memcpy(&header, in, sizeof header);
+            EXPECT_EQ(header.flags & devices::RASTER_MSB_FIRST, devices::RASTER_MSB_FIRST);
+            current.Reset(static_cast<int>(header.widthDots), static_cast<int>(header.heightLines));
+            line = 0;
+            return true;
+        }
+        if (code == devices::IOCTL_RASTER_LABEL_END) {
+            EXPECT_EQ(line, current.Height()) << "every line was sent";
+            labels.push_back(current);
+            sequences.push_back(header.sequence);
+            if (out && outSize >= sizeof(DWORD)) {
+                *static_cast<DWORD*>(out) = static_cast<DWORD>(labels.size());
+            }
+            return true;
+        }
+        if (code == IOCTL_PRN_GET_INSTALLED_OPTIONS) {
+            *static_cast<DWORD*>(out) = cutter ? INSTALLED_OPTION_CUTTER : 0;
+            *returned = sizeof(DWORD);
+            return true;
+        }
+        if (code == IOCTL_PRN_FEED_AND_CUT) {
+            cutsAfter.push_back(static_cast<int>(labels.size()));
+            return true;
+        }
+        return code == IOCTL_PRN_CANCEL_PRINTING;
+    }
+    bool Write(const void* data, DWORD size, DWORD* written) override
+    {
+        EXPECT_EQ(size, header.bytesPerLine) << "one line a write";
+        if (line >= current.Height()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        std::memcpy(current.Row(line++), data, static_cast<size_t>(current.Stride()));
+        *written = size;
+        return true;
+    }
+
+    devices::RasterLabelHeader header;
+    easel::Raster current;
+    int line = 0;
+    std::vector<easel::Raster> labels;
+    std::vector<DWORD> sequences;
+    std::vector<int> cutsAfter;
+    int refuseLabel = 0;
+    bool cutter = true;
+};
+
+std::vector<std::string> g_calls;
+
+class YPrintInterfaceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        easel_test::UseMachineFonts();
+        folder = fs::path(testing::TempDir()) / ("platen-" + std::to_string(::getpid()));
+        wince::SetDeviceFolder(folder);
+        wince::RegisterDevice(L"PRN1:", engine);
+        g_calls.clear();
+        print.m_pfnJobStart = []() -> CWnd* {
+            g_calls.push_back("start");
+            return nullptr;
+        };
+        print.m_pfnComposingProgress = [](int stage, int current, int total) {
+            g_calls.push_back("label " + std::to_string(current) + " of " + std::to_string(total));
+        };
+        print.m_pfnJobEnd = [] { g_calls.push_back("end"); };
+        SampleLabel::Build(yi);
+    }
+    void TearDown() override
+    {
+        wince::RegisterDevice(L"PRN1:", nullptr);
+        easel::SetFontFileFinder(nullptr);
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    std::shared_ptr<RecordingEngine> engine = std::make_shared<RecordingEngine>();
+    YPrintInterface print;
+    YInterface yi{nullptr, &print};
+    easel_test::LogCollector log;
+};
+
+TEST_F(YPrintInterfaceTest, EachLabelReachesTheEngineAndScans)
+{
+    easel::Raster::ResetPeak();
+    const size_t before = easel::Raster::LiveBytes();
+    ASSERT_TRUE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"start", "label 1 of 2", "label 2 of 2", "end"}));
+    ASSERT_EQ(engine->labels.size(), 2u);
+    EXPECT_EQ(engine->sequences, (std::vector<DWORD>{1, 2}));
+    EXPECT_EQ(engine->header.dpi, 203u);
+    for (int i = 0; i < 2; ++i) {
+        const easel::Raster& label = engine->labels[static_cast<size_t>(i)];
+        EXPECT_EQ(label.Width(), 812);
+        EXPECT_EQ(label.Height(), 1218);
+        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::Code128, 30, SampleLabel::kCode128Top, 780,
+                                   SampleLabel::kCode128Bottom),
+                  i == 0 ? "TOVRA-0001" : "TOVRA-0002");
+        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::QRCode, 30, SampleLabel::kMatrixTop, 406,
+                                   SampleLabel::kMatrixBottom),
+                  "https://tovra.example/label?id=42");
+    }
+    EXPECT_EQ(engine->cutsAfter, (std::vector<int>{2})) << "cut after the job by default";
+    // The engine keeps its three rasters; the printing adds at most three.
+    const size_t labelBytes = static_cast<size_t>(102) * 1218;
+    EXPECT_LE(easel::Raster::PeakBytes() - before, 6 * labelBytes);
+    EXPECT_EQ(print.GetLabelsPrinted(), 2);
+}
+
+TEST_F(YPrintInterfaceTest, MemoryStaysBoundedWhateverTheJobsSize)
+{
+    engine->cutter = false;
+    struct Dropping : RecordingEngine {
+        bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override
+        {
+            const bool ok = RecordingEngine::IoControl(code, in, inSize, out, outSize, returned);
+            labels.clear();    // keep nothing: only the printer's own memory counts
+            return ok;
+        }
+    };
+    wince::RegisterDevice(L"PRN1:", std::make_shared<Dropping>());
+    yi.InitPrintData();
+    yi.AddPrintData(L"*CurrentLabel*", 20, 1, 2, easel::PRINTDATA_SEQUENCE);
+    easel::Raster::ResetPeak();
+    const size_t before = easel::Raster::LiveBytes();
+    ASSERT_TRUE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(print.GetLabelsPrinted(), 40);
+    // At most three label rasters for the printing, one more for the
+    // engine's line buffer.
+    EXPECT_LE(easel::Raster::PeakBytes() - before, 4 * static_cast<size_t>(102) * 1218);
+}
+
+TEST_F(YPrintInterfaceTest, CancelStopsBetweenLabels)
+{
+    yi.InitPrintData();
+    yi.AddPrintData(L"*CurrentLabel*", 5, 1, 1, easel::PRINTDATA_FIXED);
+    print.m_pfnIsJobCancelled = [] { return g_calls.size() >= 3; };    // after the second label began
+    EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(engine->labels.size(), 2u);
+    EXPECT_EQ(g_calls.back(), "end");
+    EXPECT_TRUE(log.Has(L"cancelled after 2 of 5"));
+
+    g_calls.clear();
+    engine->labels.clear();
+    print.m_pfnIsJobCancelled = nullptr;
+    print.m_pfnIsCancelledByPrinter = [] { return true; };
+    EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_TRUE(engine->labels.empty());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"start", "end"}));
+}
+
+TEST_F(YPrintInterfaceTest, AConditionOfTheEngineEndsTheJobAndIsReported)
+{
+    engine->refuseLabel = 2;
+    EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(engine->labels.size(), 1u);
+    EXPECT_EQ(print.GetLastEngineError(), devices::ERROR_NOT_READY_TO_PRINT);
+    EXPECT_TRUE(log.Has(L"engine error 21"));
+    EXPECT_EQ(g_calls.back(), "end");
+    EXPECT_TRUE(engine->cutsAfter.empty()) << "no cut for a job that did not end";
+
+    wince::RegisterDevice(L"PRN1:", nullptr);
+    log.lines.clear();
+    g_calls.clear();
+    EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_TRUE(log.Has(L"no print engine"));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"start", "end"}));
+}
+
+TEST_F(YPrintInterfaceTest, CutOptions)
+{
+    struct Case {
+        int cut;
+        bool cutter;
+        std::vector<int> cutsAfter;
+    };
+    const Case cases[] = {{0, true, {1, 2}}, {1, true, {2}}, {2, true, {}}, {0, false, {}}};
+    for (const Case& c : cases) {
+        engine->labels.clear();
+        engine->cutsAfter.clear();
+        engine->cutter = c.cutter;
+        yi.SetPrintOptions(0, 0, c.cut, 0, 0, 0);
+        ASSERT_TRUE(yi.StartPrint(3, 0, 1, 1));
+        EXPECT_EQ(engine->cutsAfter, c.cutsAfter) << c.cut << c.cutter;
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(YPrintInterfaceTest, PromptedFieldsAreAskedOnceBeforeTheFirstLabel)
+{
+    yi.DeleteAllLabelObjects();
+    auto* barcode = static_cast<YDrawBarCode*>(yi.CreateNewObject(118, CRect(250, 1000, 3250, 1500), 1, 0));
+    yi.SetSelectByObject(barcode, 0);
+    int error = 0;
+    yi.SetSelectedBarcodeProperties(L"Code 128 Auto", 0.75f, 20, 3.0f, 0, 0, 0, 0, 0, L"DEFAULT", &error, 0);
+    barcode->SetPromptFlags(1, 0, 0, 0);
+    yi.SetSelectedPrompt(L"Batch?", L"DEFAULT", 0, L"Message", 1, L"", L"");
+    yi.InitPrintData();
+    yi.AddPrintData(L"*CurrentLabel*", 2, 1, 1, easel::PRINTDATA_FIXED);
+    static int asked = 0;
+    asked = 0;
+    yi.m_pfnPromptVariableData = [](YDrawObj* object, int, CString, CString, CString, int, int, int kind, LPARAM) {
+        ++asked;
+        EXPECT_EQ(kind, 1);
+        static_cast<YDrawBarCode*>(object)->SetBarcodeData(L"BATCH-9");
+        return true;
+    };
+    ASSERT_TRUE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(engine->labels.size(), 2u);
+    EXPECT_EQ(easel_test::Scan(engine->labels[1], BarcodeFormat::Code128), "BATCH-9");
+
+    // A prompt the operator cancels ends the job before any label.
+    engine->labels.clear();
+    yi.m_pfnPromptVariableData = [](YDrawObj*, int, CString, CString, CString, int, int, int, LPARAM) { return false; };
+    print.m_pfnIsJobCancelled = [] { return true; };
+    EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_TRUE(engine->labels.empty());
+}
+
+} // namespace
