@@ -1,5 +1,7 @@
 #include "easel/FontFinder.h"
 
+#include "mfc/FontFiles.h"
+
 #include <mutex>
 
 namespace easel {
@@ -23,7 +25,8 @@ std::optional<std::filesystem::path> FindFontFile(const LOGFONTW& font)
     if (g_finder) {
         return g_finder(font);
     }
-    return std::nullopt;
+    // The device folder's system fonts and the SD card's fonts.
+    return mfc::FindFontFile(font.lfFaceName, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0);
 }
 
 } // namespace easel

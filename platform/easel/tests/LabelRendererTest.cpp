@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "easel/LabelRenderer.h"
 #include "easel/YInterface.h"
+#include "wince/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,19 @@ TEST_F(LabelRendererTest, TextWithoutAFontIsNotDrawnAndLogged)
     EXPECT_EQ(Render(), 1);
     EXPECT_EQ(raster.CountBlack(), 0);
     EXPECT_TRUE(log.Has(L"Arial"));
+}
+
+TEST_F(LabelRendererTest, TextsFindTheirFontsInTheDeviceFolder)
+{
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("easel-fonts-" + std::to_string(::getpid()));
+    wince::SetDeviceFolder(folder);
+    ASSERT_TRUE(wince::EnsureDeviceFolder());
+    easel::SetFontFileFinder(nullptr);
+    YDrawText* text = MakeText(CRect(500, 500, 3500, 1000), L"Tahoma text");
+    wcscpy(text->m_Font.lfFaceName, L"Tahoma");
+    EXPECT_EQ(Render(), 0);
+    EXPECT_GT(raster.CountBlack(), 500);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LabelRendererTest, VariableFieldsTakeTheirValueForEachLabel)
