@@ -9,7 +9,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <random>
 #include <set>
 
@@ -21,21 +20,6 @@ constexpr const char* kGoodFile = "registry 1\n"
                                   "[\"Software\\TovraII\\Preferences\\General\"]\n"
                                   "\"Units\" = int 1\n"
                                   "end\n";
-
-// One line "[MM/DD/YYYY, hh:mm:ss] Registry file ...registry.txt ...<end>\r\n".
-bool IsLogLine(const std::string& log, const std::string& end)
-{
-    const std::string shape = "[99/99/9999, 99:99:99] Registry file ";
-    if (log.size() < shape.size() || !log.ends_with(end + "\r\n") || log.find('\n') != log.size() - 1) {
-        return false;
-    }
-    for (size_t i = 0; i < shape.size(); ++i) {
-        if (shape[i] == '9' ? !std::isdigit(static_cast<unsigned char>(log[i])) : log[i] != shape[i]) {
-            return false;
-        }
-    }
-    return log.find("registry.txt ") != std::string::npos;
-}
 
 class CorruptRegistryTest : public DeviceFolderTest {
 protected:
@@ -57,8 +41,11 @@ protected:
         if (!badBytes.empty() || std::filesystem::is_regular_file(aside[0])) {
             EXPECT_EQ(ReadFile(aside[0]), badBytes);
         }
+        EXPECT_EQ(aside[0].filename(), "registry.corrupt-20260307-090504");
         const std::string log = ReadFile(LogFile());
-        EXPECT_TRUE(IsLogLine(log, "set aside as " + aside[0].filename().string() + ", the defaults apply.")) << log;
+        EXPECT_TRUE(log.starts_with("[03/07/2026, 09:05:04] Registry file " + RegistryFile().string() + " ")) << log;
+        EXPECT_TRUE(log.ends_with("; set aside as registry.corrupt-20260307-090504, the defaults apply.\r\n")) << log;
+        EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
 
         CRegistryManager registry;
         registry.SetMainKey(L"Software\\TovraII\\Preferences");
@@ -145,11 +132,13 @@ TEST_F(CorruptRegistryTest, SecondBadFileDoesNotOverwriteTheFirstSetAside)
     ReplaceFile(RegistryFile(), "second");
     EXPECT_EQ(ReadUnits(), -1);
 
-    std::set<std::string> kept;
+    // The clock stands still here, so both want the same name.
+    std::set<std::pair<std::string, std::string>> kept;
     for (const auto& path : AsideFiles()) {
-        kept.insert(ReadFile(path));
+        kept.insert({path.filename().string(), ReadFile(path)});
     }
-    EXPECT_EQ(kept, (std::set<std::string>{"first", "second"}));
+    EXPECT_EQ(kept, (std::set<std::pair<std::string, std::string>>{
+                        {"registry.corrupt-20260307-090504", "first"}, {"registry.corrupt-20260307-090504-2", "second"}}));
 }
 
 // Whatever a damaged file holds, reading it never crashes: it either reads

@@ -1,5 +1,7 @@
 #include "RegistryTestSupport.h"
 
+#include "wince/Time.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +17,12 @@ void DeviceFolderTest::SetUp()
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     m_folder = pattern;
     wince::SetDeviceFolder(m_folder);
+    wince::SetClock(std::make_shared<wince::ManualClock>(SYSTEMTIME{2026, 3, 6, 7, 9, 5, 4, 0}));
 }
 
 void DeviceFolderTest::TearDown()
 {
+    wince::SetClock(nullptr);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
 }

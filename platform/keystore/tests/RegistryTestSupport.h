@@ -1,5 +1,6 @@
-// Shared by the registry tests: a temporary device folder, file helpers and
-// the helper program that stands in for another process.
+// Shared by the registry tests: a temporary device folder on a clock that
+// stands at 03/07/2026 09:05:04, file helpers and the helper program that
+// stands in for another process.
 #pragma once
 
 #include "wince/DeviceFolder.h"
