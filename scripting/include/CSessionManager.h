@@ -1,0 +1,192 @@
+// CSessionManager: the label session. It has a job parsed into label
+// commands, carries them out against the drawing library, prints each label,
+// and prints the built-in configuration, font and graphics labels.
+#pragma once
+
+#include "CLanguageParserBase.h"
+#include "CLogging.h"
+#include "CParserFactory.h"
+#include "LabelCommand.h"
+#include "ScriptingData.h"
+
+#include "mfc/CArray.h"
+#include "mfc/CString.h"
+#include "mfc/Geometry.h"
+#include "wince/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class YDrawObj;
+class YInterface;
+
+// wParam codes of "TovraMainWndScriptMsg" that the session posts.
+constexpr WPARAM SCRIPT_MSG_PARSING = 0x21;
+constexpr WPARAM SCRIPT_MSG_PRINTING = 0x22;
+constexpr WPARAM SCRIPT_MSG_DONE = 0x23;
+constexpr WPARAM SCRIPT_MSG_PROMPTED_FIELD = 0x25;
+constexpr WPARAM SCRIPT_MSG_PRINT_SPEED = 0x26;   // lParam: thousandths of an inch per second
+constexpr WPARAM SCRIPT_MSG_PRINT_DENSITY = 0x27; // lParam: density in percent x 100
+
+// The print engine's speed range, thousandths of an inch per second.
+constexpr int PRINT_SPEED_MIN = 1000;
+constexpr int PRINT_SPEED_MAX = 4000;
+
+// The print density range a job may ask for, in percent.
+constexpr int PRINT_DENSITY_MIN = 80;
+constexpr int PRINT_DENSITY_MAX = 115;
+
+using LabelParams = CArray<CString, CString>;
+using SystemFontList = CArray<LOGFONTW*, LOGFONTW*>;
+
+class CSessionManager {
+public:
+    // Asked before printing when the job's tape (true) or ribbon (false) part
+    // number differs from the installed one; false: do not print.
+    using MismatchCallbackFn = bool (*)(bool isTape);
+    // Asked before printing when the job had script errors; false: do not print.
+    using ScriptErrorCallbackFn = bool (*)();
+    // Called just before a label goes to the printer.
+    using BeforePrintCallbackFn = void (*)();
+
+    // The drawing interface is not owned.
+    explicit CSessionManager(YInterface* drawing);
+    ~CSessionManager();
+    CSessionManager(const CSessionManager&) = delete;
+    CSessionManager& operator=(const CSessionManager&) = delete;
+
+    // Parses the job with its language's parser, carries out its commands and
+    // prints its labels; posts 0x21 before and 0x23 after. Takes the record.
+    void ProcessData(ScriptingData* job);
+
+    // Keeps copies of the fonts; the caller keeps its list.
+    void SetSystemFonts(const SystemFontList* fonts);
+    void SetInstalledPartNames(CString tapePart, CString ribbonPart);
+    // Rotation and orientation from the installed supply's flag word.
+    void SetInstalledRotation(UINT flags);
+
+    // The label offsets, in inches.
+    void setXOffset(float x) { m_fXOffset = x; }
+    void setYOffset(float y) { m_fYOffset = y; }
+    float getXOffset() const { return m_fXOffset; }
+    float getYOffset() const { return m_fYOffset; }
+
+    // The built-in labels; each prints one label and leaves no objects.
+    bool PrintConfigLabel(CString& text, int lineCount);
+    bool PrintFontLabel(const CArray<CString, CString>* fontNames);
+    bool PrintGraphicsLabel(const CArray<CString, CString>* lines);
+
+    // Written by the main program.
+    UINT ScriptMessageId = 0;
+    MismatchCallbackFn MismatchCallback = nullptr;
+    ScriptErrorCallbackFn ScriptErrorCallback = nullptr;
+    BeforePrintCallbackFn BeforePrintCallback = nullptr;
+
+protected:
+    // Job loop and printing.
+    bool ActOnCommands(LabelCommandList* commands);
+    bool CreateEmptyLabel();
+    bool PrintLabel();
+    // The supply and script-error questions before a print; false: do not print.
+    bool DoPrintTimeCheck();
+    // The first font copy whose face name matches, without regard to case.
+    LOGFONTW* GetSystemFont(CString name);
+
+    // Label and print settings, one member per command.
+    bool SetDateAndTime(LabelParams& params);
+    bool SetMirrorPrinting(LabelParams& params);
+    bool SetPrintOrientation(LabelParams& params);
+    bool SetPrintQuantity(LabelParams& params);
+    bool SetLabelLength(LabelParams& params);
+    bool SetTearoffPosition(LabelParams& params);
+    bool SetCuttingOption(LabelParams& params);
+    bool SetLabelNegative(LabelParams& params);
+    bool SetLabelOrientation(LabelParams& params);
+    bool SetLabelOffset(LabelParams& params);
+    bool SetPrintRotation(LabelParams& params);
+    bool SetPrintSpeed(LabelParams& params);
+    bool SetPrintDensity(LabelParams& params);
+    bool SetMatchRibbon(LabelParams& params);
+    bool SetMatchTape(LabelParams& params);
+
+    // Text objects: kind is the data source (YDataSource).
+    void CreateGenericText(LabelParams& params, int kind);
+    void SetBorderThickness(int thickness);
+    // The selected texts in the font; without one the drawing library's
+    // default stays and the missing face is logged.
+    void SetSelectedFont(const LOGFONTW* font, const CString& faceName);
+
+    // Shapes, lines, arrows, polygons and graphics.
+    void CreateShape(LabelParams& params);
+    bool CreateDiagonalLine(LabelParams& params);
+    void CreateArrow(LabelParams& params);
+    void CreatePolygon(LabelParams& params);
+    void CreateGraphics(LabelParams& params);
+    int GetObjectShapeIdentifier(CString name);
+
+    // Bar codes: the command's symbology picks its member; the members and
+    // the validators of their data join here.
+    bool CreateBarCode(LabelParams& params, int kind);
+
+    // The printer's resolution and drawing unit as a handler reads them at
+    // its start; a value below 1 is replaced, so no conversion divides by 0.
+    struct DrawingScale {
+        int dpi = CLanguageParserBase::DEFAULT_DPI;
+        int unitsPerInch = 1000;
+        // Printer dots to drawing units, truncated toward zero and held
+        // within +-UNITS_LIMIT, so that sums of positions and sizes fit int.
+        int ToUnits(int dots) const;
+        // The frame of an object given in dots by its corner and size.
+        CRect ToFrame(int x, int y, int width, int height) const;
+        // Printer dots to inches.
+        float ToInches(int dots) const { return float(dots) / float(dpi); }
+    };
+    static constexpr int UNITS_LIMIT = 1 << 28;
+    DrawingScale ReadScale() const;
+
+    // Posts "TovraMainWndScriptMsg" with the code to the main window.
+    void PostScriptMessage(WPARAM code, LPARAM value = 0);
+    void Log(const CString& message);
+    // The print data of a job or built-in label starts from one plain copy.
+    void ResetPrintData();
+
+    std::unique_ptr<CLanguageParserBase> m_pParser;
+    std::unique_ptr<CParserFactory> m_pParserFactory;
+    YInterface* m_pDrawing;
+    std::unique_ptr<CLogging> m_pLog;
+
+    int m_nPrintQuantity = 1;
+    int m_nVariableDataKind = 0; // easel PRINTDATA_*
+    int m_nPrintDataStep = 1;
+    int m_nSequenceLabelCount = 1;
+
+    float m_fXOffset = 0.0f;
+    float m_fYOffset = 0.0f;
+
+    bool m_bMatchRibbon = false;
+    bool m_bMatchTape = false;
+    CString m_strJobTapePart;
+    CString m_strJobRibbonPart;
+    CString m_strInstalledRibbonPart;
+    CString m_strInstalledTapePart;
+
+    int m_nInstalledRotation = 0;
+    bool m_bPortrait = true;
+    // The current label has been turned for the installed rotation.
+    bool m_bLabelTurned = false;
+
+    std::vector<std::unique_ptr<LOGFONTW>> m_FontCopies;
+    int m_nScriptErrorCount = 0;
+
+private:
+    void ActOnCommand(LabelCommand& command);
+    // A selected text line of a built-in label: frame left to right, the
+    // index-th line from the top; null when it cannot be made.
+    YDrawObj* AddBuiltInLine(int left, INT_PTR index, int lineHeight, int right);
+    // The selected text in the font (or the default, logged) and size.
+    void SetBuiltInFont(const LOGFONTW* font, const CString& faceName, int points);
+    // Forgets the job's supply checks and script errors.
+    void ResetPrintChecks();
+    // The drawing library's file-name question during a graphic's opening.
+    static bool AnswerGraphicPath(CString& path, int& given, LPARAM param);
+};

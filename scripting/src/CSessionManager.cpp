@@ -1,0 +1,313 @@
+#include "CSessionManager.h"
+
+#include "easel/YInterface.h"
+
+#include <algorithm>
+#include <climits>
+
+CSessionManager::CSessionManager(YInterface* drawing)
+    : m_pParserFactory(std::make_unique<CParserFactory>()), m_pDrawing(drawing),
+      m_pLog(std::make_unique<CLogging>(SESSION_ERROR_LOG_NAME))
+{
+}
+
+CSessionManager::~CSessionManager() = default;
+
+void CSessionManager::ProcessData(ScriptingData* job)
+{
+    std::unique_ptr<ScriptingData> record(job);
+    m_pParser.reset();
+    if (record) {
+        m_pParser = m_pParserFactory->GetParser(record->GetLanguage());
+    }
+    if (m_pParser && m_pDrawing) {
+        m_pParser->SetParserDPI(m_pDrawing->GetPrinterDPI());
+    }
+    PostScriptMessage(SCRIPT_MSG_PARSING);
+
+    LabelCommandList commands;
+    if (m_pParser) {
+        m_pParser->ParseData(record->GetBuffer(), record->GetLength(), &commands);
+        ActOnCommands(&commands);
+    }
+    for (LabelCommand* command : commands) {
+        delete command;
+    }
+    record.reset();
+    PostScriptMessage(SCRIPT_MSG_DONE);
+}
+
+bool CSessionManager::ActOnCommands(LabelCommandList* commands)
+{
+    ResetPrintData();
+    if (commands) {
+        for (LabelCommand* command : *commands) {
+            if (command) {
+                ActOnCommand(*command);
+            }
+        }
+    }
+    // The questions before a print are about what that print holds: what a
+    // job left unasked after its last label does not reach another job or a
+    // built-in label.
+    ResetPrintChecks();
+    return true;
+}
+
+void CSessionManager::ActOnCommand(LabelCommand& command)
+{
+    LabelParams& p = command.params;
+    switch (command.id) {
+    case LC_NEW_LABEL:
+        CreateEmptyLabel();
+        break;
+    case LC_PRINT_LABEL:
+        PrintLabel();
+        break;
+    case LC_BARCODE:
+        CreateBarCode(p, 0);
+        break;
+    case LC_PROMPT_BARCODE:
+        CreateBarCode(p, 3);
+        break;
+    case LC_SEQUENCE_BARCODE:
+        CreateBarCode(p, 1);
+        break;
+    case LC_LINE:
+        CreateDiagonalLine(p);
+        break;
+    case LC_SHAPE:
+        CreateShape(p);
+        break;
+    case LC_ARROW:
+        CreateArrow(p);
+        break;
+    case LC_GRAPHIC:
+        CreateGraphics(p);
+        break;
+    case LC_POLYGON:
+        CreatePolygon(p);
+        break;
+    case LC_STATIC_TEXT:
+        CreateGenericText(p, DATASOURCE_FIXED);
+        break;
+    case LC_PROMPT_TEXT:
+        CreateGenericText(p, DATASOURCE_PROMPT);
+        break;
+    case LC_SEQUENCE_TEXT:
+        CreateGenericText(p, DATASOURCE_SEQUENCE);
+        break;
+    case LC_DATE_TIME_TEXT:
+        CreateGenericText(p, DATASOURCE_DATETIME);
+        break;
+    case LC_DATE_TIME:
+        SetDateAndTime(p);
+        break;
+    case LC_MIRROR:
+        SetMirrorPrinting(p);
+        break;
+    case LC_PRINT_ORIENTATION:
+        SetPrintOrientation(p);
+        break;
+    case LC_PRINT_QUANTITY:
+        SetPrintQuantity(p);
+        break;
+    case LC_LABEL_LENGTH:
+        SetLabelLength(p);
+        break;
+    case LC_TEAR_OFF:
+        SetTearoffPosition(p);
+        break;
+    case LC_CUT_OPTION:
+        SetCuttingOption(p);
+        break;
+    case LC_LABEL_NEGATIVE:
+        SetLabelNegative(p);
+        break;
+    case LC_LABEL_ORIENTATION:
+        SetLabelOrientation(p);
+        break;
+    case LC_LABEL_OFFSET:
+        SetLabelOffset(p);
+        break;
+    case LC_PRINT_ROTATION:
+        SetPrintRotation(p);
+        break;
+    case LC_PRINT_SPEED:
+        SetPrintSpeed(p);
+        break;
+    case LC_PRINT_DENSITY:
+        SetPrintDensity(p);
+        break;
+    case LC_MATCH_RIBBON:
+        SetMatchRibbon(p);
+        break;
+    case LC_MATCH_TAPE:
+        SetMatchTape(p);
+        break;
+    case LC_SCRIPT_ERROR:
+        ++m_nScriptErrorCount;
+        break;
+    default:
+        break;
+    }
+}
+
+bool CSessionManager::CreateEmptyLabel()
+{
+    if (!m_pDrawing) {
+        return true;
+    }
+    m_pDrawing->CreateLabel(CString(), 0, 0, 0, 0, 1);
+    m_pDrawing->SetAppType(L"CUSTOM");
+    const int portrait = m_bPortrait ? 1 : 0;
+    if (m_pDrawing->IsLabelPrinterPortrait(0, nullptr) != portrait) {
+        m_pDrawing->SetLabelOrientation(portrait, 0, nullptr);
+    }
+    m_pDrawing->SetPageSizeUnlimited(1, nullptr);
+    m_bLabelTurned = false;
+    return true;
+}
+
+bool CSessionManager::PrintLabel()
+{
+    PostScriptMessage(SCRIPT_MSG_PRINTING);
+    if (!DoPrintTimeCheck()) {
+        return false;
+    }
+    if (!m_pDrawing) {
+        return false;
+    }
+    // A label printed twice is turned once: the supply's rotation is where
+    // the label stands, not a step per print.
+    if (m_nInstalledRotation == 180 && !m_bLabelTurned) {
+        m_pDrawing->RotateLabel180Deg(0, nullptr);
+        m_bLabelTurned = true;
+    }
+    m_pDrawing->RefreshLabel(0, 0);
+    m_pDrawing->SetLabelOffsets(nullptr, m_fXOffset, m_fYOffset);
+    m_pDrawing->InitPrintData();
+    m_pDrawing->AddPrintData(L"*CurrentLabel*", m_nPrintQuantity, m_nPrintDataStep, m_nSequenceLabelCount,
+                             m_nVariableDataKind);
+    if (BeforePrintCallback) {
+        BeforePrintCallback();
+    }
+    m_pDrawing->StartPrint(3, 0, 1, 1);
+    return true;
+}
+
+bool CSessionManager::DoPrintTimeCheck()
+{
+    bool answer = true;
+    if (m_bMatchTape && m_strInstalledTapePart.CompareNoCase(m_strJobTapePart) != 0 && MismatchCallback) {
+        answer = MismatchCallback(true);
+    }
+    if (answer && m_bMatchRibbon && m_strInstalledRibbonPart.CompareNoCase(m_strJobRibbonPart) != 0 &&
+        MismatchCallback) {
+        answer = MismatchCallback(false);
+    }
+    if (m_nScriptErrorCount != 0 && answer && ScriptErrorCallback) {
+        answer = ScriptErrorCallback();
+    }
+    // Each check holds for one print only.
+    ResetPrintChecks();
+    return answer;
+}
+
+void CSessionManager::ResetPrintChecks()
+{
+    m_nScriptErrorCount = 0;
+    m_bMatchTape = false;
+    m_bMatchRibbon = false;
+    m_strJobTapePart.Empty();
+    m_strJobRibbonPart.Empty();
+}
+
+void CSessionManager::ResetPrintData()
+{
+    m_nPrintQuantity = 1;
+    m_nVariableDataKind = easel::PRINTDATA_FIXED;
+    m_nPrintDataStep = 1;
+    m_nSequenceLabelCount = 1;
+}
+
+void CSessionManager::SetSystemFonts(const SystemFontList* fonts)
+{
+    m_FontCopies.clear();
+    if (!fonts) {
+        return;
+    }
+    for (const LOGFONTW* font : *fonts) {
+        if (!font) {
+            continue;
+        }
+        auto copy = std::make_unique<LOGFONTW>();
+        if (m_pDrawing) {
+            m_pDrawing->CopyLogicalFont(font, copy.get(), 0);
+        } else {
+            *copy = *font;
+        }
+        m_FontCopies.push_back(std::move(copy));
+    }
+}
+
+LOGFONTW* CSessionManager::GetSystemFont(CString name)
+{
+    for (const auto& font : m_FontCopies) {
+        if (name.CompareNoCase(font->lfFaceName) == 0) {
+            return font.get();
+        }
+    }
+    return nullptr;
+}
+
+void CSessionManager::SetInstalledPartNames(CString tapePart, CString ribbonPart)
+{
+    m_strInstalledTapePart = tapePart;
+    m_strInstalledRibbonPart = ribbonPart;
+}
+
+void CSessionManager::SetInstalledRotation(UINT flags)
+{
+    // The first of the bits 0x20, 0x40 and 0x80 that is set decides.
+    if (flags & 0x20) {
+        m_nInstalledRotation = 45;
+        m_bPortrait = true;
+    } else if (flags & 0x40) {
+        m_nInstalledRotation = 0;
+        m_bPortrait = true;
+    } else if (flags & 0x80) {
+        m_nInstalledRotation = 180;
+        m_bPortrait = false;
+    } else {
+        m_nInstalledRotation = 0;
+        m_bPortrait = false;
+    }
+}
+
+CSessionManager::DrawingScale CSessionManager::ReadScale() const
+{
+    DrawingScale scale;
+    if (m_pDrawing) {
+        if (m_pDrawing->GetPrinterDPI() >= 1) {
+            scale.dpi = m_pDrawing->GetPrinterDPI();
+        }
+        if (m_pDrawing->GetUnitsPerInch() >= 1) {
+            scale.unitsPerInch = m_pDrawing->GetUnitsPerInch();
+        }
+    }
+    return scale;
+}
+
+int CSessionManager::DrawingScale::ToUnits(int dots) const
+{
+    const long long units = static_cast<long long>(dots) * unitsPerInch / dpi;
+    return static_cast<int>(std::clamp<long long>(units, -UNITS_LIMIT, UNITS_LIMIT));
+}
+
+CRect CSessionManager::DrawingScale::ToFrame(int x, int y, int width, int height) const
+{
+    const int left = ToUnits(x);
+    const int top = ToUnits(y);
+    return CRect(left, top, left + ToUnits(width), top + ToUnits(height));
+}

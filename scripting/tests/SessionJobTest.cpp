@@ -1,0 +1,185 @@
+// The job loop of the label session: labels made and printed in order, the
+// questions before each print, the installed supply's rotation and the
+// system fonts.
+#include "SessionFixture.h"
+
+#include <cwchar>
+
+namespace {
+
+// A static text command line of a command list.
+std::string TextLine(const std::string& text)
+{
+    return "19|" + text + "|30|30|600|90|Arial|MANUAL|12|L||0|F|1|F|F|F|F|F\n";
+}
+
+using Asked = std::vector<std::string>;
+
+class SessionJob : public SessionFixture {};
+
+TEST_F(SessionJob, EachNewLabelAndPrintCommandMakesAndPrintsALabel)
+{
+    RunJob("1\n" + TextLine("first") + "2\n5\n1\n" + TextLine("second") + TextLine("third") + "5\n");
+    ASSERT_EQ(printer.prints.size(), 2u);
+    EXPECT_EQ(printer.prints[0].texts, std::vector<CString>{L"first"});
+    EXPECT_EQ(printer.prints[1].texts, (std::vector<CString>{L"second", L"third"}));
+    EXPECT_EQ(drawing.CurrentLabel().appType, CString(L"CUSTOM"));
+    EXPECT_TRUE(drawing.CurrentLabel().pageSizeUnlimited);
+    EXPECT_EQ(CallbackLog::asked, (Asked{"print", "print"}));
+}
+
+TEST_F(SessionJob, AJobOfNoLanguageOrWithoutParserPrintsNothing)
+{
+    RunJob("1\n5\n", 7);
+    RunJob("1\n5\n", 0);
+    session->ProcessData(nullptr);
+    TestSession plain(&drawing); // the factory of the build, without parsers
+    std::vector<BYTE> job{'^', 'X', 'A', '^', 'X', 'Z'};
+    plain.ProcessData(new ScriptingData(job, 1));
+    EXPECT_TRUE(printer.prints.empty());
+    EXPECT_TRUE(CallbackLog::asked.empty());
+}
+
+TEST_F(SessionJob, PrintDataTakeTheJobsQuantityAndStartOverWithTheNextJob)
+{
+    RunJob("1\n14|3\n5\n");
+    RunJob("1\n5\n14|-2\n5\n14|\n5\n");
+    ASSERT_EQ(printer.prints.size(), 4u);
+    EXPECT_EQ(printer.prints[0].entries.at(0).quantity, 3);
+    EXPECT_EQ(printer.prints[1].entries.at(0).quantity, 1);
+    EXPECT_EQ(printer.prints[2].entries.at(0).quantity, -2);
+    EXPECT_EQ(printer.prints[3].entries.at(0).quantity, 0);
+    EXPECT_EQ(printer.prints[0].entries.at(0).labelName, CString(L"*CurrentLabel*"));
+}
+
+struct PrintCheckCase {
+    const char* name;
+    const char* commands; // before the print command
+    bool tapeAnswer, ribbonAnswer, errorsAnswer;
+    Asked asked;
+    bool printed;
+};
+
+TEST_F(SessionJob, QuestionsBeforeAPrintAskOnlyWhatDiffersAndStopAtTheFirstNo)
+{
+    const PrintCheckCase cases[] = {
+        {"parts equal but for case", "36|tape-1\n35|RIB-9\n", true, true, true, {"print"}, true},
+        {"tape differs, yes", "36|TAPE-2\n", true, true, true, {"tape", "print"}, true},
+        {"tape differs, no: nothing more asked", "36|TAPE-2\n35|RIB-1\n37|x\n37|y\n", false, true, true, {"tape"},
+         false},
+        {"ribbon differs, no", "36|TAPE-1\n35|RIB-1\n", true, false, true, {"ribbon"}, false},
+        {"both differ, yes to both", "36|T\n35|R\n", true, true, true, {"tape", "ribbon", "print"}, true},
+        {"script errors, yes", "37|bad\n37|worse\n", true, true, true, {"errors", "print"}, true},
+        {"script errors, no", "37|bad\n", true, true, false, {"errors"}, false},
+        {"empty job part differs from the installed one", "36|\n", true, true, true, {"tape", "print"}, true},
+    };
+    for (const PrintCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallbackLog::Reset();
+        CallbackLog::tapeAnswer = c.tapeAnswer;
+        CallbackLog::ribbonAnswer = c.ribbonAnswer;
+        CallbackLog::errorsAnswer = c.errorsAnswer;
+        session->SetInstalledPartNames(L"TAPE-1", L"rib-9");
+        printer.prints.clear();
+        RunJob(std::string("1\n") + c.commands + "5\n");
+        EXPECT_EQ(CallbackLog::asked, c.asked);
+        EXPECT_EQ(printer.prints.size(), c.printed ? 1u : 0u);
+        EXPECT_EQ(session->ScriptErrorCount(), 0);
+    }
+}
+
+TEST_F(SessionJob, AQuestionHoldsForTheNextPrintOnly)
+{
+    session->SetInstalledPartNames(L"TAPE-1", L"RIB-1");
+    RunJob("1\n36|OTHER\n37|e\n5\n5\n37|e\n5\n");
+    EXPECT_EQ(CallbackLog::asked, (Asked{"tape", "errors", "print", "print", "errors", "print"}));
+    EXPECT_EQ(printer.prints.size(), 3u);
+}
+
+TEST_F(SessionJob, WhatAJobLeftUnaskedDoesNotReachTheNextJobOrABuiltInLabel)
+{
+    session->SetInstalledPartNames(L"TAPE-1", L"RIB-1");
+    RunJob("1\n37|e\n37|e\n36|OTHER\n35|OTHER\n");
+    RunJob("1\n5\n");
+    EXPECT_EQ(CallbackLog::asked, Asked{"print"});
+
+    RunJob("1\n5\n37|after the last print\n36|OTHER\n");
+    CString text = L"config";
+    session->PrintConfigLabel(text, 1);
+    EXPECT_EQ(CallbackLog::asked, (Asked{"print", "print", "print"}));
+    EXPECT_EQ(printer.prints.size(), 3u);
+}
+
+TEST_F(SessionJob, AnInstalledHalfTurnTurnsEachLabelOnceHoweverOftenItPrints)
+{
+    session->SetInstalledRotation(0x80);
+    RunJob("1\n" + TextLine("a") + "5\n5\n32|90\n5\n1\n5\n");
+    ASSERT_EQ(printer.prints.size(), 4u);
+    EXPECT_EQ(printer.prints[0].rotationTenths, 1800);
+    EXPECT_EQ(printer.prints[1].rotationTenths, 1800);
+    // A print rotation replaces the turn, which the next print makes again.
+    EXPECT_EQ(printer.prints[2].rotationTenths, 2700);
+    EXPECT_EQ(printer.prints[3].rotationTenths, 1800);
+    EXPECT_FALSE(printer.prints[3].portrait);
+
+    session->SetInstalledRotation(0x20);
+    RunJob("1\n5\n");
+    EXPECT_EQ(printer.prints[4].rotationTenths, 0);
+}
+
+TEST_F(SessionJob, InstalledSupplyFlagsGiveRotationAndOrientationByTheirFirstBit)
+{
+    const struct {
+        UINT flags;
+        int rotation;
+        bool portrait;
+    } cases[] = {{0x20, 45, true}, {0x40, 0, true},  {0x80, 180, false},
+                 {0x00, 0, false}, {0xE0, 45, true}, {0xC0, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        session->SetInstalledRotation(c.flags);
+        EXPECT_EQ(session->InstalledRotation(), c.rotation);
+        EXPECT_EQ(session->Portrait(), c.portrait);
+        RunJob("1\n");
+        EXPECT_EQ(drawing.IsLabelPrinterPortrait(0, nullptr), c.portrait ? 1 : 0);
+    }
+}
+
+TEST_F(SessionJob, LabelOffsetsOfTheMainProgramGoWithEveryPrint)
+{
+    session->setXOffset(0.25f);
+    session->setYOffset(-0.5f);
+    RunJob("1\n5\n");
+    ASSERT_EQ(printer.prints.size(), 1u);
+    EXPECT_FLOAT_EQ(printer.prints[0].offsetX, 0.25f);
+    EXPECT_FLOAT_EQ(printer.prints[0].offsetY, -0.5f);
+}
+
+TEST_F(SessionJob, SystemFontsAreCopiedAndFoundByFaceNameWithoutRegardToCase)
+{
+    LOGFONTW arial, courier;
+    std::wcscpy(arial.lfFaceName, L"Arial");
+    std::wcscpy(courier.lfFaceName, L"Courier");
+    courier.lfWeight = FW_BOLD;
+    SystemFontList fonts;
+    fonts.Add(&arial);
+    fonts.Add(nullptr);
+    fonts.Add(&courier);
+    session->SetSystemFonts(&fonts);
+    std::wcscpy(courier.lfFaceName, L"Changed");
+
+    ASSERT_NE(session->GetSystemFont(L"arial"), nullptr);
+    EXPECT_STREQ(session->GetSystemFont(L"arial")->lfFaceName, L"Arial");
+    ASSERT_NE(session->GetSystemFont(L"COURIER"), nullptr);
+    EXPECT_EQ(session->GetSystemFont(L"COURIER")->lfWeight, FW_BOLD);
+    EXPECT_EQ(session->GetSystemFont(L"Tahoma"), nullptr);
+
+    SystemFontList one;
+    one.Add(&arial);
+    session->SetSystemFonts(&one);
+    EXPECT_EQ(session->GetSystemFont(L"Courier"), nullptr);
+    session->SetSystemFonts(nullptr);
+    EXPECT_EQ(session->GetSystemFont(L"Arial"), nullptr);
+}
+
+} // namespace
