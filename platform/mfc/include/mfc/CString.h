@@ -47,6 +47,10 @@ public:
     }
     CString& operator=(const char* bytes) { return *this = CString(bytes); }
 
+    // Loads string resource id from the resource chain; FALSE, with the
+    // string unchanged, when no module of the chain has it.
+    BOOL LoadString(UINT id);
+
     // Length and access.
     int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }

@@ -1,11 +1,18 @@
-// The MFC stand-in as one include: strings, containers and geometry.
+// The MFC stand-in as one include: strings, containers, geometry, windows,
+// dialogs, the application object and the resource chain.
 #pragma once
 
 #include "mfc/CArray.h"
+#include "mfc/CDataExchange.h"
+#include "mfc/CDialog.h"
 #include "mfc/CList.h"
 #include "mfc/CMap.h"
 #include "mfc/CObject.h"
 #include "mfc/CString.h"
+#include "mfc/CWinApp.h"
+#include "mfc/CWnd.h"
 #include "mfc/Geometry.h"
+#include "mfc/Resources.h"
+#include "mfc/WinUser.h"
 #include "wince/CodePage.h"
 #include "wince/WinTypes.h"

@@ -1,0 +1,61 @@
+// The one message loop of the process, as front ends and tests drive it:
+// running it until idle, for a time or until a condition holds, queueing
+// keys, and the file descriptors it waits on besides its timers.
+//
+// Time comes from wince::CurrentClock(). With a ManualClock the loop never
+// sleeps: when nothing is left to do it moves the clock to the next timer,
+// so a 90-second timer runs out at once.
+#pragma once
+
+#include "mfc/WinUser.h"
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+namespace mfc {
+
+// The loop was asked to wait with a manual clock, no timer and nothing to
+// wait on: it would never go on.
+class LoopStalled : public std::runtime_error {
+public:
+    LoopStalled() : std::runtime_error("message loop stalled: nothing can happen with the manual clock") {}
+};
+
+// What the loop stopped on.
+enum class LoopEnd { Idle, Condition, TimeUp, Quit };
+
+// Handles every message, paint, due timer and ready input; lets no time pass.
+LoopEnd RunUntilIdle();
+// Runs for the given time (with a manual clock: timer by timer, at once).
+LoopEnd RunFor(std::chrono::milliseconds duration);
+// Runs until done() holds (checked after each message); TimeUp when the
+// limit passes first.
+LoopEnd RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+// The exit code of the last WM_QUIT that ended a run.
+int LastQuitCode();
+
+// Keys as the keypad gives them, for the focus window (or, without one, the
+// innermost modal dialog, then the main window). A key for a disabled
+// window is dropped.
+void PostKeyDown(UINT key);
+void PostKeyUp(UINT key);
+void PostSysKeyDown(UINT key);
+void PostSysKeyUp(UINT key);
+// WM_KEYDOWN and WM_KEYUP of the key (WM_SYSKEYDOWN and WM_SYSKEYUP for VK_MENU).
+void PostKeyPress(UINT key);
+void PostChar(wchar_t ch);
+
+// A file descriptor the loop waits on; onReadable runs on the loop's thread
+// whenever poll reports it readable (or hung up). Returns an id for removal.
+int AddInputSource(int fd, std::function<void()> onReadable);
+void RemoveInputSource(int id);
+
+// Sends message to every top-level window (WM_DEVICECHANGE, WM_FONTCHANGE).
+void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+// Destroys every window and forgets queued messages, timers and a pending
+// quit: a clean start for the next test.
+void ResetWindowSystem();
+
+} // namespace mfc

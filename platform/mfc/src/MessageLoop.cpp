@@ -1,0 +1,144 @@
+#include "mfc/MessageLoop.h"
+
+#include "MessageQueue.h"
+#include "WindowTree.h"
+#include "Windowing.h"
+
+namespace mfc {
+
+namespace {
+
+int g_lastQuitCode = 0;
+
+LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Milliseconds> limit)
+{
+    const bool wait = limit.has_value();
+    const std::optional<detail::Milliseconds> deadline =
+        limit ? std::optional(detail::Now() + *limit) : std::nullopt;
+    if (done && (*done)()) {
+        return LoopEnd::Condition;
+    }
+    for (;;) {
+        MSG msg;
+        switch (detail::FetchMessage(msg, wait, deadline)) {
+        case detail::Fetched::Quit:
+            g_lastQuitCode = static_cast<int>(msg.wParam);
+            return LoopEnd::Quit;
+        case detail::Fetched::Idle:
+            return LoopEnd::Idle;
+        case detail::Fetched::TimeUp:
+            return LoopEnd::TimeUp;
+        case detail::Fetched::Message:
+            detail::TranslateAndDispatch(msg);
+            break;
+        }
+        if (done && (*done)()) {
+            return LoopEnd::Condition;
+        }
+    }
+}
+
+// Keys carry a repeat count of 1; releases have the previous-state and
+// transition bits, and system keys the context bit, as the keypad gives them.
+LPARAM KeyBits(UINT message)
+{
+    LPARAM bits = 1;
+    if (message == WM_KEYUP || message == WM_SYSKEYUP) {
+        bits |= LPARAM{0xC0000000};
+    }
+    if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+        bits |= LPARAM{0x20000000};
+    }
+    return bits;
+}
+
+void PostKey(UINT message, UINT key)
+{
+    detail::PostInput(message, key, KeyBits(message));
+}
+
+} // namespace
+
+LoopEnd RunUntilIdle()
+{
+    return Run(nullptr, std::nullopt);
+}
+
+LoopEnd RunFor(std::chrono::milliseconds duration)
+{
+    return Run(nullptr, duration);
+}
+
+LoopEnd RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return Run(&done, limit);
+}
+
+int LastQuitCode()
+{
+    return g_lastQuitCode;
+}
+
+void PostKeyDown(UINT key)
+{
+    PostKey(WM_KEYDOWN, key);
+}
+
+void PostKeyUp(UINT key)
+{
+    PostKey(WM_KEYUP, key);
+}
+
+void PostSysKeyDown(UINT key)
+{
+    PostKey(WM_SYSKEYDOWN, key);
+}
+
+void PostSysKeyUp(UINT key)
+{
+    PostKey(WM_SYSKEYUP, key);
+}
+
+void PostKeyPress(UINT key)
+{
+    if (key == VK_MENU) {
+        PostSysKeyDown(key);
+        PostSysKeyUp(key);
+    } else {
+        PostKeyDown(key);
+        PostKeyUp(key);
+    }
+}
+
+void PostChar(wchar_t ch)
+{
+    detail::PostInput(WM_CHAR, static_cast<WPARAM>(ch), 1);
+}
+
+void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::vector<HWND> tops;
+    for (detail::WindowRecord* window : detail::TopLevelWindows()) {
+        tops.push_back(window->handle);
+    }
+    for (HWND hwnd : tops) {
+        detail::Send(hwnd, message, wParam, lParam);
+    }
+}
+
+void ResetWindowSystem()
+{
+    std::vector<HWND> tops;
+    for (detail::WindowRecord* window : detail::TopLevelWindows()) {
+        tops.push_back(window->handle);
+    }
+    for (HWND hwnd : tops) {
+        if (detail::WindowRecord* window = detail::Find(hwnd)) {
+            detail::DestroyWindowTree(*window);
+        }
+    }
+    detail::ClearQueue();
+    detail::SetFocusTo(nullptr);
+}
+
+} // namespace mfc

@@ -1,0 +1,368 @@
+#include "MessageQueue.h"
+
+#include "InputSources.h"
+#include "WindowPaint.h"
+#include "WindowTree.h"
+#include "Windowing.h"
+
+#include "mfc/MessageLoop.h"
+#include "wince/Time.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+namespace mfc::detail {
+
+namespace {
+
+struct QueuedMessage {
+    MSG msg;
+    bool input = false; // a key: its window is the focus window when taken
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    Milliseconds elapse{0};
+    TIMERPROC proc = nullptr;
+    Milliseconds due{0};
+    std::uint64_t order = 0;
+};
+
+constexpr UINT kMinimumElapse = 10;
+constexpr UINT_PTR kFirstThreadTimerId = 0x7F00;
+
+struct Queue {
+    std::mutex mutex; // guards messages, live and quit: other threads may post
+    std::deque<QueuedMessage> messages;
+    std::unordered_set<HWND> live;
+    bool quit = false;
+    int quitCode = 0;
+    std::thread::id loopThread = std::this_thread::get_id();
+
+    std::vector<Timer> timers;
+    std::uint64_t timerOrder = 0;
+    UINT_PTR nextThreadTimerId = kFirstThreadTimerId;
+
+    std::vector<HWND> modal;
+};
+
+Queue& TheQueue()
+{
+    static Queue queue;
+    return queue;
+}
+
+bool TakePosted(MSG& msg)
+{
+    auto& q = TheQueue();
+    for (;;) {
+        QueuedMessage next;
+        {
+            std::lock_guard lock(q.mutex);
+            if (q.messages.empty()) {
+                return false;
+            }
+            next = q.messages.front();
+            q.messages.pop_front();
+            if (next.msg.hwnd && !q.live.contains(next.msg.hwnd)) {
+                continue; // its window is gone
+            }
+        }
+        if (next.input) {
+            next.msg.hwnd = KeyTarget();
+            if (!next.msg.hwnd) {
+                continue;
+            }
+        }
+        msg = next.msg;
+        return true;
+    }
+}
+
+bool TakeQuit(MSG& msg)
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    if (!q.quit) {
+        return false;
+    }
+    q.quit = false;
+    msg = MSG{};
+    msg.message = WM_QUIT;
+    msg.wParam = static_cast<WPARAM>(q.quitCode);
+    return true;
+}
+
+bool TakeTimer(MSG& msg, Milliseconds now)
+{
+    auto& timers = TheQueue().timers;
+    auto due = timers.end();
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->due <= now && (due == timers.end() || it->due < due->due ||
+                               (it->due == due->due && it->order < due->order))) {
+            due = it;
+        }
+    }
+    if (due == timers.end()) {
+        return false;
+    }
+    // The next tick follows the last by the period, unless the loop fell
+    // behind: then it is a period from now (ticks are not made up).
+    due->due += due->elapse;
+    if (due->due <= now) {
+        due->due = now + due->elapse;
+    }
+    msg = MSG{};
+    msg.hwnd = due->hwnd;
+    msg.message = WM_TIMER;
+    msg.wParam = due->id;
+    msg.lParam = reinterpret_cast<LPARAM>(due->proc);
+    msg.time = static_cast<DWORD>(now.count());
+    return true;
+}
+
+std::optional<Milliseconds> NextTimerDue()
+{
+    std::optional<Milliseconds> next;
+    for (const Timer& t : TheQueue().timers) {
+        if (!next || t.due < *next) {
+            next = t.due;
+        }
+    }
+    return next;
+}
+
+void Wait(std::optional<Milliseconds> until, Milliseconds now)
+{
+    if (auto* manual = dynamic_cast<wince::ManualClock*>(&wince::CurrentClock())) {
+        if (until) {
+            manual->Advance(*until - now);
+            return;
+        }
+        if (!HasInputSources()) {
+            throw LoopStalled();
+        }
+        PollInputSources(-1);
+        return;
+    }
+    const auto timeout = until ? std::max<long long>(0, (*until - now).count()) : -1;
+    PollInputSources(static_cast<int>(std::min<long long>(timeout, 1 << 30)));
+}
+
+void Enqueue(QueuedMessage message)
+{
+    auto& q = TheQueue();
+    {
+        std::lock_guard lock(q.mutex);
+        q.messages.push_back(message);
+    }
+    if (std::this_thread::get_id() != q.loopThread) {
+        WakeLoop();
+    }
+}
+
+} // namespace
+
+Milliseconds Now()
+{
+    return wince::CurrentClock().Monotonic();
+}
+
+Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
+{
+    for (;;) {
+        if (TakePosted(msg)) {
+            return Fetched::Message;
+        }
+        if (TakeQuit(msg)) {
+            return Fetched::Quit;
+        }
+        if (TakePaint(msg)) {
+            return Fetched::Message;
+        }
+        const Milliseconds now = Now();
+        if (TakeTimer(msg, now)) {
+            return Fetched::Message;
+        }
+        if (PollInputSources(0)) {
+            continue;
+        }
+        if (!wait) {
+            return Fetched::Idle;
+        }
+        if (deadline && now >= *deadline) {
+            return Fetched::TimeUp;
+        }
+        std::optional<Milliseconds> until = NextTimerDue();
+        if (deadline && (!until || *deadline < *until)) {
+            until = deadline;
+        }
+        Wait(until, now);
+    }
+}
+
+bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& q = TheQueue();
+    {
+        std::lock_guard lock(q.mutex);
+        if (hwnd && !q.live.contains(hwnd)) {
+            return false;
+        }
+    }
+    QueuedMessage queued;
+    queued.msg.hwnd = hwnd;
+    queued.msg.message = message;
+    queued.msg.wParam = wParam;
+    queued.msg.lParam = lParam;
+    Enqueue(queued);
+    return true;
+}
+
+void PostInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QueuedMessage queued;
+    queued.msg.message = message;
+    queued.msg.wParam = wParam;
+    queued.msg.lParam = lParam;
+    queued.input = true;
+    Enqueue(queued);
+}
+
+void PostQuit(int exitCode)
+{
+    auto& q = TheQueue();
+    {
+        std::lock_guard lock(q.mutex);
+        q.quit = true;
+        q.quitCode = exitCode;
+    }
+    if (std::this_thread::get_id() != q.loopThread) {
+        WakeLoop();
+    }
+}
+
+bool PeekPosted(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove)
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    const bool anyMessage = first == 0 && last == 0;
+    for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
+        const MSG& m = it->msg;
+        if ((hwnd && m.hwnd != hwnd) || (!anyMessage && (m.message < first || m.message > last))) {
+            continue;
+        }
+        msg = m;
+        if (remove) {
+            q.messages.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
+void MarkLive(HWND hwnd)
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    q.live.insert(hwnd);
+}
+
+void MarkDead(HWND hwnd)
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    q.live.erase(hwnd);
+}
+
+bool IsLive(HWND hwnd)
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    return q.live.contains(hwnd);
+}
+
+UINT_PTR AddTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    auto& q = TheQueue();
+    if (hwnd && !Find(hwnd)) {
+        return 0;
+    }
+    auto existing = std::find_if(q.timers.begin(), q.timers.end(),
+                                 [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (!hwnd && existing == q.timers.end()) {
+        id = q.nextThreadTimerId++;
+    }
+    Timer timer;
+    timer.hwnd = hwnd;
+    timer.id = id;
+    timer.elapse = Milliseconds(std::max(elapse, kMinimumElapse));
+    timer.proc = proc;
+    timer.due = Now() + timer.elapse;
+    timer.order = ++q.timerOrder;
+    if (existing != q.timers.end()) {
+        *existing = timer;
+    } else {
+        q.timers.push_back(timer);
+    }
+    return id != 0 ? id : 1;
+}
+
+bool RemoveTimer(HWND hwnd, UINT_PTR id)
+{
+    auto& timers = TheQueue().timers;
+    const auto before = timers.size();
+    std::erase_if(timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    return timers.size() != before;
+}
+
+void RemoveTimersOf(HWND hwnd)
+{
+    std::erase_if(TheQueue().timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void PushModal(HWND hwnd)
+{
+    TheQueue().modal.push_back(hwnd);
+}
+
+void PopModal(HWND hwnd)
+{
+    auto& modal = TheQueue().modal;
+    auto it = std::find(modal.rbegin(), modal.rend(), hwnd);
+    if (it != modal.rend()) {
+        modal.erase(std::next(it).base());
+    }
+}
+
+HWND InnermostModal()
+{
+    const auto& modal = TheQueue().modal;
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
+        if (Find(*it)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void ClearQueue()
+{
+    auto& q = TheQueue();
+    {
+        std::lock_guard lock(q.mutex);
+        q.messages.clear();
+        q.quit = false;
+        q.quitCode = 0;
+    }
+    q.timers.clear();
+    q.modal.clear();
+}
+
+} // namespace mfc::detail
