@@ -17,6 +17,9 @@ public:
     // By default a device neither reads nor writes (ERROR_NOT_SUPPORTED).
     virtual bool Write(const void* data, DWORD size, DWORD* written);
     virtual bool Read(void* data, DWORD size, DWORD* read);
+    // A display driver's escape (ExtEscape on its device context): above 0
+    // done, 0 not supported, below 0 failed.
+    virtual int Escape(int code, const void* in, int inSize, void* out, int outSize) { return 0; }
 };
 
 // Replaces any driver of the same name (matched without regard to case, with

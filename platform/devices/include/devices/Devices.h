@@ -1,0 +1,27 @@
+// The simulated devices of the panel, registered in wince's device table:
+// "PRN1:" (the print engine), "KBD1:" (keyboard), "LPT1:" (the port) and the
+// LCD controller's display driver "nt75451_lib.dll".
+#pragma once
+
+#include "devices/DisplayDriver.h"
+#include "devices/PrintEngine.h"
+
+namespace devices {
+
+// Registers the four devices; done when the library loads, so that drivers
+// opened during static initialisation find them. A test that replaced one
+// puts them all back with it.
+void InstallDevices();
+
+// The process's print engine and display driver, as registered.
+PrintEngine& Printer();
+DisplayDriver& Display();
+
+// A descriptor that becomes readable when a user's file of the device folder
+// changes (inotify); the message loop polls it and then calls
+// DispatchDeviceEvents, which sends the printer messages of new conditions
+// to the hooks (PrinterMessages.h).
+int DeviceEventDescriptor();
+void DispatchDeviceEvents();
+
+} // namespace devices

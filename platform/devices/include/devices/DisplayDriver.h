@@ -1,0 +1,52 @@
+// The LCD controller's display driver "nt75451_lib.dll": backlight, contrast
+// and backlight time-out escapes, with its state in "display.ini" of the
+// device folder.
+#pragma once
+
+#include "wince/Devices.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace devices {
+
+// The contrast range the display keeps to.
+constexpr int kMinContrast = 33;
+constexpr int kMaxContrast = 63;
+
+struct DisplayState {
+    int contrast = 48;
+    bool backlight = true;
+    DWORD backlightTimeout = 0; // milliseconds, 0 for none
+};
+
+// Escapes answer 1 when done, -1 when refused (bad input, or made to fail),
+// and 0 for an escape the driver does not know. Contrast that is set or
+// stepped beyond the range stops at its end; the answer is the contrast then.
+class DisplayDriver : public wince::DeviceDriver {
+public:
+    // The display is reached by escapes only.
+    bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override;
+    int Escape(int code, const void* in, int inSize, void* out, int outSize) override;
+
+    DisplayState State();
+    // Makes the escape answer -1 until cleared.
+    void FailEscape(int code);
+    void ClearFailures();
+
+private:
+    void Bind();
+    void Save();
+    int Backlight(const void* in, int inSize, void* out, int outSize);
+    int Contrast(const void* in, int inSize, void* out, int outSize);
+    int BacklightTimeout(const void* in, int inSize, void* out, int outSize);
+
+    std::mutex m_mutex;
+    bool m_bound = false;
+    std::filesystem::path m_folder;
+    DisplayState m_state;
+    std::map<int, bool> m_failures;
+};
+
+} // namespace devices

@@ -1,0 +1,147 @@
+// The simulated print engine behind "PRN1:": it answers the printer driver's
+// control codes from its state in the device folder, prints the labels it is
+// sent into "Output/", and raises printer messages for its conditions.
+#pragma once
+
+#include "devices/EngineState.h"
+#include "devices/RasterStream.h"
+#include "wince/Devices.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace devices {
+
+class RasterLabel;
+struct WatchedFile;
+
+// Answers of the query before feed-and-cut.
+constexpr DWORD kCutReady = 0;
+constexpr DWORD kCutNoCutter = 1; // no cutter, or the loaded media cannot be cut
+constexpr DWORD kCutNotReady = 2; // a condition that stops printing holds
+
+// The engine works in the device folder in use (wince::DeviceFolder) and moves
+// to another when that changes, reading its state there ("engine.ini") and the
+// user's "conditions.txt" (each made with defaults when missing). It notices
+// edits of either file at each control request and in DispatchDeviceEvents.
+// Problems with them are logged to "devices.log" of the folder.
+class PrintEngine : public wince::DeviceDriver {
+public:
+    PrintEngine();
+    ~PrintEngine() override;
+
+    // The driver side: control codes, raster data.
+    bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override;
+    bool Write(const void* data, DWORD size, DWORD* written) override;
+
+    // Conditions. Raising one that is not held sends its code to the printer
+    // message hooks; clearing a cover-open condition sends PEBCoverClosed,
+    // and clearing the last one NoErrorsDetected. False for a code that is no
+    // condition (see PrinterConditions.h).
+    bool RaiseCondition(UINT code);
+    void ClearCondition(UINT code);
+    void ClearConditions();
+    // Held conditions in the order they were raised.
+    std::vector<UINT> Conditions();
+    // Sends a printer message without holding it (the events 0-9).
+    void Announce(UINT code);
+
+    // Makes every later request with the control code fail with the
+    // last-error code, until cleared.
+    void FailControlCode(DWORD code, DWORD error = 31 /* ERROR_GEN_FAILURE */);
+    void ClearFailure(DWORD code);
+    void ClearFailures();
+
+    // The lasting state. A change is saved at once; a change of the ribbon or
+    // supply memory cell sends SupplyChanged. The change must not call the engine.
+    EngineState State();
+    void UpdateState(const std::function<void(EngineState&)>& change);
+
+    // Where printed labels go, and the last image written (empty before).
+    std::filesystem::path OutputFolder();
+    std::filesystem::path LastImage();
+    DWORD TestPrintParameter();
+
+    // Reads "engine.ini" and "conditions.txt" again when they changed.
+    void CheckUserFiles();
+
+private:
+    // Request handlers run with the engine locked and answer a last-error
+    // code, 0 for success.
+    struct Request;
+    using Handler = DWORD (PrintEngine::*)(Request&);
+    static const std::map<DWORD, Handler>& Handlers();
+
+    // Runs the action with the engine locked and bound to the device folder,
+    // then sends the printer messages it raised.
+    template <class Action>
+    auto Locked(Action action);
+    void Deliver(std::vector<UINT>& messages);
+
+    void Bind();
+    void LoadState();
+    void SaveState();
+    void CheckFiles();
+    void Raise(UINT code);
+    void Clear(UINT code);
+    void NoteSupply(const EngineState& before);
+    std::optional<UINT> StoppingCondition() const;
+    DWORD RefuseWhileStopped();
+    DWORD Print(RasterLabel& label, DWORD* number);
+    std::optional<DWORD> FailureOf(DWORD code) const;
+
+    DWORD GetPrinterInfo(Request& request);
+    DWORD CancelPrinting(Request& request);
+    DWORD GetPrintSpeed(Request& request);
+    DWORD GetPrintheadWidth(Request& request);
+    DWORD SetPrintSpeed(Request& request);
+    DWORD EndTestPattern(Request& request);
+    DWORD QueryFeedAndCut(Request& request);
+    DWORD GetCutterClockTime(Request& request);
+    DWORD SetCutterClockTime(Request& request);
+    DWORD GetNumericVersion(Request& request);
+    DWORD GetMemcellData(Request& request);
+    DWORD SetTestPrintParameter(Request& request);
+    DWORD CalibrateSensors(Request& request);
+    DWORD ReadChannel(Request& request);
+    DWORD GetClock(Request& request);
+    DWORD SetClock(Request& request);
+    DWORD GetEnergyDensity(Request& request);
+    DWORD SetEnergyDensity(Request& request);
+    DWORD GetPaperPath(Request& request);
+    DWORD FeedAndCut(Request& request);
+    DWORD SetPaperPath(Request& request);
+    DWORD GetLifetimeCounters(Request& request);
+    DWORD GetSoftwareVersion(Request& request);
+    DWORD SetUiSoftwareVersion(Request& request);
+    DWORD PrepareTestPrint(Request& request);
+    DWORD CleanUpTestPrint(Request& request);
+    DWORD GetInstalledOptions(Request& request);
+    DWORD GetRemovableOptions(Request& request);
+    DWORD GetSensorBits(Request& request);
+    DWORD GetKeyboardType(Request& request);
+    DWORD StartLabel(Request& request);
+    DWORD EndLabel(Request& request);
+
+    std::mutex m_mutex;
+    std::filesystem::path m_folder;
+    bool m_bound = false;
+    EngineState m_state;
+    std::unique_ptr<WatchedFile> m_stateFile;
+    std::unique_ptr<WatchedFile> m_conditionFile;
+    std::vector<UINT> m_conditions;
+    std::vector<UINT> m_fileConditions;
+    std::map<DWORD, DWORD> m_failures;
+    std::map<DWORD, DWORD> m_fileFailures;
+    std::unique_ptr<RasterLabel> m_label;
+    std::filesystem::path m_lastImage;
+    DWORD m_testPrintParameter = 0;
+    std::vector<UINT> m_pending;
+};
+
+} // namespace devices

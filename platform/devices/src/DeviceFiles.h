@@ -1,0 +1,32 @@
+// Files of the simulated devices in the device folder: whole-file reads,
+// atomic replacement, change stamps and the devices' log.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace devices {
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+
+// Writes a temporary file beside the target and renames it over the target,
+// so that a reader sees the old or the new contents, never a mix.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
+
+// What tells that a file changed since it was last read or written.
+struct FileStamp {
+    bool exists = false;
+    std::int64_t modifiedNs = 0;
+    std::uintmax_t size = 0;
+    std::uintmax_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::filesystem::path& path);
+
+// Appends a line to "devices.log" of the folder.
+void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line);
+
+} // namespace devices

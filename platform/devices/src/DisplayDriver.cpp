@@ -1,0 +1,181 @@
+#include "devices/DisplayDriver.h"
+
+#include "DeviceFiles.h"
+#include "PrinterDriverCodes.h"
+#include "StateFields.h"
+#include "wince/DeviceFolder.h"
+#include "wince/Errors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace devices {
+
+namespace {
+
+constexpr const char* kStateFileName = "display.ini";
+
+#define STATE(member) [](DisplayState& s) -> auto& { return s.member; }
+
+const std::vector<StateField<DisplayState>>& Fields()
+{
+    static const std::vector<StateField<DisplayState>> fields = {
+        NumberField<DisplayState>("display", "contrast", STATE(contrast), kMinContrast, kMaxContrast, "33-63"),
+        BoolField<DisplayState>("display", "backlight", STATE(backlight), "on or off"),
+        NumberField<DisplayState>("display", "backlight_timeout", STATE(backlightTimeout), 0, 0xFFFFFFFF,
+                                  "milliseconds"),
+    };
+    return fields;
+}
+
+#undef STATE
+
+template <class T>
+bool Input(const void* in, int inSize, T& value)
+{
+    if (!in || inSize < static_cast<int>(sizeof(T))) {
+        return false;
+    }
+    std::memcpy(&value, in, sizeof(T));
+    return true;
+}
+
+template <class T>
+void Output(void* out, int outSize, const T& value)
+{
+    if (out && outSize >= static_cast<int>(sizeof(T))) {
+        std::memcpy(out, &value, sizeof(T));
+    }
+}
+
+} // namespace
+
+bool DisplayDriver::IoControl(DWORD, const void*, DWORD, void*, DWORD, DWORD* returned)
+{
+    if (returned) {
+        *returned = 0;
+    }
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
+int DisplayDriver::Escape(int code, const void* in, int inSize, void* out, int outSize)
+{
+    std::lock_guard lock(m_mutex);
+    Bind();
+    if (m_failures.count(code)) {
+        return -1;
+    }
+    switch (code) {
+    case DISPLAY_ESCAPE_BACKLIGHT: return Backlight(in, inSize, out, outSize);
+    case DISPLAY_ESCAPE_CONTRAST: return Contrast(in, inSize, out, outSize);
+    case DISPLAY_ESCAPE_BACKLIGHT_TIMEOUT: return BacklightTimeout(in, inSize, out, outSize);
+    default: return 0;
+    }
+}
+
+DisplayState DisplayDriver::State()
+{
+    std::lock_guard lock(m_mutex);
+    Bind();
+    return m_state;
+}
+
+void DisplayDriver::FailEscape(int code)
+{
+    std::lock_guard lock(m_mutex);
+    m_failures[code] = true;
+}
+
+void DisplayDriver::ClearFailures()
+{
+    std::lock_guard lock(m_mutex);
+    m_failures.clear();
+}
+
+void DisplayDriver::Bind()
+{
+    std::filesystem::path folder = wince::DeviceFolder();
+    if (m_bound && folder == m_folder) {
+        return;
+    }
+    m_bound = true;
+    m_folder = std::move(folder);
+    m_state = DisplayState();
+    const auto text = ReadTextFile(m_folder / kStateFileName);
+    if (!text) {
+        Save();
+        return;
+    }
+    std::vector<std::string> problems;
+    for (const IniEntry& entry : ParseIni(*text, problems)) {
+        if (!ApplyStateField(Fields(), m_state, entry, problems)) {
+            problems.push_back("line " + std::to_string(entry.line) + ": unknown setting " + entry.key);
+        }
+    }
+    for (const std::string& problem : problems) {
+        LogDeviceProblem(m_folder, "display: " + std::string(kStateFileName) + " " + problem);
+    }
+}
+
+void DisplayDriver::Save()
+{
+    IniWriter writer;
+    writer.Comment("State of the simulated LCD display.");
+    WriteStateFields(Fields(), m_state, writer);
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    if (!ReplaceFile(m_folder / kStateFileName, writer.Text())) {
+        LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
+    }
+}
+
+int DisplayDriver::Backlight(const void* in, int inSize, void* out, int outSize)
+{
+    BacklightEscape request {};
+    if (!Input(in, inSize, request) || (request.command != BACKLIGHT_ON && request.command != BACKLIGHT_OFF)) {
+        return -1;
+    }
+    m_state.backlight = request.command == BACKLIGHT_ON;
+    Save();
+    Output(out, outSize, BacklightEscape {});
+    return 1;
+}
+
+int DisplayDriver::Contrast(const void* in, int inSize, void* out, int outSize)
+{
+    ContrastEscape request {};
+    if (!Input(in, inSize, request)) {
+        return -1;
+    }
+    const auto value = static_cast<int>(std::min<DWORD>(request.value, kMaxContrast));
+    int contrast = m_state.contrast;
+    switch (request.mode) {
+    case CONTRAST_MODE_READ: break;
+    case CONTRAST_MODE_SET: contrast = value; break;
+    case CONTRAST_MODE_STEP_DOWN: contrast -= value; break;
+    case CONTRAST_MODE_STEP_UP: contrast += value; break;
+    default: return -1;
+    }
+    contrast = std::clamp(contrast, kMinContrast, kMaxContrast);
+    if (contrast != m_state.contrast) {
+        m_state.contrast = contrast;
+        Save();
+    }
+    Output(out, outSize, ContrastEscape {request.mode, static_cast<DWORD>(contrast)});
+    return 1;
+}
+
+int DisplayDriver::BacklightTimeout(const void* in, int inSize, void* out, int outSize)
+{
+    DWORD milliseconds = 0;
+    if (!Input(in, inSize, milliseconds)) {
+        return -1;
+    }
+    m_state.backlightTimeout = milliseconds;
+    Save();
+    Output(out, outSize, DWORD {0});
+    return 1;
+}
+
+} // namespace devices

@@ -1,0 +1,120 @@
+// A fresh device folder and a manual clock for each test, the printer driver
+// opened through the device table, and a recorder of printer messages.
+#pragma once
+
+#include "devices/Devices.h"
+#include "devices/PrinterMessages.h"
+#include "wince/DeviceFolder.h"
+#include "wince/Errors.h"
+#include "wince/Files.h"
+#include "wince/Time.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class MessageRecorder {
+public:
+    MessageRecorder() : m_token(devices::OnPrinterMessage([this](UINT code) { codes.push_back(code); })) {}
+    ~MessageRecorder() { devices::RemovePrinterMessageHook(m_token); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    std::vector<UINT> codes;
+
+private:
+    int m_token;
+};
+
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("devices-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        wince::SetDeviceFolder(folder);
+        clock = std::make_shared<wince::ManualClock>();
+        wince::SetClock(clock);
+        devices::InstallDevices();
+        printer = CreateFile(L"PRN1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(printer, INVALID_HANDLE_VALUE);
+    }
+
+    void TearDown() override
+    {
+        CloseHandle(printer);
+        wince::SetClock(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    devices::PrintEngine& Engine() { return devices::Printer(); }
+
+    // A request on the opened driver; out is resized to what was answered.
+    bool Control(DWORD code, const std::vector<BYTE>& in, std::vector<BYTE>& out)
+    {
+        DWORD returned = 0xDEAD;
+        const BOOL done = DeviceIoControl(printer, code, in.empty() ? nullptr : const_cast<BYTE*>(in.data()),
+                                          static_cast<DWORD>(in.size()), out.empty() ? nullptr : out.data(),
+                                          static_cast<DWORD>(out.size()), &returned, nullptr);
+        if (done) {
+            out.resize(returned);
+        }
+        return done != FALSE;
+    }
+
+    bool Control(DWORD code, const std::vector<BYTE>& in = {})
+    {
+        std::vector<BYTE> none;
+        return Control(code, in, none);
+    }
+
+    template <class T>
+    T Read(DWORD code, const std::vector<BYTE>& in = {})
+    {
+        std::vector<BYTE> out(sizeof(T));
+        EXPECT_TRUE(Control(code, in, out)) << std::hex << code << " error " << std::dec << GetLastError();
+        EXPECT_EQ(out.size(), sizeof(T));
+        T value {};
+        std::memcpy(&value, out.data(), std::min(out.size(), sizeof(T)));
+        return value;
+    }
+
+    void WriteUserFile(const std::string& name, const std::string& text)
+    {
+        // A new inode each time, so that a rewrite within the same clock tick
+        // is still seen as a change.
+        const auto path = folder / name;
+        std::ofstream(path.string() + ".new") << text;
+        std::filesystem::rename(path.string() + ".new", path);
+    }
+
+    std::string ReadFolderFile(const std::string& name)
+    {
+        std::ifstream in(folder / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<wince::ManualClock> clock;
+    HANDLE printer = INVALID_HANDLE_VALUE;
+};
+
+template <class T>
+std::vector<BYTE> Bytes(const T& value)
+{
+    std::vector<BYTE> bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
