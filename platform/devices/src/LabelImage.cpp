@@ -1,9 +1,13 @@
 #include "LabelImage.h"
 
 #include <png.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,10 +17,74 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
+// libpng and zlib ask for the same few blocks for every label. Handing back
+// kept blocks spares the heap from shrinking and growing again each time,
+// which costs more than the compression itself.
+class PngMemory {
+public:
+    static png_voidp Allocate(png_structp, png_alloc_size_t size)
+    {
+        PngMemory& memory = Instance();
+        {
+            std::lock_guard lock(memory.m_mutex);
+            const auto kept = memory.m_kept.find(size);
+            if (kept != memory.m_kept.end()) {
+                Header* block = kept->second;
+                memory.m_kept.erase(kept);
+                return block + 1;
+            }
+        }
+        auto* block = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+        if (!block) {
+            return nullptr;
+        }
+        block->size = size;
+        return block + 1;
+    }
+
+    static void Free(png_structp, png_voidp pointer)
+    {
+        if (!pointer) {
+            return;
+        }
+        Header* block = static_cast<Header*>(pointer) - 1;
+        PngMemory& memory = Instance();
+        std::lock_guard lock(memory.m_mutex);
+        if (memory.m_kept.size() < kMaxKept) {
+            memory.m_kept.emplace(block->size, block);
+        } else {
+            std::free(block);
+        }
+    }
+
+private:
+    struct alignas(16) Header {
+        png_alloc_size_t size;
+    };
+    static constexpr size_t kMaxKept = 32;
+
+    static PngMemory& Instance()
+    {
+        static PngMemory memory;
+        return memory;
+    }
+
+    ~PngMemory()
+    {
+        for (const auto& [size, block] : m_kept) {
+            std::free(block);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::multimap<png_alloc_size_t, Header*> m_kept;
+};
+
 // Only C objects live in this frame: libpng leaves it by longjmp on an error.
 bool WritePng(std::FILE* file, const RasterLabel& label, BYTE* row, png_text* text)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
+                                                &PngMemory::Allocate, &PngMemory::Free);
     if (!png) {
         return false;
     }
@@ -32,6 +100,7 @@ bool WritePng(std::FILE* file, const RasterLabel& label, BYTE* row, png_text* te
     png_init_io(png, file);
     // Labels are mostly white: the fastest compression already packs them well.
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, label.Width(), label.Height(), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kStateFileName = "engine.ini";
 constexpr const char* kConditionFileName = "conditions.txt";
 constexpr const char* kOutputFolderName = "Output";
-constexpr DWORD kMaxBytesPerLine = 65536;
+constexpr DWORD kMaxBytesPerLine = 8192;
 constexpr DWORD kMinDpi = 50;
 constexpr DWORD kMaxDpi = 2400;
 
@@ -212,8 +212,10 @@ bool PrintEngine::IoControl(DWORD code, const void* in, DWORD inSize, void* out,
 
 bool PrintEngine::Write(const void* data, DWORD size, DWORD* written)
 {
-    // Raster lines come by the thousand: no look at the user's files here.
-    const DWORD error = Locked([&]() -> DWORD {
+    // Raster lines come by the thousand: only the label is looked at, not the
+    // device folder or the user's files, and no message can come of it.
+    const DWORD error = [&]() -> DWORD {
+        std::lock_guard lock(m_mutex);
         if (!m_label) {
             return ERROR_INVALID_FUNCTION;
         }
@@ -227,7 +229,7 @@ bool PrintEngine::Write(const void* data, DWORD size, DWORD* written)
             return ERROR_INVALID_PARAMETER;
         }
         return ERROR_SUCCESS;
-    });
+    }();
     if (written) {
         *written = error == ERROR_SUCCESS ? size : 0;
     }
@@ -499,9 +501,13 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
         return ERROR_NOT_READY_TO_PRINT;
     }
     const std::filesystem::path folder = m_folder / kOutputFolderName;
-    const std::filesystem::path image = folder / LabelImageName(m_state.nextLabel);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    if (std::filesystem::exists(folder / LabelImageName(m_state.nextLabel), error)) {
+        // The number was set back (an edit of the state file): never overwrite.
+        m_state.nextLabel = NextFreeLabelNumber(folder);
+    }
+    const std::filesystem::path image = folder / LabelImageName(m_state.nextLabel);
     if (!WriteLabelImage(image, label)) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + image.string());
         return ERROR_WRITE_FAULT;
@@ -648,6 +654,11 @@ DWORD PrintEngine::SetCutterClockTime(Request& request)
 DWORD PrintEngine::GetPrintSpeed(Request& request)
 {
     return request.Answer(m_state.printSpeed);
+}
+
+DWORD PrintEngine::GetPrintheadWidth(Request& request)
+{
+    return request.Answer(m_state.printheadWidth);
 }
 
 DWORD PrintEngine::SetPrintSpeed(Request& request)

@@ -96,7 +96,8 @@ void RasterLabel::ImageRow(DWORD y, BYTE* row) const
         }
     } else {
         for (size_t i = 0; i < available; ++i) {
-            row[i] = static_cast<BYTE>(~kReversedBits[line[i]]);
+            // Most of a label is white: skip the table for empty bytes.
+            row[i] = line[i] == 0 ? 0xFF : static_cast<BYTE>(~kReversedBits[line[i]]);
         }
     }
     std::memset(row + available, 0xFF, rowBytes - available);

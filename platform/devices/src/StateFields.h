@@ -169,7 +169,10 @@ StateField<State> ListField(const char* section, const char* key, Access access,
             [access](const State& state) {
                 std::string text;
                 for (const auto value : Member(access, state)) {
-                    text += (text.empty() ? "" : " ") + std::to_string(value);
+                    if (!text.empty()) {
+                        text += ' ';
+                    }
+                    text += std::to_string(value);
                 }
                 return text;
             },

@@ -5,6 +5,7 @@
 #include "PrinterDriverCodes.h"
 #include "devices/PrinterConditions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -116,7 +117,11 @@ std::vector<Case> Cases()
         {"feed and cut", IOCTL_PRN_FEED_AND_CUT, {}, 0, 0, Nothing()},
         {"set paper path", IOCTL_PRN_SET_PEB_BLOCK, Bytes(block), 0, 0, Nothing()},
         {"lifetime counters", IOCTL_PRN_GET_LIFETIME_COUNTERS, {0}, 256, 256,
-         [](const std::vector<BYTE>& out) { EXPECT_EQ(As<std::uint64_t>(out), 0u); }},
+         [](const std::vector<BYTE>& out) {
+             EXPECT_EQ(As<DWORD>(out, 0), 1u); // the cut above
+             EXPECT_EQ(As<DWORD>(out, 4), 0u);
+             EXPECT_EQ(std::count(out.begin() + 8, out.end(), 0), 248);
+         }},
         {"software version", IOCTL_PRN_GET_SOFTWARE_VERSION, {}, 512, 14,
          [](const std::vector<BYTE>& out) {
              EXPECT_EQ(out, (std::vector<BYTE> {'2', 0, '.', 0, '1', 0, '0', 0, '.', 0, '0', 0, 0, 0}));

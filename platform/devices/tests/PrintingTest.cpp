@@ -166,7 +166,7 @@ TEST_F(PrintingTest, BadHeadersAreRefused)
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     }
     EXPECT_FALSE(Control(devices::IOCTL_RASTER_LABEL_START, std::vector<BYTE>(8)));
-    EXPECT_NE(ReadFolderFile("devices.log").find("wider than"), std::string::npos);
+    EXPECT_NE(ReadFolderFile("devices.log").find("width 1249 dots, the printhead has 1248"), std::string::npos);
     EXPECT_EQ(PrintLabel(Header(1248, 2, 156), std::vector<BYTE>(312)), 1u) << "the full printhead width";
 }
 
@@ -305,6 +305,10 @@ TEST_F(PrintingTest, NumberingContinuesAcrossRestartsWithoutOverwriting)
     devices::PrintEngine third;
     EXPECT_EQ(print(third), 10u);
     EXPECT_EQ(third.State().printedDots, 3u);
+
+    // Nor when the state file's number is set back while the engine runs.
+    third.UpdateState([](devices::EngineState& s) { s.nextLabel = 1; });
+    EXPECT_EQ(print(third), 11u);
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 
 namespace devices {
 
-// Registers the four devices; done when the library loads, so that drivers
-// opened during static initialisation find them. A test that replaced one
-// puts them all back with it.
+// Registers the four devices. It is also done when the library loads, so
+// that drivers opened during static initialisation find them; but the linker
+// leaves out a library that nothing calls, so a program calls this first in
+// main, and a library that opens the drivers while it loads must link this
+// one as its own dependency. A test that replaced a device puts them all back.
 void InstallDevices();
 
 // The process's print engine and display driver, as registered.

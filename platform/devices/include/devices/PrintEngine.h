@@ -6,6 +6,7 @@
 #include "devices/EngineState.h"
 #include "devices/RasterStream.h"
 #include "wince/Devices.h"
+#include "wince/Errors.h"
 
 #include <filesystem>
 #include <functional>
@@ -53,7 +54,7 @@ public:
 
     // Makes every later request with the control code fail with the
     // last-error code, until cleared.
-    void FailControlCode(DWORD code, DWORD error = 31 /* ERROR_GEN_FAILURE */);
+    void FailControlCode(DWORD code, DWORD error = ERROR_GEN_FAILURE);
     void ClearFailure(DWORD code);
     void ClearFailures();
 

@@ -10,10 +10,10 @@ namespace devices {
 
 using PrinterMessageHook = std::function<void(UINT code)>;
 
-// Hooks are called on the thread that made the engine raise the code (the
-// message loop's, in the programs), in the order they were added, never
-// while the engine is locked: a hook may call the engine. Returns a token
-// for RemovePrinterMessageHook.
+// Hooks are called on the thread whose call made the engine send the code
+// (a driver request, DispatchDeviceEvents or the test API), in the order
+// they were added, never while the engine is locked: a hook may call the
+// engine. Returns a token for RemovePrinterMessageHook.
 int OnPrinterMessage(PrinterMessageHook hook);
 void RemovePrinterMessageHook(int token);
 

@@ -20,12 +20,17 @@ namespace devices {
 //   2. WriteFile of whole lines, one or several per call (the size of a write
 //      is a multiple of bytesPerLine), top line first, heightLines in all.
 //      Fails (ERROR_INVALID_PARAMETER) for a partial line or lines beyond
-//      heightLines, and (ERROR_NOT_READY_TO_PRINT) when a condition that stops
-//      printing was raised since the start; the label is then dropped.
+//      heightLines, and (ERROR_NOT_READY_TO_PRINT) once a condition that
+//      stops printing was raised since the start: that label will not print.
+//      Each call costs a little: bands of lines are cheaper than single lines.
 //   3. DeviceIoControl IOCTL_RASTER_LABEL_END, optional out: DWORD, the
 //      number of the printed label ("Output/label-%06u.png"). Lines not
 //      written are blank. The printed length grows by heightLines dots.
-// IOCTL_PRN_CANCEL_PRINTING drops a label that has been started.
+//      Fails (ERROR_NOT_READY_TO_PRINT) for a label a condition stopped, and
+//      (ERROR_WRITE_FAULT) when the image cannot be written.
+// The engine sends PrintingStarted at the start and PrintingDone when the
+// label is printed. IOCTL_PRN_CANCEL_PRINTING drops a label that has been
+// started; a new label start drops an unfinished one.
 //
 // Without a label start the engine also takes plain raster data between the
 // test print preparation and the end of the test pattern: lines of
