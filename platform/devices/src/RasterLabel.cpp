@@ -74,16 +74,6 @@ DWORD RasterLabel::Height() const
     return static_cast<DWORD>((m_bytes.size() + m_bytesPerLine - 1) / (m_bytesPerLine ? m_bytesPerLine : 1));
 }
 
-bool RasterLabel::Dot(DWORD x, DWORD y) const
-{
-    const size_t at = static_cast<size_t>(y) * m_bytesPerLine + x / 8;
-    if (x >= m_width || at >= m_bytes.size()) {
-        return false;
-    }
-    const BYTE mask = m_msbFirst ? static_cast<BYTE>(0x80u >> (x % 8)) : static_cast<BYTE>(1u << (x % 8));
-    return (m_bytes[at] & mask) != 0;
-}
-
 void RasterLabel::ImageRow(DWORD y, BYTE* row) const
 {
     const size_t rowBytes = (m_width + 7) / 8;

@@ -28,8 +28,6 @@ public:
     DWORD Dpi() const { return m_dpi; }
     DWORD Sequence() const { return m_sequence; }
     bool IsAnnounced() const { return m_announced; }
-    // Whether dot x of line y is black; false for lines not received.
-    bool Dot(DWORD x, DWORD y) const;
     // Copies line y into row as a one-bit image row: most significant bit
     // first, 1 for white.
     void ImageRow(DWORD y, BYTE* row) const;

@@ -1,0 +1,201 @@
+// The print engine's labels, test print and cuts.
+#include "devices/PrintEngine.h"
+
+#include "DeviceFiles.h"
+#include "EngineRequest.h"
+#include "LabelImage.h"
+#include "PrinterDriverCodes.h"
+#include "RasterLabel.h"
+#include "devices/PrinterConditions.h"
+
+namespace devices {
+
+namespace {
+
+constexpr DWORD kMaxBytesPerLine = 8192;
+constexpr DWORD kMinDpi = 50;
+constexpr DWORD kMaxDpi = 2400;
+
+// A problem with a raster header, or "" when it is sound.
+std::string HeaderProblem(const RasterLabelHeader& header, DWORD printheadWidth)
+{
+    if (header.size < sizeof(RasterLabelHeader)) {
+        return "header size " + std::to_string(header.size);
+    }
+    if (header.widthDots == 0 || header.widthDots > printheadWidth) {
+        return "width " + std::to_string(header.widthDots) + " dots, the printhead has " +
+               std::to_string(printheadWidth);
+    }
+    if (header.heightLines == 0 || header.heightLines > RASTER_MAX_LINES) {
+        return "height " + std::to_string(header.heightLines) + " lines";
+    }
+    if (header.bytesPerLine < (header.widthDots + 7) / 8 || header.bytesPerLine > kMaxBytesPerLine) {
+        return std::to_string(header.bytesPerLine) + " bytes per line for " + std::to_string(header.widthDots) +
+               " dots";
+    }
+    if (header.dpi != 0 && (header.dpi < kMinDpi || header.dpi > kMaxDpi)) {
+        return "resolution " + std::to_string(header.dpi) + " dpi";
+    }
+    if ((header.flags & ~RASTER_MSB_FIRST) != 0) {
+        return "unknown flags " + std::to_string(header.flags);
+    }
+    return {};
+}
+
+} // namespace
+
+DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
+{
+    if (label.spoiled) {
+        return ERROR_NOT_READY_TO_PRINT;
+    }
+    const std::filesystem::path folder = m_folder / kOutputFolderName;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::exists(folder / LabelImageName(m_state.nextLabel), error)) {
+        // The number was set back (an edit of the state file): never overwrite.
+        m_state.nextLabel = NextFreeLabelNumber(folder);
+    }
+    const std::filesystem::path image = folder / LabelImageName(m_state.nextLabel);
+    if (!WriteLabelImage(image, label)) {
+        LogDeviceProblem(m_folder, "print engine: cannot write " + image.string());
+        return ERROR_WRITE_FAULT;
+    }
+    if (number) {
+        *number = m_state.nextLabel;
+    }
+    m_state.nextLabel = m_state.nextLabel == 0xFFFFFFFF ? 1 : m_state.nextLabel + 1;
+    m_state.printedDots += label.Height();
+    m_lastImage = image;
+    SaveState();
+    m_pending.push_back(PrintingDone);
+    return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::StartLabel(Request& request)
+{
+    RasterLabelHeader header;
+    if (!request.Input(header)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    if (const std::string problem = HeaderProblem(header, m_state.printheadWidth); !problem.empty()) {
+        LogDeviceProblem(m_folder, "print engine: label refused: " + problem);
+        return ERROR_INVALID_PARAMETER;
+    }
+    if (StoppingCondition()) {
+        return RefuseWhileStopped();
+    }
+    if (m_label) {
+        LogDeviceProblem(m_folder, "print engine: a label started before the last one ended; the last one is dropped");
+    }
+    m_label = std::make_unique<RasterLabel>(
+        RasterLabel::Announced(header, header.dpi != 0 ? header.dpi : m_state.resolution));
+    m_pending.push_back(PrintingStarted);
+    return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::EndLabel(Request& request)
+{
+    if (!m_label || !m_label->IsAnnounced()) {
+        return ERROR_INVALID_FUNCTION;
+    }
+    const std::unique_ptr<RasterLabel> label = std::move(m_label);
+    DWORD number = 0;
+    const DWORD error = Print(*label, &number);
+    if (error == ERROR_SUCCESS && request.out && request.outSize >= sizeof number) {
+        request.Answer(number);
+    }
+    return error;
+}
+
+DWORD PrintEngine::PrepareTestPrint(Request&)
+{
+    if (StoppingCondition()) {
+        return RefuseWhileStopped();
+    }
+    if (m_label && !m_label->IsAnnounced()) {
+        return ERROR_SUCCESS; // the second preparation step
+    }
+    if (m_label) {
+        LogDeviceProblem(m_folder, "print engine: a test print started before the last label ended; the label is dropped");
+    }
+    m_label = std::make_unique<RasterLabel>(RasterLabel::Plain(m_state.printheadWidth, m_state.resolution));
+    m_pending.push_back(PrintingStarted);
+    return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::EndTestPattern(Request&)
+{
+    if (!m_label || m_label->IsAnnounced()) {
+        return ERROR_INVALID_FUNCTION;
+    }
+    const std::unique_ptr<RasterLabel> pattern = std::move(m_label);
+    return pattern->Height() == 0 ? ERROR_SUCCESS : Print(*pattern, nullptr);
+}
+
+DWORD PrintEngine::CleanUpTestPrint(Request&)
+{
+    if (m_label && !m_label->IsAnnounced()) {
+        m_label.reset();
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::CancelPrinting(Request&)
+{
+    m_label.reset();
+    return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::SetTestPrintParameter(Request& request)
+{
+    return request.Input(m_testPrintParameter) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+}
+
+// ---- cutting ----
+
+DWORD PrintEngine::QueryFeedAndCut(Request& request)
+{
+    DWORD status = kCutReady;
+    if (StoppingCondition()) {
+        status = kCutNotReady;
+    } else if (!(m_state.installedOptions & INSTALLED_OPTION_CUTTER) ||
+               (m_state.removableOptions[0] & REMOVABLE_MEDIA_CANNOT_CUT)) {
+        status = kCutNoCutter;
+    }
+    return request.Answer(status);
+}
+
+// Feeds the media out; with a cutter and media that can be cut, cuts it.
+DWORD PrintEngine::FeedAndCut(Request&)
+{
+    if (StoppingCondition()) {
+        return RefuseWhileStopped();
+    }
+    if ((m_state.installedOptions & INSTALLED_OPTION_CUTTER) &&
+        !(m_state.removableOptions[0] & REMOVABLE_MEDIA_CANNOT_CUT)) {
+        m_pending.push_back(CuttingStarted);
+        if (m_state.cuts != 0xFFFFFFFF) {
+            ++m_state.cuts;
+        }
+        SaveState();
+        m_pending.push_back(CuttingDone);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::GetCutterClockTime(Request& request)
+{
+    return request.Answer(m_state.cutterClockTime);
+}
+
+DWORD PrintEngine::SetCutterClockTime(Request& request)
+{
+    if (!request.Input(m_state.cutterClockTime)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    SaveState();
+    return ERROR_SUCCESS;
+}
+
+} // namespace devices
