@@ -1,6 +1,7 @@
 #include "mfc/CBitmap.h"
 
 #include "mfc/GdiData.h"
+#include "mfc/Resources.h"
 
 #include <utility>
 
@@ -8,9 +9,10 @@ namespace mfc {
 
 namespace {
 
+// Bitmaps come from the resource chain unless a finder was set.
 BitmapResourceFinder& ResourceFinder()
 {
-    static BitmapResourceFinder finder;
+    static BitmapResourceFinder finder = FindBitmapResource;
     return finder;
 }
 
@@ -41,7 +43,7 @@ std::shared_ptr<GdiData> MakeBitmap(Surface surface)
 
 void SetBitmapResourceFinder(BitmapResourceFinder finder)
 {
-    ResourceFinder() = std::move(finder);
+    ResourceFinder() = finder ? std::move(finder) : BitmapResourceFinder(FindBitmapResource);
 }
 
 } // namespace mfc

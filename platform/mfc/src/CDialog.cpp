@@ -52,10 +52,19 @@ WindowRecord* FirstTabStop(WindowRecord& dialog)
     return NeighbourControl(dialog, nullptr, true, true);
 }
 
+// Focus to a control as the dialog gives it: an edit's whole text selected.
+void FocusControl(HWND control)
+{
+    SetFocusTo(control);
+    if (Send(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+        Send(control, EM_SETSEL, 0, -1);
+    }
+}
+
 void MoveFocus(WindowRecord& dialog, WindowRecord& from, bool forward, bool tabStops)
 {
     if (WindowRecord* next = NeighbourControl(dialog, &from, forward, tabStops)) {
-        SetFocusTo(next->handle);
+        FocusControl(next->handle);
     }
 }
 
@@ -175,8 +184,16 @@ BOOL CDialog::CreateFromTemplate(const mfc::DialogTemplate& dialogTemplate, CWnd
         return FALSE;
     }
     const HWND self = m_hWnd;
+    m_font = std::make_unique<CFont>();
+    if (!m_font->CreatePointFont(dialogTemplate.pointSize * 10, dialogTemplate.fontName.c_str())) {
+        m_font.reset();
+    }
+    const WPARAM font = reinterpret_cast<WPARAM>(m_font ? m_font->GetSafeHandle() : nullptr);
+    Send(self, WM_SETFONT, font, FALSE);
     for (const mfc::DialogControl& control : dialogTemplate.controls) {
-        CreateTemplateControl(self, control, units);
+        if (HWND made = CreateTemplateControl(self, control, units)) {
+            Send(made, WM_SETFONT, font, FALSE);
+        }
     }
     WindowRecord* dialog = Find(self);
     WindowRecord* firstTabStop = dialog ? FirstTabStop(*dialog) : nullptr;
@@ -189,7 +206,11 @@ BOOL CDialog::CreateFromTemplate(const mfc::DialogTemplate& dialogTemplate, CWnd
     const bool show = modal || (dialogTemplate.style & WS_VISIBLE);
     if (show && setFocus) {
         WindowRecord* first = FirstTabStop(*dialog);
-        SetFocusTo(first ? first->handle : self);
+        if (first) {
+            FocusControl(first->handle);
+        } else {
+            SetFocusTo(self);
+        }
     }
     if (show && Find(self)) {
         Show(*Find(self), SW_SHOW);

@@ -3,7 +3,9 @@
 #include "MessageQueue.h"
 #include "Windowing.h"
 
+#include "mfc/CFont.h"
 #include "mfc/CWinApp.h"
+#include "mfc/WindowDC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +80,7 @@ BOOL CWnd::Attach(HWND hwnd)
         return FALSE;
     }
     if (window->standIn) {
+        window->wnd->m_hWnd = nullptr; // the window stays: only its stand-in goes
         delete window->wnd;
     }
     window->wnd = this;
@@ -448,6 +451,42 @@ BOOL CWnd::RedrawWindow(LPCRECT rect, void*, UINT flags)
         UpdateWindow();
     }
     return TRUE;
+}
+
+CDC* CWnd::BeginPaint(PAINTSTRUCT* ps)
+{
+    return ::BeginPaint(m_hWnd, ps);
+}
+
+void CWnd::EndPaint(const PAINTSTRUCT* ps)
+{
+    ::EndPaint(m_hWnd, ps);
+}
+
+CDC* CWnd::GetDC()
+{
+    return ::GetDC(m_hWnd);
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    return ::GetWindowDC(m_hWnd);
+}
+
+int CWnd::ReleaseDC(CDC* dc)
+{
+    return ::ReleaseDC(m_hWnd, dc);
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->GetSafeHandle() : nullptr), redraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    WindowRecord* window = Find(m_hWnd);
+    return window && window->font ? CFont::FromHandle(window->font) : nullptr;
 }
 
 void CWnd::SetWindowText(LPCTSTR text)

@@ -1,6 +1,5 @@
 #include "mfc/Resources.h"
 
-#include "mfc/CBitmap.h"
 #include "mfc/ResourceModule.h"
 
 #include <dlfcn.h>
@@ -31,11 +30,6 @@ Chain& TheChain()
     return chain;
 }
 
-// CBitmap::LoadBitmap asks the chain.
-const bool g_bitmapFinderInstalled = [] {
-    mfc::SetBitmapResourceFinder([](UINT id) { return mfc::FindBitmapResource(id); });
-    return true;
-}();
 
 void* LinkMapOf(const void* address)
 {

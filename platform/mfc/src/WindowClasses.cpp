@@ -1,3 +1,4 @@
+#include "WindowPaint.h"
 #include "WindowTree.h"
 #include "Windowing.h"
 
@@ -82,7 +83,18 @@ LRESULT WindowClass::Proc(WindowRecord& window, UINT message, WPARAM wParam, LPA
         return static_cast<LRESULT>(DialogCode(window));
     case WM_DEVICECHANGE:
         return TRUE;
+    case WM_PAINT: {
+        // Nothing of its own to paint: erase what was asked and validate.
+        CDC dc;
+        PAINTSTRUCT ps;
+        BeginPaintOn(dc, window, ps);
+        return 0;
+    }
     case WM_ERASEBKGND:
+        if (auto* dc = reinterpret_cast<CDC*>(wParam)) {
+            const CRect client = window.ClientRect();
+            dc->FillSolidRect(&client, RGB(255, 255, 255));
+        }
         return TRUE;
     default:
         return 0;

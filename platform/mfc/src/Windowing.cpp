@@ -75,6 +75,7 @@ void Finish(WindowRecord& window)
     }
     const HWND handle = window.handle;
     RemoveTimersOf(handle);
+    ForgetDCsOf(handle);
     MarkDead(handle);
     Send(handle, WM_NCDESTROY, 0, 0);
     UnlinkFromOrder(window);

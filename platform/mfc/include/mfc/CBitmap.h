@@ -36,8 +36,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 
 namespace mfc {
-// The resource layer answers LoadBitmap: the one-bit picture of a bitmap id,
-// or nothing when no library of the chain has it.
+// LoadBitmap asks the resource chain (mfc::FindBitmapResource) for the one-bit
+// picture of a bitmap id; a finder set here answers instead, until null puts
+// the chain back.
 using BitmapResourceFinder = std::function<std::optional<Surface>(UINT id)>;
 void SetBitmapResourceFinder(BitmapResourceFinder finder);
 } // namespace mfc

@@ -4,9 +4,11 @@
 // unless the class overrides them.
 #pragma once
 
+#include "mfc/CFont.h"
 #include "mfc/CWnd.h"
 #include "mfc/DialogTemplate.h"
 
+#include <memory>
 #include <optional>
 
 class CDialog : public CWnd {
@@ -53,4 +55,5 @@ protected:
 private:
     std::optional<mfc::DialogTemplate> m_inlineTemplate;
     mfc::DialogTemplate m_template;
+    std::unique_ptr<CFont> m_font; // the template's font, for the dialog and its controls
 };

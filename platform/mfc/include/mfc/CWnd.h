@@ -10,7 +10,9 @@
 #include "mfc/WinUser.h"
 
 class CDataExchange;
+class CDC;
 class CFont;
+struct PAINTSTRUCT;
 
 struct CREATESTRUCT {
     LPVOID lpCreateParams = nullptr;
@@ -129,6 +131,17 @@ public:
     void UpdateWindow();
     BOOL RedrawWindow(LPCRECT rect = nullptr, void* region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    // Contexts on the LCD (see mfc/WindowDC.h); GetDC's until ReleaseDC.
+    CDC* BeginPaint(PAINTSTRUCT* ps);
+    void EndPaint(const PAINTSTRUCT* ps);
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
+
+    // The font the window draws its text in (WM_SETFONT); the font object
+    // must live as long as the window uses it.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
 
     // Texts.
     void SetWindowText(LPCTSTR text);
