@@ -1,5 +1,7 @@
 #include "CParserFactory.h"
 
+#include "KVNData.h"
+#include "KVNParser.h"
 #include "ScriptLanguage.h"
 
 namespace {
@@ -31,7 +33,7 @@ const BuiltInLanguage kBuiltIn[] = {
     {SCRIPT_LANGUAGE_ZPL, CParserFactory::ZPL_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_DPL, CParserFactory::KVN_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_JPL, CParserFactory::JPL_FAMILY, nullptr, nullptr},
-    {SCRIPT_LANGUAGE_KVN, CParserFactory::KVN_FAMILY, nullptr, nullptr},
+    {SCRIPT_LANGUAGE_KVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<KVNParser>},
     {SCRIPT_LANGUAGE_XKVN, CParserFactory::KVN_FAMILY, nullptr, nullptr},
 };
 
