@@ -50,8 +50,10 @@ protected:
     void AddState(UINT bits) { m_nState |= bits; }
     void RemoveState(UINT bits) { m_nState &= ~bits; }
     bool IsState(UINT bits) const { return (m_nState & bits) == bits; }
-    // Posts the job to the target window, which then owns it.
-    virtual void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job);
+    // Posts the job to the target window, which then owns it. Without a
+    // target window the job is freed; a post that fails frees it with a line
+    // in its language's log.
+    void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job);
 
 private:
     enum class Outcome { NoJob, Pending, Posted, Dropped };

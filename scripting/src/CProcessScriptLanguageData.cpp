@@ -4,6 +4,7 @@
 #include "ScriptLanguage.h"
 
 #include "mfc/CString.h"
+#include "mfc/CWnd.h"
 
 #include <algorithm>
 #include <climits>
@@ -201,5 +202,19 @@ void CProcessScriptLanguageData::DropUnfinishedJob(const CString& reason)
 
 void CProcessScriptLanguageData::SendScriptingDataMessage(std::unique_ptr<ScriptingData> job)
 {
-    // Posting to the target window comes with the window layer.
+    if (!m_pTargetWnd) {
+        return;
+    }
+    // A window that is gone has no handle, and a post to no handle would go
+    // to no window at all.
+    const HWND target = m_pTargetWnd->GetSafeHwnd();
+    const LPARAM record = reinterpret_cast<LPARAM>(job.get());
+    if (target && ::PostMessage(target, m_nMessageId, SCRIPT_MSG_JOB_READY, record)) {
+        job.release(); // the target window owns it now
+        return;
+    }
+    CString message;
+    message.Format(L"The %s job of %d bytes could not be handed over for printing", ScriptLanguageName(job->GetLanguage()),
+                   job->GetLength());
+    CLogging(ScriptLanguageLogName(job->GetLanguage())).Log(message);
 }

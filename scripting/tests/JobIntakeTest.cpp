@@ -4,6 +4,9 @@
 #include "DeviceFolderFixture.h"
 #include "ScriptLanguage.h"
 
+#include "mfc/CWnd.h"
+#include "mfc/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,26 +25,56 @@ struct PostedJob {
     }
 };
 
-// The intake with its posts collected instead of sent to a window.
-class RecordingIntake : public CProcessScriptLanguageData {
-public:
-    RecordingIntake() : CProcessScriptLanguageData(nullptr, 0xC000) {}
+const UINT g_scriptMsg = RegisterWindowMessage(L"TovraMainWndScriptMsg");
 
-    bool Chunk(const std::string& bytes) { return ProcessIncomingData(Bytes(bytes), Length(bytes)); }
-    bool File(const std::string& bytes) { return ProcessIncomingFile(Bytes(bytes), Length(bytes)); }
-
-    std::vector<PostedJob> posted;
-
+// An intake posting to a window of its own; the jobs posted to the window
+// are taken off its queue, and owned, after every call.
+class IntakeFixture : public DeviceFolderFixture {
 protected:
-    void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job) override
+    void SetUp() override
     {
-        const char* bytes = reinterpret_cast<const char*>(job->GetBuffer());
-        posted.push_back({job->GetLanguage(), bytes ? std::string(bytes, job->GetLength()) : std::string()});
+        DeviceFolderFixture::SetUp();
+        mfc::ResetWindowSystem();
+        ASSERT_TRUE(m_target.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0));
+    }
+    void TearDown() override
+    {
+        m_intake.reset();
+        mfc::ResetWindowSystem();
+        DeviceFolderFixture::TearDown();
     }
 
-private:
+    bool Chunk(const std::string& bytes)
+    {
+        const bool result = m_intake->ProcessIncomingData(Bytes(bytes), Length(bytes));
+        TakePosted();
+        return result;
+    }
+    bool File(const std::string& bytes)
+    {
+        const bool result = m_intake->ProcessIncomingFile(Bytes(bytes), Length(bytes));
+        TakePosted();
+        return result;
+    }
+
+    void TakePosted()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, m_target.m_hWnd, g_scriptMsg, g_scriptMsg, PM_REMOVE)) {
+            EXPECT_EQ(msg.wParam, SCRIPT_MSG_JOB_READY);
+            std::unique_ptr<ScriptingData> job(reinterpret_cast<ScriptingData*>(msg.lParam));
+            const char* bytes = reinterpret_cast<const char*>(job->GetBuffer());
+            m_posted.push_back({job->GetLanguage(), bytes ? std::string(bytes, job->GetLength()) : std::string()});
+        }
+    }
+
     static const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
     static int Length(const std::string& s) { return static_cast<int>(s.size()); }
+
+    CWnd m_target;
+    std::unique_ptr<CProcessScriptLanguageData> m_intake =
+        std::make_unique<CProcessScriptLanguageData>(&m_target, g_scriptMsg);
+    std::vector<PostedJob> m_posted;
 };
 
 const std::string kZpl = "^XA^FO10,20^A0N,30,20^FDHello^FS^XZ";
@@ -128,18 +161,16 @@ const IntakeCase kCases[] = {
      "without its end marker \"E\": the DPL job of 7 bytes"},
 };
 
-class JobIntake : public DeviceFolderFixture, public ::testing::WithParamInterface<IntakeCase> {};
+class JobIntake : public IntakeFixture, public ::testing::WithParamInterface<IntakeCase> {};
 
 TEST_P(JobIntake, PostsTheJobsOfItsCalls)
 {
     const IntakeCase& c = GetParam();
-    RecordingIntake intake;
     for (size_t i = 0; i < c.calls.size(); ++i) {
         const Call& call = c.calls[i];
-        EXPECT_EQ(call.kind == CHUNK ? intake.Chunk(call.bytes) : intake.File(call.bytes), call.result)
-            << "call " << i;
+        EXPECT_EQ(call.kind == CHUNK ? Chunk(call.bytes) : File(call.bytes), call.result) << "call " << i;
     }
-    EXPECT_EQ(intake.posted, c.posted);
+    EXPECT_EQ(m_posted, c.posted);
     if (*c.log) {
         EXPECT_NE(ReadLog(c.log).find(c.logText), std::string::npos) << ReadLog(c.log);
     }
@@ -148,27 +179,36 @@ TEST_P(JobIntake, PostsTheJobsOfItsCalls)
 INSTANTIATE_TEST_SUITE_P(Cases, JobIntake, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using JobIntakeFiles = DeviceFolderFixture;
+using JobIntakeHandOver = IntakeFixture;
 
-TEST_F(JobIntakeFiles, PostsAOneMegabyteZplFileWhole)
+TEST_F(JobIntakeHandOver, PostsAOneMegabyteZplFileWhole)
 {
     std::string file;
     for (int label = 0; file.size() < (1u << 20); ++label) {
         file += "^XA^FO50,50^A0N,30,30^FDLabel " + std::to_string(label) + "^FS\r\n^XZ\r\n";
     }
-    RecordingIntake intake;
-    EXPECT_TRUE(intake.File(file));
-    ASSERT_EQ(intake.posted.size(), 1u);
-    EXPECT_EQ(intake.posted[0].language, SCRIPT_LANGUAGE_ZPL);
-    EXPECT_EQ(intake.posted[0].bytes, file);
+    EXPECT_TRUE(File(file));
+    ASSERT_EQ(m_posted.size(), 1u);
+    EXPECT_EQ(m_posted[0].language, SCRIPT_LANGUAGE_ZPL);
+    EXPECT_EQ(m_posted[0].bytes, file);
 }
 
-TEST_F(JobIntakeFiles, ForgetsAPendingJobWhenDeleted)
+// The sanitizer's leak check holds the intake to account for each record and
+// buffer it does not hand over.
+TEST_F(JobIntakeHandOver, FreesWhatItCannotHandOver)
 {
-    // The sanitizer's leak check holds the pending buffer to account.
-    RecordingIntake intake;
-    EXPECT_TRUE(intake.Chunk("^XA" + std::string(100000, 'x')));
-    EXPECT_TRUE(intake.posted.empty());
+    EXPECT_TRUE(Chunk("^XA" + std::string(100000, 'x')));
+    m_intake.reset(); // with a job pending
+
+    CProcessScriptLanguageData noWindow(nullptr, g_scriptMsg);
+    EXPECT_TRUE(noWindow.ProcessIncomingFile(Bytes(kZpl), Length(kZpl)));
+
+    m_intake = std::make_unique<CProcessScriptLanguageData>(&m_target, g_scriptMsg);
+    m_target.DestroyWindow();
+    EXPECT_TRUE(File(kKvn));
+    EXPECT_TRUE(m_posted.empty());
+    EXPECT_NE(ReadLog(L"KVN_ERROR_LOG.TXT").find("The KVN job of 32 bytes could not be handed over for printing"),
+              std::string::npos);
 }
 
 } // namespace
