@@ -13,7 +13,14 @@ namespace easel {
 
 namespace {
 
-constexpr int kMaxImageSide = 20000;
+constexpr int kMaxImageSide = 16384;
+constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
+
+bool SizeInRange(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -34,7 +41,7 @@ std::shared_ptr<const Raster> LoadPng(const std::filesystem::path& file, std::ws
         error = L"not a readable PNG file";
         return nullptr;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+    if (!SizeInRange(image.width, image.height)) {
         png_image_free(&image);
         error = L"image size out of range";
         return nullptr;
@@ -82,7 +89,7 @@ std::shared_ptr<const Raster> LoadBmp(const std::vector<unsigned char>& bytes, s
     const std::uint32_t compression = U32(bytes, 30);
     const bool bottomUp = rawHeight > 0;
     const std::int64_t height = bottomUp ? rawHeight : -static_cast<std::int64_t>(rawHeight);
-    if (headerSize < 40 || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (headerSize < 40 || !SizeInRange(width, height)) {
         error = L"BMP size out of range";
         return nullptr;
     }

@@ -5,14 +5,27 @@
 
 namespace easel {
 
+namespace {
+
+// The engine takes at most this many lines a label.
+constexpr double kMaxLabelLines = 65535;
+
+int ClampedDots(double dots, double most)
+{
+    return static_cast<int>(std::clamp(std::round(dots), 1.0, most));
+}
+
+} // namespace
+
 int Label::WidthDots(const PrinterProfile& printer) const
 {
-    return std::max(1, static_cast<int>(std::lround(double(widthInches) * printer.dpi)));
+    // Nothing prints beyond the print head.
+    return ClampedDots(double(widthInches) * printer.dpi, std::max(printer.PrintWidthDots(), 1));
 }
 
 int Label::LengthDots(const PrinterProfile& printer) const
 {
-    return std::max(1, static_cast<int>(std::lround(double(lengthInches) * printer.dpi)));
+    return ClampedDots(double(lengthInches) * printer.dpi, kMaxLabelLines);
 }
 
 YDrawObj* Label::Find(int id) const

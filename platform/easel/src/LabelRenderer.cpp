@@ -28,17 +28,42 @@ struct LabelRenderer::Impl {
     bool DrawText(const YDrawText& text, const CString& value, Raster& local);
     bool DrawBarcode(const YDrawBarCode& barcode, const CString& value, Raster& local);
     bool DrawHumanReadable(const std::wstring& text, int moduleDots, bool above, const Raster& bars, Raster& local);
-    void DrawShape(const YDrawObj& shape, Raster& local);
-    void DrawLine(const YDrawLine& line, Raster& local, PointD& origin);
-    void DrawMultiLine(const YDrawMultiLine& polygon, Raster& local, PointD& origin);
-    void DrawGraphic(const YDrawGraphic& graphic, Raster& local);
+    bool DrawShape(const YDrawObj& shape, Raster& local);
+    bool DrawLine(const YDrawLine& line, Raster& local, PointD& origin);
+    bool DrawMultiLine(const YDrawMultiLine& polygon, Raster& local, PointD& origin);
+    bool DrawGraphic(const YDrawGraphic& graphic, Raster& local);
+
+    // A raster for one object; false, logged, when the object is too large
+    // to draw (as out-of-range sizes from a script file make it).
+    bool Size(Raster& target, double width, double height);
 
     const PrinterProfile* printer = nullptr;
     double scale = 1;   // dots per drawing unit
 
-    int Dots(double units) const { return static_cast<int>(std::lround(units * scale)); }
-    int DotsOfInches(double inches) const { return static_cast<int>(std::lround(inches * printer->dpi)); }
+    // Whole dots, held within a range where sizes cannot overflow.
+    static int Whole(double dots) { return static_cast<int>(std::clamp(std::round(dots), -1e9, 1e9)); }
+    int Dots(double units) const { return Whole(units * scale); }
+    int DotsOfInches(double inches) const { return Whole(inches * printer->dpi); }
 };
+
+namespace {
+
+constexpr double kMaxObjectSide = 32768;
+constexpr double kMaxObjectDots = 64.0 * 1024 * 1024;
+
+} // namespace
+
+bool LabelRenderer::Impl::Size(Raster& target, double width, double height)
+{
+    if (!(width >= 0 && height >= 0 && width <= kMaxObjectSide && height <= kMaxObjectSide &&
+          width * height <= kMaxObjectDots)) {
+        Log(L"An object too large to draw was left out (" + std::to_wstring(static_cast<long long>(width)) + L" x " +
+            std::to_wstring(static_cast<long long>(height)) + L" dots)");
+        return false;
+    }
+    target.Reset(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
 
 LabelRenderer::LabelRenderer() : m_impl(std::make_unique<Impl>()) {}
 
@@ -109,9 +134,9 @@ int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printe
         PointD origin{double(Dots(frame.left)), double(Dots(frame.top))};
         bool drawn = true;
         if (const auto* line = dynamic_cast<const YDrawLine*>(object.get())) {
-            DrawLine(*line, scratch, origin);
+            drawn = DrawLine(*line, scratch, origin);
         } else if (const auto* polygon = dynamic_cast<const YDrawMultiLine*>(object.get())) {
-            DrawMultiLine(*polygon, scratch, origin);
+            drawn = DrawMultiLine(*polygon, scratch, origin);
         } else {
             drawn = DrawObject(*object, context, scratch);
         }
@@ -141,11 +166,9 @@ bool LabelRenderer::Impl::DrawObject(const YDrawObj& object, const FieldContext&
         return DrawBarcode(*barcode, FieldValue(object, context), local);
     }
     if (const auto* graphic = dynamic_cast<const YDrawGraphic*>(&object)) {
-        DrawGraphic(*graphic, local);
-        return true;
+        return DrawGraphic(*graphic, local);
     }
-    DrawShape(object, local);
-    return true;
+    return DrawShape(object, local);
 }
 
 // Text.
@@ -153,8 +176,8 @@ bool LabelRenderer::Impl::DrawObject(const YDrawObj& object, const FieldContext&
 bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value, Raster& local)
 {
     const CRect& frame = object.GetFrame();
-    const int frameWidth = std::max(0, Dots(frame.Width()));
-    const int frameHeight = std::max(0, Dots(frame.Height()));
+    const int frameWidth = std::max(0, Dots(double(frame.right) - frame.left));
+    const int frameHeight = std::max(0, Dots(double(frame.bottom) - frame.top));
     const bool fixedFrame = object.m_nSizing != 0 && frameWidth > 0 && frameHeight > 0;
     std::wstring content = value.str();
     if (object.m_nVertical) {
@@ -190,7 +213,9 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
     }
     const int width = fixedFrame ? frameWidth : block.width + 2 * inset;
     const int height = fixedFrame ? frameHeight : block.Height() + 2 * inset;
-    local.Reset(std::max(width, 1), std::max(height, 1));
+    if (!Size(local, std::max(width, 1), std::max(height, 1))) {
+        return false;
+    }
     if (object.m_bReverse) {
         // White on black: the box is black and the text is cut out of it
         // when the box goes onto the label.
@@ -265,11 +290,13 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
     const int module = std::max(1, DotsOfInches(barcode.m_nXDimension / 1000.0));
     int barHeight = DotsOfInches(barcode.m_fBarHeight);
     if (barHeight <= 0) {
-        barHeight = std::max(Dots(barcode.GetFrame().Height()), module * 10);
+        barHeight = std::max(Dots(double(barcode.GetFrame().bottom) - barcode.GetFrame().top), module * 10);
     }
     switch (symbology->shape) {
     case SymbolShape::Matrix:
-        local.Reset(symbol.width * module, symbol.rows * module);
+        if (!Size(local, double(symbol.width) * module, double(symbol.rows) * module)) {
+            return false;
+        }
         for (int row = 0; row < symbol.rows; ++row) {
             for (int column = 0; column < symbol.width; ++column) {
                 if (symbol.Module(row, column)) {
@@ -281,7 +308,9 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
     case SymbolShape::Maxicode: {
         // A MaxiCode has one size: about 1.1 inches wide.
         const double k = DotsOfInches(1.11) / std::max(symbol.vectorWidth, 1.0f);
-        local.Reset(static_cast<int>(std::ceil(symbol.vectorWidth * k)), static_cast<int>(std::ceil(symbol.vectorHeight * k)));
+        if (!Size(local, std::ceil(symbol.vectorWidth * k), std::ceil(symbol.vectorHeight * k))) {
+            return false;
+        }
         for (const auto& h : symbol.hexagons) {
             std::vector<PointD> corners;
             for (int i = 0; i < 6; ++i) {
@@ -331,7 +360,9 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
     for (int h : rowDots) {
         barsHeight += h + separator;
     }
-    bars.Reset(width, barsHeight);
+    if (!Size(bars, width, barsHeight)) {
+        return false;
+    }
     int y = separator;
     for (int row = 0; row < symbol.rows; ++row) {
         int x = 0;
@@ -374,7 +405,9 @@ bool LabelRenderer::Impl::DrawHumanReadable(const std::wstring& content, int mod
     }
     const TextBlock block = text.Layout(content, 0);
     const int gap = std::max(1, moduleDots);
-    local.Reset(std::max(bars.Width(), block.width), bars.Height() + gap + block.Height());
+    if (!Size(local, std::max(bars.Width(), block.width), bars.Height() + gap + block.Height())) {
+        return false;
+    }
     const int barsTop = above ? block.Height() + gap : 0;
     Compose(local, bars, Affine::Translate(0, barsTop));
     const int baseline = (above ? 0 : bars.Height() + gap) + block.ascent;
@@ -384,26 +417,30 @@ bool LabelRenderer::Impl::DrawHumanReadable(const std::wstring& content, int mod
 
 // Shapes, lines, polygons.
 
-void LabelRenderer::Impl::DrawShape(const YDrawObj& shape, Raster& local)
+bool LabelRenderer::Impl::DrawShape(const YDrawObj& shape, Raster& local)
 {
     const CRect& frame = shape.GetFrame();
-    const int w = std::max(1, Dots(frame.Width()));
-    const int h = std::max(1, Dots(frame.Height()));
-    const double pen = std::max(1.0, std::round(double(shape.m_fPenWidth) * printer->dpi));
-    local.Reset(w, h);
+    const int w = std::max(1, Dots(double(frame.right) - frame.left));
+    const int h = std::max(1, Dots(double(frame.bottom) - frame.top));
+    const double pen = std::clamp(std::round(double(shape.m_fPenWidth) * printer->dpi), 1.0, double(std::max(w, h)));
+    if (!Size(local, w, h)) {
+        return false;
+    }
     const bool solid = shape.m_nHatch == HATCH_SOLID;
     PaintShape(local, shape.GetType(), w, h, pen, solid, Dots(shape.m_ptRoundness.x), Dots(shape.m_ptRoundness.y));
+    return true;
 }
 
-void LabelRenderer::Impl::DrawLine(const YDrawLine& line, Raster& local, PointD& origin)
+bool LabelRenderer::Impl::DrawLine(const YDrawLine& line, Raster& local, PointD& origin)
 {
     const double pen = std::max(1.0, double(line.m_fLineWidth));
     const PointD a{line.m_ptStart.x * scale, line.m_ptStart.y * scale};
     const PointD b{line.m_ptEnd.x * scale, line.m_ptEnd.y * scale};
     // The line's own raster starts half a pen above and left of its box.
     origin = {std::floor(std::min(a.x, b.x) - pen / 2), std::floor(std::min(a.y, b.y) - pen / 2)};
-    local.Reset(static_cast<int>(std::ceil(std::abs(a.x - b.x) + pen)) + 1,
-                static_cast<int>(std::ceil(std::abs(a.y - b.y) + pen)) + 1);
+    if (!Size(local, std::ceil(std::abs(a.x - b.x) + pen) + 1, std::ceil(std::abs(a.y - b.y) + pen) + 1)) {
+        return false;
+    }
     const PointD from{a.x - origin.x, a.y - origin.y};
     const PointD to{b.x - origin.x, b.y - origin.y};
     if (from.x == to.x || from.y == to.y) {
@@ -413,12 +450,13 @@ void LabelRenderer::Impl::DrawLine(const YDrawLine& line, Raster& local, PointD&
         const int x1 = from.x == to.x ? x0 + static_cast<int>(pen) : static_cast<int>(std::lround(std::max(from.x, to.x)));
         const int y1 = from.y == to.y ? y0 + static_cast<int>(pen) : static_cast<int>(std::lround(std::max(from.y, to.y)));
         local.FillRect(x0, y0, x1, y1);
-        return;
+        return true;
     }
     StrokeSegment(local, from, to, pen);
+    return true;
 }
 
-void LabelRenderer::Impl::DrawMultiLine(const YDrawMultiLine& polygon, Raster& local, PointD& origin)
+bool LabelRenderer::Impl::DrawMultiLine(const YDrawMultiLine& polygon, Raster& local, PointD& origin)
 {
     const double pen = std::max(1.0, double(polygon.m_fPenWidth));
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
@@ -429,7 +467,9 @@ void LabelRenderer::Impl::DrawMultiLine(const YDrawMultiLine& polygon, Raster& l
         maxY = std::max<double>(maxY, p.y);
     }
     origin = {std::floor(minX - pen), std::floor(minY - pen)};
-    local.Reset(static_cast<int>(maxX - minX + 2 * pen) + 2, static_cast<int>(maxY - minY + 2 * pen) + 2);
+    if (!Size(local, std::floor(maxX - minX + 2 * pen) + 2, std::floor(maxY - minY + 2 * pen) + 2)) {
+        return false;
+    }
     std::vector<PointD> points;
     for (const CPoint& p : polygon.m_aPoints) {
         points.push_back({p.x - origin.x, p.y - origin.y});
@@ -438,17 +478,20 @@ void LabelRenderer::Impl::DrawMultiLine(const YDrawMultiLine& polygon, Raster& l
         FillPolygon(local, points);
     }
     StrokePath(local, points, true, pen);
+    return true;
 }
 
 // Graphics: the image scaled into the object's box.
 
-void LabelRenderer::Impl::DrawGraphic(const YDrawGraphic& graphic, Raster& local)
+bool LabelRenderer::Impl::DrawGraphic(const YDrawGraphic& graphic, Raster& local)
 {
     const Raster& image = *graphic.m_pImage;
     const CRect& frame = graphic.GetFrame();
-    const int w = frame.Width() > 0 ? Dots(frame.Width()) : image.Width();
-    const int h = frame.Height() > 0 ? Dots(frame.Height()) : image.Height();
-    local.Reset(std::max(w, 1), std::max(h, 1));
+    const int w = frame.right > frame.left ? Dots(double(frame.right) - frame.left) : image.Width();
+    const int h = frame.bottom > frame.top ? Dots(double(frame.bottom) - frame.top) : image.Height();
+    if (!Size(local, std::max(w, 1), std::max(h, 1))) {
+        return false;
+    }
     if (local.Width() == image.Width() && local.Height() == image.Height()) {
         Compose(local, image, Affine{});
     } else {
@@ -464,6 +507,7 @@ void LabelRenderer::Impl::DrawGraphic(const YDrawGraphic& graphic, Raster& local
     if (graphic.m_bReverse) {
         local.Invert();
     }
+    return true;
 }
 
 } // namespace easel

@@ -164,6 +164,25 @@ TEST_F(LabelRendererTest, TextLiesInItsFrameAsJustified)
     EXPECT_GT(raster.CountBlack(), 609 * 101 / 2) << "white on a black frame";
 }
 
+TEST_F(LabelRendererTest, ObjectsTooLargeToDrawAreLeftOutAndTheRestPrints)
+{
+    Make(114, CRect(0, 0, 2000000000, 2000000000));
+    auto* line = Make<YDrawLine>(124, CRect(0, 0, 100, 100));
+    line->m_fLineWidth = 1e9f;
+    MakeText(CRect(-2000000000, 0, 2000000000, 1000), L"wide");
+    auto* barcode = Make<YDrawBarCode>(118, CRect(0, 0, 3000, 500));
+    barcode->m_strSymbology = L"QRCode";
+    barcode->m_nXDimension = 1000;
+    barcode->SetBarcodeData(std::wstring(500, L'Q').c_str());
+    Make(114, CRect(1000, 1000, 2000, 1500));
+    yi.SetHatchPattern(HATCH_SOLID, 1);
+    yi.SetLabelData(4.0f, 0.0f, 1e9f, 0, 0, 0, 0, 1);
+    EXPECT_EQ(Render(), 4);
+    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(raster.Height(), 65535) << "the longest label the engine takes";
+    EXPECT_TRUE(raster.Get(300, 250)) << "the box that fits is drawn";
+}
+
 TEST_F(LabelRendererTest, TextWithoutAFontIsNotDrawnAndLogged)
 {
     easel::SetFontFileFinder([](const LOGFONTW&) { return std::optional<std::filesystem::path>(); });

@@ -42,7 +42,7 @@ TEST_F(YInterfaceTest, NewLabelTakesTheLoadedMediaAndPrinterDefaults)
     EXPECT_FLOAT_EQ(length, 6.0f);
     int printableLength, printableWidth;
     yi.GetPrinterPrintableArea(printableLength, printableWidth);
-    EXPECT_EQ(printableWidth, 832 * 1000 / 203);
+    EXPECT_EQ(printableWidth, 4100);
     EXPECT_EQ(printableLength, 6000);
     EXPECT_EQ(yi.IsLabelPrinterPortrait(0, nullptr), 1);
 

@@ -14,7 +14,9 @@ namespace easel {
 struct PrinterProfile {
     int dpi = 203;
     int unitsPerInch = 1000;
-    int printWidthDots = 832;          // width of the print head
+    float printWidthInches = 4.1f;     // width of the print head
+
+    int PrintWidthDots() const { return static_cast<int>(printWidthInches * dpi); }
     float mediaWidthInches = 4.0f;
     float mediaLengthInches = 6.0f;
 };
