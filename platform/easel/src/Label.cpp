@@ -20,7 +20,7 @@ int ClampedDots(double dots, double most)
 int Label::WidthDots(const PrinterProfile& printer) const
 {
     // Nothing prints beyond the print head.
-    return ClampedDots(double(widthInches) * printer.dpi, std::max(printer.PrintWidthDots(), 1));
+    return ClampedDots(double(widthInches) * printer.dpi, std::max(printer.printWidthDots, 1));
 }
 
 int Label::LengthDots(const PrinterProfile& printer) const

@@ -69,12 +69,12 @@ YInterface::~YInterface() = default;
 void YInterface::GetPrinterPrintableArea(int& length, int& width) const
 {
     length = static_cast<int>(std::lround(double(m_label->lengthInches) * m_printer.unitsPerInch));
-    width = static_cast<int>(std::lround(double(m_printer.printWidthInches) * m_printer.unitsPerInch));
+    width = static_cast<int>(static_cast<long long>(m_printer.printWidthDots) * m_printer.unitsPerInch / m_printer.dpi);
 }
 
 bool YInterface::SetPrinterProfile(const easel::PrinterProfile& printer)
 {
-    if (printer.dpi < 1 || printer.dpi > 2400 || printer.unitsPerInch < 1 || printer.PrintWidthDots() < 1 ||
+    if (printer.dpi < 1 || printer.dpi > 2400 || printer.unitsPerInch < 1 || printer.printWidthDots < 1 ||
         printer.mediaWidthInches <= 0 || printer.mediaLengthInches <= 0) {
         return false;
     }

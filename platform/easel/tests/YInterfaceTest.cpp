@@ -42,12 +42,13 @@ TEST_F(YInterfaceTest, NewLabelTakesTheLoadedMediaAndPrinterDefaults)
     EXPECT_FLOAT_EQ(length, 6.0f);
     int printableLength, printableWidth;
     yi.GetPrinterPrintableArea(printableLength, printableWidth);
-    EXPECT_EQ(printableWidth, 4100);
+    EXPECT_EQ(printableWidth, 832 * 1000 / 203);
     EXPECT_EQ(printableLength, 6000);
     EXPECT_EQ(yi.IsLabelPrinterPortrait(0, nullptr), 1);
 
     easel::PrinterProfile printer;
     printer.dpi = 300;
+    printer.printWidthDots = 1248;
     EXPECT_TRUE(yi.SetPrinterProfile(printer));
     EXPECT_EQ(yi.GetPrinterDPI(), 300);
     printer.dpi = 0;

@@ -14,9 +14,7 @@ namespace easel {
 struct PrinterProfile {
     int dpi = 203;
     int unitsPerInch = 1000;
-    float printWidthInches = 4.1f;     // width of the print head
-
-    int PrintWidthDots() const { return static_cast<int>(printWidthInches * dpi); }
+    int printWidthDots = 832;          // width of the print head; set it with the resolution
     float mediaWidthInches = 4.0f;
     float mediaLengthInches = 6.0f;
 };
