@@ -1,8 +1,10 @@
 #include "CParserFactory.h"
 
+#include "CZPLParser.h"
 #include "KVNData.h"
 #include "KVNParser.h"
 #include "ScriptLanguage.h"
+#include "ZPLData.h"
 
 namespace {
 
@@ -26,11 +28,10 @@ struct BuiltInLanguage {
 };
 
 // The one place that names each language's parser and label data: a
-// language's parser is built in once its row names them, for instance
-//   {SCRIPT_LANGUAGE_ZPL, CParserFactory::ZPL_FAMILY, &MakeData<ZPLData>, &MakeParser<CZPLParser>},
-// with the parser's header included above.
+// language's parser is built in once its row names them, with the parser's
+// header included above.
 const BuiltInLanguage kBuiltIn[] = {
-    {SCRIPT_LANGUAGE_ZPL, CParserFactory::ZPL_FAMILY, nullptr, nullptr},
+    {SCRIPT_LANGUAGE_ZPL, CParserFactory::ZPL_FAMILY, &MakeData<ZPLData>, &MakeParser<CZPLParser>},
     {SCRIPT_LANGUAGE_DPL, CParserFactory::KVN_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_JPL, CParserFactory::JPL_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_KVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<KVNParser>},

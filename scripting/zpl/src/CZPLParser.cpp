@@ -1,0 +1,261 @@
+// The ZPL parser's frame: construction, cutting a job into segments, the
+// command table and dispatcher, label framing and error reports. The field,
+// text, graphic and setting commands and the bar-code commands have files of
+// their own.
+#include "CZPLParser.h"
+
+#include "CLogging.h"
+#include "ScriptLanguage.h"
+#include "ScriptParams.h"
+
+#include "wince/CodePage.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+bool IsCommandStart(wchar_t c)
+{
+    return c == L'^' || c == L'~';
+}
+
+} // namespace
+
+// In the order of the tests. Every segment holds one "^" or "~", at its
+// start, so the command a segment holds is the one it begins with.
+const CZPLParser::CommandEntry CZPLParser::kCommands[] = {
+    {L"^XA", &CZPLParser::StartLabel},
+    {L"^XZ", &CZPLParser::EndLabel},
+    {L"^FS", &CZPLParser::SeparateField},
+    {L"^FO", &CZPLParser::SetFieldOrigin},
+    {L"^GB", &CZPLParser::MakeGraphic},
+    {L"^GC", &CZPLParser::MakeGraphic},
+    {L"^GE", &CZPLParser::MakeGraphic},
+    {L"^GD", &CZPLParser::MakeGraphic},
+    {L"^A", &CZPLParser::TakeFont},
+    {L"^MU", &CZPLParser::TakeUnits},
+    {L"^FD", &CZPLParser::UseFieldData},
+    {L"^B0", &CZPLParser::AnnounceBarcode},
+    {L"^BO", &CZPLParser::AnnounceBarcode},
+    {L"^B4", &CZPLParser::AnnounceBarcode},
+    {L"^B7", &CZPLParser::AnnounceBarcode},
+    {L"^B8", &CZPLParser::AnnounceBarcode},
+    {L"^B9", &CZPLParser::AnnounceBarcode},
+    {L"^BA", &CZPLParser::AnnounceBarcode},
+    {L"^BF", &CZPLParser::AnnounceBarcode},
+    {L"^BK", &CZPLParser::AnnounceBarcode},
+    {L"^BM", &CZPLParser::AnnounceBarcode},
+    {L"^BP", &CZPLParser::AnnounceBarcode},
+    {L"^BQ", &CZPLParser::AnnounceBarcode},
+    {L"^BS", &CZPLParser::AnnounceBarcode},
+    {L"^BX", &CZPLParser::AnnounceBarcode},
+    {L"^BZ", &CZPLParser::AnnounceBarcode},
+    {L"^B3", &CZPLParser::AnnounceBarcode},
+    {L"^BC", &CZPLParser::AnnounceBarcode},
+    {L"^BU", &CZPLParser::AnnounceBarcode},
+    {L"^BE", &CZPLParser::AnnounceBarcode},
+    {L"^B2", &CZPLParser::AnnounceBarcode},
+    {L"^BY", &CZPLParser::TakeBarcodeDefaults},
+    {L"^FW", &CZPLParser::TakeFieldOrientation},
+    {L"^CF", &CZPLParser::TakeDefaultFont},
+    {L"^ST", &CZPLParser::SetDateAndTime},
+    {L"^PM", &CZPLParser::SetMirror},
+    {L"^FR", &CZPLParser::ReverseField},
+    {L"^PQ", &CZPLParser::SetQuantity},
+    {L"^LL", &CZPLParser::SetLabelLength},
+    {L"^PO", &CZPLParser::SetPrintOrientation},
+    {L"~TA", &CZPLParser::AdjustTearoff},
+    {L"~WC", &CZPLParser::RequestConfigLabel},
+    {L"^GF", &CZPLParser::PlaceStoredGraphic},
+    {L"^FX", &CZPLParser::IgnoreComment},
+};
+
+CZPLParser::CZPLParser(ScriptData* data) : CLanguageParserBase(data), m_pZPLData(dynamic_cast<ZPLData*>(data))
+{
+    if (!m_pZPLData) {
+        m_pOwnData = std::make_unique<ZPLData>();
+        m_pZPLData = m_pOwnData.get();
+    }
+    m_nState = ZPL_IDLE;
+    m_nParserValue = OBJECT_NONE;
+    m_pLog = std::make_unique<CLogging>(ScriptLanguageLogName(SCRIPT_LANGUAGE_ZPL));
+    m_strParserText.Empty();
+}
+
+CZPLParser::~CZPLParser()
+{
+    // Commands not handed over (a run without ParseData) are still ours.
+    for (LabelCommand* command : m_LabelCommands) {
+        delete command;
+    }
+}
+
+bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
+{
+    std::string_view bytes;
+    if (buffer && length > 0) {
+        bytes = {reinterpret_cast<const char*>(buffer), static_cast<size_t>(length)};
+    }
+    SegmentList segments;
+    CutIntoSegments(CString(wince::Widen(bytes)), &segments);
+    parseCommandList(&segments);
+    if (out && out != &m_LabelCommands) {
+        for (LabelCommand* command : m_LabelCommands) {
+            out->Add(command);
+        }
+        m_LabelCommands.RemoveAll();
+    }
+    return true;
+}
+
+void CZPLParser::CutIntoSegments(const CString& text, SegmentList* segments)
+{
+    const std::wstring& all = text.str();
+    const INT_PTR first = segments->GetSize();
+    segments->SetSize(first + static_cast<INT_PTR>(std::count_if(all.begin(), all.end(), IsCommandStart)));
+    INT_PTR at = first;
+    size_t start = all.find_first_of(L"^~");
+    while (start != std::wstring::npos) {
+        const size_t next = all.find_first_of(L"^~", start + 1);
+        const size_t end = next == std::wstring::npos ? all.size() : next;
+        std::wstring segment;
+        segment.reserve(end - start);
+        std::copy_if(all.begin() + static_cast<std::ptrdiff_t>(start), all.begin() + static_cast<std::ptrdiff_t>(end),
+                     std::back_inserter(segment), [](wchar_t c) { return c != L'\r' && c != L'\n'; });
+        (*segments)[at++] = CString(std::move(segment));
+        start = next;
+    }
+}
+
+bool CZPLParser::parseCommandList(SegmentList* segments)
+{
+    for (LabelCommand* command : m_LabelCommands) {
+        delete command;
+    }
+    m_LabelCommands.RemoveAll();
+    m_strOriginX.Empty();
+    m_strOriginY.Empty();
+    m_PendingFont.params.RemoveAll();
+    m_PendingBarcode.params.RemoveAll();
+    m_strPendingBarcodeCommand.Empty();
+    m_Units.params.RemoveAll();
+
+    for (const CString& segment : *segments) {
+        const CommandEntry* entry = nullptr;
+        for (const CommandEntry& candidate : kCommands) {
+            if (std::wcsncmp(segment.GetString(), candidate.name, std::wcslen(candidate.name)) == 0) {
+                entry = &candidate;
+                break;
+            }
+        }
+        if (!entry) {
+            LogAndReport(L"Unsupported command: " + segment, L"Unsupported command: " + segment);
+            continue;
+        }
+        if (!(this->*entry->action)(segment)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CZPLParser::ReportError(CString message)
+{
+    auto report = std::make_unique<LabelCommand>(LC_SCRIPT_ERROR);
+    report->params.Add(message);
+    Append(std::move(report));
+    return true;
+}
+
+void CZPLParser::LogAndReport(const CString& logLine, const CString& report)
+{
+    m_pLog->Log(logLine);
+    ReportError(report);
+}
+
+bool CZPLParser::MissingOrigin(const CString& logLine, const CString& report)
+{
+    LogAndReport(logLine, report);
+    return false;
+}
+
+void CZPLParser::Append(std::unique_ptr<LabelCommand> command)
+{
+    m_LabelCommands.Add(command.release());
+}
+
+bool CZPLParser::TakeParams(LabelCommand* command, const CString& segment, int nameLength, int maximum,
+                            const wchar_t* label)
+{
+    ScriptParams::SplitParams(segment.Mid(nameLength), command);
+    if (command->params.GetSize() > maximum) {
+        const CString message = CString(L"Incorrect Number of Parameters for ") + label;
+        LogAndReport(message, message);
+        return false;
+    }
+    return true;
+}
+
+bool CZPLParser::TakeParamsWithDefaults(LabelCommand* command, const CString& segment, int maximum,
+                                        const wchar_t* label, int first, std::initializer_list<CString> defaults,
+                                        std::initializer_list<int> wholeNumbers)
+{
+    if (!TakeParams(command, segment, 3, maximum, label)) {
+        return false;
+    }
+    int index = first;
+    for (const CString& value : defaults) {
+        ScriptParams::SetDefaultParam(command, index++, value);
+    }
+    return AreWholeNumbers(*command, wholeNumbers);
+}
+
+bool CZPLParser::AreWholeNumbers(const LabelCommand& command, std::initializer_list<int> indices)
+{
+    for (int index : indices) {
+        if (!ScriptParams::IsNumeric(command.GetParam(index), false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CZPLParser::AppendWhenTaken(int id, Handler handler, const CString& segment)
+{
+    auto command = std::make_unique<LabelCommand>(id);
+    if ((this->*handler)(command.get(), segment)) {
+        Append(std::move(command));
+    }
+    return true;
+}
+
+// Label framing.
+
+bool CZPLParser::StartLabel(const CString&)
+{
+    Append(std::make_unique<LabelCommand>(LC_NEW_LABEL));
+    m_nState = ZPL_IDLE;
+    return true;
+}
+
+bool CZPLParser::EndLabel(const CString&)
+{
+    Append(std::make_unique<LabelCommand>(LC_END_LABEL));
+    Append(std::make_unique<LabelCommand>(LC_PRINT_LABEL));
+    m_nState = ZPL_IDLE;
+    return true;
+}
+
+bool CZPLParser::SeparateField(const CString&)
+{
+    m_nState = ZPL_IDLE;
+    return true;
+}
+
+bool CZPLParser::IgnoreComment(const CString&)
+{
+    return true;
+}
