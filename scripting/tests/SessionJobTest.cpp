@@ -1,6 +1,7 @@
 // The job loop of the label session: labels made and printed in order, the
 // questions before each print, the installed supply's rotation and the
 // system fonts.
+#include "ScriptLanguage.h"
 #include "SessionFixture.h"
 
 #include <cwchar>
@@ -14,6 +15,25 @@ std::string TextLine(const std::string& text)
 }
 
 using Asked = std::vector<std::string>;
+
+// A session whose factory has no parser for any language.
+class SessionWithoutParsers : public TestSession {
+    class Factory : public CParserFactory {
+    public:
+        Factory()
+        {
+            for (int language = SCRIPT_LANGUAGE_ZPL; language <= SCRIPT_LANGUAGE_XKVN; ++language) {
+                SetLanguage(language, {ZPL_FAMILY, nullptr, nullptr});
+            }
+        }
+    };
+
+public:
+    explicit SessionWithoutParsers(YInterface* drawing) : TestSession(drawing)
+    {
+        m_pParserFactory = std::make_unique<Factory>();
+    }
+};
 
 class SessionJob : public SessionFixture {};
 
@@ -33,7 +53,7 @@ TEST_F(SessionJob, AJobOfNoLanguageOrWithoutParserPrintsNothing)
     RunJob("1\n5\n", 7);
     RunJob("1\n5\n", 0);
     session->ProcessData(nullptr);
-    TestSession plain(&drawing); // the factory of the build, without parsers
+    SessionWithoutParsers plain(&drawing);
     std::vector<BYTE> job{'^', 'X', 'A', '^', 'X', 'Z'};
     plain.ProcessData(new ScriptingData(job, 1));
     EXPECT_TRUE(printer.prints.empty());
