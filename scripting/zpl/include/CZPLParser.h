@@ -52,9 +52,6 @@ public:
     // Appends a script-error command (37) with the message.
     bool ReportError(CString message);
 
-    UINT GetFieldState() const { return m_nState; }
-    int GetObjectKind() const { return m_nParserValue; }
-
 protected:
     // Command handlers: each cuts the segment's parameters into command,
     // checks their count, fills in the defaults and checks the numbers. False
