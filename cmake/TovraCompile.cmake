@@ -16,14 +16,16 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# tovra_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest program per
-# folder, each test case run by ctest on its own so they run in parallel.
+# tovra_add_tests(<name> SOURCES ... LIBS ... [INCLUDES ...]): one GoogleTest
+# program per folder, each test case run by ctest on its own so they run in
+# parallel. Nothing is defined when the tests are off.
 function(tovra_add_tests name)
   if(NOT TOVRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${T_INCLUDES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
