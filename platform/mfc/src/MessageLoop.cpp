@@ -4,6 +4,8 @@
 #include "WindowTree.h"
 #include "Windowing.h"
 
+#include "wince/Time.h"
+
 namespace mfc {
 
 namespace {
@@ -139,6 +141,23 @@ void ResetWindowSystem()
     }
     detail::ClearQueue();
     detail::SetFocusTo(nullptr);
+}
+
+ManualTimeScope::ManualTimeScope() : m_clock(std::make_shared<wince::ManualClock>())
+{
+    wince::SetClock(m_clock);
+    ResetWindowSystem();
+}
+
+ManualTimeScope::~ManualTimeScope()
+{
+    ResetWindowSystem();
+    wince::SetClock(nullptr);
+}
+
+long long ManualTimeScope::NowMs() const
+{
+    return m_clock->Monotonic().count();
 }
 
 } // namespace mfc

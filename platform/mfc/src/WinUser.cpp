@@ -283,6 +283,18 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
     return TRUE;
 }
 
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
+{
+    WindowRecord* window = Window(hwnd);
+    if (!window) {
+        return FALSE;
+    }
+    if (rect) {
+        *rect = window->update;
+    }
+    return window->update.IsRectEmpty() ? FALSE : TRUE;
+}
+
 BOOL UpdateWindow(HWND hwnd)
 {
     WindowRecord* window = Window(hwnd);

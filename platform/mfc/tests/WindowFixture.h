@@ -3,26 +3,16 @@
 #pragma once
 
 #include "mfc/MessageLoop.h"
-#include "wince/Time.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
-
 class WindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        wince::SetClock(m_clock);
-        mfc::ResetWindowSystem();
-    }
-    void TearDown() override
-    {
-        mfc::ResetWindowSystem();
-        wince::SetClock(nullptr);
-    }
-    long long NowMs() const { return m_clock->Monotonic().count(); }
+    void SetUp() override { m_time = std::make_unique<mfc::ManualTimeScope>(); }
+    void TearDown() override { m_time.reset(); }
+    long long NowMs() const { return m_time->NowMs(); }
 
-    std::shared_ptr<wince::ManualClock> m_clock = std::make_shared<wince::ManualClock>();
+private:
+
+    std::unique_ptr<mfc::ManualTimeScope> m_time;
 };

@@ -5,6 +5,7 @@
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 #include "wince/Errors.h"
+#include "wince/Time.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+namespace wince {
+class ManualClock;
+}
 
 namespace mfc {
 
@@ -57,5 +62,21 @@ void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam);
 // Destroys every window and forgets queued messages, timers and a pending
 // quit: a clean start for the next test.
 void ResetWindowSystem();
+
+// For tests: while it lives, a manual clock (starting at 0) is the clock and
+// the window system starts clean; both are put back at its end.
+class ManualTimeScope {
+public:
+    ManualTimeScope();
+    ~ManualTimeScope();
+    ManualTimeScope(const ManualTimeScope&) = delete;
+    ManualTimeScope& operator=(const ManualTimeScope&) = delete;
+
+    wince::ManualClock& Clock() { return *m_clock; }
+    long long NowMs() const;
+
+private:
+    std::shared_ptr<wince::ManualClock> m_clock;
+};
 
 } // namespace mfc

@@ -1,0 +1,306 @@
+#include "bedrock/CIniFile.h"
+
+#include "wince/CodePage.h"
+#include "wince/Files.h"
+#include "wince/NoCase.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr size_t kMaxFileSize = 1 << 20;
+
+std::wstring Trim(std::wstring_view text)
+{
+    const auto first = text.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(L" \t");
+    return std::wstring(text.substr(first, last - first + 1));
+}
+
+// Strict UTF-8; nothing when the bytes are not UTF-8.
+std::optional<std::wstring> FromUtf8(std::string_view bytes)
+{
+    std::wstring text;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= bytes.size()) {
+            return std::nullopt;
+        }
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        text += static_cast<wchar_t>(code);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return text;
+}
+
+std::string ToUtf8(std::wstring_view text)
+{
+    std::string bytes;
+    for (wchar_t ch : text) {
+        const auto code = static_cast<char32_t>(ch);
+        if (code < 0x80) {
+            bytes += static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | (code >> 6));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (code >> 12));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (code >> 18));
+            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::wstring FromUtf16(std::string_view bytes)
+{
+    std::wstring text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit =
+            static_cast<unsigned char>(bytes[i]) | (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
+                                 (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 3])) << 8);
+            if (low >= 0xDC00 && low < 0xE000) {
+                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        text += static_cast<wchar_t>(unit);
+    }
+    return text;
+}
+
+std::string ToUtf16(std::wstring_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    auto put = [&bytes](char32_t unit) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+    };
+    for (wchar_t ch : text) {
+        const auto code = static_cast<char32_t>(ch);
+        if (code >= 0x10000) {
+            put(0xD800 + ((code - 0x10000) >> 10));
+            put(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            put(code);
+        }
+    }
+    return bytes;
+}
+
+std::wstring Unquoted(std::wstring value)
+{
+    if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+CIniFile::CIniFile(bool readOnly) : m_readOnly(readOnly)
+{
+    m_sections.push_back(Section{});
+}
+
+CIniFile::CIniFile(const CString& cePath, bool readOnly) : CIniFile(readOnly)
+{
+    LoadIniFile(cePath);
+}
+
+CIniFile::~CIniFile() = default;
+
+BOOL CIniFile::LoadIniFile(const CString& cePath)
+{
+    m_sections.assign(1, Section{});
+    m_current.clear();
+    m_path = cePath.str();
+    std::string bytes;
+    if (!wince::ReadWholeFile(m_path, bytes)) {
+        return FALSE;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        std::fprintf(stderr, "ini file %ls: %zu bytes, more than an ini file can be; not read\n", m_path.c_str(),
+                     bytes.size());
+        return FALSE;
+    }
+    std::wstring text;
+    if (bytes.starts_with("\xFF\xFE")) {
+        m_encoding = Encoding::Utf16;
+        text = FromUtf16(std::string_view(bytes).substr(2));
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        m_encoding = Encoding::Utf8Bom;
+        text = FromUtf8(std::string_view(bytes).substr(3)).value_or(wince::Widen(bytes.substr(3)));
+    } else if (auto utf8 = FromUtf8(bytes)) {
+        m_encoding = Encoding::Utf8;
+        text = std::move(*utf8);
+    } else {
+        m_encoding = Encoding::Ansi;
+        text = wince::Widen(bytes);
+    }
+    Parse(text);
+    return TRUE;
+}
+
+void CIniFile::Parse(const std::wstring& text)
+{
+    size_t start = 0;
+    int lineNumber = 0;
+    bool reported = false;
+    while (start <= text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) {
+            end = text.size();
+        }
+        std::wstring raw = text.substr(start, end - start);
+        if (!raw.empty() && raw.back() == L'\r') {
+            raw.pop_back();
+        }
+        ++lineNumber;
+        const std::wstring line = Trim(raw);
+        const size_t equals = line.find(L'=');
+        if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
+            m_sections.push_back(Section{Trim(std::wstring_view(line).substr(1, line.size() - 2)), {}});
+        } else if (line.empty() || line.front() == L';' || line.front() == L'#' || equals == std::wstring::npos ||
+                   equals == 0) {
+            if (!line.empty() && line.front() != L';' && line.front() != L'#' && !reported) {
+                std::fprintf(stderr, "ini file %ls: line %d is neither a section nor key=value; ignored\n",
+                             m_path.c_str(), lineNumber);
+                reported = true;
+            }
+            if (end < text.size() || !raw.empty()) {
+                m_sections.back().lines.push_back(Line{raw, {}, {}});
+            }
+        } else {
+            m_sections.back().lines.push_back(
+                Line{{}, Trim(std::wstring_view(line).substr(0, equals)), Trim(std::wstring_view(line).substr(equals + 1))});
+        }
+        if (end == text.size()) {
+            break;
+        }
+        start = end + 1;
+    }
+}
+
+const CIniFile::Section* CIniFile::FindSection(const std::wstring& name) const
+{
+    for (const Section& section : m_sections) {
+        if (wince::EqualNoCase(section.name, name)) {
+            return &section;
+        }
+    }
+    return nullptr;
+}
+
+CIniFile::Section* CIniFile::FindSection(const std::wstring& name)
+{
+    return const_cast<Section*>(static_cast<const CIniFile*>(this)->FindSection(name));
+}
+
+void CIniFile::CurrentSection(const CString& section)
+{
+    m_current = section.str();
+}
+
+CString CIniFile::CurrentSection() const
+{
+    return CString(m_current);
+}
+
+CString CIniFile::GetStringValue(const CString& key) const
+{
+    return GetStringValue(CString(m_current), key);
+}
+
+CString CIniFile::GetStringValue(const CString& section, const CString& key) const
+{
+    const Section* found = FindSection(section.str());
+    if (!found) {
+        return CString();
+    }
+    for (const Line& line : found->lines) {
+        if (!line.key.empty() && wince::EqualNoCase(line.key, key.str())) {
+            return CString(Unquoted(line.value));
+        }
+    }
+    return CString();
+}
+
+BOOL CIniFile::DeleteValue(const CString& key)
+{
+    Section* section = FindSection(m_current);
+    if (!section) {
+        return FALSE;
+    }
+    const auto removed = std::erase_if(section->lines, [&key](const Line& line) {
+        return !line.key.empty() && wince::EqualNoCase(line.key, key.str());
+    });
+    return removed > 0 ? TRUE : FALSE;
+}
+
+std::vector<CString> CIniFile::KeysOf(const CString& section) const
+{
+    std::vector<CString> keys;
+    if (const Section* found = FindSection(section.str())) {
+        for (const Line& line : found->lines) {
+            if (!line.key.empty()) {
+                keys.emplace_back(line.key);
+            }
+        }
+    }
+    return keys;
+}
+
+BOOL CIniFile::SaveFile()
+{
+    if (m_readOnly || m_path.empty()) {
+        return FALSE;
+    }
+    std::wstring text;
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        const Section& section = m_sections[i];
+        if (i > 0) {
+            text += L"[" + section.name + L"]\r\n";
+        }
+        for (const Line& line : section.lines) {
+            text += (line.key.empty() ? line.text : line.key + L"=" + line.value) + L"\r\n";
+        }
+    }
+    std::string bytes;
+    switch (m_encoding) {
+    case Encoding::Utf16:
+        bytes = ToUtf16(text);
+        break;
+    case Encoding::Utf8Bom:
+        bytes = "\xEF\xBB\xBF" + ToUtf8(text);
+        break;
+    case Encoding::Utf8:
+        bytes = ToUtf8(text);
+        break;
+    case Encoding::Ansi:
+        bytes = wince::Narrow(text);
+        break;
+    }
+    return wince::WriteWholeFile(m_path, bytes) ? TRUE : FALSE;
+}

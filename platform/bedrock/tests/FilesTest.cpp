@@ -1,0 +1,96 @@
+#include "DeviceFolderFixture.h"
+
+#include "bedrock/Bedrocktem.h"
+#include "bedrock/CCeFileFind.h"
+#include "bedrock/CEResizer.h"
+#include "bedrock/CResourceImage.h"
+#include "mfc/CDC.h"
+#include "mfc/ResourceModule.h"
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+const mfc::BitmapResource kBitmaps[] = {{165, {"##..", "##..", "...."}}};
+const mfc::ResourceModule kResources{{.bitmaps = kBitmaps}};
+
+class Helpers : public DeviceFolderFixture {
+protected:
+    void Touch(const std::filesystem::path& relative)
+    {
+        std::filesystem::create_directories((m_folder / relative).parent_path());
+        std::ofstream(m_folder / relative) << "x";
+    }
+};
+
+TEST_F(Helpers, FoldersAndFilesAreToldApartWithOrWithoutATrailingBackslash)
+{
+    Touch("Store/BootUpgrade/setup.exe");
+    EXPECT_TRUE(Bedrocktem::DirExists(L"\\Store"));
+    EXPECT_TRUE(Bedrocktem::DirExists(L"\\store\\"));
+    EXPECT_FALSE(Bedrocktem::DirExists(L"\\Store\\BootUpgrade\\setup.exe"));
+    EXPECT_TRUE(Bedrocktem::FileExists(L"\\Store\\BootUpgrade\\setup.exe"));
+    EXPECT_FALSE(Bedrocktem::FileExists(L"\\Store"));
+    EXPECT_FALSE(Bedrocktem::DirExists(L"\\..\\..\\etc"));
+    EXPECT_EQ(Bedrocktem::SystemPathName(L"\\Store"), L"\\Store");
+    EXPECT_EQ(Bedrocktem::GetProgramDir(), L"\\Windows");
+}
+
+TEST_F(Helpers, FileFindWalksEveryMatchAndDeleteDirectoryTakesTheTree)
+{
+    Touch("Store/AppUpgrade/a.txt");
+    Touch("Store/AppUpgrade/b.txt");
+    Touch("Store/AppUpgrade/sub/c.txt");
+    CCeFileFind find;
+    std::set<std::wstring> seen;
+    BOOL more = find.FindFile(L"\\Store\\AppUpgrade\\*");
+    EXPECT_TRUE(more);
+    while (more) {
+        more = find.FindNextFile();
+        seen.insert(find.GetFileName().str() + (find.IsDirectory() ? L"/" : L""));
+    }
+    EXPECT_EQ(seen, (std::set<std::wstring>{L"a.txt", L"b.txt", L"sub/"}));
+    EXPECT_FALSE(find.FindFile(L"\\Store\\AppUpgrade\\*.zpl"));
+
+    std::filesystem::create_directory_symlink(m_folder / "Store" / "AppUpgrade", m_folder / "Store" / "Link");
+    EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\Store\\Link")) << "deleted through a link";
+    EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\"));
+    EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\Store\\Missing"));
+    EXPECT_TRUE(CCeFileFind::DeleteDirectory(L"\\Store\\AppUpgrade\\"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Store" / "AppUpgrade"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "Store"));
+}
+
+TEST(Resizer, TheLogicalScreenMapsOntoTheLcd)
+{
+    CEResizer::AppResolution(800, 480);
+    EXPECT_EQ(CEResizer::ToActual(CRect(0, 0, 800, 480)), CRect(0, 0, 132, 64));
+    EXPECT_EQ(CEResizer::ToActual(CPoint(400, 240)), CPoint(66, 32));
+    EXPECT_EQ(CEResizer::ToApp(CRect(0, 0, 132, 64)), CRect(0, 0, 800, 480));
+    EXPECT_EQ(CEResizer::XToActual(43), 7);
+    EXPECT_GE(CEResizer::FontSizeToActual(100), 10);
+    CEResizer::AppResolution(0, 0); // ignored
+    EXPECT_EQ(CEResizer::YToActual(480), 64);
+}
+
+TEST(ResourceImage, ABitmapOfTheChainDrawsAndAMissingOneIsNull)
+{
+    CResourceImage icon(165, false, 16);
+    ASSERT_FALSE(icon.IsNull());
+    EXPECT_EQ(icon.GetWidth(), 4);
+    EXPECT_EQ(icon.GetHeight(), 3);
+    EXPECT_TRUE(CResourceImage(166).IsNull());
+
+    mfc::Surface target(8, 4);
+    CDC dc;
+    dc.AttachSurface(target, POINT{0, 0}, RECT{0, 0, 8, 4});
+    EXPECT_TRUE(icon.BitBlt(&dc, 0, 0, NOTSRCCOPY));
+    EXPECT_FALSE(target.GetPixel(0, 0));
+    EXPECT_TRUE(target.GetPixel(2, 0));
+    EXPECT_TRUE(icon.StretchBlt(&dc, CRect(4, 0, 8, 2)));
+    EXPECT_TRUE(target.GetPixel(4, 0));
+    EXPECT_FALSE(target.GetPixel(6, 1));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// CEStatic and CEEdit: the Gadgetry label and edit box. A label paints its
+// text in its colours and can tell a handler when it is tapped.
+#pragma once
+
+#include "gadgetry/CEControl.h"
+#include "mfc/CEdit.h"
+#include "mfc/CStatic.h"
+
+class CEStatic : public CStatic, public CEControl {
+    DECLARE_DYNAMIC(CEStatic)
+
+public:
+    using ButtonDownFn = void (*)(CEStatic* label, void* user);
+
+    CEStatic();
+    // Also tells an existing window (WM_SETFONT) and repaints.
+    void Font(CFont* font) override;
+    using CEControl::Font;
+    void ButtonDownHandler(ButtonDownFn handler, void* user);
+    // Where the text sits in the label.
+    void TextAlignment(int alignment) { m_alignment = alignment; Repaint(); }
+    int TextAlignment() const { return m_alignment; }
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    ButtonDownFn m_buttonDown = nullptr;
+    void* m_buttonDownUser = nullptr;
+    int m_alignment = Align_Left;
+};
+
+class CEEdit : public CEdit, public CEControl {
+    DECLARE_DYNAMIC(CEEdit)
+
+public:
+    CEEdit();
+    void Font(CFont* font) override;
+    using CEControl::Font;
+};

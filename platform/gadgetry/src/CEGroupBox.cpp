@@ -1,0 +1,136 @@
+#include "gadgetry/CEGroupBox.h"
+
+#include "mfc/CDC.h"
+#include "mfc/WindowDC.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CEGroupBox, CStatic)
+IMPLEMENT_DYNAMIC(CEGasGauge, CStatic)
+
+BEGIN_MESSAGE_MAP(CEGroupBox, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CEGasGauge, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CEGroupBox::CEGroupBox() : CEControl(this) {}
+
+void CEGroupBox::BoxColor(COLORREF color)
+{
+    m_boxColor = color;
+    Repaint();
+}
+
+void CEGroupBox::TextAlignment(int alignment)
+{
+    m_textAlignment = alignment;
+    Repaint();
+}
+
+void CEGroupBox::LineThickness(int thickness)
+{
+    m_lineThickness = thickness;
+    Repaint();
+}
+
+void CEGroupBox::OnPaint()
+{
+    CPaintDC dc(this);
+    const CRect client = PaintBackground(dc);
+    CString caption;
+    GetWindowText(caption);
+    const CSize text = dc.GetTextExtent(caption);
+    CRect frame = client;
+    frame.top += text.cy / 2;
+    CBrush box(m_boxColor);
+    for (int i = 0; i < std::max(1, m_lineThickness); ++i) {
+        dc.FrameRect(&frame, &box);
+        frame.DeflateRect(1, 1);
+    }
+    if (!caption.IsEmpty()) {
+        int x = client.left + m_textOffset.x;
+        if (m_textAlignment == Align_Center) {
+            x = client.left + (client.Width() - text.cx) / 2;
+        } else if (m_textAlignment == Align_Right) {
+            x = client.right - m_textOffset.x - text.cx;
+        }
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(BackColor());
+        dc.SetTextColor(CurrentTextColor());
+        dc.TextOut(x, client.top + m_textOffset.y, caption);
+    }
+}
+
+CEGasGauge::CEGasGauge() : CEControl(this) {}
+
+void CEGasGauge::LowestValue(int value)
+{
+    m_lowest = value;
+    Repaint();
+}
+
+void CEGasGauge::HighestValue(int value)
+{
+    m_highest = value;
+    Repaint();
+}
+
+void CEGasGauge::Value(int value)
+{
+    if (value != m_value) {
+        m_value = value;
+        Repaint();
+    }
+}
+
+void CEGasGauge::FullBackground(int bitmapId)
+{
+    m_fullBackground = bitmapId;
+    Repaint();
+}
+
+void CEGasGauge::EmptyBackground(int bitmapId)
+{
+    m_emptyBackground = bitmapId;
+    Repaint();
+}
+
+void CEGasGauge::FullEmptySwitchValue(int value)
+{
+    m_switchValue = value;
+    Repaint();
+}
+
+void CEGasGauge::WipeoutColor(COLORREF color)
+{
+    m_wipeoutColor = color;
+    Repaint();
+}
+
+void CEGasGauge::BorderWidth(int width)
+{
+    m_borderWidth = width;
+    Repaint();
+}
+
+// A frame of the border width and a bar that fills the part of the gauge the
+// value stands for.
+void CEGasGauge::OnPaint()
+{
+    CPaintDC dc(this);
+    const CRect client = PaintBackground(dc);
+    CBrush border(ForeColor());
+    CRect inside = client;
+    for (int i = 0; i < m_borderWidth; ++i) {
+        dc.FrameRect(&inside, &border);
+        inside.DeflateRect(1, 1);
+    }
+    const int span = std::max(1, m_highest - m_lowest);
+    const int level = std::clamp(m_value - m_lowest, 0, span);
+    CRect bar = inside;
+    bar.right = bar.left + static_cast<int>(static_cast<long long>(inside.Width()) * level / span);
+    dc.FillSolidRect(&bar, m_wipeoutColor);
+}
