@@ -119,13 +119,7 @@ void PostChar(wchar_t ch)
 
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::vector<HWND> tops;
-    for (detail::WindowRecord* window : detail::TopLevelWindows()) {
-        tops.push_back(window->handle);
-    }
-    for (HWND hwnd : tops) {
-        detail::Send(hwnd, message, wParam, lParam);
-    }
+    ::SendMessage(HWND_BROADCAST, message, wParam, lParam);
 }
 
 void ResetWindowSystem()

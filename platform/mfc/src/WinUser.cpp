@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 using namespace mfc::detail;
 
@@ -31,8 +32,23 @@ constexpr UINT kLastRegisteredMessage = 0xFFFF;
 
 } // namespace
 
+static std::vector<HWND> TopLevelHandles()
+{
+    std::vector<HWND> handles;
+    for (WindowRecord* window : TopLevelWindows()) {
+        handles.push_back(window->handle);
+    }
+    return handles;
+}
+
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : TopLevelHandles()) {
+            Post(top, message, wParam, lParam);
+        }
+        return TRUE;
+    }
     if (!Post(hwnd, message, wParam, lParam)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -42,6 +58,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : TopLevelHandles()) {
+            Send(top, message, wParam, lParam);
+        }
+        return 0;
+    }
     return Send(hwnd, message, wParam, lParam);
 }
 

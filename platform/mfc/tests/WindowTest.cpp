@@ -4,9 +4,11 @@
 #include "mfc/CDialog.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
+#include "mfc/Dbt.h"
 #include "wince/Errors.h"
 #include "wince/Time.h"
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,43 @@ TEST_F(Messages, DestroyingAWindowTakesItsOwnedWindowsFirstThenItsChildren)
     for (const LogWnd* w : {&owner, &popup, &child, &grandchild}) {
         EXPECT_EQ(w->m_hWnd, nullptr);
     }
+}
+
+// A top-level window that notes the ports that arrive.
+class PortWatcher : public CWnd {
+public:
+    std::vector<std::wstring> m_ports;
+
+protected:
+    afx_msg BOOL OnDeviceChange(UINT event, DWORD_PTR data)
+    {
+        const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+        if (event == DBT_DEVICEARRIVAL && header && header->dbch_devicetype == DBT_DEVTYP_PORT) {
+            m_ports.emplace_back(reinterpret_cast<const DEV_BROADCAST_PORT*>(data)->dbcp_name);
+        }
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PortWatcher, CWnd)
+    ON_WM_DEVICECHANGE()
+END_MESSAGE_MAP()
+
+TEST_F(Messages, ABroadcastReachesEveryTopLevelWindow)
+{
+    PortWatcher first;
+    PortWatcher second;
+    PortWatcher child;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(second.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), &first, 0));
+    ASSERT_TRUE(child.Create(nullptr, L"", 0, CRect(0, 0, 5, 5), &first, 1));
+    DEV_BROADCAST_PORT port;
+    wcscpy(port.dbcp_name, L"LPT1:");
+    mfc::BroadcastMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&port));
+    EXPECT_EQ(first.m_ports, (std::vector<std::wstring>{L"LPT1:"}));
+    EXPECT_EQ(second.m_ports, (std::vector<std::wstring>{L"LPT1:"}));
+    EXPECT_TRUE(child.m_ports.empty()) << "a child window took a broadcast";
 }
 
 class Timers : public Messages {};
