@@ -31,7 +31,8 @@ struct Sources {
 
 Sources& TheSources()
 {
-    static Sources sources;
+    // Never destroyed: windows and sources may outlive static destruction.
+    static Sources& sources = *new Sources;
     return sources;
 }
 

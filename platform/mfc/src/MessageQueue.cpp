@@ -54,7 +54,8 @@ struct Queue {
 
 Queue& TheQueue()
 {
-    static Queue queue;
+    // Never destroyed, so that windows destroyed at exit still find it.
+    static Queue& queue = *new Queue;
     return queue;
 }
 

@@ -26,7 +26,8 @@ struct Chain {
 
 Chain& TheChain()
 {
-    static Chain chain;
+    // Never destroyed: modules leave it as they unload, also at exit.
+    static Chain& chain = *new Chain;
     return chain;
 }
 

@@ -16,7 +16,8 @@ struct Registry {
 
 Registry& TheRegistry()
 {
-    static Registry registry;
+    // Never destroyed, so that a window object destroyed at exit still finds it.
+    static Registry& registry = *new Registry;
     return registry;
 }
 
