@@ -1,5 +1,4 @@
-#include "SampleLabel.h"
-#include "TestSupport.h"
+#include "SampleLabelCheck.h"
 #include "devices/Devices.h"
 #include "devices/PrinterConditions.h"
 #include "easel/ImageFile.h"
@@ -11,7 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using easel_test::SampleLabel;
-using ZXing::BarcodeFormat;
 
 class PrintEngineTest : public testing::Test {
 protected:
@@ -52,28 +50,7 @@ TEST_F(PrintEngineTest, TheSampleLabelPrintsTwiceWithItsSerialAndScans)
     for (int number : {1, 2}) {
         auto image = Printed(number);
         ASSERT_TRUE(image);
-        const easel::Raster& label = *image;
-        EXPECT_EQ(label.Width(), 812);
-        EXPECT_EQ(label.Height(), 1218);
-        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::Code128, 30, SampleLabel::kCode128Top, 780,
-                                   SampleLabel::kCode128Bottom),
-                  number == 1 ? "TOVRA-0001" : "TOVRA-0002");
-        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::QRCode, 30, SampleLabel::kMatrixTop, 406,
-                                   SampleLabel::kMatrixBottom),
-                  "https://tovra.example/label?id=42");
-        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::DataMatrix, 406, SampleLabel::kMatrixTop, 780,
-                                   SampleLabel::kMatrixBottom),
-                  "DM 4X6 SAMPLE");
-        const auto title = easel_test::BlackBox(label, 30, 30, 782, 190);
-        EXPECT_GE(title.x0, SampleLabel::kTitleX);
-        EXPECT_LE(title.x0, SampleLabel::kTitleX + 8);
-        EXPECT_GE(title.y0, SampleLabel::kTitleY);
-        EXPECT_LE(title.y1, SampleLabel::kTitleBottom);
-        const auto serial = easel_test::BlackBox(label, 30, 790, 480, 900);
-        EXPECT_GE(serial.x0, SampleLabel::kSerialX);
-        EXPECT_GE(serial.y0, SampleLabel::kSerialY);
-        EXPECT_TRUE(label.Get(SampleLabel::kGraphicX + 2, SampleLabel::kGraphicY + 2)) << "the graphic";
-        EXPECT_TRUE(label.Get(20, 20)) << "the box";
+        easel_test::ExpectSampleLabel(*image, number == 1 ? "TOVRA-0001" : "TOVRA-0002");
     }
     EXPECT_FALSE(fs::exists(devices::Printer().OutputFolder() / "label-000003.png"));
     EXPECT_TRUE(log.lines.empty());

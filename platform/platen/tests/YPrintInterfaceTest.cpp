@@ -1,6 +1,5 @@
 #include "PrinterDriverCodes.h"
-#include "SampleLabel.h"
-#include "TestSupport.h"
+#include "SampleLabelCheck.h"
 #include "devices/RasterStream.h"
 #include "platen/YPrintInterface.h"
 #include "wince/Devices.h"
@@ -121,15 +120,7 @@ TEST_F(YPrintInterfaceTest, EachLabelReachesTheEngineAndScans)
     EXPECT_EQ(engine->sequences, (std::vector<DWORD>{1, 2}));
     EXPECT_EQ(engine->header.dpi, 203u);
     for (int i = 0; i < 2; ++i) {
-        const easel::Raster& label = engine->labels[static_cast<size_t>(i)];
-        EXPECT_EQ(label.Width(), 812);
-        EXPECT_EQ(label.Height(), 1218);
-        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::Code128, 30, SampleLabel::kCode128Top, 780,
-                                   SampleLabel::kCode128Bottom),
-                  i == 0 ? "TOVRA-0001" : "TOVRA-0002");
-        EXPECT_EQ(easel_test::Scan(label, BarcodeFormat::QRCode, 30, SampleLabel::kMatrixTop, 406,
-                                   SampleLabel::kMatrixBottom),
-                  "https://tovra.example/label?id=42");
+        easel_test::ExpectSampleLabel(engine->labels[static_cast<size_t>(i)], i == 0 ? "TOVRA-0001" : "TOVRA-0002");
     }
     EXPECT_EQ(engine->cutsAfter, (std::vector<int>{2})) << "cut after the job by default";
     // The engine keeps its three rasters; the printing adds at most three.
