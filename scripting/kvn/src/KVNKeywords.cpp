@@ -4,9 +4,11 @@
 #include "KVNParser.h"
 
 #include "KVNKeyword.h"
+#include "ScriptParams.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,14 +30,9 @@ bool IsOneOf(const wchar_t* const (&names)[N], const CString& name)
 // The text cut at every comma, each piece trimmed; empty pieces stay.
 CArray<CString, CString> SplitAtCommas(const CString& text)
 {
-    CArray<CString, CString> pieces;
-    int start = 0;
-    for (int comma = text.Find(L','); comma >= 0; comma = text.Find(L',', start)) {
-        pieces.Add(text.Mid(start, comma - start).Trim());
-        start = comma + 1;
-    }
-    pieces.Add(text.Mid(start).Trim());
-    return pieces;
+    LabelCommand pieces;
+    ScriptParams::SplitParams(text, &pieces);
+    return std::move(pieces.params);
 }
 
 // "a, b" cut at its first comma into a and b, trimmed; false without one.
@@ -243,16 +240,7 @@ bool KVNParser::ParseManual(const CString& value)
 
 bool KVNParser::IsIntegerText(const CString& text)
 {
-    if (text.IsEmpty()) {
-        return false;
-    }
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        if (!((c >= L'0' && c <= L'9') || (c == L'-' && i == 0))) {
-            return false;
-        }
-    }
-    return true;
+    return !text.IsEmpty() && ScriptParams::IsNumeric(text, false);
 }
 
 void KVNParser::ParseSerial(const CString& value)
