@@ -1,0 +1,267 @@
+#include "PrintJobDriver.h"
+
+#include "CParserFactory.h"
+#include "CProcessScriptLanguageData.h"
+#include "CSessionManager.h"
+#include "ScriptLanguage.h"
+#include "support/CommandListParser.h"
+
+#include "devices/Devices.h"
+#include "easel/YInterface.h"
+#include "mfc/WinUser.h"
+#include "platen/YPrintInterface.h"
+#include "wince/CodePage.h"
+#include "wince/DeviceFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The session's callbacks are plain functions: they read the answers here.
+PrintJobOptions g_options;
+
+bool AskMismatch(bool isTape)
+{
+    const bool no = isTape ? g_options.answerNoTape : g_options.answerNoRibbon;
+    std::printf("asked: %s part differs: %s\n", isTape ? "tape" : "ribbon", no ? "no" : "OK");
+    return !no;
+}
+
+bool AskScriptErrors()
+{
+    std::printf("asked: script errors: %s\n", g_options.answerNoErrors ? "no" : "OK");
+    return !g_options.answerNoErrors;
+}
+
+void BeforePrint()
+{
+    std::printf("printing a label\n");
+}
+
+class DriverSession : public CSessionManager {
+public:
+    using CSessionManager::CSessionManager;
+    void UseCommandListParser() { m_pParserFactory = std::make_unique<CommandListParserFactory>(); }
+};
+
+// The intake as the main window receives its jobs: each posted job is kept
+// for the session, which runs after the intake has returned.
+class FileIntake : public CProcessScriptLanguageData {
+public:
+    FileIntake() : CProcessScriptLanguageData(nullptr, 0) {}
+    std::vector<std::unique_ptr<ScriptingData>> jobs;
+
+protected:
+    void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job) override { jobs.push_back(std::move(job)); }
+};
+
+// The faces the device folder's system fonts give, and each font file of the
+// SD card's store by its name.
+std::vector<LOGFONTW> SystemFonts()
+{
+    std::vector<std::wstring> faces = {L"Arial", L"Courier", L"Courier New", L"Tahoma", L"MS Sans Serif",
+                                       L"Arial Unicode MS"};
+    if (const auto store = wince::MapCePath(L"\\SD\\Store\\Fonts")) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(*store, error)) {
+            if (entry.path().extension() == ".ttf" || entry.path().extension() == ".TTF") {
+                faces.push_back(entry.path().stem().wstring());
+            }
+        }
+    }
+    std::vector<LOGFONTW> fonts(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        std::wcsncpy(fonts[i].lfFaceName, faces[i].c_str(), LF_FACESIZE - 1);
+    }
+    return fonts;
+}
+
+std::set<fs::path> LabelImages()
+{
+    std::set<fs::path> images;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(wince::DeviceFolder() / "Output", error)) {
+        if (entry.path().extension() == ".png") {
+            images.insert(entry.path());
+        }
+    }
+    return images;
+}
+
+// What the session posted, as the main window would receive it after the job.
+void ReportPostedMessages(UINT scriptMessageId)
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == scriptMessageId) {
+            std::printf("posted: 0x%02x %ld\n", static_cast<unsigned>(msg.wParam & 0xFF),
+                        static_cast<long>(msg.lParam));
+        }
+    }
+}
+
+std::vector<CString> Lines(const std::string& bytes)
+{
+    std::vector<CString> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.emplace_back(wince::Widen(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+CArray<CString, CString> LineArray(const std::string& bytes)
+{
+    CArray<CString, CString> array;
+    for (const CString& line : Lines(bytes)) {
+        array.Add(line);
+    }
+    return array;
+}
+
+int RunScript(DriverSession& session, const std::string& bytes)
+{
+    FileIntake intake;
+    intake.ProcessIncomingFile(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+    if (intake.jobs.empty()) {
+        std::fprintf(stderr,
+                     "print_job: %s holds no complete job of a known language (the logs in SD/Store/Logging "
+                     "say more)\n",
+                     g_options.file.c_str());
+        return PRINT_JOB_NO_JOB;
+    }
+    for (auto& job : intake.jobs) {
+        const int language = job->GetLanguage();
+        if (!CParserFactory().GetParser(language)) {
+            std::fprintf(stderr, "print_job: no %s parser in this build\n",
+                         wince::Narrow(ScriptLanguageName(language)).c_str());
+            return PRINT_JOB_NO_PARSER;
+        }
+        std::printf("job: %s, %d bytes\n", wince::Narrow(ScriptLanguageName(language)).c_str(), job->GetLength());
+        session.ProcessData(job.release());
+        ReportPostedMessages(session.ScriptMessageId);
+    }
+    return PRINT_JOB_DONE;
+}
+
+int RunCommands(DriverSession& session, const std::string& bytes)
+{
+    session.UseCommandListParser();
+    std::printf("job: command list, %zu bytes\n", bytes.size());
+    session.ProcessData(new ScriptingData(std::vector<BYTE>(bytes.begin(), bytes.end()), SCRIPT_LANGUAGE_ZPL));
+    ReportPostedMessages(session.ScriptMessageId);
+    return PRINT_JOB_DONE;
+}
+
+int RunBuiltInLabel(DriverSession& session, PrintJobMode mode, const std::string& bytes)
+{
+    if (mode == PrintJobMode::ConfigLabel) {
+        const std::vector<CString> lines = Lines(bytes);
+        CString text;
+        for (const CString& line : lines) {
+            text += line + L"\r\n";
+        }
+        std::printf("configuration label, %zu lines\n", lines.size());
+        session.PrintConfigLabel(text, static_cast<int>(lines.size()));
+    } else {
+        const CArray<CString, CString> lines = LineArray(bytes);
+        const bool fonts = mode == PrintJobMode::FontLabel;
+        std::printf("%s label, %d lines\n", fonts ? "font" : "graphics", static_cast<int>(lines.GetSize()));
+        if (fonts) {
+            session.PrintFontLabel(&lines);
+        } else {
+            session.PrintGraphicsLabel(&lines);
+        }
+    }
+    ReportPostedMessages(session.ScriptMessageId);
+    return PRINT_JOB_DONE;
+}
+
+bool ReadFile(const fs::path& file, std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+int DrivePrintJob(const PrintJobOptions& options)
+{
+    g_options = options;
+    std::string bytes;
+    if (!ReadFile(options.file, bytes)) {
+        std::fprintf(stderr, "print_job: can't open file %s\n", options.file.c_str());
+        return PRINT_JOB_UNREADABLE;
+    }
+    if (bytes.empty() && options.mode != PrintJobMode::FontLabel && options.mode != PrintJobMode::GraphicsLabel) {
+        std::fprintf(stderr, "print_job: no data in file %s\n", options.file.c_str());
+        return PRINT_JOB_UNREADABLE;
+    }
+    std::error_code error;
+    wince::SetDeviceFolder(fs::absolute(options.deviceFolder, error));
+    if (error || !wince::EnsureDeviceFolder()) {
+        std::fprintf(stderr, "print_job: can't make the device folder %s\n", options.deviceFolder.c_str());
+        return PRINT_JOB_UNREADABLE;
+    }
+    // The engine behind "PRN1:" works in the device folder set above.
+    devices::InstallDevices();
+
+    YPrintInterface print;
+    YInterface drawing(nullptr, &print);
+    DriverSession session(&drawing);
+    session.ScriptMessageId = RegisterWindowMessage(L"TovraMainWndScriptMsg");
+    session.MismatchCallback = &AskMismatch;
+    session.ScriptErrorCallback = &AskScriptErrors;
+    session.BeforePrintCallback = &BeforePrint;
+    std::vector<LOGFONTW> fonts = SystemFonts();
+    SystemFontList fontList;
+    for (LOGFONTW& font : fonts) {
+        fontList.Add(&font);
+    }
+    session.SetSystemFonts(&fontList);
+
+    const std::set<fs::path> before = LabelImages();
+    int status = PRINT_JOB_DONE;
+    switch (options.mode) {
+    case PrintJobMode::Script:
+        status = RunScript(session, bytes);
+        break;
+    case PrintJobMode::Commands:
+        status = RunCommands(session, bytes);
+        break;
+    default:
+        status = RunBuiltInLabel(session, options.mode, bytes);
+        break;
+    }
+    for (const fs::path& image : LabelImages()) {
+        if (!before.count(image)) {
+            std::printf("printed: %s\n", image.c_str());
+        }
+    }
+    if (print.GetLastEngineError() != 0) {
+        std::printf("engine refused a label: error %lu\n", static_cast<unsigned long>(print.GetLastEngineError()));
+    }
+    return status;
+}
