@@ -8,6 +8,8 @@
 
 #include "devices/Devices.h"
 #include "easel/YInterface.h"
+#include "mfc/CWinApp.h"
+#include "mfc/CWnd.h"
 #include "mfc/WinUser.h"
 #include "platen/YPrintInterface.h"
 #include "wince/CodePage.h"
@@ -50,18 +52,15 @@ void BeforePrint()
 class DriverSession : public CSessionManager {
 public:
     using CSessionManager::CSessionManager;
-    void UseCommandListParser() { m_pParserFactory = std::make_unique<CommandListParserFactory>(); }
-};
+    void UseCommandListParser()
+    {
+        m_pParserFactory = std::make_unique<CommandListParserFactory>();
+        m_bCommandList = true;
+    }
+    bool UsesCommandList() const { return m_bCommandList; }
 
-// The intake as the main window receives its jobs: each posted job is kept
-// for the session, which runs after the intake has returned.
-class FileIntake : public CProcessScriptLanguageData {
-public:
-    FileIntake() : CProcessScriptLanguageData(nullptr, 0) {}
-    std::vector<std::unique_ptr<ScriptingData>> jobs;
-
-protected:
-    void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job) override { jobs.push_back(std::move(job)); }
+private:
+    bool m_bCommandList = false;
 };
 
 // The faces the device folder's system fonts give, and each font file of the
@@ -97,16 +96,34 @@ std::set<fs::path> LabelImages()
     return images;
 }
 
-// What the session posted, as the main window would receive it after the job.
-void ReportPostedMessages(UINT scriptMessageId)
+// The main window's handler of the script message, run until the queue is
+// empty: a job goes to the session, whose codes then follow it in the queue.
+// The number of jobs taken, or -1 when a job's language has no parser.
+int HandleScriptMessages(DriverSession& session)
 {
+    int jobs = 0;
     MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == scriptMessageId) {
-            std::printf("posted: 0x%02x %ld\n", static_cast<unsigned>(msg.wParam & 0xFF),
-                        static_cast<long>(msg.lParam));
+    const UINT id = session.ScriptMessageId;
+    while (PeekMessage(&msg, nullptr, id, id, PM_REMOVE)) {
+        const WPARAM code = msg.wParam & 0xFF;
+        if (code != SCRIPT_MSG_JOB_READY) {
+            std::printf("posted: 0x%02x %ld\n", static_cast<unsigned>(code), static_cast<long>(msg.lParam));
+            continue;
         }
+        std::unique_ptr<ScriptingData> job(reinterpret_cast<ScriptingData*>(msg.lParam));
+        const int language = job->GetLanguage();
+        if (!session.UsesCommandList() && !CParserFactory().GetParser(language)) {
+            std::fprintf(stderr, "print_job: no %s parser in this build\n",
+                         wince::Narrow(ScriptLanguageName(language)).c_str());
+            return -1;
+        }
+        std::printf("job: %s, %d bytes\n",
+                    session.UsesCommandList() ? "command list" : wince::Narrow(ScriptLanguageName(language)).c_str(),
+                    job->GetLength());
+        session.ProcessData(job.release());
+        ++jobs;
     }
+    return jobs;
 }
 
 std::vector<CString> Lines(const std::string& bytes)
@@ -137,37 +154,33 @@ CArray<CString, CString> LineArray(const std::string& bytes)
     return array;
 }
 
-int RunScript(DriverSession& session, const std::string& bytes)
+int RunScript(DriverSession& session, CWnd& mainWnd, const std::string& bytes)
 {
-    FileIntake intake;
+    CProcessScriptLanguageData intake(&mainWnd, session.ScriptMessageId);
     intake.ProcessIncomingFile(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
-    if (intake.jobs.empty()) {
+    const int jobs = HandleScriptMessages(session);
+    if (jobs < 0) {
+        return PRINT_JOB_NO_PARSER;
+    }
+    if (jobs == 0) {
         std::fprintf(stderr,
                      "print_job: %s holds no complete job of a known language (the logs in SD/Store/Logging "
                      "say more)\n",
                      g_options.file.c_str());
         return PRINT_JOB_NO_JOB;
     }
-    for (auto& job : intake.jobs) {
-        const int language = job->GetLanguage();
-        if (!CParserFactory().GetParser(language)) {
-            std::fprintf(stderr, "print_job: no %s parser in this build\n",
-                         wince::Narrow(ScriptLanguageName(language)).c_str());
-            return PRINT_JOB_NO_PARSER;
-        }
-        std::printf("job: %s, %d bytes\n", wince::Narrow(ScriptLanguageName(language)).c_str(), job->GetLength());
-        session.ProcessData(job.release());
-        ReportPostedMessages(session.ScriptMessageId);
-    }
     return PRINT_JOB_DONE;
 }
 
-int RunCommands(DriverSession& session, const std::string& bytes)
+// A command list is posted as the intake posts a job.
+int RunCommands(DriverSession& session, CWnd& mainWnd, const std::string& bytes)
 {
     session.UseCommandListParser();
-    std::printf("job: command list, %zu bytes\n", bytes.size());
-    session.ProcessData(new ScriptingData(std::vector<BYTE>(bytes.begin(), bytes.end()), SCRIPT_LANGUAGE_ZPL));
-    ReportPostedMessages(session.ScriptMessageId);
+    auto job = std::make_unique<ScriptingData>(std::vector<BYTE>(bytes.begin(), bytes.end()), SCRIPT_LANGUAGE_ZPL);
+    if (mainWnd.PostMessage(session.ScriptMessageId, SCRIPT_MSG_JOB_READY, reinterpret_cast<LPARAM>(job.get()))) {
+        job.release();
+    }
+    HandleScriptMessages(session);
     return PRINT_JOB_DONE;
 }
 
@@ -191,7 +204,7 @@ int RunBuiltInLabel(DriverSession& session, PrintJobMode mode, const std::string
             session.PrintGraphicsLabel(&lines);
         }
     }
-    ReportPostedMessages(session.ScriptMessageId);
+    HandleScriptMessages(session);
     return PRINT_JOB_DONE;
 }
 
@@ -228,6 +241,16 @@ int DrivePrintJob(const PrintJobOptions& options)
     // The engine behind "PRN1:" works in the device folder set above.
     devices::InstallDevices();
 
+    // The main program's side of the road: a main window that receives the
+    // intake's job and the session's codes.
+    CWinApp app(L"print_job");
+    CWnd mainWnd;
+    if (!mainWnd.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0)) {
+        std::fprintf(stderr, "print_job: can't make the main window\n");
+        return PRINT_JOB_UNREADABLE;
+    }
+    app.m_pMainWnd = &mainWnd;
+
     YPrintInterface print;
     YInterface drawing(nullptr, &print);
     DriverSession session(&drawing);
@@ -246,10 +269,10 @@ int DrivePrintJob(const PrintJobOptions& options)
     int status = PRINT_JOB_DONE;
     switch (options.mode) {
     case PrintJobMode::Script:
-        status = RunScript(session, bytes);
+        status = RunScript(session, mainWnd, bytes);
         break;
     case PrintJobMode::Commands:
-        status = RunCommands(session, bytes);
+        status = RunCommands(session, mainWnd, bytes);
         break;
     default:
         status = RunBuiltInLabel(session, options.mode, bytes);
@@ -263,5 +286,6 @@ int DrivePrintJob(const PrintJobOptions& options)
     if (print.GetLastEngineError() != 0) {
         std::printf("engine refused a label: error %lu\n", static_cast<unsigned long>(print.GetLastEngineError()));
     }
+    app.m_pMainWnd = nullptr;
     return status;
 }
