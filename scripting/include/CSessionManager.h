@@ -124,9 +124,72 @@ protected:
     void CreateGraphics(LabelParams& params);
     int GetObjectShapeIdentifier(CString name);
 
-    // Bar codes: the command's symbology picks its member; the members and
-    // the validators of their data join here.
+    // ---- Bar codes (CSessionManagerBarCodes.cpp, CSessionManagerBarCodeValidation.cpp) ----
+    // The symbology named by the command's first parameter, which is removed,
+    // makes the bar code; false for a name that is not a symbology.
     bool CreateBarCode(LabelParams& params, int kind);
+    // One member a symbology; the list starts with the data. The source of
+    // the data follows from the list's length: 11 entries a prompt, 15 a
+    // sequence, any other the fixed data.
+    void CreateBarCode_Code39(LabelParams& params);
+    void CreateBarCode_Code49(LabelParams& params);
+    void CreateBarCode_Code16K(LabelParams& params);
+    void CreateBarCode_Code417(LabelParams& params);
+    void CreateBarCode_Micro417(LabelParams& params);
+    void CreateBarCode_UPCA(LabelParams& params);
+    void CreateBarCode_EAN13(LabelParams& params);
+    void CreateBarCode_EAN8(LabelParams& params);
+    void CreateBarCode_Interleaved2Of5(LabelParams& params);
+    void CreateBarCode_Code128(LabelParams& params);
+    void CreateBarCode_Code93(LabelParams& params);
+    void CreateBarCode_CodeMSI(LabelParams& params);
+    void CreateBarCode_Codabar(LabelParams& params);
+    void CreateBarCode_UCC128(LabelParams& params);
+    void CreateBarCode_HIBC(LabelParams& params);
+    void CreateBarCode_Aztec(LabelParams& params);
+    void CreateBarCode_Datamatrix(LabelParams& params);
+    void CreateBarCode_QRCode(LabelParams& params);
+    void CreateBarCode_Postnet(LabelParams& params);
+    void CreateBarCode_UPCE2(LabelParams& params);
+    void CreateBarCode_UPCE5(LabelParams& params);
+    void CreateBarCode_Maxicode(LabelParams& params);
+    void CreateBarCode_Postbar(LabelParams& params);
+    // Makes the selected bar-code object. source: 0 fixed data, 1 sequence,
+    // 2 operator prompt; sourceValues the prompt text, or the sequence's
+    // start, increment, number of labels, prefix and postfix.
+    void CreateSpecificBarCode(CString name, int symbologyId, CRect frame, int height, int unitsPerInch,
+                               bool humanReadable, bool textOnTop, bool checkCharacter, CString data, int rotation,
+                               int source, LabelParams& sourceValues, CString xDimension, CString ratio);
+
+    // Bar-code data: true when every character, upper-cased, is among the
+    // allowed ones; empty data are valid.
+    bool ValidateBarCode(CString& data, const CString& allowed);
+    // One validator a symbology. Those of UPC and EAN first pad the data with
+    // leading zeros or cut them to their length, and log that they did.
+    bool ValidateBarcode_Code39(CString& data);
+    bool ValidateBarcode_Code49(CString& data);
+    bool ValidateBarcode_Code16K(CString& data);
+    bool ValidateBarcode_Code417(CString& data);
+    bool ValidateBarcode_Micro417(CString& data);
+    bool ValidateBarcode_UPCA(CString& data);
+    bool ValidateBarcode_EAN13(CString& data);
+    bool ValidateBarcode_EAN8(CString& data);
+    bool ValidateBarcode_I2OF5(CString& data);
+    bool ValidateBarcode_Code128(CString& data);
+    bool ValidateBarcode_Code93(CString& data);
+    bool ValidateBarcode_CodeMSI(CString& data);
+    bool ValidateBarcode_Codabar(CString& data);
+    bool ValidateBarcode_UCC128(CString& data);
+    bool ValidateBarcode_HIBC(CString& data);
+    bool ValidateBarcode_Aztec(CString& data);
+    bool ValidateBarcode_Datamatrix(CString& data);
+    bool ValidateBarcode_QRCode(CString& data);
+    bool ValidateBarcode_Postnet(CString& data);
+    bool ValidateBarcode_UPCE2(CString& data);
+    bool ValidateBarcode_UPCE5(CString& data);
+    bool ValidateBarcode_Maxicode(CString& data);
+    bool ValidateBarcode_Postbar(CString& data);
+    // ---- end of bar codes ----
 
     // The printer's resolution and drawing unit as a handler reads them at
     // its start; a value below 1 is replaced, so no conversion divides by 0.
@@ -179,6 +242,26 @@ protected:
     int m_nScriptErrorCount = 0;
 
 private:
+    // ---- Bar codes ----
+    // A symbology of the drawing library and the session's members for it.
+    struct BarCodeSymbology {
+        const wchar_t* name;
+        int id;
+        void (CSessionManager::*create)(LabelParams&);
+        bool (CSessionManager::*validate)(CString&);
+        const wchar_t* invalidDataLine;
+        bool upperCaseData;      // the data are upper-cased before the validation
+        bool checkCharacter;     // false: always off, and the entry is not read
+    };
+    static const BarCodeSymbology s_BarCodeSymbologies[23];
+    static const BarCodeSymbology& BarCodeSymbologyOf(void (CSessionManager::*create)(LabelParams&));
+    // The work of every symbology's member.
+    void CreateSymbologyBarCode(const BarCodeSymbology& symbology, LabelParams& params);
+    // Pads or cuts UPC and EAN data to their length, logging the change, and
+    // tests them for digits.
+    bool ValidateFixedLength(CString& data, int length, const wchar_t* name);
+    // ---- end of bar codes ----
+
     void ActOnCommand(LabelCommand& command);
     // A selected text line of a built-in label: frame left to right, the
     // index-th line from the top; null when it cannot be made.
