@@ -3,6 +3,8 @@
 // commands the session skips with a log line.
 #include "SessionFixture.h"
 
+#include "mfc/WinUser.h"
+
 namespace {
 
 // The parameters of a bar-code command, in layout order, with plain values
@@ -234,6 +236,29 @@ TEST_F(SessionBarCode, TheListsLengthAloneDecidesWhereTheDataComeFrom)
         EXPECT_EQ(barcode->m_nDataSource, DATASOURCE_FIXED);
         EXPECT_EQ(session->VariableDataKind(), easel::PRINTDATA_FIXED);
     }
+}
+
+TEST_F(SessionBarCode, EachPromptedBarCodeMadePostsOneCode)
+{
+    session->ScriptMessageId = RegisterWindowMessage(L"TovraMainWndScriptMsg");
+    const auto posted = [&] {
+        std::vector<WPARAM> codes;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == session->ScriptMessageId) {
+                codes.push_back(msg.wParam);
+            }
+        }
+        return codes;
+    };
+    posted();
+    Make(BarCodeParams().Prompt(L"One?"), LC_PROMPT_BARCODE);
+    Make(BarCodeParams().Prompt(L"Two?"), LC_PROMPT_BARCODE);
+    EXPECT_EQ(posted(), (std::vector<WPARAM>{SCRIPT_MSG_PROMPTED_FIELD, SCRIPT_MSG_PROMPTED_FIELD}));
+    // Refused data, or fixed data under the prompted command's id: nothing.
+    Make(BarCodeParams().Set(1, L"A*").Prompt(L"Three?"), LC_PROMPT_BARCODE);
+    Make(BarCodeParams(), LC_PROMPT_BARCODE);
+    EXPECT_TRUE(posted().empty());
 }
 
 TEST_F(SessionBarCode, SequencesSetTheSerialsAndTheLargestLabelCount)
