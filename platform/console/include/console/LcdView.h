@@ -1,0 +1,43 @@
+// The LCD drawn in a terminal: each character cell shows 2 x 2 pixels as a
+// quadrant block, or 2 x 4 as a braille pattern where the terminal is short,
+// black on white inside a frame, with a help line naming the keys.
+#pragma once
+
+#include "mfc/Surface.h"
+
+#include <string>
+
+namespace console {
+
+enum class CellShape { Quadrants, Braille };
+
+// The cell shape whose frame and help line fit a terminal of that many rows.
+CellShape ShapeForRows(int terminalRows);
+
+// The characters (UTF-8) of one row of cells of a picture.
+std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow);
+int CellRows(const mfc::Surface& picture, CellShape shape);
+
+class LcdView {
+public:
+    explicit LcdView(CellShape shape) : m_shape(shape) {}
+
+    // What brings the terminal up to date with lcd: all of it the first time
+    // and after Invalidate, then only the rows of cells that changed; empty
+    // when nothing did.
+    std::string Update(const mfc::Surface& lcd);
+    void Invalidate() { m_drawn = mfc::Surface(); }
+    void SetShape(CellShape shape);
+    CellShape Shape() const { return m_shape; }
+    // The terminal row just below the help line.
+    int RowBelow() const;
+
+private:
+    std::string DrawAll(const mfc::Surface& lcd);
+    std::string DrawRow(const mfc::Surface& lcd, int cellRow) const;
+
+    CellShape m_shape;
+    mfc::Surface m_drawn; // what the terminal shows
+};
+
+} // namespace console

@@ -1,0 +1,139 @@
+#include "console/LcdView.h"
+
+#include "mfc/Screen.h"
+
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+// Quadrant blocks by their pixels: top left, top right, bottom left, bottom
+// right, from the high bit.
+const char* const kQuadrants[16] = {" ", "▗", "▖", "▄", "▝", "▐", "▞", "▟",
+                                    "▘", "▚", "▌", "▙", "▀", "▜", "▛", "█"};
+
+// Braille dots 1 to 8 by pixel: column 0 rows 0-2 are dots 1-3, column 1
+// rows 0-2 dots 4-6, row 3 dots 7 and 8.
+constexpr int kBrailleBit[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+
+constexpr const char* kLcdColours = "\x1b[30;107m"; // black on white
+constexpr const char* kPlain = "\x1b[0m";
+constexpr const char* kHelp = "↑ ↓ ← → arrows   Enter = Return   m or F2 = Menu   q or Esc = quit";
+
+int CellHeight(CellShape shape)
+{
+    return shape == CellShape::Quadrants ? 2 : 4;
+}
+
+void AppendUtf8(std::string& out, char32_t ch)
+{
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string MoveTo(int row, int column)
+{
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string Repeat(const char* text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+bool RowsEqual(const mfc::Surface& a, const mfc::Surface& b, int y)
+{
+    return std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Stride())) == 0;
+}
+
+} // namespace
+
+CellShape ShapeForRows(int terminalRows)
+{
+    // Frame above and below, and the help line.
+    return terminalRows >= mfc::kLcdHeight / 2 + 3 ? CellShape::Quadrants : CellShape::Braille;
+}
+
+int CellRows(const mfc::Surface& picture, CellShape shape)
+{
+    return (picture.Height() + CellHeight(shape) - 1) / CellHeight(shape);
+}
+
+std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow)
+{
+    std::string out;
+    const int top = cellRow * CellHeight(shape);
+    for (int x = 0; x < picture.Width(); x += 2) {
+        if (shape == CellShape::Quadrants) {
+            const int index = picture.GetPixel(x, top) << 3 | picture.GetPixel(x + 1, top) << 2 |
+                              picture.GetPixel(x, top + 1) << 1 | picture.GetPixel(x + 1, top + 1);
+            out += kQuadrants[index];
+        } else {
+            char32_t dots = 0;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (picture.GetPixel(x + dx, top + dy)) dots |= 1u << kBrailleBit[dy][dx];
+            AppendUtf8(out, 0x2800 + dots);
+        }
+    }
+    return out;
+}
+
+void LcdView::SetShape(CellShape shape)
+{
+    if (shape != m_shape) Invalidate();
+    m_shape = shape;
+}
+
+int LcdView::RowBelow() const
+{
+    return CellRows(mfc::Surface(mfc::kLcdWidth, mfc::kLcdHeight), m_shape) + 4;
+}
+
+std::string LcdView::DrawRow(const mfc::Surface& lcd, int cellRow) const
+{
+    return MoveTo(cellRow + 2, 2) + kLcdColours + CellRow(lcd, m_shape, cellRow) + kPlain;
+}
+
+std::string LcdView::DrawAll(const mfc::Surface& lcd)
+{
+    const int columns = (lcd.Width() + 1) / 2;
+    const int rows = CellRows(lcd, m_shape);
+    std::string out = "\x1b[H\x1b[2J" + MoveTo(1, 1) + "┌" + Repeat("─", columns) + "┐";
+    for (int r = 0; r < rows; ++r) out += MoveTo(r + 2, 1) + "│" + DrawRow(lcd, r) + "│";
+    out += MoveTo(rows + 2, 1) + "└" + Repeat("─", columns) + "┘";
+    out += MoveTo(rows + 3, 1) + kHelp;
+    return out;
+}
+
+std::string LcdView::Update(const mfc::Surface& lcd)
+{
+    if (m_drawn.Width() != lcd.Width() || m_drawn.Height() != lcd.Height()) {
+        std::string out = DrawAll(lcd);
+        m_drawn = lcd;
+        return out;
+    }
+    std::string out;
+    const int height = CellHeight(m_shape);
+    for (int r = 0; r < CellRows(lcd, m_shape); ++r) {
+        bool changed = false;
+        for (int y = r * height; y < std::min(lcd.Height(), (r + 1) * height) && !changed; ++y)
+            changed = !RowsEqual(lcd, m_drawn, y);
+        if (changed) out += DrawRow(lcd, r);
+    }
+    if (!out.empty()) m_drawn = lcd;
+    return out;
+}
+
+} // namespace console

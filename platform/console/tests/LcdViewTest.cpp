@@ -1,0 +1,71 @@
+#include "console/LcdView.h"
+
+#include "mfc/Screen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using console::CellShape;
+
+// An LCD whose first cells hold known patterns.
+mfc::Surface KnownLcd()
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    lcd.SetPixel(0, 0, true); // cell 0: top left and bottom right
+    lcd.SetPixel(1, 1, true);
+    lcd.FillSpan(0, 2, 4, mfc::Ink::Black); // cell 1: all four
+    lcd.FillSpan(1, 2, 4, mfc::Ink::Black);
+    lcd.FillSpan(1, 6, 8, mfc::Ink::Black); // cell 3: the bottom half
+    lcd.SetPixel(131, 3, true);             // the last column, fourth row of pixels
+    return lcd;
+}
+
+TEST(LcdView, QuadrantsShowTwoByTwoPixelsACell)
+{
+    const mfc::Surface lcd = KnownLcd();
+    EXPECT_EQ(console::CellRows(lcd, CellShape::Quadrants), 32);
+    const std::string row0 = console::CellRow(lcd, CellShape::Quadrants, 0);
+    EXPECT_EQ(row0.substr(0, 10), "▚█ ▄");
+    EXPECT_EQ(console::CellRow(lcd, CellShape::Quadrants, 1), std::string(65, ' ') + "▗");
+}
+
+TEST(LcdView, BrailleShowsTwoByFourPixelsACell)
+{
+    const mfc::Surface lcd = KnownLcd();
+    EXPECT_EQ(console::CellRows(lcd, CellShape::Braille), 16);
+    const std::string row0 = console::CellRow(lcd, CellShape::Braille, 0);
+    // Dots 1 and 5; 1, 2, 4 and 5; none; 2 and 5.
+    EXPECT_EQ(row0.substr(0, 12), "⠑⠛⠀⠒");
+    EXPECT_EQ(row0.substr(row0.size() - 3), "⢀"); // dot 8
+}
+
+TEST(LcdView, FitsTheTerminalItIsShownIn)
+{
+    EXPECT_EQ(console::ShapeForRows(35), CellShape::Quadrants);
+    EXPECT_EQ(console::ShapeForRows(34), CellShape::Braille);
+    EXPECT_EQ(console::ShapeForRows(24), CellShape::Braille);
+    EXPECT_EQ(console::ShapeForRows(0), CellShape::Braille);
+}
+
+TEST(LcdView, DrawsEverythingOnceThenOnlyRowsThatChanged)
+{
+    mfc::Surface lcd = KnownLcd();
+    console::LcdView view(CellShape::Quadrants);
+    const std::string first = view.Update(lcd);
+    EXPECT_NE(first.find("┌" + std::string() + "─"), std::string::npos);
+    EXPECT_NE(first.find("Enter = Return"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[2;2H\x1b[30;107m▚█ ▄"), std::string::npos);
+    EXPECT_EQ(view.Update(lcd), "");
+
+    lcd.SetPixel(10, 9, true); // cell row 4, terminal row 6
+    const std::string second = view.Update(lcd);
+    EXPECT_NE(second.find("\x1b[6;2H"), std::string::npos);
+    EXPECT_EQ(second.find("\x1b[2;2H"), std::string::npos);
+    EXPECT_EQ(second.find("┌"), std::string::npos);
+
+    view.Invalidate();
+    EXPECT_NE(view.Update(lcd).find("┌"), std::string::npos);
+}
+
+} // namespace
