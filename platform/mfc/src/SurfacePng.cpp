@@ -17,35 +17,42 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-bool SavePng(const Surface& surface, const std::filesystem::path& path)
+namespace {
+
+// The libpng part, which jumps back here on an error; it holds nothing that
+// needs destroying, so the jump skips no destructor.
+bool WriteRows(std::FILE* file, const Surface& surface, png_byte* row)
 {
-    if (surface.IsEmpty()) return false;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<size_t>(surface.Stride()));
-    if (setjmp(png_jmpbuf(png))) {
+    if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()), static_cast<png_uint_32>(surface.Height()), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < surface.Height(); ++y) {
         // Grey PNGs count 1 as white.
         const std::uint8_t* bits = surface.Row(y);
-        for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<png_byte>(~bits[i]);
-        png_write_row(png, row.data());
+        for (int i = 0; i < surface.Stride(); ++i) row[i] = static_cast<png_byte>(~bits[i]);
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return true;
+}
+
+} // namespace
+
+bool SavePng(const Surface& surface, const std::filesystem::path& path)
+{
+    if (surface.IsEmpty()) return false;
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    std::vector<png_byte> row(static_cast<size_t>(surface.Stride()));
+    return WriteRows(file.get(), surface, row.data()) && std::fflush(file.get()) == 0;
 }
 
 std::optional<Surface> LoadPng(const std::filesystem::path& path)
