@@ -1,5 +1,7 @@
 #include "console/TerminalMode.h"
 
+#include "WriteAll.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -28,22 +30,12 @@ struct Saved {
 };
 Saved g_saved;
 
-void WriteAll(int fd, const char* text, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, text, size);
-        if (written <= 0) return;
-        text += written;
-        size -= static_cast<size_t>(written);
-    }
-}
-
 void Restore()
 {
     if (!g_saved.active) return;
     g_saved.active = 0;
     ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
-    WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+    detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
 }
 
 void OnSignal(int signal)
@@ -72,7 +64,7 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
     ::tcsetattr(inFd, TCSAFLUSH, &mode);
-    WriteAll(outFd, kEnter, sizeof kEnter - 1);
+    detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
     g_saved.active = 1;
     ::setenv(kNestedVariable, "1", 1);
 

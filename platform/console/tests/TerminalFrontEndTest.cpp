@@ -1,0 +1,183 @@
+#include "console/TerminalFrontEnd.h"
+
+#include "mfc/CWnd.h"
+#include "mfc/MessageLoop.h"
+#include "mfc/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal of the given size; the front end takes the terminal side
+// and the test plays the person at the keyboard on the other.
+class PseudoTerminal {
+public:
+    PseudoTerminal(int rows, int columns)
+    {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(openpty(&m_keyboard, &m_terminal, nullptr, nullptr, &size), 0);
+    }
+    ~PseudoTerminal()
+    {
+        close(m_terminal);
+        close(m_keyboard);
+    }
+    int Terminal() const { return m_terminal; }
+    void Type(const std::string& keys) { EXPECT_EQ(write(m_keyboard, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // Everything the front end has written so far.
+    std::string Screen()
+    {
+        std::string out;
+        char buffer[4096];
+        pollfd ready{m_keyboard, POLLIN, 0};
+        while (poll(&ready, 1, 50) > 0) {
+            const ssize_t count = read(m_keyboard, buffer, sizeof buffer);
+            if (count <= 0) break;
+            out.append(buffer, static_cast<size_t>(count));
+        }
+        return out;
+    }
+
+private:
+    int m_keyboard = -1;
+    int m_terminal = -1;
+};
+
+class KeyRecorder : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> keys;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR) keys.emplace_back(message, wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class TerminalFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override { mfc::ResetWindowSystem(); }
+    void TearDown() override
+    {
+        mfc::InstallScreen(nullptr);
+        mfc::ResetWindowSystem();
+    }
+};
+
+TEST_F(TerminalFrontEndTest, ShowsTheLcdAndThenOnlyWhatChanged)
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    lcd.SetPixel(0, 0, true);
+    lcd.SetPixel(1, 1, true);
+    mfc::InstallScreen(&lcd);
+    PseudoTerminal pty(40, 80);
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+
+    const std::string first = pty.Screen();
+    EXPECT_NE(first.find("\x1b[?25l"), std::string::npos) << "the cursor is hidden";
+    EXPECT_NE(first.find("\x1b[2;2H\x1b[30;107m▚ "), std::string::npos);
+    EXPECT_NE(first.find("q or Esc = quit"), std::string::npos);
+
+    frontEnd.Refresh();
+    EXPECT_EQ(pty.Screen(), "") << "nothing changed";
+    lcd.FillSpan(63, 0, 132, mfc::Ink::Black);
+    frontEnd.Refresh();
+    const std::string second = pty.Screen();
+    EXPECT_EQ(second, "\x1b[33;2H\x1b[30;107m" + [] {
+        std::string row;
+        for (int i = 0; i < 66; ++i) row += "▄";
+        return row;
+    }() + "\x1b[0m");
+}
+
+TEST_F(TerminalFrontEndTest, FitsAShortTerminalWithBraille)
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    lcd.SetPixel(0, 3, true);
+    mfc::InstallScreen(&lcd);
+    PseudoTerminal pty(24, 80);
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+    const std::string screen = pty.Screen();
+    EXPECT_NE(screen.find("\x1b[2;2H\x1b[30;107m⡀⠀"), std::string::npos);
+    EXPECT_NE(screen.find("\x1b[19;1H↑"), std::string::npos) << "the help line under the frame";
+}
+
+TEST_F(TerminalFrontEndTest, TypedKeysArriveAsKeyMessages)
+{
+    PseudoTerminal pty(40, 80);
+    KeyRecorder window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
+    window.SetFocus();
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+
+    pty.Type("\x1b[A\x1b[B\x1bOD\x1b[C\rm");
+    mfc::RunUntil([&] { return window.keys.size() >= 12; }, 2000ms);
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, VK_UP},       {WM_KEYUP, VK_UP},         {WM_KEYDOWN, VK_DOWN},   {WM_KEYUP, VK_DOWN},
+        {WM_KEYDOWN, VK_LEFT},     {WM_KEYUP, VK_LEFT},       {WM_KEYDOWN, VK_RIGHT},  {WM_KEYUP, VK_RIGHT},
+        {WM_KEYDOWN, VK_RETURN},   {WM_KEYUP, VK_RETURN},     {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}};
+    EXPECT_EQ(window.keys, expected);
+
+    pty.Type("q");
+    EXPECT_EQ(mfc::RunUntil([] { return false; }, 2000ms), mfc::LoopEnd::Quit);
+    window.DestroyWindow();
+}
+
+TEST_F(TerminalFrontEndTest, ALoneEscapeQuits)
+{
+    PseudoTerminal pty(40, 80);
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+    pty.Type("\x1b");
+    EXPECT_EQ(mfc::RunUntil([] { return false; }, 2000ms), mfc::LoopEnd::Quit);
+}
+
+TEST_F(TerminalFrontEndTest, PutsTheTerminalBackWhenItEnds)
+{
+    PseudoTerminal pty(40, 80);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
+    {
+        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        termios raw{};
+        tcgetattr(pty.Terminal(), &raw);
+        EXPECT_FALSE(raw.c_lflag & ECHO);
+        EXPECT_FALSE(raw.c_lflag & ICANON);
+    }
+    termios after{};
+    tcgetattr(pty.Terminal(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
+}
+
+TEST_F(TerminalFrontEndTest, ASignalThatEndsTheProgramRestoresTheTerminal)
+{
+    PseudoTerminal pty(40, 80);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    termios after{};
+    tcgetattr(pty.Terminal(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+} // namespace
