@@ -1,24 +1,28 @@
 #include "console/HeadlessFrontEnd.h"
 
-#include "mfc/CDC.h"
 #include "mfc/CWnd.h"
 #include "mfc/Screen.h"
 #include "mfc/SurfacePng.h"
+#include "mfc/WindowDC.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Paints a bar across the LCD, one row further down for each key it gets.
+// Shows one bar across the LCD for each Down key it got.
 class BarOnKeys : public CWnd {
 public:
-    int row = 0;
+    int rows = 0;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_KEYDOWN && wParam == VK_DOWN) {
-            CDC dc;
-            dc.AttachSurface(mfc::Screen(), POINT{0, 0}, RECT{0, 0, mfc::kLcdWidth, mfc::kLcdHeight});
-            dc.FillSolidRect(0, row++, mfc::kLcdWidth, 1, RGB(0, 0, 0));
+            ++rows;
+            Invalidate();
+        }
+        if (message == WM_PAINT) {
+            CPaintDC dc(this);
+            dc.FillSolidRect(0, 0, mfc::kLcdWidth, rows, RGB(0, 0, 0));
+            return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -37,7 +41,7 @@ TEST(HeadlessFrontEnd, QueuedKeysReachTheWindowsAndTheLcdCanBeRead)
     frontEnd.PressKey(VK_DOWN);
     EXPECT_FALSE(frontEnd.Lcd().GetPixel(0, 0)) << "keys wait for the loop";
     EXPECT_EQ(frontEnd.RunUntilIdle(), mfc::LoopEnd::Idle);
-    EXPECT_EQ(window.row, 2);
+    EXPECT_EQ(window.rows, 2);
     EXPECT_TRUE(frontEnd.Lcd().GetPixel(131, 1));
     EXPECT_FALSE(frontEnd.Lcd().GetPixel(0, 2));
     EXPECT_EQ(frontEnd.LcdText().substr(0, 133), std::string(132, '#') + "\n");

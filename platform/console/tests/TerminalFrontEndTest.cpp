@@ -180,4 +180,30 @@ TEST_F(TerminalFrontEndTest, ASignalThatEndsTheProgramRestoresTheTerminal)
     EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
+TEST_F(TerminalFrontEndTest, AProgramStartedFromAFrontEndSharesItsTerminal)
+{
+    PseudoTerminal pty(40, 80);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
+    {
+        console::TerminalFrontEnd outer({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        pty.Screen();
+        termios raw{};
+        tcgetattr(pty.Terminal(), &raw);
+        {
+            // What the diagnostics program's front end does in the same terminal.
+            console::TerminalFrontEnd inner({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        }
+        const std::string inner = pty.Screen();
+        EXPECT_NE(inner.find("┌"), std::string::npos) << "it draws the whole LCD";
+        EXPECT_EQ(inner.find("\x1b[?1049"), std::string::npos) << "it neither takes nor gives back the screen";
+        termios after{};
+        tcgetattr(pty.Terminal(), &after);
+        EXPECT_EQ(after.c_lflag, raw.c_lflag) << "the terminal stays raw for the program that started it";
+    }
+    termios restored{};
+    tcgetattr(pty.Terminal(), &restored);
+    EXPECT_EQ(restored.c_lflag, before.c_lflag);
+}
+
 } // namespace
