@@ -4,6 +4,7 @@
 #include "KVNData.h"
 #include "KVNParser.h"
 #include "ScriptLanguage.h"
+#include "XKVNParser.h"
 #include "ZPLData.h"
 
 namespace {
@@ -35,7 +36,7 @@ const BuiltInLanguage kBuiltIn[] = {
     {SCRIPT_LANGUAGE_DPL, CParserFactory::KVN_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_JPL, CParserFactory::JPL_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_KVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<KVNParser>},
-    {SCRIPT_LANGUAGE_XKVN, CParserFactory::KVN_FAMILY, nullptr, nullptr},
+    {SCRIPT_LANGUAGE_XKVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<XKVNParser>},
 };
 
 } // namespace
