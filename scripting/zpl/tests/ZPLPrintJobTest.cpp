@@ -1,0 +1,162 @@
+// ZPL files end to end: each goes through print_job (intake, parser, label
+// session, simulated engine), and the printed labels are read back: the
+// objects stand where the job put them, and the errors of a job are in the ZPL log and asked about before printing.
+#include "DeviceFolderFixture.h"
+#include "support/PrintJobRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A part of a label and how much of it is black.
+struct Region {
+    const char* what;
+    int x0, y0, x1, y1;
+    double blackAtLeast, blackAtMost;
+};
+
+class ZplPrintJob : public DeviceFolderFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceFolderFixture::SetUp();
+        device = m_folder / "printer";
+    }
+
+    static fs::path Data(const std::string& name)
+    {
+        const char* folder = std::getenv("TOVRA_TEST_DATA");
+        return fs::path(folder ? folder : "") / name;
+    }
+
+    void StoreGraphic(const std::string& name)
+    {
+        const fs::path store = device / "SD" / "Store" / "Graphics";
+        fs::create_directories(store);
+        fs::copy_file(Data(name), store / name, fs::copy_options::overwrite_existing);
+    }
+
+    // The labels a job printed, in print order.
+    std::vector<std::shared_ptr<const easel::Raster>> Labels(const PrintJobResult& result)
+    {
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        std::vector<std::shared_ptr<const easel::Raster>> labels;
+        for (const fs::path& png : result.labels) {
+            labels.push_back(LoadLabelImage(png));
+            EXPECT_NE(labels.back(), nullptr) << png;
+        }
+        return labels;
+    }
+
+    static void ExpectRegions(const easel::Raster& label, std::initializer_list<Region> regions)
+    {
+        for (const Region& r : regions) {
+            const double area = double(r.x1 - r.x0) * (r.y1 - r.y0);
+            const double black = BlackDots(label, r.x0, r.y0, r.x1, r.y1) / area;
+            EXPECT_GE(black, r.blackAtLeast) << r.what;
+            EXPECT_LE(black, r.blackAtMost) << r.what;
+        }
+    }
+
+    // The ZPL log of the printer's device folder, without time stamps.
+    std::vector<std::string> ZplLog() const
+    {
+        std::ifstream file(device / "SD" / "Store" / "Logging" / "ZPL_ERROR_LOG.TXT");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines.push_back(line.substr(line.find("] ") + 2));
+        }
+        return lines;
+    }
+
+    fs::path device;
+};
+
+TEST_F(ZplPrintJob, AShippingLabelShowsItsObjects)
+{
+    const auto labels = Labels(RunPrintJob(device, Data("shipping_label.zpl")));
+    ASSERT_EQ(labels.size(), 1u);
+    const easel::Raster& label = *labels[0];
+    ASSERT_EQ(label.Width(), 812);
+    ASSERT_EQ(label.Height(), 1218);
+    ExpectRegions(label, {
+                             {"the frame's left side", 30, 100, 34, 1100, 0.99, 1.0},
+                             {"the frame's bottom", 100, 1176, 700, 1180, 0.99, 1.0},
+                             {"the rule under the sender", 100, 220, 700, 224, 0.99, 1.0},
+                             {"the sender's name", 50, 50, 470, 110, 0.1, 0.6},
+                             {"the receiver", 50, 250, 400, 390, 0.05, 0.5},
+                             {"the diagonal at its middle", 396, 445, 416, 475, 0.05, 0.5},
+                             {"the weight box's left side", 50, 545, 53, 655, 0.99, 1.0},
+                             {"inside the weight box, left of its text", 56, 560, 66, 640, 0.0, 0.0},
+                             {"below the Code 128", 40, 1010, 770, 1170, 0.0, 0.0},
+                         });
+    EXPECT_TRUE(ZplLog().empty());
+}
+
+TEST_F(ZplPrintJob, AGraphicComesFromTheStore)
+{
+    const Region logo{"the stored logo's frame", 0, 0, 300, 30, 0.99, 1.0};
+    const Region text{"the text under the logo", 40, 360, 480, 410, 0.05, 0.6};
+
+    StoreGraphic("ZLOGO.BMP");
+    auto labels = Labels(RunPrintJob(device, Data("stored_graphic.zpl")));
+    ASSERT_EQ(labels.size(), 1u);
+    ExpectRegions(*labels[0], {logo, text,
+                               {"the logo's centre", 110, 110, 190, 190, 0.99, 1.0},
+                               {"inside the logo's frame", 40, 40, 90, 90, 0.0, 0.0},
+                               {"the box under the text", 40, 420, 43, 480, 0.99, 1.0}});
+
+    // Without the graphic in the store the rest of the label still prints.
+    fs::remove(device / "SD" / "Store" / "Graphics" / "ZLOGO.BMP");
+    labels = Labels(RunPrintJob(device, Data("stored_graphic.zpl")));
+    ASSERT_EQ(labels.size(), 1u);
+    ExpectRegions(*labels[0], {{"where the logo was", 0, 0, 300, 300, 0.0, 0.0}, text});
+}
+
+TEST_F(ZplPrintJob, AJobOfSeveralLabelsPrintsThemInOrderWithTheirCopies)
+{
+    const auto labels = Labels(RunPrintJob(device, Data("several_labels.zpl")));
+    ASSERT_EQ(labels.size(), 4u);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectRegions(*labels[i], {{"the name", 50, 50, 400, 100, 0.05, 0.6},
+                                   {"the box's top", 60, 40, 500, 43, 0.99, 1.0}});
+    }
+}
+
+TEST_F(ZplPrintJob, ErrorsAreLoggedAndAskedAboutBeforePrinting)
+{
+    PrintJobResult result = RunPrintJob(device, Data("job_with_errors.zpl"));
+    EXPECT_NE(result.output.find("asked: script errors: OK"), std::string::npos) << result.output;
+    // The second label never prints: its box has no field origin.
+    const auto labels = Labels(result);
+    ASSERT_EQ(labels.size(), 1u);
+    ExpectRegions(*labels[0], {{"the text", 50, 50, 550, 95, 0.05, 0.6},
+                               {"where the refused box would be", 40, 190, 360, 290, 0.0, 0.0},
+                               {"the good box's left side", 50, 305, 53, 395, 0.99, 1.0}});
+    EXPECT_EQ(ZplLog(), (std::vector<std::string>{
+                            "Unsupported command: ^LH0,0",
+                            "ERROR CREATING FIELD DATA, NO FONT DEFINED: NO FONT FOR THIS",
+                            "Incorrect Number of Parameters for RECTANGLE",
+                            "Unsupported command: ^FT100,100",
+                            "ERROR CREATING FIELD DATA, NO FONT DEFINED: X",
+                            "ERROR CREATING RECTANGLE, NO FIELD ORIGIN DEFINED",
+                        }));
+
+    // The operator turns the label down.
+    result = RunPrintJob(device, Data("job_with_errors.zpl"), {"--answer-no=errors"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("asked: script errors: no"), std::string::npos) << result.output;
+    EXPECT_TRUE(result.labels.empty());
+}
+
+} // namespace
