@@ -1,7 +1,9 @@
 // ZPL files end to end: each goes through print_job (intake, parser, label
 // session, simulated engine), and the printed labels are read back: the
-// objects stand where the job put them, and the errors of a job are in the ZPL log and asked about before printing.
+// objects stand where the job put them, every bar code scans to its data,
+// and the errors of a job are in the ZPL log and asked about before printing.
 #include "DeviceFolderFixture.h"
+#include "TestSupport.h"
 #include "support/PrintJobRunner.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using easel_test::Scan;
+using ZXing::BarcodeFormat;
 
 // A part of a label and how much of it is black.
 struct Region {
@@ -33,6 +37,13 @@ protected:
     {
         const char* folder = std::getenv("TOVRA_TEST_DATA");
         return fs::path(folder ? folder : "") / name;
+    }
+
+    fs::path WriteJob(const std::string& name, const std::string& text)
+    {
+        const fs::path file = m_folder / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
     }
 
     void StoreGraphic(const std::string& name)
@@ -81,7 +92,7 @@ protected:
     fs::path device;
 };
 
-TEST_F(ZplPrintJob, AShippingLabelShowsItsObjects)
+TEST_F(ZplPrintJob, AShippingLabelShowsItsObjectsAndItsCodesScan)
 {
     const auto labels = Labels(RunPrintJob(device, Data("shipping_label.zpl")));
     ASSERT_EQ(labels.size(), 1u);
@@ -99,6 +110,8 @@ TEST_F(ZplPrintJob, AShippingLabelShowsItsObjects)
                              {"inside the weight box, left of its text", 56, 560, 66, 640, 0.0, 0.0},
                              {"below the Code 128", 40, 1010, 770, 1170, 0.0, 0.0},
                          });
+    EXPECT_EQ(Scan(label, BarcodeFormat::Code128, 40, 740, 770, 1000), "PKG20260307");
+    EXPECT_EQ(Scan(label, BarcodeFormat::QRCode, 400, 515, 775, 740), "HTTPS://TRACK.TOVRA.EXAMPLE/PKG20260307");
     EXPECT_TRUE(ZplLog().empty());
 }
 
@@ -125,12 +138,26 @@ TEST_F(ZplPrintJob, AGraphicComesFromTheStore)
 TEST_F(ZplPrintJob, AJobOfSeveralLabelsPrintsThemInOrderWithTheirCopies)
 {
     const auto labels = Labels(RunPrintJob(device, Data("several_labels.zpl")));
-    ASSERT_EQ(labels.size(), 4u);
+    const char* codes[] = {"LABEL-001", "LABEL-002", "LABEL-003", "LABEL-003"};
+    ASSERT_EQ(labels.size(), std::size(codes));
     for (size_t i = 0; i < labels.size(); ++i) {
         SCOPED_TRACE(i);
         ExpectRegions(*labels[i], {{"the name", 50, 50, 400, 100, 0.05, 0.6},
                                    {"the box's top", 60, 40, 500, 43, 0.99, 1.0}});
+        EXPECT_EQ(Scan(*labels[i], BarcodeFormat::Code128, 0, 180, 812, 400), codes[i]);
     }
+}
+
+TEST_F(ZplPrintJob, AWiderModulePrintsAWiderCode)
+{
+    const auto labels = Labels(RunPrintJob(
+        device, WriteJob("widths.zpl", "^XA^BY2^FO20,20^BCN,80,N^FD12345678^FS^BY4^FO20,200^BCN,80,N^FD12345678^FS^XZ")));
+    ASSERT_EQ(labels.size(), 1u);
+    const auto narrow = easel_test::BlackBox(*labels[0], 0, 0, 812, 150);
+    const auto wide = easel_test::BlackBox(*labels[0], 0, 150, 812, 350);
+    EXPECT_GT(wide.x1 - wide.x0, 3 * (narrow.x1 - narrow.x0) / 2);
+    EXPECT_EQ(Scan(*labels[0], BarcodeFormat::Code128, 0, 0, 812, 150), "12345678");
+    EXPECT_EQ(Scan(*labels[0], BarcodeFormat::Code128, 0, 150, 812, 350), "12345678");
 }
 
 TEST_F(ZplPrintJob, ErrorsAreLoggedAndAskedAboutBeforePrinting)
