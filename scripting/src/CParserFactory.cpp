@@ -1,6 +1,7 @@
 #include "CParserFactory.h"
 
 #include "CZPLParser.h"
+#include "DPLParser.h"
 #include "KVNData.h"
 #include "KVNParser.h"
 #include "ScriptLanguage.h"
@@ -33,7 +34,7 @@ struct BuiltInLanguage {
 // header included above.
 const BuiltInLanguage kBuiltIn[] = {
     {SCRIPT_LANGUAGE_ZPL, CParserFactory::ZPL_FAMILY, &MakeData<ZPLData>, &MakeParser<CZPLParser>},
-    {SCRIPT_LANGUAGE_DPL, CParserFactory::KVN_FAMILY, nullptr, nullptr},
+    {SCRIPT_LANGUAGE_DPL, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<DPLParser>},
     {SCRIPT_LANGUAGE_JPL, CParserFactory::JPL_FAMILY, nullptr, nullptr},
     {SCRIPT_LANGUAGE_KVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<KVNParser>},
     {SCRIPT_LANGUAGE_XKVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<XKVNParser>},

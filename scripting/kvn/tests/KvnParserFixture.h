@@ -44,9 +44,13 @@ protected:
 
     // The commands of one job, parsed by a new parser on the fixture's label
     // data, as the session parses each job.
-    Commands Parse(const std::string& job, int dpi = kDpi)
+    Commands Parse(const std::string& job, int dpi = kDpi) { return ParseWith<KVNParser>(job, dpi); }
+
+    // The same with a parser of another language of the family.
+    template <class Parser>
+    Commands ParseWith(const std::string& job, int dpi)
     {
-        KVNParser parser(&m_data);
+        Parser parser(&m_data);
         parser.SetParserDPI(dpi);
         LabelCommandList out;
         std::string bytes = job;
@@ -62,11 +66,12 @@ protected:
 
     Commands Parse(std::initializer_list<std::string> lines) { return Parse(Script(lines)); }
 
-    // The lines of the KVN log, each without its time stamp.
-    static Lines LogLines()
+    // The lines of the KVN log (or of another parser's log of the family),
+    // each without its time stamp.
+    static Lines LogLines(const std::wstring& name = L"KVN_ERROR_LOG.TXT")
     {
         Lines lines;
-        std::istringstream log(ReadLog(L"KVN_ERROR_LOG.TXT"));
+        std::istringstream log(ReadLog(name));
         for (std::string line; std::getline(log, line);) {
             const size_t stamp = line.find("] ");
             if (!line.empty() && line.back() == '\r') {
@@ -78,7 +83,10 @@ protected:
     }
 
     // Forgets the log lines of the jobs so far.
-    void ClearLog() { DeleteFile(L"\\SD\\Store\\Logging\\KVN_ERROR_LOG.TXT"); }
+    static void ClearLog(const std::wstring& name = L"KVN_ERROR_LOG.TXT")
+    {
+        DeleteFile((L"\\SD\\Store\\Logging\\" + name).c_str());
+    }
 
     std::string Attribute(CString KVNData::*attribute) const { return wince::Narrow((m_data.*attribute).str()); }
 
