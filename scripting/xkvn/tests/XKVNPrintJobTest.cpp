@@ -1,0 +1,149 @@
+// Whole XKVN documents through the job road with the print_job driver,
+// printed by the simulated engine and read back from the images it wrote.
+#include "DeviceFolderFixture.h"
+#include "support/PrintJobRunner.h"
+
+#include "easel/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The simulated engine prints at 203 dpi on a 4 inch wide label.
+constexpr int kDpi = 203;
+
+int Dots(double inches)
+{
+    return static_cast<int>(inches * kDpi);
+}
+
+class XKVNPrintJob : public DeviceFolderFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceFolderFixture::SetUp();
+        device = m_folder / "printer";
+    }
+
+    static fs::path Data(const std::string& name)
+    {
+        const char* folder = std::getenv("TOVRA_TEST_DATA");
+        return fs::path(folder ? folder : "") / name;
+    }
+
+    // A 20 x 20 black square in the device's graphics store.
+    void StoreGraphic(const std::string& name)
+    {
+        const fs::path store = device / "SD" / "Store" / "Graphics";
+        fs::create_directories(store);
+        easel::Raster square(20, 20);
+        square.FillRect(0, 0, 20, 20);
+        ASSERT_TRUE(easel::WritePng(square, store / name));
+    }
+
+    std::string DeviceLog() const
+    {
+        std::ifstream file(device / "SD" / "Store" / "Logging" / "XKVN_ERROR_LOG.TXT", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // The share of black dots in the box of inches x0, y0 to x1, y1.
+    static double Black(const easel::Raster& label, double x0, double y0, double x1, double y1)
+    {
+        const int area = (Dots(x1) - Dots(x0)) * (Dots(y1) - Dots(y0));
+        return double(BlackDots(label, Dots(x0), Dots(y0), Dots(x1), Dots(y1))) / area;
+    }
+
+    fs::path device;
+};
+
+TEST_F(XKVNPrintJob, EveryObjectOfALabelPrintsWhereTheDocumentPutsIt)
+{
+    StoreGraphic("BOX.PNG");
+    const PrintJobResult result = RunPrintJob(device, Data("objects.xkvn"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("job: XKVN"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("posted: 0x26 3000"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("posted: 0x27 10000"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("asked: script errors"), std::string::npos) << result.output;
+    ASSERT_EQ(result.labels.size(), 1u) << result.output;
+    const auto label = LoadLabelImage(result.labels[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Width(), Dots(4));
+    EXPECT_EQ(label->Height(), Dots(3));
+
+    const struct {
+        const char* what;
+        double x0, y0, x1, y1;
+        double blackAtLeast, blackAtMost;
+    } regions[] = {
+        {"inside the solid rectangle", 0.25, 0.25, 1.15, 0.65, 0.99, 1.0},
+        {"inside the hollow circle", 1.7, 0.4, 2.0, 0.7, 0.0, 0.0},
+        {"the circle's outline", 1.5, 0.2, 2.2, 0.9, 0.05, 0.6},
+        {"the graphic", 2.85, 0.25, 3.65, 0.85, 0.99, 1.0},
+        {"the line", 0.3, 1.19, 3.7, 1.21, 0.99, 1.0},
+        {"the arrow's shaft", 0.25, 1.75, 0.9, 1.85, 0.99, 1.0},
+        {"inside the triangle", 3.1, 1.9, 3.3, 2.05, 0.99, 1.0},
+        {"the text", 0.2, 2.3, 3.7, 2.8, 0.05, 0.6},
+        {"between the objects", 2.3, 0.2, 2.7, 1.1, 0.0, 0.0},
+        {"right of the text", 3.75, 2.3, 4.0, 3.0, 0.0, 0.0},
+    };
+    for (const auto& r : regions) {
+        const double black = Black(*label, r.x0, r.y0, r.x1, r.y1);
+        EXPECT_GE(black, r.blackAtLeast) << r.what;
+        EXPECT_LE(black, r.blackAtMost) << r.what;
+    }
+}
+
+TEST_F(XKVNPrintJob, ALabelWithoutItsHeightIsAsLongAsTheOneBefore)
+{
+    const PrintJobResult result = RunPrintJob(device, Data("two-labels.xkvn"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.labels.size(), 4u) << result.output;
+    // 50 mm at 203 dpi.
+    const int length = static_cast<int>(50 * kDpi * 0.03937007874015748);
+    for (size_t i = 0; i < result.labels.size(); ++i) {
+        const auto label = LoadLabelImage(result.labels[i]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Height(), length) << i;
+        // Each label's rectangle where its own part of the document put it.
+        const double left = Black(*label, 0.3, 0.3, 1.6, 0.9);
+        const double right = Black(*label, 2.3, 1.1, 3.6, 1.7);
+        EXPECT_GT(i < 2 ? left : right, 0.99) << i;
+        EXPECT_EQ(i < 2 ? right : left, 0.0) << i;
+    }
+}
+
+TEST_F(XKVNPrintJob, AMisplacedTagIsAScriptErrorTheOperatorIsAskedAbout)
+{
+    PrintJobResult result = RunPrintJob(device, Data("misplaced.xkvn"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("asked: script errors: OK"), std::string::npos) << result.output;
+    EXPECT_EQ(result.labels.size(), 1u) << result.output;
+    EXPECT_NE(DeviceLog().find("] XML KVN /text command encountered at incorrect point.\r\n"), std::string::npos)
+        << DeviceLog();
+
+    result = RunPrintJob(device, Data("misplaced.xkvn"), {"--answer-no=errors"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("asked: script errors: no"), std::string::npos) << result.output;
+    EXPECT_TRUE(result.labels.empty()) << result.output;
+}
+
+TEST_F(XKVNPrintJob, ADocumentCutShortPrintsNothingAndIsLogged)
+{
+    const PrintJobResult result = RunPrintJob(device, Data("cut-short.xkvn"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(result.labels.empty()) << result.output;
+    EXPECT_NE(DeviceLog().find("] No closing \" for a quoted value (End XML Line). Please check your script\r\n"),
+              std::string::npos)
+        << DeviceLog();
+}
+
+} // namespace
