@@ -48,9 +48,6 @@ public:
     void ReportError(const CString& message);
 
     UINT GetState() const { return m_nState; }
-    DataSourceKind GetDataSourceKind() const { return m_DataSourceKind; }
-
-    struct Block;
 
 protected:
     // One tag through the rules of the dispatcher: the document's blocks
@@ -111,6 +108,7 @@ protected:
     void ReadFlag(const XKVNTag& tag, const wchar_t* name, CString& into);
 
 private:
+    struct Block;
     static const Block kBlocks[];
 
     const Block* FindBlock(const CString& element) const;

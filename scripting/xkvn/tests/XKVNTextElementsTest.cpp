@@ -77,7 +77,7 @@ TEST_F(XKVNTextElements, TheDataSourceDecidesTheTextCommand)
         {"<DATE-TIME DATE-TIME-FORMAT=\"7\"/>", {"22|" + kPlainText + "|dddd, MMMM d, yyyy"}},
         {"<DATE-TIME DATE-TIME-FORMAT=\"20\"/>", {"22|" + kPlainText + "|MM/dd/yyyy"}},
         {"<SEQUENCE START=\"100\" INCREMENT=\"5\" NUMBER-OF-LABELS=\"3\" PREFIX=\"sn\" POSTFIX=\"-x\"/>",
-         {"21|" + kPlainText + "|100|5|3|SN|-X"}},
+         {"21|" + kPlainText + "|100|5|3|sn|-x"}},
         {"<SEQUENCE START=\"1\"/>",
          {"37|No increment Sequence value found for DataSource",
           "37|No number-of-labels value found for DataSource", "21|" + kPlainText + "|1|1|1||"}},
