@@ -1,5 +1,6 @@
 // Whole XKVN documents through the job road with the print_job driver,
 // printed by the simulated engine and read back from the images it wrote.
+#include "BarcodeScan.h"
 #include "DeviceFolderFixture.h"
 #include "support/PrintJobRunner.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ZXing::BarcodeFormat;
 
 // The simulated engine prints at 203 dpi on a 4 inch wide label.
 constexpr int kDpi = 203;
@@ -144,6 +146,49 @@ TEST_F(XKVNPrintJob, ADocumentCutShortPrintsNothingAndIsLogged)
     EXPECT_NE(DeviceLog().find("] No closing \" for a quoted value (End XML Line). Please check your script\r\n"),
               std::string::npos)
         << DeviceLog();
+}
+
+TEST_F(XKVNPrintJob, BarcodesOfEveryDataSourceScanToTheirData)
+{
+    const PrintJobResult result = RunPrintJob(device, Data("barcodes.xkvn"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("posted: 0x25 0"), std::string::npos) << "the prompted bar code";
+    ASSERT_EQ(result.labels.size(), 1u) << result.output;
+    const auto label = LoadLabelImage(result.labels[0]);
+    ASSERT_NE(label, nullptr);
+
+    // Each in its own band, one at a time.
+    const struct {
+        BarcodeFormat format;
+        double x0, y0, x1, y1;
+        const char* data;
+    } codes[] = {
+        {BarcodeFormat::Code39, 0, 0.1, 4, 0.75, "TOVRA-39"},
+        {BarcodeFormat::Code128, 0, 1.0, 4, 1.65, "Lot 42-b"},
+        {BarcodeFormat::EAN13, 0, 1.9, 4, 2.55, "4006381333931"},
+        {BarcodeFormat::QRCode, 0, 2.8, 2, 4, "XKVN: QR 1"},
+        // The prompt's default answer.
+        {BarcodeFormat::DataMatrix, 2, 2.8, 4, 4, "DM-0001"},
+    };
+    for (const auto& c : codes) {
+        EXPECT_EQ(easel_test::Scan(*label, c.format, Dots(c.x0), Dots(c.y0), Dots(c.x1), Dots(c.y1)), c.data)
+            << c.data;
+    }
+}
+
+TEST_F(XKVNPrintJob, ASerialNumberCountsOnFromLabelToLabel)
+{
+    const PrintJobResult result = RunPrintJob(device, Data("serial.xkvn"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.labels.size(), 3u) << result.output;
+    const char* const serials[] = {"SN-1001", "SN-1006", "SN-1011"};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto label = LoadLabelImage(result.labels[i]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(easel_test::Scan(*label, BarcodeFormat::Code128, 0, 0, Dots(4), Dots(1)), serials[i]) << i;
+        // The serial text under it.
+        EXPECT_GT(BlackDots(*label, 0, Dots(1.2), Dots(4), Dots(1.7)), 200) << i;
+    }
 }
 
 } // namespace
