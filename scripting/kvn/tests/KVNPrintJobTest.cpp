@@ -1,0 +1,168 @@
+// Whole KVN scripts printed end to end through the print_job driver: the job
+// intake, the KVN parser and the label session onto the simulated print
+// engine, read back from the labels it wrote. The engine prints at 203 dpi.
+#include "DeviceFolderFixture.h"
+#include "support/PrintJobRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KvnPrintJob : public DeviceFolderFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceFolderFixture::SetUp();
+        m_device = m_folder / "printer";
+    }
+
+    // Prints a script of the test data; its labels, each read back.
+    std::vector<std::shared_ptr<const easel::Raster>> Print(const std::string& script)
+    {
+        const char* data = std::getenv("TOVRA_TEST_DATA");
+        m_result = RunPrintJob(m_device, fs::path(data ? data : "") / script);
+        EXPECT_EQ(m_result.exitCode, 0) << m_result.output;
+        std::vector<std::shared_ptr<const easel::Raster>> labels;
+        for (const fs::path& png : m_result.labels) {
+            labels.push_back(LoadLabelImage(png));
+            EXPECT_NE(labels.back(), nullptr) << png;
+        }
+        return labels;
+    }
+
+    std::string Log(const std::string& name) const
+    {
+        std::ifstream file(m_device / "SD" / "Store" / "Logging" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Neither the parser nor the session found anything to say.
+    void ExpectCleanLogs() const
+    {
+        EXPECT_EQ(Log("KVN_ERROR_LOG.TXT"), "");
+        EXPECT_EQ(Log("SESSIONMANAGER_ERROR_LOG.TXT"), "");
+    }
+
+    fs::path m_device;
+    PrintJobResult m_result;
+};
+
+struct Region {
+    const char* what;
+    int x0, y0, x1, y1;
+};
+
+TEST_F(KvnPrintJob, TextsPrintSizedAndPlacedInInches)
+{
+    const auto labels = Print("text.kvn");
+    ASSERT_EQ(labels.size(), 1u);
+    const easel::Raster& label = *labels[0];
+    ExpectCleanLogs();
+
+    // Free-form text at 0.2, 0.1 inch.
+    EXPECT_GT(BlackDots(label, 40, 20, 300, 70), 200);
+    // The auto-sized text fills its frame of 2.5 by 0.5 inch at 0.2, 0.6,
+    // drawn with its bounding box.
+    EXPECT_GT(BlackDots(label, 40, 125, 43, 218), 85);
+    EXPECT_GT(BlackDots(label, 544, 125, 548, 218), 85);
+    EXPECT_GT(BlackDots(label, 100, 130, 500, 215), 4000);
+    // The manual text is right-aligned in its frame, 3 inches wide from
+    // 0.2 inch: nothing at the frame's left.
+    EXPECT_GT(BlackDots(label, 400, 263, 650, 344), 500);
+    EXPECT_EQ(BlackDots(label, 0, 263, 350, 344), 0);
+}
+
+TEST_F(KvnPrintJob, EveryShapeNameTheParserTakesIsDrawn)
+{
+    const auto labels = Print("shapes.kvn");
+    ASSERT_EQ(labels.size(), 1u);
+    const easel::Raster& label = *labels[0];
+    ExpectCleanLogs();
+
+    const Region shapes[] = {
+        {"rectangle", 20, 20, 183, 122}, {"circle", 223, 20, 325, 122}, {"triangle", 365, 20, 467, 122},
+        {"diamond", 487, 20, 589, 122},  {"star", 20, 162, 122, 264},   {"cross", 162, 162, 264, 264},
+        {"not", 304, 162, 406, 264},     {"seal", 446, 162, 548, 264},  {"right arrow", 20, 324, 183, 386},
+        {"clockwise arrow", 243, 324, 325, 406},
+    };
+    for (const Region& r : shapes) {
+        const int area = (r.x1 - r.x0) * (r.y1 - r.y0);
+        const int black = BlackDots(label, r.x0, r.y0, r.x1, r.y1);
+        // Outlines, not filled.
+        EXPECT_GT(black, area / 50) << r.what;
+        EXPECT_LT(black, area / 2) << r.what;
+    }
+    // The line across the label at 1.5 inch.
+    EXPECT_GT(BlackDots(label, 25, 302, 585, 307), 560);
+}
+
+TEST_F(KvnPrintJob, BarCodesPrintWherePlacedInMillimetres)
+{
+    const auto labels = Print("barcodes.kvn");
+    ASSERT_EQ(labels.size(), 1u);
+    ExpectCleanLogs();
+    const Region codes[] = {
+        {"Code 39 at 5, 3 mm", 39, 23, 700, 100},
+        {"Code 128 at 5, 18 mm, its text on top", 39, 143, 560, 250},
+        {"EAN-13 at 5, 34 mm", 39, 271, 450, 380},
+        {"QR code at 5, 52 mm", 39, 415, 260, 640},
+    };
+    for (const Region& r : codes) {
+        EXPECT_GT(BlackDots(*labels[0], r.x0, r.y0, r.x1, r.y1), 2000) << r.what;
+    }
+    // Nothing left of the column the codes start at.
+    EXPECT_EQ(BlackDots(*labels[0], 0, 0, 37, 640), 0);
+}
+
+TEST_F(KvnPrintJob, ASerialNumberCountsFromLabelToLabel)
+{
+    const auto labels = Print("serial.kvn");
+    ASSERT_EQ(labels.size(), 3u);
+    // The text at 30, 20 dots differs on each label.
+    auto text = [&](int i) {
+        std::vector<bool> dots;
+        for (int y = 20; y < 80; ++y) {
+            for (int x = 30; x < 300; ++x) {
+                dots.push_back(labels[i]->Get(x, y));
+            }
+        }
+        return dots;
+    };
+    EXPECT_GT(BlackDots(*labels[0], 30, 20, 300, 80), 200);
+    EXPECT_NE(text(0), text(1));
+    EXPECT_NE(text(1), text(2));
+    EXPECT_NE(text(0), text(2));
+    ExpectCleanLogs();
+}
+
+TEST_F(KvnPrintJob, APromptedFieldAsksTheOperator)
+{
+    const auto labels = Print("prompt.kvn");
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NE(m_result.output.find("posted: 0x25"), std::string::npos) << m_result.output;
+    // The operator took the offered answer.
+    EXPECT_GT(BlackDots(*labels[0], 20, 20, 300, 70), 200);
+    ExpectCleanLogs();
+}
+
+TEST_F(KvnPrintJob, DateAndTimePrintInTheirFormats)
+{
+    const auto labels = Print("datetime.kvn");
+    ASSERT_EQ(labels.size(), 1u);
+    ExpectCleanLogs();
+    // yyyy-MM-dd at 0.1, 0.1 inch and HH:mm:ss at 0.1, 0.6 inch.
+    EXPECT_GT(BlackDots(*labels[0], 20, 20, 300, 70), 200);
+    EXPECT_GT(BlackDots(*labels[0], 20, 121, 300, 171), 200);
+}
+
+} // namespace
