@@ -2,16 +2,21 @@
 # Installs what is missing, builds, and runs the printer panel or its tests.
 #   ./setup.sh run [TovraII options]   build and run TovraII on ./device
 #   ./setup.sh test                    build with sanitizers and run every test
+#   ./setup.sh fuzz [fuzz/run.sh options]
+#                                      build the fuzz targets with clang and run
+#                                      each for a while (fuzz/run.sh --help)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config ninja-build
           libfreetype-dev libpng-dev libzint-dev fonts-liberation2 fonts-dejavu-core
           libgtest-dev libbenchmark-dev libzxing-dev)
+# The fuzz build's compiler and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
-install_missing() {
+install_missing() {  # [extra packages...]
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -22,10 +27,13 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() {  # <build dir> <cmake options...>
+configure_and_build() {  # <build dir> <cmake options...> [-- <build target>]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  local options=() target=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 1 ] && target=(--target "$2")
+  cmake -S . -B "$dir" -G Ninja "${options[@]}"
+  cmake --build "$dir" -j "$(nproc)" "${target[@]}"
 }
 
 mode=${1:-run}
@@ -42,8 +50,14 @@ case "$mode" in
     cd build/test
     ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
+  fuzz)
+    install_missing "${FUZZ_PACKAGES[@]}"
+    configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF -- fuzz_targets
+    exec fuzz/run.sh -b build/fuzz "$@"
+    ;;
   *)
-    echo "usage: $0 [run [TovraII options] | test]" >&2
+    echo "usage: $0 [run [TovraII options] | test | fuzz [fuzz/run.sh options]]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of a fuzz build (TOVRA_FUZZ), each for a while on its
+# seed and regression corpora and its dictionary, one after another.
+#   fuzz/run.sh [-t SECONDS] [-b BUILD_DIR] [TARGET...] [-- libFuzzer options]
+# Defaults: 10 seconds a target, build/fuzz, every target built. Inputs that
+# reach new code gather in BUILD_DIR/fuzz/corpus/TARGET (kept between runs);
+# a crash, hang, leak or sanitizer report fails the target and leaves its
+# input in BUILD_DIR/fuzz/findings/. Exit status 1 when any target failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=10
+build=build/fuzz
+targets=()
+extra=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -t) seconds=$2; shift 2 ;;
+    -b) build=$2; shift 2 ;;
+    --) shift; extra=("$@"); break ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$build"/fuzz/*.corpora; do
+    [ -e "$f" ] && targets+=("$(basename "$f" .corpora)")
+  done
+fi
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz/run.sh: no fuzz targets in $build (build them with ./setup.sh fuzz)" >&2
+  exit 1
+fi
+
+passed=0
+failed=0
+for target in "${targets[@]}"; do
+  program=$build/bin/$target
+  if [ ! -x "$program" ]; then
+    echo "$target: not built in $build" >&2
+    failed=$((failed + 1))
+    continue
+  fi
+  corpus=$build/fuzz/corpus/$target
+  findings=$build/fuzz/findings
+  mkdir -p "$corpus" "$findings"
+  folders=()
+  while IFS= read -r folder; do
+    [ -d "$folder" ] && folders+=("$folder")
+  done < "$build/fuzz/$target.corpora"
+  dict=()
+  [ -s "$build/fuzz/$target.dict" ] && dict=(-dict="$build/fuzz/$target.dict")
+  log=$findings/$target.log
+  "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$findings/$target-" "${dict[@]}" "${extra[@]}" \
+    "$corpus" "${folders[@]}" > "$log" 2>&1
+  status=$?
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
+  if [ $status -eq 0 ]; then
+    echo "$target: ok, ${runs:-0} runs in ${seconds} s, ${cov:-cov: ?}"
+    passed=$((passed + 1))
+  else
+    echo "$target: FAILED (exit $status), see $log:"
+    grep -E 'ERROR|SUMMARY|Test unit written|==[0-9]+==' "$log" | head -20
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ $failed -eq 0 ]
