@@ -189,7 +189,7 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
         }
         content = stacked;
     }
-    TextStyle style{object.m_Font, object.m_nPointSize * printer->dpi / 72.0};
+    TextStyle style{object.m_Font, double(object.m_nPointSize) * printer->dpi / 72.0};
     if (!text.Select(style)) {
         return false;
     }

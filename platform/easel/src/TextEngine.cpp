@@ -85,7 +85,7 @@ bool TextEngine::Select(const TextStyle& style)
         return false;
     }
     m_face = face;
-    m_pixelSize = std::clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 4000);
+    m_pixelSize = static_cast<int>(std::lround(std::clamp(style.pixelSize, 1.0, 4000.0)));
     FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(m_pixelSize));
     // Bold and italic are drawn from the regular file when the file found
     // has no such style of its own.

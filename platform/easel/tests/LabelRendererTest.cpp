@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using easel_test::BlackBox;
@@ -181,6 +183,18 @@ TEST_F(LabelRendererTest, ObjectsTooLargeToDrawAreLeftOutAndTheRestPrints)
     EXPECT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(raster.Height(), 65535) << "the longest label the engine takes";
     EXPECT_TRUE(raster.Get(300, 250)) << "the box that fits is drawn";
+}
+
+TEST_F(LabelRendererTest, TextOfAnyPointSizeDrawsAtMostAtTheLargestSize)
+{
+    // Point sizes come from label scripts as they are written.
+    YDrawText* text = MakeText(CRect(0, 0, 4000, 6000), L"I", INT_MAX);
+    ASSERT_EQ(Render(), 0);
+    const int largest = raster.CountBlack();
+    EXPECT_GT(largest, 0);
+    text->m_nPointSize = 1420;    // an em just over the 4000 dots the engine draws at most
+    ASSERT_EQ(Render(), 0);
+    EXPECT_EQ(raster.CountBlack(), largest);
 }
 
 TEST_F(LabelRendererTest, TextWithoutAFontIsNotDrawnAndLogged)
