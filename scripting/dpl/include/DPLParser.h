@@ -49,6 +49,7 @@ protected:
     // System and format commands.
     bool ParseLabelLength(const CString& line);
     bool GenerateLabelLengthCommand(LabelCommand* cmd);
+    void AddLabelLengthCommand();
     void ParseHeatSetting(const CString& value);
     void ParsePrintSpeed(const CString& value);
     void ParsePrintQuantity(const CString& value);
@@ -103,6 +104,8 @@ private:
     // The polygon's further corners, in DPL units: columns and rows.
     CArray<CString, CString> m_PolyColumns;
     CArray<CString, CString> m_PolyRows;
+    // The job gave a label length (STX "c").
+    bool m_bLengthGiven = false;
     // What is wrong with the record being read; empty while nothing is.
     CString m_strRecordFault;
 

@@ -144,13 +144,16 @@ bool DPLParser::HandleSTXCommand(const CString& line)
     case L'L':
         AddState(DPL_LABEL_FORMAT);
         AddCommand(LC_NEW_LABEL);
+        // A new label starts at the media's length: the length this job gave
+        // goes to every label format after it.
+        if (m_bLengthGiven) {
+            AddLabelLengthCommand();
+        }
         return true;
     case L'c':
         if (ParseLabelLength(line)) {
-            auto command = std::make_unique<LabelCommand>();
-            if (GenerateLabelLengthCommand(command.get())) {
-                m_LabelCommands.Add(command.release());
-            }
+            m_bLengthGiven = true;
+            AddLabelLengthCommand();
         }
         return true;
     case L'm':
@@ -209,6 +212,14 @@ bool DPLParser::ParseLabelLength(const CString& line)
     // Kept in dots, as every parser of the family keeps the label length.
     m_pKVNData->LabelLength = ToDots(length);
     return true;
+}
+
+void DPLParser::AddLabelLengthCommand()
+{
+    auto command = std::make_unique<LabelCommand>();
+    if (GenerateLabelLengthCommand(command.get())) {
+        m_LabelCommands.Add(command.release());
+    }
 }
 
 bool DPLParser::GenerateLabelLengthCommand(LabelCommand* cmd)

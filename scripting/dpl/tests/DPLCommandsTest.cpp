@@ -117,4 +117,14 @@ TEST_F(DplCommands, TheLabelLengthIsKeptInDotsForTheWholeFamily)
     EXPECT_EQ(Attribute(&KVNData::LabelLength), "0");
 }
 
+TEST_F(DplCommands, TheJobsLabelLengthGoesToEveryLabelFormatAfterIt)
+{
+    // Each new label starts at the media's length.
+    EXPECT_EQ(ParseDpl({Stx("c0400"), Stx("L"), "E", Stx("L"), Stx("c0200"), "E", Stx("L"), "E"}),
+              (Commands{"16|1200", "1", "16|1200", "5", "1", "16|1200", "16|600", "5", "1", "16|600", "5"}));
+    // A job that gives no length leaves the media's.
+    EXPECT_EQ(ParseDpl({Stx("L"), "E"}), (Commands{"1", "5"}));
+    EXPECT_EQ(ParseDpl({Stx("c0000"), Stx("L"), "E"}), (Commands{"1", "5"}));
+}
+
 } // namespace
