@@ -175,6 +175,8 @@ bool DPLParser::HandleLabelFormatCommand(const CString& line)
     case L'E':
         AddCommand(LC_PRINT_LABEL);
         RemoveState(DPL_LABEL_FORMAT);
+        // Object attributes only: copies, speed and heat are label settings,
+        // which no reset touches, so they last from job to job.
         m_pKVNData->ResetAllDefaults();
         return true;
     case L'H':

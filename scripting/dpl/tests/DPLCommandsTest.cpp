@@ -86,8 +86,10 @@ TEST_F(DplCommands, AWrongSpeedLetterResendsTheSpeedTheLabelDataHolds)
     // Speed and heat stay in the family's label data from job to job.
     EXPECT_EQ(ParseDpl({"H10", "PB"}), (Commands{"34|97", "33|2000"}));
     EXPECT_EQ(Attribute(&KVNData::Heat), "97");
+    // The reset at the end of a label format leaves them too.
+    EXPECT_EQ(ParseDpl({"PE", "E", "PB"}), (Commands{"33|3000", "5", "33|3000"}));
     EXPECT_EQ(LogLines(kDplLog),
-              Lines(2, "Invalid Parameter for P (Set Print Speed Command. Only Values of A, C, E, G are valid"));
+              Lines(3, "Invalid Parameter for P (Set Print Speed Command. Only Values of A, C, E, G are valid"));
 }
 
 TEST_F(DplCommands, MillimetreModeReadsDistancesAsTenthsOfAMillimetre)

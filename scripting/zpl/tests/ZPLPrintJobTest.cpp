@@ -2,43 +2,22 @@
 // session, simulated engine), and the printed labels are read back: the
 // objects stand where the job put them, every bar code scans to its data,
 // and the errors of a job are in the ZPL log and asked about before printing.
-#include "DeviceFolderFixture.h"
 #include "TestSupport.h"
-#include "support/PrintJobRunner.h"
+#include "support/PrintJobFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using easel_test::Scan;
 using ZXing::BarcodeFormat;
+using Region = LabelRegion;
 
-// A part of a label and how much of it is black.
-struct Region {
-    const char* what;
-    int x0, y0, x1, y1;
-    double blackAtLeast, blackAtMost;
-};
-
-class ZplPrintJob : public DeviceFolderFixture {
+class ZplPrintJob : public PrintJobFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceFolderFixture::SetUp();
-        device = m_folder / "printer";
-    }
-
-    static fs::path Data(const std::string& name)
-    {
-        const char* folder = std::getenv("TOVRA_TEST_DATA");
-        return fs::path(folder ? folder : "") / name;
-    }
-
     fs::path WriteJob(const std::string& name, const std::string& text)
     {
         const fs::path file = m_folder / name;
@@ -53,43 +32,7 @@ protected:
         fs::copy_file(Data(name), store / name, fs::copy_options::overwrite_existing);
     }
 
-    // The labels a job printed, in print order.
-    std::vector<std::shared_ptr<const easel::Raster>> Labels(const PrintJobResult& result)
-    {
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        std::vector<std::shared_ptr<const easel::Raster>> labels;
-        for (const fs::path& png : result.labels) {
-            labels.push_back(LoadLabelImage(png));
-            EXPECT_NE(labels.back(), nullptr) << png;
-        }
-        return labels;
-    }
-
-    static void ExpectRegions(const easel::Raster& label, std::initializer_list<Region> regions)
-    {
-        for (const Region& r : regions) {
-            const double area = double(r.x1 - r.x0) * (r.y1 - r.y0);
-            const double black = BlackDots(label, r.x0, r.y0, r.x1, r.y1) / area;
-            EXPECT_GE(black, r.blackAtLeast) << r.what;
-            EXPECT_LE(black, r.blackAtMost) << r.what;
-        }
-    }
-
-    // The ZPL log of the printer's device folder, without time stamps.
-    std::vector<std::string> ZplLog() const
-    {
-        std::ifstream file(device / "SD" / "Store" / "Logging" / "ZPL_ERROR_LOG.TXT");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            lines.push_back(line.substr(line.find("] ") + 2));
-        }
-        return lines;
-    }
-
-    fs::path device;
+    std::vector<std::string> ZplLog() const { return LogOf("ZPL_ERROR_LOG.TXT"); }
 };
 
 TEST_F(ZplPrintJob, AShippingLabelShowsItsObjectsAndItsCodesScan)
