@@ -154,9 +154,10 @@ protected:
     void CreateBarCode_UPCE5(LabelParams& params);
     void CreateBarCode_Maxicode(LabelParams& params);
     void CreateBarCode_Postbar(LabelParams& params);
-    // Makes the selected bar-code object. source: 0 fixed data, 1 sequence,
-    // 2 operator prompt; sourceValues the prompt text, or the sequence's
-    // start, increment, number of labels, prefix and postfix.
+    // Makes the selected bar-code object. source: the data source as texts
+    // number it (YDataSource: fixed data, sequence or operator prompt);
+    // sourceValues the prompt text, or the sequence's start, increment,
+    // number of labels, prefix and postfix.
     void CreateSpecificBarCode(CString name, int symbologyId, CRect frame, int height, int unitsPerInch,
                                bool humanReadable, bool textOnTop, bool checkCharacter, CString data, int rotation,
                                int source, LabelParams& sourceValues, CString xDimension, CString ratio);

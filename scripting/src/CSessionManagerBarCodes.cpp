@@ -71,13 +71,6 @@ int HumanReadableType(bool humanReadable, bool textOnTop)
     return textOnTop ? HUMANREADABLE_ABOVE : HUMANREADABLE_BELOW;
 }
 
-// Where the data of CreateSpecificBarCode come from.
-enum BarCodeSource {
-    BARCODE_FIXED = 0,
-    BARCODE_SEQUENCE = 1,
-    BARCODE_PROMPT = 2,
-};
-
 // The selected bar code's properties as the drawing library reports them.
 struct BarCodeProperties {
     CString symbology;
@@ -366,13 +359,13 @@ void CSessionManager::CreateSymbologyBarCode(const BarCodeSymbology& symbology, 
     const bool textOnTop = p.Text(BC_TEXT_LOCATION) == L"TOP";
     const bool checkCharacter = symbology.checkCharacter && p.Flag(BC_CHECK_CHARACTER);
 
-    int source = BARCODE_FIXED;
+    int source = DATASOURCE_FIXED;
     LabelParams sourceValues;
     if (p.Count() == BC_PROMPT_PARAM_COUNT) {
-        source = BARCODE_PROMPT;
+        source = DATASOURCE_PROMPT;
         sourceValues.Add(p.Text(BC_SOURCE));
     } else if (p.Count() == BC_SEQUENCE_PARAM_COUNT) {
-        source = BARCODE_SEQUENCE;
+        source = DATASOURCE_SEQUENCE;
         for (INT_PTR i = BC_SOURCE; i < BC_SEQUENCE_PARAM_COUNT; ++i) {
             sourceValues.Add(p.Text(i));
         }
@@ -391,9 +384,9 @@ void CSessionManager::CreateSpecificBarCode(CString name, int symbologyId, CRect
     if (!m_pDrawing) {
         return;
     }
-    const CString promptText = source == BARCODE_PROMPT && !sourceValues.IsEmpty() ? sourceValues[0] : CString();
+    const CString promptText = source == DATASOURCE_PROMPT && !sourceValues.IsEmpty() ? sourceValues[0] : CString();
     SequenceValues sequence;
-    if (source == BARCODE_SEQUENCE) {
+    if (source == DATASOURCE_SEQUENCE) {
         sequence.Read(sourceValues);
     }
 
@@ -404,7 +397,7 @@ void CSessionManager::CreateSpecificBarCode(CString name, int symbologyId, CRect
         return;
     }
     m_pDrawing->SetSelectByObject(object, 0);
-    if (source == BARCODE_PROMPT) {
+    if (source == DATASOURCE_PROMPT) {
         object->SetPromptFlags(1, 0, 0, 0);
         m_pDrawing->SetSelectedPrompt(promptText, data, 0, L"Message", 1, CString(), CString());
     }
@@ -436,7 +429,7 @@ void CSessionManager::CreateSpecificBarCode(CString name, int symbologyId, CRect
                                       preferences.fromObject, 0, 0, check, barHeight);
     m_pDrawing->RotateSelectedObject(rotation);
 
-    if (source == BARCODE_SEQUENCE) {
+    if (source == DATASOURCE_SEQUENCE) {
         m_pDrawing->SetSelectedDataSourceType(DATASOURCE_SEQUENCE);
         m_pDrawing->SetSelectedSequence(sequence.start, sequence.count, sequence.increment, 1, sequence.prefix,
                                         sequence.postfix, CString());
@@ -444,7 +437,7 @@ void CSessionManager::CreateSpecificBarCode(CString name, int symbologyId, CRect
         m_nPrintDataStep = 1;
         m_nSequenceLabelCount = std::max(m_nSequenceLabelCount, sequence.count);
     }
-    if (source == BARCODE_PROMPT) {
+    if (source == DATASOURCE_PROMPT) {
         // As for a prompted text: the print asks the operator for the data.
         m_nVariableDataKind = easel::PRINTDATA_PROMPT;
         PostScriptMessage(SCRIPT_MSG_PROMPTED_FIELD);

@@ -1,11 +1,13 @@
 // Where the content of a text or bar code comes from. One numbering for the
-// parsers that build the commands and for the label session that reads them;
-// the drawing library numbers its data sources the same way.
+// parsers that build the commands, the label session that reads them and the
+// drawing library that prints them: its own data-source numbers.
 #pragma once
 
+#include "easel/YDrawObj.h"
+
 enum DataSourceKind {
-    DATA_SOURCE_FIXED = 0,
-    DATA_SOURCE_SEQUENCE = 1,
-    DATA_SOURCE_DATE_TIME = 2,
-    DATA_SOURCE_PROMPT = 3,
+    DATA_SOURCE_FIXED = DATASOURCE_FIXED,
+    DATA_SOURCE_SEQUENCE = DATASOURCE_SEQUENCE,
+    DATA_SOURCE_DATE_TIME = DATASOURCE_DATETIME,
+    DATA_SOURCE_PROMPT = DATASOURCE_PROMPT,
 };

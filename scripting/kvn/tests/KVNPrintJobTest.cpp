@@ -1,6 +1,7 @@
 // Whole KVN scripts printed end to end through the print_job driver: the job
 // intake, the KVN parser and the label session onto the simulated print
 // engine, read back from the labels it wrote. The engine prints at 203 dpi.
+#include "BarcodeScan.h"
 #include "DeviceFolderFixture.h"
 #include "support/PrintJobRunner.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ZXing::BarcodeFormat;
 
 class KvnPrintJob : public DeviceFolderFixture {
 protected:
@@ -106,22 +108,29 @@ TEST_F(KvnPrintJob, EveryShapeNameTheParserTakesIsDrawn)
     EXPECT_GT(BlackDots(label, 25, 302, 585, 307), 560);
 }
 
-TEST_F(KvnPrintJob, BarCodesPrintWherePlacedInMillimetres)
+TEST_F(KvnPrintJob, BarCodesScanToTheirDataWherePlacedInMillimetres)
 {
     const auto labels = Print("barcodes.kvn");
     ASSERT_EQ(labels.size(), 1u);
     ExpectCleanLogs();
-    const Region codes[] = {
-        {"Code 39 at 5, 3 mm", 39, 23, 700, 100},
-        {"Code 128 at 5, 18 mm, its text on top", 39, 143, 560, 250},
-        {"EAN-13 at 5, 34 mm", 39, 271, 450, 380},
-        {"QR code at 5, 52 mm", 39, 415, 260, 640},
+    // Each in its own band of the label, 8 dots to the millimetre.
+    const struct {
+        const char* what;
+        BarcodeFormat format;
+        int y0, y1;
+        const char* data;
+    } codes[] = {
+        {"Code 39 at 5, 3 mm", BarcodeFormat::Code39, 16, 136, "TOVRA-39"},
+        {"Code 128 at 5, 18 mm, its text on top", BarcodeFormat::Code128, 136, 264, "PANEL128"},
+        {"EAN-13 at 5, 34 mm, with its check digit", BarcodeFormat::EAN13, 264, 408, "5901234123457"},
+        {"QR code at 5, 52 mm", BarcodeFormat::QRCode, 408, 800, "HTTP://TOVRA.EXAMPLE/42"},
     };
-    for (const Region& r : codes) {
-        EXPECT_GT(BlackDots(*labels[0], r.x0, r.y0, r.x1, r.y1), 2000) << r.what;
+    for (const auto& c : codes) {
+        EXPECT_EQ(easel_test::Scan(*labels[0], c.format, 0, c.y0, labels[0]->Width(), c.y1), c.data) << c.what;
+        // The code starts at 5 mm.
+        const easel_test::Box ink = easel_test::BlackBox(*labels[0], 0, c.y0, labels[0]->Width(), c.y1);
+        EXPECT_NEAR(ink.x0, 40, 3) << c.what;
     }
-    // Nothing left of the column the codes start at.
-    EXPECT_EQ(BlackDots(*labels[0], 0, 0, 37, 640), 0);
 }
 
 TEST_F(KvnPrintJob, ASerialNumberCountsFromLabelToLabel)
@@ -142,6 +151,12 @@ TEST_F(KvnPrintJob, ASerialNumberCountsFromLabelToLabel)
     EXPECT_NE(text(0), text(1));
     EXPECT_NE(text(1), text(2));
     EXPECT_NE(text(0), text(2));
+    // The bar code at 30, 120 dots counts with it.
+    const char* const serials[] = {"LOT-100", "LOT-101", "LOT-102"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(easel_test::Scan(*labels[i], BarcodeFormat::Code128, 0, 100, labels[i]->Width(), 300), serials[i])
+            << i;
+    }
     ExpectCleanLogs();
 }
 
@@ -150,8 +165,9 @@ TEST_F(KvnPrintJob, APromptedFieldAsksTheOperator)
     const auto labels = Print("prompt.kvn");
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_NE(m_result.output.find("posted: 0x25"), std::string::npos) << m_result.output;
-    // The operator took the offered answer.
+    // The operator took the offered answers: the text and the bar code's data.
     EXPECT_GT(BlackDots(*labels[0], 20, 20, 300, 70), 200);
+    EXPECT_EQ(easel_test::Scan(*labels[0], BarcodeFormat::Code39, 0, 110, labels[0]->Width(), 240), "LOT7");
     ExpectCleanLogs();
 }
 
