@@ -1,7 +1,9 @@
 #include "CParserFactory.h"
 
+#include "CJPLParser.h"
 #include "CZPLParser.h"
 #include "DPLParser.h"
+#include "JPLData.h"
 #include "KVNData.h"
 #include "KVNParser.h"
 #include "ScriptLanguage.h"
@@ -35,7 +37,7 @@ struct BuiltInLanguage {
 const BuiltInLanguage kBuiltIn[] = {
     {SCRIPT_LANGUAGE_ZPL, CParserFactory::ZPL_FAMILY, &MakeData<ZPLData>, &MakeParser<CZPLParser>},
     {SCRIPT_LANGUAGE_DPL, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<DPLParser>},
-    {SCRIPT_LANGUAGE_JPL, CParserFactory::JPL_FAMILY, nullptr, nullptr},
+    {SCRIPT_LANGUAGE_JPL, CParserFactory::JPL_FAMILY, &MakeData<JPLData>, &MakeParser<CJPLParser>},
     {SCRIPT_LANGUAGE_KVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<KVNParser>},
     {SCRIPT_LANGUAGE_XKVN, CParserFactory::KVN_FAMILY, &MakeData<KVNData>, &MakeParser<XKVNParser>},
 };

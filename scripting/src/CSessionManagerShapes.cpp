@@ -1,5 +1,6 @@
 // Shapes, lines, arrows, polygons and graphics.
 #include "CSessionManager.h"
+#include "GraphicsStore.h"
 #include "SessionParams.h"
 
 #include "easel/YInterface.h"
@@ -44,18 +45,6 @@ int HatchOf(const CString& fill)
 {
     return fill.Find(L'S') >= 0 ? HATCH_SOLID : HATCH_NONE;
 }
-
-// A graphic is named by its file name in the store; a name that could reach
-// another folder is refused.
-bool IsPlainFileName(const CString& name)
-{
-    if (name.IsEmpty() || name == L"." || name == L".." || name.FindOneOf(L"\\/:") >= 0) {
-        return false;
-    }
-    return std::none_of(name.str().begin(), name.str().end(), [](wchar_t c) { return c < 0x20; });
-}
-
-constexpr const wchar_t* kGraphicsFolder = L"\\SD\\Store\\Graphics\\";
 
 } // namespace
 
@@ -195,11 +184,11 @@ void CSessionManager::CreateGraphics(LabelParams& params)
     const CRect frame = ReadScale().ToFrame(p.Int(1), p.Int(2), p.Int(3), p.Int(4));
     const bool reverse = p.Flag(5);
     const CString name = p.Text(0);
-    if (!IsPlainFileName(name)) {
+    if (!IsGraphicsStoreFileName(name)) {
         Log(L"Graphic not drawn, not a file name of the graphics store: \"" + name + L"\"");
         return;
     }
-    const CString path = kGraphicsFolder + name;
+    const CString path = GRAPHICS_STORE_FOLDER + name;
     if (!m_pDrawing) {
         return;
     }

@@ -102,18 +102,10 @@ TEST_F(ZplParser, HandsEveryCommandOverAfterWhatTheCallerHeld)
 TEST_F(ZplParser, TheFactoryGivesZplParsersOnLabelDataKeptBetweenJobs)
 {
     CParserFactory factory;
-    const auto run = [&](std::string job) {
+    const auto run = [&](const std::string& job) {
         auto parser = factory.GetParser(SCRIPT_LANGUAGE_ZPL);
         EXPECT_NE(dynamic_cast<CZPLParser*>(parser.get()), nullptr);
-        parser->SetParserDPI(kDpi);
-        LabelCommandList out;
-        parser->ParseData(reinterpret_cast<unsigned char*>(job.data()), static_cast<int>(job.size()), &out);
-        Commands shown;
-        for (LabelCommand* command : out) {
-            shown.push_back(Shown(*command));
-            delete command;
-        }
-        return shown;
+        return ParseJob(*parser, job, kDpi);
     };
     run("^XA^CF0,60,40^BY4,3.0,120^FWB^XZ");
     EXPECT_EQ(run("^FO0,0^A^FDX^FS^FO5,5^BC^FD42^FS"),

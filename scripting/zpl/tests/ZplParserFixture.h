@@ -5,27 +5,13 @@
 
 #include "CZPLParser.h"
 #include "DeviceFolderFixture.h"
+#include "ParserTestSupport.h"
 #include "ZPLData.h"
-
-#include "wince/CodePage.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
-
-using Commands = std::vector<std::string>;
-
-inline std::string Shown(const LabelCommand& command)
-{
-    std::string text = std::to_string(command.id);
-    for (const CString& param : command.params) {
-        text += "|" + wince::Narrow(param.str());
-    }
-    return text;
-}
 
 class ZplParserFixture : public DeviceFolderFixture {
 protected:
@@ -37,30 +23,11 @@ protected:
     Commands Parse(const std::string& job, int dpi = kDpi)
     {
         CZPLParser parser(&m_data);
-        parser.SetParserDPI(dpi);
-        LabelCommandList out;
-        std::string bytes = job;
-        EXPECT_TRUE(parser.ParseData(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &out));
-        Commands shown;
-        for (LabelCommand* command : out) {
-            shown.push_back(Shown(*command));
-            delete command;
-        }
-        return shown;
+        return ParseJob(parser, job, dpi);
     }
 
     // The lines of the ZPL log, each without its time stamp.
-    static std::vector<std::string> LogLines()
-    {
-        std::vector<std::string> lines;
-        std::istringstream log(ReadLog(L"ZPL_ERROR_LOG.TXT"));
-        for (std::string line; std::getline(log, line);) {
-            const size_t stamp = line.find("] ");
-            const size_t end = line.find_last_not_of('\r');
-            lines.push_back(line.substr(stamp + 2, end == std::string::npos ? 0 : end - stamp - 1));
-        }
-        return lines;
-    }
+    static std::vector<std::string> LogLines() { return ParserLogLines(L"ZPL_ERROR_LOG.TXT"); }
 
     ZPLData m_data;
 };

@@ -1,0 +1,363 @@
+// The JPL parser's frame: construction, cutting a job into lines and fields,
+// sample fields, the command table, label framing, the label and print
+// settings, images and the log. Text, bar codes and graphics have files of
+// their own.
+#include "CJPLParser.h"
+
+#include "CLogging.h"
+#include "GraphicsStore.h"
+#include "ScriptLanguage.h"
+#include "ScriptParams.h"
+
+#include "wince/CodePage.h"
+
+#include <cwchar>
+#include <string_view>
+
+namespace {
+
+// Names that a bracketed field may hold, in the order they are looked for,
+// and the sample value each stands for.
+struct SampleField {
+    const wchar_t* name;
+    const wchar_t* value;
+};
+
+constexpr const wchar_t* kFirstName = L"Alex";
+constexpr const wchar_t* kLastName = L"Morgan";
+constexpr const wchar_t* kZipCode = L"12345";
+constexpr const wchar_t* kStreetAddress = L"1 Main Street";
+
+const SampleField kSampleFields[] = {
+    {L"FIRST NAME", kFirstName},
+    {L"LAST NAME", kLastName},
+    {L"COMPANY NAME", L"Example Company"},
+    {L"CITY", L"Springfield"},
+    {L"STREET ADDRESS", kStreetAddress},
+    {L"STATE", L"NY"},
+    {L"ZIP CODE", kZipCode},
+    {L"ZIP", kZipCode},
+    {L"PHONE NUMBER", L"555-0100"},
+    {L"EMAIL ADDRESS", L"alex.morgan@example.com"},
+    {L"[I]", L""},
+    {L"FNAME", kFirstName},
+    {L"LNAME", kLastName},
+    {L"STREET", kStreetAddress},
+};
+
+bool StartsWith(const CString& text, wchar_t c)
+{
+    return !text.IsEmpty() && text[0] == c;
+}
+
+} // namespace
+
+const CJPLParser::CommandEntry CJPLParser::kCommands[] = {
+    {L"J", &CJPLParser::StartOrEndLabel},    {L"m", &CJPLParser::SetUnits},
+    {L"T", &CJPLParser::MakeText},           {L"M", &CJPLParser::ReportUnsupported},
+    {L"z", &CJPLParser::ReportUnsupported},  {L"H", &CJPLParser::ReportUnsupported},
+    {L"O", &CJPLParser::SetPrintRotation},   {L"S", &CJPLParser::SetLabelSize},
+    {L"I", &CJPLParser::PlaceImage},         {L"A", &CJPLParser::SetQuantity},
+    {L"D", &CJPLParser::SetLabelOffset},     {L"B", &CJPLParser::MakeBarcode},
+    {L"C", &CJPLParser::ReportUnsupported},  {L"G", &CJPLParser::MakeGraphic},
+};
+
+CJPLParser::CJPLParser(ScriptData* data) : CLanguageParserBase(data), m_pJPLData(dynamic_cast<JPLData*>(data))
+{
+    if (!m_pJPLData) {
+        m_pOwnData = std::make_unique<JPLData>();
+        m_pJPLData = m_pOwnData.get();
+    }
+    m_pLog = std::make_unique<CLogging>(ScriptLanguageLogName(SCRIPT_LANGUAGE_JPL));
+}
+
+CJPLParser::~CJPLParser()
+{
+    // Commands not handed over (a run without ParseData) are still ours.
+    for (LabelCommand* command : m_LabelCommands) {
+        delete command;
+    }
+}
+
+bool CJPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
+{
+    std::string_view bytes;
+    if (buffer && length > 0) {
+        bytes = {reinterpret_cast<const char*>(buffer), static_cast<size_t>(length)};
+    }
+    JPLLines lines;
+    CutIntoLines(CString(wince::Widen(bytes)), &lines);
+    parseCommandList(&lines);
+    if (out && out != &m_LabelCommands) {
+        for (LabelCommand* command : m_LabelCommands) {
+            out->Add(command);
+        }
+        m_LabelCommands.RemoveAll();
+    }
+    return true;
+}
+
+void CJPLParser::CutIntoLines(const CString& text, JPLLines* lines)
+{
+    const std::wstring& all = text.str();
+    size_t start = 0;
+    for (;;) {
+        // The line feed that ended the previous line starts this piece.
+        const size_t end = all.find(L'\n', start + 1);
+        if (end == std::wstring::npos && all.find_first_not_of(L"\r\n", start) == std::wstring::npos) {
+            return;    // only the line break of the job's last line is left
+        }
+        CString line(all.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        line.Remove(L'\r');
+        line.Remove(L'\n');
+        if (line.Left(2) != L"//" && !StartsWith(line, L';')) {
+            lines->Add(line);
+        }
+        if (end == std::wstring::npos) {
+            return;
+        }
+        start = end;
+    }
+}
+
+void CJPLParser::parseCommandList(JPLLines* lines)
+{
+    for (LabelCommand* command : m_LabelCommands) {
+        delete command;
+    }
+    m_LabelCommands.RemoveAll();
+    SetParserUnits(L"m");
+    m_Job = JobState{};
+    for (const CString& line : *lines) {
+        RunLine(line);
+    }
+    EndJob();
+}
+
+void CJPLParser::RunLine(const CString& text)
+{
+    CString line = text;
+    line.Trim();
+    if (line.Left(2) == L"//") {
+        return;
+    }
+    if (m_Job.inBlock) {
+        m_Job.inBlock = line.Find(L"</ABC>") < 0;
+        return;
+    }
+    if (line.Find(L"<ABC>") >= 0) {
+        m_Job.inBlock = true;
+        return;
+    }
+    JPLFields fields;
+    if (SplitFields(line, &fields) == 0) {
+        ReportUnsupported(fields, line);
+        return;
+    }
+    for (const CommandEntry& entry : kCommands) {
+        if (fields[0] == entry.letter) {
+            (this->*entry.handler)(fields, line);
+            return;
+        }
+    }
+    ReportUnsupported(fields, line);
+}
+
+void CJPLParser::EndJob()
+{
+    // A job prints once, after all of its lines, and only a label it
+    // started itself: without a "J" line the current label belongs to an
+    // earlier job.
+    if (m_Job.labelStarted) {
+        Append(LC_END_LABEL, {});
+        Append(LC_PRINT_LABEL, {});
+    } else {
+        Log(L"The job starts no label (no J line): nothing is printed");
+    }
+}
+
+int CJPLParser::SplitFields(const CString& line, JPLFields* fields)
+{
+    fields->RemoveAll();
+    const int n = line.GetLength();
+    const auto add = [&](int from, int to) {
+        CString field = line.Mid(from, to - from);
+        fields->Add(field.Trim());
+    };
+    int start = 0;
+    bool inBracket = false;
+    for (int i = 0; i < n; ++i) {
+        const wchar_t c = line[i];
+        if (i == 1) {
+            // The command letter is a field of its own.
+            add(start, start + 1);
+            start = 1;
+        }
+        if (inBracket) {
+            if (c == L']') {
+                if (i > start) {
+                    CString field = line.Mid(start, i + 1 - start);
+                    GetSampleFieldValue(field.Trim());
+                    fields->Add(field);
+                }
+                inBracket = false;
+                start = i + 1;
+            }
+            continue;
+        }
+        if (c == L'[' || c == L',' || c == L';' || c == L':') {
+            if (i > start) {
+                add(start, i);
+            }
+            inBracket = c == L'[';
+            // A bracket or a colon begins the next field; a comma or a
+            // semicolon only separates.
+            start = c == L'[' || c == L':' ? i : i + 1;
+        }
+    }
+    if (start < n) {
+        add(start, n);
+    }
+    return static_cast<int>(fields->GetSize());
+}
+
+void CJPLParser::GetSampleFieldValue(CString& field)
+{
+    for (const SampleField& sample : kSampleFields) {
+        if (field.Find(sample.name) >= 0) {
+            field = sample.value;
+            return;
+        }
+    }
+}
+
+// Label framing and settings.
+
+void CJPLParser::StartOrEndLabel(const JPLFields& fields, const CString&)
+{
+    if (fields.GetSize() > 1 && fields[1] == L"Z") {
+        Append(LC_END_LABEL, {});
+        return;
+    }
+    Append(LC_NEW_LABEL, {});
+    m_Job.labelStarted = true;
+}
+
+void CJPLParser::SetUnits(const JPLFields& fields, const CString& line)
+{
+    if (HasField(fields, 1, line)) {
+        SetParserUnits(fields[1]);
+    }
+}
+
+void CJPLParser::SetPrintRotation(const JPLFields& fields, const CString&)
+{
+    for (INT_PTR i = 1; i < fields.GetSize(); ++i) {
+        if (StartsWith(fields[i], L'R')) {
+            Append(LC_PRINT_ROTATION, {L"180"});
+        }
+    }
+}
+
+void CJPLParser::SetLabelSize(const JPLFields& fields, const CString& line)
+{
+    if (!HasField(fields, 4, line)) {
+        return;
+    }
+    // A media token such as l1 comes before the sizes.
+    const int first = StartsWith(fields[1], L'l') || StartsWith(fields[1], L'e') ? 2 : 1;
+    if (!HasField(fields, first + 4, line)) {
+        return;
+    }
+    Append(LC_LABEL_LENGTH, {Dots(fields[first + 4])});
+    Append(LC_LABEL_OFFSET, {Dots(fields[first]), Dots(fields[first + 1])});
+}
+
+void CJPLParser::PlaceImage(const JPLFields& fields, const CString& line)
+{
+    if (!HasField(fields, 3, line)) {
+        return;
+    }
+    CString name = fields[1];
+    name.Trim(L':');
+    if (!IsGraphicsStoreFileName(name)) {
+        Log(L"Image not placed, \"" + name + L"\" is not a file name of the graphics store: " + line);
+        return;
+    }
+    Data().FileName = name;
+    const bool sized = fields.GetSize() >= 7;
+    Append(LC_GRAPHIC, {name, Dots(fields[2]), Dots(fields[3]), sized ? Dots(fields[5]) : CString(L"300"),
+                        sized ? Dots(fields[6]) : CString(L"300"), L"N"});
+}
+
+void CJPLParser::SetQuantity(const JPLFields& fields, const CString& line)
+{
+    if (!HasField(fields, 1, line)) {
+        return;
+    }
+    Data().Copies = fields[1];
+    Append(LC_PRINT_QUANTITY, {fields[1]});
+}
+
+void CJPLParser::SetLabelOffset(const JPLFields& fields, const CString& line)
+{
+    if (!HasField(fields, 2, line)) {
+        return;
+    }
+    Data().OffsetX = fields[1];
+    Data().OffsetY = fields[2];
+    Append(LC_LABEL_OFFSET, {Dots(fields[1]), Dots(fields[2])});
+}
+
+void CJPLParser::ReportUnsupported(const JPLFields&, const CString& line)
+{
+    Log(L"Unsupported command: " + line);
+}
+
+// Shared helpers.
+
+bool CJPLParser::HasField(const JPLFields& fields, int index, const CString& line)
+{
+    if (index < fields.GetSize()) {
+        return true;
+    }
+    Log(L"Too few values: " + line);
+    return false;
+}
+
+CString CJPLParser::Dots(CString value) const
+{
+    ConvertUnitsToDots(value);
+    return value;
+}
+
+CString CJPLParser::Mils(CString value) const
+{
+    ConvertUnitsToMils(value);
+    return value;
+}
+
+CString CJPLParser::Points(CString value) const
+{
+    ConvertUnitsToPoints(value);
+    return value;
+}
+
+int CJPLParser::DotsInt(const CString& value) const
+{
+    return ScriptParams::ConvertToInt(Dots(value));
+}
+
+void CJPLParser::Append(int id, std::initializer_list<CString> params)
+{
+    auto command = std::make_unique<LabelCommand>(id);
+    for (const CString& param : params) {
+        command->params.Add(param);
+    }
+    m_LabelCommands.Add(command.release());
+}
+
+void CJPLParser::Log(const CString& message)
+{
+    m_pLog->Log(message);
+}

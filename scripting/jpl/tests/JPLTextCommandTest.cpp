@@ -1,0 +1,83 @@
+// The JPL text command: position from the baseline, size in points or in the
+// job's units, effects, texts cut by separators, and named text fields.
+#include "JplParserFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// At 300 dpi: 10 mm are 118 dots; a size of 12 mm is 34 points, 100 dots
+// high, so a baseline at 20 mm (236 dots) puts the text's top at 136.
+INSTANTIATE_TEST_SUITE_P(
+    Text, JplLines,
+    ::testing::Values(
+        LineCase{"T 10,20,0,3,12;Hello", {"19|Hello|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"T 10,20,90,3,12,biunv;Styled", {"19|Styled|118|136|300|100|Arial|FREEFORM|34|L||90|F|1|T|T|T|T|T"}},
+        LineCase{"T 10,20,0,3,12,u;Under line", {"19|Under line|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|T|F|F"}},
+        // A text with separators arrives as several fields: the first is
+        // taken as the effects, the rest joined with blanks.
+        LineCase{"T 10,20,0,3,12;Hello, World", {"19|World|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"T 10,20,0,3,12;a,b;c:d", {"19|b c :d|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|F|F|F"}},
+        // Sizes in points, in millimetres, in inches and (taken as points) in dots.
+        LineCase{"T 10,20,0,3,pt12;X", {"19|X|118|201|300|35|Arial|FREEFORM|12|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"T 10,20,0,3,12pt;X", {"19|X|118|201|300|35|Arial|FREEFORM|12|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"T 10,20,0,3,4;X", {"19|X|118|204|300|32|Arial|FREEFORM|11|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"mi\nT 1,1,0,3,0.25;X", {"19|X|300|248|300|52|Arial|FREEFORM|18|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"m d\nT 100,200,0,3,12;X", {"19|X|100|165|300|35|Arial|FREEFORM|12|L||0|F|1|F|F|F|F|F"}},
+        // A bracketed first value is passed over.
+        LineCase{"T[x];10,20,0,3,12;X", {"19|X|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|F|F|F"}},
+        // Sample fields, and references to no named field, which give the name.
+        LineCase{"T 10,20,0,3,12,b;Zip [ZIP CODE]", {"19|Zip 12345|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|T|F|F|F|F"}},
+        LineCase{"T 10,20,0,3,12,b;To [Name]", {"19|To Name|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|T|F|F|F|F"}},
+        LineCase{"T 10,20,0,3,12", {}, {"Too few values: T 10,20,0,3,12"}},
+        LineCase{"T:N;10,20,0,3,12", {}, {"Too few values: T:N;10,20,0,3,12"}}));
+
+class JplText : public JplParserFixture {
+protected:
+    // The texts of the job's text commands.
+    Lines Texts(std::initializer_list<std::string> lines)
+    {
+        Lines texts;
+        for (const std::string& command : Parse(lines)) {
+            if (command.rfind("19|", 0) == 0) {
+                texts.push_back(command.substr(3, command.find('|', 3) - 3));
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_F(JplText, LaterTextsReferToNamedFields)
+{
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"T 5,20,0,3,10,b;Dear [FIRST]", "Dear Anna"},
+        {"T 5,20,0,3,10,b;Dear [ FIRST ] and [FIRST]", "Dear Anna and Anna"},
+        {"T 5,20,0,3,10,b;Dear [SECOND]", "Dear SECOND"},
+        // An unclosed reference and what follows it are dropped.
+        {"T 5,20,0,3,10,b;Dear [FIRST", "Dear "},
+        // Without effects the first word is taken as them.
+        {"T 5,20,0,3,10;Dear [FIRST]", "Anna"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Texts({"J", "T:FIRST;5,5,0,3,10;Anna", c.line}), (Lines{"Anna", c.text})) << c.line;
+    }
+    // The first of two fields of one name is the one referred to.
+    EXPECT_EQ(Texts({"J", "T: N;1,1,0,3,1;one", "T:N;1,1,0,3,1;two", "T 1,1,0,3,1,b;[N]"}), (Lines{"one", "two", "one"}));
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(JplText, EachTextResetsTheTextDefaults)
+{
+    m_data.TextSizing = L"FREEFORM";
+    m_data.FontSize = L"36";
+    m_data.Density = L"10";
+    Parse({"J", "T 1,1,0,3,1;x"});
+    EXPECT_EQ(m_data.TextSizing, CString(L"AUTOSIZE"));
+    EXPECT_EQ(m_data.FontSize, CString(L"0"));
+    EXPECT_EQ(m_data.Density, CString(L"10"));
+}
+
+} // namespace
