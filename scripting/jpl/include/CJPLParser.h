@@ -41,6 +41,8 @@ public:
     // and stays in it, and a bracketed field is one field, given its sample
     // value. Returns the number of fields.
     static int SplitFields(const CString& line, JPLFields* fields);
+    // The same, with where in the line each field's text ends.
+    static int SplitFields(const CString& line, JPLFields* fields, CArray<int, int>* ends);
 
     // A bracketed field that names a sample field ("[ZIP CODE]", ...)
     // becomes its sample value; any other stays as it is.
@@ -85,6 +87,10 @@ private:
     void RunLine(const CString& line);
     void EndJob();
 
+    // The data of a bar-code line whose values end with the field at
+    // lastValue: the rest of the line after the semicolon that follows them,
+    // or the last field.
+    static CString BarcodeData(const CString& line, int lastValue);
     // The text's field references "[name]" replaced by the named fields'
     // texts (or by the name when no field has it).
     CString ExpandFieldReferences(const CString& text) const;

@@ -178,19 +178,30 @@ void CJPLParser::EndJob()
 
 int CJPLParser::SplitFields(const CString& line, JPLFields* fields)
 {
+    return SplitFields(line, fields, nullptr);
+}
+
+int CJPLParser::SplitFields(const CString& line, JPLFields* fields, CArray<int, int>* ends)
+{
     fields->RemoveAll();
-    const int n = line.GetLength();
-    const auto add = [&](int from, int to) {
-        CString field = line.Mid(from, to - from);
-        fields->Add(field.Trim());
+    if (ends) {
+        ends->RemoveAll();
+    }
+    const auto add = [&](CString field, int end) {
+        fields->Add(field);
+        if (ends) {
+            ends->Add(end);
+        }
     };
+    const auto addText = [&](int from, int to) { add(line.Mid(from, to - from).Trim(), to); };
+    const int n = line.GetLength();
     int start = 0;
     bool inBracket = false;
     for (int i = 0; i < n; ++i) {
         const wchar_t c = line[i];
         if (i == 1) {
             // The command letter is a field of its own.
-            add(start, start + 1);
+            addText(start, start + 1);
             start = 1;
         }
         if (inBracket) {
@@ -198,7 +209,7 @@ int CJPLParser::SplitFields(const CString& line, JPLFields* fields)
                 if (i > start) {
                     CString field = line.Mid(start, i + 1 - start);
                     GetSampleFieldValue(field.Trim());
-                    fields->Add(field);
+                    add(field, i + 1);
                 }
                 inBracket = false;
                 start = i + 1;
@@ -207,7 +218,7 @@ int CJPLParser::SplitFields(const CString& line, JPLFields* fields)
         }
         if (c == L'[' || c == L',' || c == L';' || c == L':') {
             if (i > start) {
-                add(start, i);
+                addText(start, i);
             }
             inBracket = c == L'[';
             // A bracket or a colon begins the next field; a comma or a
@@ -216,7 +227,7 @@ int CJPLParser::SplitFields(const CString& line, JPLFields* fields)
         }
     }
     if (start < n) {
-        add(start, n);
+        addText(start, n);
     }
     return static_cast<int>(fields->GetSize());
 }

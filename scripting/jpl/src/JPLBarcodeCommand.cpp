@@ -118,9 +118,9 @@ void CJPLParser::MakeBarcode(const JPLFields& fields, const CString& line)
     const int first = ObjectValueStart(fields);
     CString type = fields[first + 3];
     const BarcodeValues values = ValuesOf(type);
-    // The data is the last field, after every value the type reads.
-    const int dataIndex = static_cast<int>(fields.GetSize()) - 1;
-    if (dataIndex <= first + 3 + ValueCount(values)) {
+    // The data comes after every value the type reads.
+    const int lastValue = first + 3 + ValueCount(values);
+    if (static_cast<int>(fields.GetSize()) - 1 <= lastValue) {
         Log(L"Too few values: " + line);
         return;
     }
@@ -152,7 +152,24 @@ void CJPLParser::MakeBarcode(const JPLFields& fields, const CString& line)
     if (name == kUcc128) {
         Data().CheckCharacter = L"T";
     }
-    Append(LC_BARCODE, {name, fields[dataIndex], Dots(fields[first]), Dots(fields[first + 1]), height,
+    Append(LC_BARCODE, {name, BarcodeData(line, lastValue), Dots(fields[first]), Dots(fields[first + 1]), height,
                         fields[first + 2], humanReadable, L"BOTTOM", Data().Density, Data().Ratio,
                         Data().CheckCharacter == L"T" ? L"T" : L"F"});
+}
+
+CString CJPLParser::BarcodeData(const CString& line, int lastValue)
+{
+    JPLFields fields;
+    CArray<int, int> ends;
+    SplitFields(line, &fields, &ends);
+    const INT_PTR last = fields.GetSize() - 1;
+    // The data follows a semicolon after the values, and may hold commas,
+    // semicolons and colons of its own (as a web address in a QR code does).
+    const int semicolon = line.Find(L';', ends[lastValue]);
+    if (semicolon >= 0 && ends[last - 1] > semicolon) {
+        CString data = line.Mid(semicolon + 1);
+        return data.Trim();
+    }
+    // Data of one field, a sample field among them.
+    return fields[last];
 }

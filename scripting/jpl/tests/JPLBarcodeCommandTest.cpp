@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Millimetres: the x dimension in mils.
         LineCase{"B 10,10,0,CODE128,10,0.25,2.5;1", {"9|Code 128 Auto|1|118|118|118|0|T|BOTTOM|9|2.5|F"}},
         LineCase{"m d\nB:ID;10,10,0,CODE128,100,10,3;1", {"9|Code 128 Auto|1|10|10|100|0|T|BOTTOM|10|3|F"}},
+        // The data follows the values after a semicolon, whole, whatever
+        // separators it holds; values past those the type reads are passed over.
+        LineCase{"m d\nB 10,10,0,QRCODE;HTTPS://X.EXAMPLE/A,B;C", {"9|QRCode|HTTPS://X.EXAMPLE/A,B;C|10|10|300|0|T|BOTTOM|0|0|F"}},
+        LineCase{"m d\nB 10,10,0,CODE128,100,10,3,9;12345", {"9|Code 128 Auto|12345|10|10|100|0|T|BOTTOM|10|3|F"}},
+        LineCase{"m d\nB 10,10,0,CODE39,100,10,3;[ZIP CODE]", {"9|Code 39|12345|10|10|100|0|T|BOTTOM|10|3|F"}},
+        LineCase{"m d\nB 10,10,0,CODE39,100,10,3,X", {"9|Code 39|X|10|10|100|0|T|BOTTOM|10|3|F"}},
         // The data follows every value its type reads.
         LineCase{"B 10,10,0,CODE128;1", {}, {"Too few values: B 10,10,0,CODE128;1"}},
         LineCase{"B 10,10,0,CODE128,100,10,3", {}, {"Too few values: B 10,10,0,CODE128,100,10,3"}},
