@@ -2,50 +2,17 @@
 // the built-in labels printed by the simulated engine, read back from the
 // PNG files it wrote.
 #include "CParserFactory.h"
-#include "DeviceFolderFixture.h"
-#include "support/PrintJobRunner.h"
-
-#include "easel/ImageFile.h"
+#include "support/PrintJobFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PrintJob : public DeviceFolderFixture {
+class PrintJob : public PrintJobFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceFolderFixture::SetUp();
-        device = m_folder / "printer";
-    }
-
-    static fs::path Data(const std::string& name)
-    {
-        const char* folder = std::getenv("TOVRA_TEST_DATA");
-        return fs::path(folder ? folder : "") / "session" / name;
-    }
-
-    fs::path WriteFile(const std::string& name, const std::string& text)
-    {
-        const fs::path file = m_folder / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-    // A 20 x 20 black square in the device's graphics store.
-    void StoreGraphic(const std::string& name)
-    {
-        const fs::path store = device / "SD" / "Store" / "Graphics";
-        fs::create_directories(store);
-        easel::Raster square(20, 20);
-        square.FillRect(0, 0, 20, 20);
-        ASSERT_TRUE(easel::WritePng(square, store / name));
-    }
+    static fs::path Data(const std::string& name) { return PrintJobFixture::Data("session/" + name); }
 
     std::shared_ptr<const easel::Raster> OnlyLabel(const PrintJobResult& result)
     {
@@ -53,8 +20,6 @@ protected:
         EXPECT_EQ(result.labels.size(), 1u) << result.output;
         return result.labels.empty() ? nullptr : LoadLabelImage(result.labels.front());
     }
-
-    fs::path device;
 };
 
 TEST_F(PrintJob, LabelCommandsPrintEveryObjectWhereItWasPlaced)
@@ -66,28 +31,16 @@ TEST_F(PrintJob, LabelCommandsPrintEveryObjectWhereItWasPlaced)
     EXPECT_EQ(label->Width(), 812);
     EXPECT_EQ(label->Height(), 1218);
 
-    const struct {
-        const char* what;
-        int x0, y0, x1, y1;
-        double blackAtLeast, blackAtMost;
-    } regions[] = {
-        {"inside the solid rectangle", 60, 60, 220, 120, 0.99, 1.0},
-        {"inside the hollow circle", 350, 90, 400, 140, 0.0, 0.0},
-        {"the circle's outline", 300, 40, 450, 190, 0.05, 0.5},
-        {"the graphic", 570, 50, 750, 180, 0.99, 1.0},
-        {"the text", 40, 250, 740, 340, 0.05, 0.6},
-        {"the line", 60, 398, 750, 402, 0.99, 1.0},
-        {"the arrow", 40, 450, 340, 570, 0.2, 0.9},
-        {"inside the triangle", 610, 470, 650, 500, 0.99, 1.0},
-        {"below every object", 0, 700, 812, 1218, 0.0, 0.0},
-        {"between the objects", 250, 200, 290, 240, 0.0, 0.0},
-    };
-    for (const auto& r : regions) {
-        const double area = double(r.x1 - r.x0) * (r.y1 - r.y0);
-        const double black = BlackDots(*label, r.x0, r.y0, r.x1, r.y1) / area;
-        EXPECT_GE(black, r.blackAtLeast) << r.what;
-        EXPECT_LE(black, r.blackAtMost) << r.what;
-    }
+    ExpectRegions(*label, {{"inside the solid rectangle", 60, 60, 220, 120, 0.99, 1.0},
+                           {"inside the hollow circle", 350, 90, 400, 140, 0.0, 0.0},
+                           {"the circle's outline", 300, 40, 450, 190, 0.05, 0.5},
+                           {"the graphic", 570, 50, 750, 180, 0.99, 1.0},
+                           {"the text", 40, 250, 740, 340, 0.05, 0.6},
+                           {"the line", 60, 398, 750, 402, 0.99, 1.0},
+                           {"the arrow", 40, 450, 340, 570, 0.2, 0.9},
+                           {"inside the triangle", 610, 470, 650, 500, 0.99, 1.0},
+                           {"below every object", 0, 700, 812, 1218, 0.0, 0.0},
+                           {"between the objects", 250, 200, 290, 240, 0.0, 0.0}});
 }
 
 TEST_F(PrintJob, ReportsWhatTheSessionPostedAndAskedInOrder)

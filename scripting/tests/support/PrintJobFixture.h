@@ -1,10 +1,13 @@
 // A test fixture for script files printed end to end through print_job: the
-// printer's device folder, the folder's test data, the labels a run printed,
-// how black parts of a label are, and the lines of a parser's log.
+// printer's device folder and its graphics store, the folder's test data, the
+// labels a run printed, how black parts of a label are, and the lines of a
+// parser's log.
 #pragma once
 
 #include "DeviceFolderFixture.h"
 #include "support/PrintJobRunner.h"
+
+#include "easel/ImageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,37 @@ protected:
     {
         const char* folder = std::getenv("TOVRA_TEST_DATA");
         return std::filesystem::path(folder ? folder : "") / name;
+    }
+
+    // A file of the test's own folder with the text.
+    std::filesystem::path WriteFile(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path file = m_folder / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    // The printer's graphics store, made when missing.
+    std::filesystem::path GraphicsStore() const
+    {
+        const std::filesystem::path store = device / "SD" / "Store" / "Graphics";
+        std::filesystem::create_directories(store);
+        return store;
+    }
+
+    // A black square of side dots in the printer's graphics store.
+    void StoreGraphic(const std::string& name, int side = 20)
+    {
+        easel::Raster square(side, side);
+        square.FillRect(0, 0, side, side);
+        ASSERT_TRUE(easel::WritePng(square, GraphicsStore() / name));
+    }
+
+    // A file of the test data copied into the printer's graphics store.
+    void StoreDataGraphic(const std::string& name)
+    {
+        std::filesystem::copy_file(Data(name), GraphicsStore() / name,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     // The labels a run printed, in print order; the run must have gone
