@@ -6,6 +6,7 @@
 #include "DeviceFolderFixture.h"
 #include "KVNData.h"
 #include "KVNParser.h"
+#include "ParserTestSupport.h"
 
 #include "wince/CodePage.h"
 
@@ -15,18 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-using Commands = std::vector<std::string>;
-using Lines = std::vector<std::string>;
-
-inline std::string Shown(const LabelCommand& command)
-{
-    std::string text = std::to_string(command.id);
-    for (const CString& param : command.params) {
-        text += "|" + wince::Narrow(param.str());
-    }
-    return text;
-}
 
 // The lines joined with CR LF, each ending in it.
 inline std::string Script(std::initializer_list<std::string> lines)

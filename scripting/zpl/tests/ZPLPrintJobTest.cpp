@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,20 +19,6 @@ using Region = LabelRegion;
 
 class ZplPrintJob : public PrintJobFixture {
 protected:
-    fs::path WriteJob(const std::string& name, const std::string& text)
-    {
-        const fs::path file = m_folder / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-    void StoreGraphic(const std::string& name)
-    {
-        const fs::path store = device / "SD" / "Store" / "Graphics";
-        fs::create_directories(store);
-        fs::copy_file(Data(name), store / name, fs::copy_options::overwrite_existing);
-    }
-
     std::vector<std::string> ZplLog() const { return LogOf("ZPL_ERROR_LOG.TXT"); }
 };
 
@@ -63,7 +50,7 @@ TEST_F(ZplPrintJob, AGraphicComesFromTheStore)
     const Region logo{"the stored logo's frame", 0, 0, 300, 30, 0.99, 1.0};
     const Region text{"the text under the logo", 40, 360, 480, 410, 0.05, 0.6};
 
-    StoreGraphic("ZLOGO.BMP");
+    StoreDataGraphic("ZLOGO.BMP");
     auto labels = Labels(RunPrintJob(device, Data("stored_graphic.zpl")));
     ASSERT_EQ(labels.size(), 1u);
     ExpectRegions(*labels[0], {logo, text,
@@ -94,7 +81,7 @@ TEST_F(ZplPrintJob, AJobOfSeveralLabelsPrintsThemInOrderWithTheirCopies)
 TEST_F(ZplPrintJob, AWiderModulePrintsAWiderCode)
 {
     const auto labels = Labels(RunPrintJob(
-        device, WriteJob("widths.zpl", "^XA^BY2^FO20,20^BCN,80,N^FD12345678^FS^BY4^FO20,200^BCN,80,N^FD12345678^FS^XZ")));
+        device, WriteFile("widths.zpl", "^XA^BY2^FO20,20^BCN,80,N^FD12345678^FS^BY4^FO20,200^BCN,80,N^FD12345678^FS^XZ")));
     ASSERT_EQ(labels.size(), 1u);
     const auto narrow = easel_test::BlackBox(*labels[0], 0, 0, 812, 150);
     const auto wide = easel_test::BlackBox(*labels[0], 0, 150, 812, 350);
