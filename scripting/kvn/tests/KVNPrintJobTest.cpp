@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,7 +33,12 @@ protected:
     std::vector<std::shared_ptr<const easel::Raster>> Print(const std::string& script)
     {
         const char* data = std::getenv("TOVRA_TEST_DATA");
-        m_result = RunPrintJob(m_device, fs::path(data ? data : "") / script);
+        return PrintFile(fs::path(data ? data : "") / script);
+    }
+
+    std::vector<std::shared_ptr<const easel::Raster>> PrintFile(const fs::path& file)
+    {
+        m_result = RunPrintJob(m_device, file);
         EXPECT_EQ(m_result.exitCode, 0) << m_result.output;
         std::vector<std::shared_ptr<const easel::Raster>> labels;
         for (const fs::path& png : m_result.labels) {
@@ -58,6 +64,17 @@ protected:
     fs::path m_device;
     PrintJobResult m_result;
 };
+
+// The local date as yyyy-MM-dd.
+std::string Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
 
 struct Region {
     const char* what;
@@ -179,6 +196,23 @@ TEST_F(KvnPrintJob, DateAndTimePrintInTheirFormats)
     // yyyy-MM-dd at 0.1, 0.1 inch and HH:mm:ss at 0.1, 0.6 inch.
     EXPECT_GT(BlackDots(*labels[0], 20, 20, 300, 70), 200);
     EXPECT_GT(BlackDots(*labels[0], 20, 121, 300, 171), 200);
+
+    // The date prints as today's date written out as a fixed text does.
+    const std::string today = Today();
+    const fs::path fixed = m_folder / "today.kvn";
+    std::ofstream(fixed, std::ios::binary) << "STARTKVN\r\nSTARTLABEL\r\nSTARTTEXT\r\nTEXT " << today
+                                           << "\r\nPOSITION 0.1, 0.1\r\nFONTTYPE FREEFORM 14\r\nENDTEXT\r\n"
+                                              "ENDLABEL\r\nENDKVN\r\n";
+    const auto written = PrintFile(fixed);
+    ASSERT_EQ(written.size(), 1u);
+    if (Today() != today) {
+        GTEST_SKIP() << "the date changed while the labels printed";
+    }
+    for (int y = 0; y < 101; ++y) {
+        for (int x = 0; x < labels[0]->Width(); ++x) {
+            ASSERT_EQ(labels[0]->Get(x, y), written[0]->Get(x, y)) << "at " << x << ", " << y << " for " << today;
+        }
+    }
 }
 
 } // namespace
