@@ -36,6 +36,11 @@ public:
     // marker gets a line in the session's log. True when a job was posted.
     bool ProcessIncomingFile(const BYTE* data, int length);
 
+    // The largest job taken, in bytes: a job that grows past it, from a file
+    // or from chunks, is dropped with a line in its language's log, so an
+    // outsized file cannot take the printer's memory.
+    static constexpr int MAX_JOB_BYTES = 4 * 1024 * 1024;
+
     // In-progress flags of the state word, one per language.
     static constexpr UINT STATE_ZPL = 0x01;
     static constexpr UINT STATE_KVN = 0x02;
@@ -61,8 +66,8 @@ private:
     int PendingLanguage() const;
     CString PendingEndMarker() const;
     // Forgets a pending job that will not be printed, with a line in its
-    // language's log.
-    void DropUnfinishedJob(const CString& reason);
+    // language's log that counts its bytes and the refused ones.
+    void DropUnfinishedJob(const CString& reason, int refusedBytes = 0);
 
     CWnd* m_pTargetWnd;
     UINT m_nMessageId;

@@ -7,7 +7,6 @@
 #include "mfc/CWnd.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -134,7 +133,9 @@ CProcessScriptLanguageData::Outcome CProcessScriptLanguageData::Take(const BYTE*
     }
 
     if (!AddScriptingData(data, length)) {
-        DropUnfinishedJob(L"The job is too large to gather");
+        CString reason;
+        reason.Format(L"The job is larger than the %d bytes a job may hold", MAX_JOB_BYTES);
+        DropUnfinishedJob(reason, length);
         return Outcome::Dropped;
     }
 
@@ -154,7 +155,7 @@ bool CProcessScriptLanguageData::AddScriptingData(const BYTE* data, int length)
     if (length <= 0) {
         return true;
     }
-    if (static_cast<size_t>(length) > static_cast<size_t>(INT_MAX) - m_PendingData.size()) {
+    if (static_cast<size_t>(length) > MAX_JOB_BYTES - m_PendingData.size()) {
         return false;
     }
     try {
@@ -187,13 +188,13 @@ CString CProcessScriptLanguageData::PendingEndMarker() const
     return markers ? Quoted(markers->end) : CString();
 }
 
-void CProcessScriptLanguageData::DropUnfinishedJob(const CString& reason)
+void CProcessScriptLanguageData::DropUnfinishedJob(const CString& reason, int refusedBytes)
 {
     const int language = PendingLanguage();
     if (language != SCRIPT_LANGUAGE_NONE) {
         CString message;
-        message.Format(L"%s: the %s job of %d bytes was not printed", reason.GetString(), ScriptLanguageName(language),
-                       static_cast<int>(m_PendingData.size()));
+        message.Format(L"%s: the %s job of %lld bytes was not printed", reason.GetString(), ScriptLanguageName(language),
+                       static_cast<long long>(m_PendingData.size()) + refusedBytes);
         CLogging(ScriptLanguageLogName(language)).Log(message);
     }
     m_nState = 0;

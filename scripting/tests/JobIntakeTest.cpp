@@ -193,6 +193,38 @@ TEST_F(JobIntakeHandOver, PostsAOneMegabyteZplFileWhole)
     EXPECT_EQ(m_posted[0].bytes, file);
 }
 
+TEST_F(JobIntakeHandOver, TakesAJobUpToItsLimitAndDropsALargerOne)
+{
+    const auto zplOf = [](size_t size) {
+        std::string job = "^XA^FD";
+        job.resize(size - 3, 'x');
+        return job + "^XZ";
+    };
+    const size_t limit = CProcessScriptLanguageData::MAX_JOB_BYTES;
+    EXPECT_TRUE(File(zplOf(limit)));
+    ASSERT_EQ(m_posted.size(), 1u);
+    EXPECT_EQ(m_posted[0].bytes.size(), limit);
+
+    m_posted.clear();
+    EXPECT_FALSE(File(zplOf(limit + 1)));
+    EXPECT_TRUE(m_posted.empty());
+    EXPECT_NE(ReadLog(L"ZPL_ERROR_LOG.TXT")
+                  .find("The job is larger than the 4194304 bytes a job may hold: the ZPL job of 4194305 bytes was "
+                        "not printed"),
+              std::string::npos);
+
+    // A stream that grows past the limit loses that job only: its rest holds
+    // no start marker, and the next job is taken.
+    const std::string quarter(limit / 4, 'x');
+    EXPECT_TRUE(Chunk("^XA" + quarter));
+    for (int i = 0; i < 4; ++i) {
+        Chunk(quarter);
+    }
+    EXPECT_FALSE(Chunk("^XZ"));
+    EXPECT_TRUE(Chunk(kZpl));
+    EXPECT_EQ(m_posted, (std::vector<PostedJob>{{SCRIPT_LANGUAGE_ZPL, kZpl}}));
+}
+
 // The sanitizer's leak check holds the intake to account for each record and
 // buffer it does not hand over.
 TEST_F(JobIntakeHandOver, FreesWhatItCannotHandOver)

@@ -1,5 +1,7 @@
 #include "easel/Label.h"
 
+#include "easel/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,16 +32,28 @@ int Label::LengthDots(const PrinterProfile& printer) const
 
 YDrawObj* Label::Find(int id) const
 {
-    for (const auto& object : objects) {
-        if (object->GetID() == id) {
-            return object.get();
-        }
+    if (id > m_highestId) {
+        return nullptr;
     }
-    return nullptr;
+    // From the newest: the object just made is the one looked for most.
+    auto it = std::find_if(objects.rbegin(), objects.rend(), [id](const auto& o) { return o->GetID() == id; });
+    return it == objects.rend() ? nullptr : it->get();
 }
 
 YDrawObj* Label::Add(std::unique_ptr<YDrawObj> object)
 {
+    if (!object) {
+        return nullptr;
+    }
+    if (IsFull()) {
+        if (!m_bFullLogged) {
+            Log(L"The label holds " + std::to_wstring(kMaxObjects) + L" objects, the most it can: the others are "
+                L"left out");
+            m_bFullLogged = true;
+        }
+        return nullptr;
+    }
+    m_highestId = std::max(m_highestId, object->GetID());
     objects.push_back(std::move(object));
     return objects.back().get();
 }
@@ -50,17 +64,22 @@ bool Label::Remove(const YDrawObj* object)
     if (it == objects.end()) {
         return false;
     }
+    const int id = (*it)->GetID();
     objects.erase(it);
+    if (id == m_highestId) {
+        m_highestId = 0;
+        for (const auto& o : objects) {
+            m_highestId = std::max(m_highestId, o->GetID());
+        }
+    }
     return true;
 }
 
-int Label::NextFreeId() const
+void Label::RemoveAll()
 {
-    int id = 0;
-    for (const auto& object : objects) {
-        id = std::max(id, object->GetID());
-    }
-    return id + 1;
+    objects.clear();
+    m_highestId = 0;
+    m_bFullLogged = false;
 }
 
 bool Label::HasPromptedFields() const

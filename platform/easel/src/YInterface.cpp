@@ -193,7 +193,7 @@ void YInterface::RotateLabelTenthsDeg(int labelIndex, POSITION, int tenths)
 void YInterface::DeleteAllLabelObjects()
 {
     DeselectAll();
-    m_label->objects.clear();
+    m_label->RemoveAll();
 }
 
 int YInterface::GetLabelObjectCount() const
@@ -325,7 +325,8 @@ YDrawObj* YInterface::CreateMultiLine()
 
 BOOL YInterface::SetSelectByObject(YDrawObj* object, int addToSelection)
 {
-    const bool onLabel = std::any_of(m_label->objects.begin(), m_label->objects.end(),
+    // From the newest: the object just made is the one selected most.
+    const bool onLabel = std::any_of(m_label->objects.rbegin(), m_label->objects.rend(),
                                      [&](const auto& o) { return o.get() == object; });
     if (!object || !onLabel) {
         return FALSE;

@@ -38,10 +38,21 @@ public:
     int WidthDots(const PrinterProfile& printer) const;
     int LengthDots(const PrinterProfile& printer) const;
 
+    // A label holds at most this many objects: a job that makes more would
+    // hold the printer for as long as drawing them all takes.
+    static constexpr size_t kMaxObjects = 10000;
+
     YDrawObj* Find(int id) const;
+    // The object, now on the label; null, with a log line the first time,
+    // when the label is full.
     YDrawObj* Add(std::unique_ptr<YDrawObj> object);
     bool Remove(const YDrawObj* object);
-    int NextFreeId() const;
+    void RemoveAll();
+    bool IsFull() const { return objects.size() >= kMaxObjects; }
+    // One more than the highest id on the label. Objects are added, removed
+    // and looked up through the members above, which keep that id at hand:
+    // a label of many objects is built in linear time.
+    int NextFreeId() const { return m_highestId + 1; }
     bool HasPromptedFields() const;
 
     CString name;
@@ -58,6 +69,10 @@ public:
     float offsetYInches = 0.0f;
     int rotationTenths = 0;            // counter-clockwise, about the label's centre
     std::vector<std::unique_ptr<YDrawObj>> objects;
+
+private:
+    int m_highestId = 0;
+    bool m_bFullLogged = false;
 };
 
 // Print-data kinds: what varies from label to label.
