@@ -14,6 +14,8 @@
 #include "mfc/CString.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class KVNParser : public CLanguageParserBase {
 public:
@@ -118,9 +120,15 @@ private:
     // A new command of the id at the end of the command list.
     LabelCommand& AddCommand(int id);
     void AddCommand(int id, const CString& param);
+    // Sends a label-level keyword's command, and remembers it for the labels
+    // after it when it sets the label itself.
+    void AddLabelSetting(const Keyword& keyword, const CString& value);
     void Log(const CString& message);
     KVNCommandBuilder Builder() const { return KVNCommandBuilder(*m_pKVNData, *this); }
 
+    // Label length, orientation and rotation given in this job so far, by
+    // command id, in the order they were first given.
+    std::vector<std::pair<int, CString>> m_LabelSettings;
     KVNData* m_pKVNData = nullptr;
     // Stands in when the parser was given no KVN family data.
     std::unique_ptr<KVNData> m_pOwnData;

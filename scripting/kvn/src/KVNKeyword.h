@@ -20,6 +20,8 @@ struct KVNParser::Keyword {
     const wchar_t* syntax = nullptr;
     // The command a label-level keyword sends.
     int command = 0;
+    // The command sets the label itself, which a new label forgets.
+    bool perLabel = false;
     // An object block: its bit, the reset when it opens, the builder when it
     // closes and the attribute without which it builds nothing.
     UINT block = 0;

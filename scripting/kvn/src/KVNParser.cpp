@@ -4,6 +4,7 @@
 
 #include "KVNKeyword.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -32,18 +33,21 @@ const KVNParser::Keyword KVNParser::kKeywords[] = {
     {.name = L"TEARORCUTBETWEENEACHLABEL", .handler = &K::TearOrCutBetweenEachLabel},
     {.name = L"TEARORCUTATENDOFJOB", .handler = &K::TearOrCutAtEndOfJob},
     {.name = L"DONTTEARORCUT", .handler = &K::DontTearOrCut},
-    {.name = L"LABELWIDTH", .handler = &K::StoreLabelLength, .first = &KVNData::LabelLength, .command = LC_LABEL_LENGTH},
-    {.name = L"LABELNEGATIVE", .handler = &K::LabelNegative},
+    {.name = L"LABELWIDTH", .handler = &K::StoreLabelLength, .first = &KVNData::LabelLength, .command = LC_LABEL_LENGTH,
+     .perLabel = true},
+    {.name = L"LABELNEGATIVE", .handler = &K::LabelNegative, .command = LC_LABEL_NEGATIVE, .perLabel = true},
     {.name = L"SETPRINTSPEED", .handler = &K::StoreAndSend, .first = &KVNData::Speed, .command = LC_PRINT_SPEED},
     {.name = L"SETPRINTDENSITY", .handler = &K::StoreAndSend, .first = &KVNData::Heat, .command = LC_PRINT_DENSITY},
     {.name = L"LABELMIRROR", .handler = &K::LabelMirror},
-    {.name = L"LABELROTATE", .handler = &K::StoreAndSend, .first = &KVNData::LabelRotate, .command = LC_PRINT_ROTATION},
+    {.name = L"LABELROTATE", .handler = &K::StoreAndSend, .first = &KVNData::LabelRotate,
+     .command = LC_PRINT_ROTATION, .perLabel = true},
     {.name = L"SETUNITS", .handler = &K::SetUnits},
     {.name = L"LABELORIENTATION", .handler = &K::StoreAndSend, .first = &KVNData::Orientation,
-     .command = LC_LABEL_ORIENTATION},
+     .command = LC_LABEL_ORIENTATION, .perLabel = true},
     {.name = L"LABELOFFSET", .handler = &K::LabelOffset, .first = &KVNData::OffsetX, .second = &KVNData::OffsetY,
      .syntax = L"Invalid Syntax for LABELOFFSET command: ", .command = LC_LABEL_OFFSET},
-    {.name = L"LABELHEIGHT", .handler = &K::StoreLabelLength, .first = &KVNData::LabelHeight, .command = LC_LABEL_LENGTH},
+    {.name = L"LABELHEIGHT", .handler = &K::StoreLabelLength, .first = &KVNData::LabelHeight, .command = LC_LABEL_LENGTH,
+     .perLabel = true},
     {.name = L"MATCHTAPE", .handler = &K::StoreAndSend, .first = &KVNData::MatchMedia, .command = LC_MATCH_TAPE},
     {.name = L"MATCHRIBBON", .handler = &K::StoreAndSend, .first = &KVNData::MatchRibbon, .command = LC_MATCH_RIBBON},
     {.name = L"STARTSHAPE", .handler = &K::OpenBlock, .blocks = KVN_LABEL, .refusal = kNoLabel, .block = KVN_SHAPE,
@@ -206,6 +210,27 @@ void KVNParser::AddCommand(int id, const CString& param)
     AddCommand(id).params.Add(param);
 }
 
+void KVNParser::AddLabelSetting(const Keyword& keyword, const CString& value)
+{
+    AddCommand(keyword.command, value);
+    if (!keyword.perLabel) {
+        return;
+    }
+    // A length, by LABELWIDTH, LABELHEIGHT or LABELNEGATIVE, is one setting;
+    // an empty one changes nothing.
+    const int id = keyword.command == LC_LABEL_NEGATIVE ? LC_LABEL_LENGTH : keyword.command;
+    if (id == LC_LABEL_LENGTH && value.IsEmpty()) {
+        return;
+    }
+    auto same = std::find_if(m_LabelSettings.begin(), m_LabelSettings.end(),
+                             [&](const auto& setting) { return setting.first == id; });
+    if (same == m_LabelSettings.end()) {
+        m_LabelSettings.emplace_back(id, value);
+    } else {
+        same->second = value;
+    }
+}
+
 void KVNParser::Log(const CString& message)
 {
     m_pLog->Log(message);
@@ -239,6 +264,11 @@ bool KVNParser::Ignore(const Keyword&, const CString&)
 bool KVNParser::StartLabel(const Keyword&, const CString&)
 {
     AddCommand(LC_NEW_LABEL);
+    // A new label starts at the media's length, orientation and rotation:
+    // those this job gave go to every label after them.
+    for (const auto& [id, value] : m_LabelSettings) {
+        AddCommand(id, value);
+    }
     AddState(KVN_LABEL);
     return true;
 }
@@ -283,13 +313,13 @@ bool KVNParser::StoreLabelLength(const Keyword& keyword, const CString& value)
     // Kept in dots, so that a later job of the family can send it as it is.
     CString& length = m_pKVNData->*keyword.first;
     length = Builder().Dots(value);
-    AddCommand(keyword.command, length);
+    AddLabelSetting(keyword, length);
     return true;
 }
 
-bool KVNParser::LabelNegative(const Keyword&, const CString&)
+bool KVNParser::LabelNegative(const Keyword& keyword, const CString&)
 {
-    AddCommand(LC_LABEL_NEGATIVE, m_pKVNData->LabelLength);
+    AddLabelSetting(keyword, m_pKVNData->LabelLength);
     return true;
 }
 
@@ -302,7 +332,7 @@ bool KVNParser::LabelMirror(const Keyword&, const CString&)
 bool KVNParser::StoreAndSend(const Keyword& keyword, const CString& value)
 {
     m_pKVNData->*keyword.first = value;
-    AddCommand(keyword.command, value);
+    AddLabelSetting(keyword, value);
     return true;
 }
 

@@ -53,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(LabelLevel, KvnCommands, ::testing::Values(
     JobCase{"supplies", {"MATCHTAPE t-100", "MATCHRIBBON R-2"}, {"36|T-100", "35|R-2"}},
     JobCase{"units send nothing", {"SETUNITS MM", "SETUNITS"}, {}},
     JobCase{"print quantity", {"STARTLABEL", "ENDLABEL 3", "STARTLABEL", "ENDLABEL"},
-            {"1", "14|3", "5", "1", "14|1", "5"}}));
+            {"1", "14|3", "5", "1", "14|1", "5"}},
+    // A new label starts at the media's length, orientation and rotation.
+    JobCase{"length, orientation and rotation reach every later label",
+            {"LABELWIDTH 2", "LABELROTATE 90", "SETPRINTSPEED 3", "LABELORIENTATION L", "LABELHEIGHT 1",
+             "STARTLABEL", "ENDLABEL", "LABELROTATE 180", "STARTLABEL"},
+            {"16|600", "32|90", "33|3", "29|L", "16|300", "1", "16|300", "32|90", "29|L", "14|1", "5", "32|180", "1",
+             "16|300", "32|180", "29|L"}},
+    JobCase{"a negative length is the length; an empty one is not given",
+            {"LABELNEGATIVE", "STARTLABEL", "LABELWIDTH 1", "LABELNEGATIVE", "STARTLABEL"},
+            {"28|", "1", "16|300", "28|300", "1", "16|300"}}));
 
 INSTANTIATE_TEST_SUITE_P(Objects, KvnCommands, ::testing::Values(
     JobCase{"shape", {"STARTLABEL", "STARTSHAPE", "SHAPETYPE RECTANGLE", "POSITION 1.5, 0.25", "WIDTH 1",

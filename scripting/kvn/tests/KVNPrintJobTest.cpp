@@ -87,6 +87,8 @@ TEST_F(KvnPrintJob, TextsPrintSizedAndPlacedInInches)
     ASSERT_EQ(labels.size(), 1u);
     const easel::Raster& label = *labels[0];
     ExpectCleanLogs();
+    // LABELWIDTH 2, given before the label, is its length.
+    EXPECT_EQ(label.Height(), 406);
 
     // Free-form text at 0.2, 0.1 inch.
     EXPECT_GT(BlackDots(label, 40, 20, 300, 70), 200);
@@ -130,6 +132,8 @@ TEST_F(KvnPrintJob, BarCodesScanToTheirDataWherePlacedInMillimetres)
     const auto labels = Print("barcodes.kvn");
     ASSERT_EQ(labels.size(), 1u);
     ExpectCleanLogs();
+    // 80 mm long.
+    EXPECT_EQ(labels[0]->Height(), 639);
     // Each in its own band of the label, 8 dots to the millimetre.
     const struct {
         const char* what;

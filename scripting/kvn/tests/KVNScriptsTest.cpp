@@ -34,10 +34,10 @@ TEST_F(KvnParserFixture, TheScriptsOfTheTestDataParseCleanly)
         const char* file;
         std::vector<int> ids;
     } cases[] = {
-        {"text.kvn", {16, 26, 1, 19, 19, 19, 14, 5}},
-        {"barcodes.kvn", {16, 1, 9, 9, 9, 9, 14, 5}},
-        {"shapes.kvn", {16, 1, 18, 18, 18, 18, 18, 18, 18, 18, 10, 25, 25, 14, 5}},
-        {"serial.kvn", {16, 1, 21, 24, 14, 5}},
+        {"text.kvn", {16, 26, 1, 16, 19, 19, 19, 14, 5}},
+        {"barcodes.kvn", {16, 1, 16, 9, 9, 9, 9, 14, 5}},
+        {"shapes.kvn", {16, 1, 16, 18, 18, 18, 18, 18, 18, 18, 18, 10, 25, 25, 14, 5}},
+        {"serial.kvn", {16, 1, 16, 21, 24, 14, 5}},
         {"prompt.kvn", {1, 20, 23, 14, 5}},
         {"datetime.kvn", {1, 22, 22, 14, 5}},
     };

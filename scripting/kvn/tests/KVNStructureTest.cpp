@@ -174,7 +174,7 @@ TEST_F(KvnStructure, TheFactoryGivesKvnJobsAParserOnTheSharedData)
                               "ENDTEXT", "ENDLABEL", "ENDKVN"});
     LabelCommandList out;
     first->ParseData(reinterpret_cast<unsigned char*>(job.data()), static_cast<int>(job.size()), &out);
-    ASSERT_EQ(out.GetSize(), 6);
+    ASSERT_EQ(out.GetSize(), 7);
     for (LabelCommand* command : out) {
         delete command;
     }
