@@ -3,6 +3,7 @@
 #include "wince/CodePage.h"
 #include "wince/Files.h"
 #include "wince/NoCase.h"
+#include "wince/Utf8.h"
 
 #include <cstdio>
 #include <optional>
@@ -20,54 +21,6 @@ std::wstring Trim(std::wstring_view text)
     }
     const auto last = text.find_last_not_of(L" \t");
     return std::wstring(text.substr(first, last - first + 1));
-}
-
-// Strict UTF-8; nothing when the bytes are not UTF-8.
-std::optional<std::wstring> FromUtf8(std::string_view bytes)
-{
-    std::wstring text;
-    for (size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= bytes.size()) {
-            return std::nullopt;
-        }
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        text += static_cast<wchar_t>(code);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return text;
-}
-
-std::string ToUtf8(std::wstring_view text)
-{
-    std::string bytes;
-    for (wchar_t ch : text) {
-        const auto code = static_cast<char32_t>(ch);
-        if (code < 0x80) {
-            bytes += static_cast<char>(code);
-        } else if (code < 0x800) {
-            bytes += static_cast<char>(0xC0 | (code >> 6));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (code >> 12));
-            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (code >> 18));
-            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return bytes;
 }
 
 std::wstring FromUtf16(std::string_view bytes)
@@ -151,8 +104,8 @@ BOOL CIniFile::LoadIniFile(const CString& cePath)
         text = FromUtf16(std::string_view(bytes).substr(2));
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8Bom;
-        text = FromUtf8(std::string_view(bytes).substr(3)).value_or(wince::Widen(bytes.substr(3)));
-    } else if (auto utf8 = FromUtf8(bytes)) {
+        text = wince::FromStrictUtf8(std::string_view(bytes).substr(3)).value_or(wince::Widen(bytes.substr(3)));
+    } else if (auto utf8 = wince::FromStrictUtf8(bytes)) {
         m_encoding = Encoding::Utf8;
         text = std::move(*utf8);
     } else {
@@ -293,10 +246,10 @@ BOOL CIniFile::SaveFile()
         bytes = ToUtf16(text);
         break;
     case Encoding::Utf8Bom:
-        bytes = "\xEF\xBB\xBF" + ToUtf8(text);
+        bytes = "\xEF\xBB\xBF" + wince::ToUtf8(text);
         break;
     case Encoding::Utf8:
-        bytes = ToUtf8(text);
+        bytes = wince::ToUtf8(text);
         break;
     case Encoding::Ansi:
         bytes = wince::Narrow(text);

@@ -1,6 +1,7 @@
 #include "console/LcdView.h"
 
 #include "mfc/Screen.h"
+#include "wince/Utf8.h"
 
 #include <cstring>
 
@@ -24,20 +25,6 @@ constexpr const char* kHelp = "↑ ↓ ← → arrows   Enter = Return   m or F2
 int CellHeight(CellShape shape)
 {
     return shape == CellShape::Quadrants ? 2 : 4;
-}
-
-void AppendUtf8(std::string& out, char32_t ch)
-{
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
 }
 
 std::string MoveTo(int row, int column)
@@ -84,7 +71,7 @@ std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow)
             for (int dy = 0; dy < 4; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
                     if (picture.GetPixel(x + dx, top + dy)) dots |= 1u << kBrailleBit[dy][dx];
-            AppendUtf8(out, 0x2800 + dots);
+            wince::AppendUtf8(out, 0x2800 + dots);
         }
     }
     return out;

@@ -1,5 +1,7 @@
 #include "EngineRecords.h"
 
+#include "wince/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,25 +51,6 @@ void AppendUnit(std::string& bytes, char16_t unit)
 {
     bytes += static_cast<char>(unit & 0xFF);
     bytes += static_cast<char>(unit >> 8);
-}
-
-void AppendUtf8(std::string& text, char32_t code)
-{
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 } // namespace
@@ -156,7 +139,7 @@ std::optional<std::string> TextBeforeZero(const BYTE* bytes, size_t size)
                 i += 2;
             }
         }
-        AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? U'\uFFFD' : unit);
+        wince::AppendUtf8(text, unit);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "easel/Barcode.h"
 
 #include "wince/CodePage.h"
+#include "wince/Utf8.h"
 
 #include <zint.h>
 
@@ -47,45 +48,6 @@ bool SameNoCase(std::wstring_view a, std::wstring_view b)
            });
 }
 
-std::string ToUtf8(std::wstring_view text)
-{
-    std::string out;
-    for (wchar_t wc : text) {
-        const auto c = static_cast<char32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::wstring FromUtf8(const unsigned char* text)
-{
-    std::wstring out;
-    for (const unsigned char* p = text; *p;) {
-        char32_t c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) {
-            c = (c << 6) | (*p++ & 0x3F);
-        }
-        out += static_cast<wchar_t>(c);
-    }
-    return out;
-}
-
 bool IsCodabarStartStop(wchar_t c)
 {
     return (c >= L'A' && c <= L'D');
@@ -112,7 +74,7 @@ std::string PrepareData(const Symbology& symbology, std::wstring text, int& inpu
             inputMode |= GS1NOCHECK_MODE;
         }
     }
-    return ToUtf8(text);
+    return wince::ToUtf8(text);
 }
 
 // UPC and EAN data take a fixed number of digits, or one more with their
@@ -234,7 +196,7 @@ bool EncodeBarcode(const Symbology& symbology, const CString& data, bool checkCh
         const float height = zs->row_height[row];
         symbol.rowHeights.push_back(height > 0 ? height : defaultRowHeight);
     }
-    symbol.text = FromUtf8(zs->text);
+    symbol.text = wince::FromUtf8(reinterpret_cast<const char*>(zs->text));
     if (symbology.shape == SymbolShape::Maxicode && zs->vector) {
         ReadVector(*zs, symbol);
     }

@@ -1,16 +1,13 @@
 // Names on the Linux side are UTF-8 bytes; names on the Windows CE side are
-// wide text. Bytes that are not UTF-8 (a name written by another system on
-// the USB drive) read as Windows-1252.
+// wide text.
 #pragma once
+
+#include "wince/Utf8.h"
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace wince {
-
-std::string ToUtf8(std::wstring_view text);
-std::wstring FromUtf8(std::string_view bytes);
 
 inline std::filesystem::path ToLinuxName(std::wstring_view text)
 {
