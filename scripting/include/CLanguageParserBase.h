@@ -23,7 +23,7 @@ public:
     explicit CLanguageParserBase(ScriptData* data);
     CLanguageParserBase(const CLanguageParserBase&) = delete;
     CLanguageParserBase& operator=(const CLanguageParserBase&) = delete;
-    // Deletes the log; the commands belong to whoever received them.
+    // Deletes the log and the commands no one received.
     virtual ~CLanguageParserBase();
 
     // Parses one whole job and appends, in order, every command it built to
@@ -52,6 +52,13 @@ public:
     void ConvertPointsToDots(CString& value) const;
 
 protected:
+    // A job's bytes as text, read in the job code page.
+    static CString JobText(const unsigned char* buffer, int length);
+    // Deletes the commands built so far, which no one received.
+    void DeleteCommands();
+    // Appends the commands built to out, which owns them from then on.
+    void HandOverCommands(LabelCommandList* out);
+
     LabelCommandList m_LabelCommands;
     UINT m_nState = 0;
     // For the derived parser's own use.

@@ -1,8 +1,11 @@
 #include "CLanguageParserBase.h"
 
+#include "wince/CodePage.h"
+
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <string_view>
 
 namespace {
 
@@ -33,7 +36,34 @@ int TruncateToInt(double value)
 
 CLanguageParserBase::CLanguageParserBase(ScriptData* data) : m_pScriptData(data) {}
 
-CLanguageParserBase::~CLanguageParserBase() = default;
+CLanguageParserBase::~CLanguageParserBase()
+{
+    DeleteCommands();
+}
+
+CString CLanguageParserBase::JobText(const unsigned char* buffer, int length)
+{
+    if (!buffer || length <= 0) {
+        return CString();
+    }
+    return CString(wince::Widen(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length))));
+}
+
+void CLanguageParserBase::DeleteCommands()
+{
+    for (LabelCommand* command : m_LabelCommands) {
+        delete command;
+    }
+    m_LabelCommands.RemoveAll();
+}
+
+void CLanguageParserBase::HandOverCommands(LabelCommandList* out)
+{
+    if (out && out != &m_LabelCommands) {
+        out->Append(m_LabelCommands);
+        m_LabelCommands.RemoveAll();
+    }
+}
 
 void CLanguageParserBase::SetParserDPI(int dpi)
 {

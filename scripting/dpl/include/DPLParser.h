@@ -28,7 +28,6 @@ public:
     // data is the family's label data, kept by the parser factory; every job
     // starts with its object attributes at their defaults and in inches.
     explicit DPLParser(ScriptData* data);
-    ~DPLParser() override;
 
     // Parses one whole job and appends its commands to out, which then owns
     // them. Always true: problems go to the log or become script errors.

@@ -21,7 +21,6 @@ class CJPLParser : public CLanguageParserBase {
 public:
     // data is the JPL label data, kept by the parser factory.
     explicit CJPLParser(ScriptData* data);
-    ~CJPLParser() override;
 
     // Parses one whole job and appends the commands to out, which then owns
     // them. Never fails.

@@ -71,29 +71,12 @@ CJPLParser::CJPLParser(ScriptData* data) : CLanguageParserBase(data), m_pJPLData
     m_pLog = std::make_unique<CLogging>(ScriptLanguageLogName(SCRIPT_LANGUAGE_JPL));
 }
 
-CJPLParser::~CJPLParser()
-{
-    // Commands not handed over (a run without ParseData) are still ours.
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-}
-
 bool CJPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    std::string_view bytes;
-    if (buffer && length > 0) {
-        bytes = {reinterpret_cast<const char*>(buffer), static_cast<size_t>(length)};
-    }
     JPLLines lines;
-    CutIntoLines(CString(wince::Widen(bytes)), &lines);
+    CutIntoLines(JobText(buffer, length), &lines);
     parseCommandList(&lines);
-    if (out && out != &m_LabelCommands) {
-        for (LabelCommand* command : m_LabelCommands) {
-            out->Add(command);
-        }
-        m_LabelCommands.RemoveAll();
-    }
+    HandOverCommands(out);
     return true;
 }
 
@@ -122,10 +105,7 @@ void CJPLParser::CutIntoLines(const CString& text, JPLLines* lines)
 
 void CJPLParser::parseCommandList(JPLLines* lines)
 {
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-    m_LabelCommands.RemoveAll();
+    DeleteCommands();
     SetParserUnits(L"m");
     m_Job = JobState{};
     for (const CString& line : *lines) {

@@ -38,7 +38,6 @@ public:
     // data is the family's label data, kept by the parser factory; every
     // job starts with its object attributes at their defaults.
     explicit KVNParser(ScriptData* data);
-    ~KVNParser() override;
 
     // Parses one whole job and appends its commands to out, which then owns
     // them. Always true: problems go to the log and the job goes on.

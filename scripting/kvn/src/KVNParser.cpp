@@ -138,30 +138,16 @@ KVNParser::KVNParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData(d
     m_pKVNData->ResetAllDefaults();
 }
 
-KVNParser::~KVNParser()
-{
-    // Commands not handed over (a run without ParseData) are still ours.
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-}
-
 bool KVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
     parseCommandList(SplitScriptLines(buffer, length));
-    if (out && out != &m_LabelCommands) {
-        out->Append(m_LabelCommands);
-        m_LabelCommands.RemoveAll();
-    }
+    HandOverCommands(out);
     return true;
 }
 
 bool KVNParser::parseCommandList(const ScriptLineList& lines)
 {
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-    m_LabelCommands.RemoveAll();
+    DeleteCommands();
     for (const CString& line : lines) {
         CString plain = line;
         plain.TrimLeft();

@@ -34,7 +34,6 @@ public:
     // data is the family's label data, kept by the parser factory; every
     // job starts with its object attributes at their defaults.
     explicit XKVNParser(ScriptData* data);
-    ~XKVNParser() override;
 
     // Parses one whole job and appends its commands to out, which then owns
     // them. Always true: problems are reported among the commands.
@@ -115,7 +114,6 @@ private:
     // A new command of the id at the end of the command list.
     LabelCommand& AddCommand(int id);
     void AddCommand(int id, const CString& param);
-    void DeleteCommands();
     void Log(const CString& message);
     KVNCommandBuilder Builder() const { return KVNCommandBuilder(*m_pKVNData, *this); }
     KVNData& Data() { return *m_pKVNData; }

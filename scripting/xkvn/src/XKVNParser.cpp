@@ -95,19 +95,9 @@ XKVNParser::XKVNParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData
     m_pKVNData->ResetAllDefaults();
 }
 
-XKVNParser::~XKVNParser()
-{
-    // Commands not handed over (a run without ParseData) are still ours.
-    DeleteCommands();
-}
-
 bool XKVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    std::string_view bytes;
-    if (buffer && length > 0) {
-        bytes = {reinterpret_cast<const char*>(buffer), static_cast<size_t>(length)};
-    }
-    return ParseData(CString(wince::Widen(bytes)), out);
+    return ParseData(JobText(buffer, length), out);
 }
 
 bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
@@ -121,10 +111,7 @@ bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
         DeleteCommands();
         ReportError(error);
     }
-    if (out && out != &m_LabelCommands) {
-        out->Append(m_LabelCommands);
-        m_LabelCommands.RemoveAll();
-    }
+    HandOverCommands(out);
     return true;
 }
 
@@ -343,14 +330,6 @@ LabelCommand& XKVNParser::AddCommand(int id)
 void XKVNParser::AddCommand(int id, const CString& param)
 {
     AddCommand(id).params.Add(param);
-}
-
-void XKVNParser::DeleteCommands()
-{
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-    m_LabelCommands.RemoveAll();
 }
 
 void XKVNParser::Log(const CString& message)

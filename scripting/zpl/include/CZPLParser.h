@@ -34,7 +34,6 @@ public:
 
     // data is the ZPL family's label data, kept by the parser factory.
     explicit CZPLParser(ScriptData* data);
-    ~CZPLParser() override;
 
     // Parses one whole job and appends the commands to out, which then owns
     // them. Never fails: a job without commands gives none.

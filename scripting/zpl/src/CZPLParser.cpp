@@ -85,29 +85,12 @@ CZPLParser::CZPLParser(ScriptData* data) : CLanguageParserBase(data), m_pZPLData
     m_strParserText.Empty();
 }
 
-CZPLParser::~CZPLParser()
-{
-    // Commands not handed over (a run without ParseData) are still ours.
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-}
-
 bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    std::string_view bytes;
-    if (buffer && length > 0) {
-        bytes = {reinterpret_cast<const char*>(buffer), static_cast<size_t>(length)};
-    }
     SegmentList segments;
-    CutIntoSegments(CString(wince::Widen(bytes)), &segments);
+    CutIntoSegments(JobText(buffer, length), &segments);
     parseCommandList(&segments);
-    if (out && out != &m_LabelCommands) {
-        for (LabelCommand* command : m_LabelCommands) {
-            out->Add(command);
-        }
-        m_LabelCommands.RemoveAll();
-    }
+    HandOverCommands(out);
     return true;
 }
 
@@ -132,10 +115,7 @@ void CZPLParser::CutIntoSegments(const CString& text, SegmentList* segments)
 
 bool CZPLParser::parseCommandList(SegmentList* segments)
 {
-    for (LabelCommand* command : m_LabelCommands) {
-        delete command;
-    }
-    m_LabelCommands.RemoveAll();
+    DeleteCommands();
     m_strOriginX.Empty();
     m_strOriginY.Empty();
     m_PendingFont.params.RemoveAll();
