@@ -2,16 +2,12 @@
 // intake, the KVN parser and the label session onto the simulated print
 // engine, read back from the labels it wrote. The engine prints at 203 dpi.
 #include "BarcodeScan.h"
-#include "DeviceFolderFixture.h"
-#include "support/PrintJobRunner.h"
+#include "support/PrintJobFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,47 +17,27 @@ namespace {
 namespace fs = std::filesystem;
 using ZXing::BarcodeFormat;
 
-class KvnPrintJob : public DeviceFolderFixture {
+class KvnPrintJob : public PrintJobFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceFolderFixture::SetUp();
-        m_device = m_folder / "printer";
-    }
-
     // Prints a script of the test data; its labels, each read back.
     std::vector<std::shared_ptr<const easel::Raster>> Print(const std::string& script)
     {
-        const char* data = std::getenv("TOVRA_TEST_DATA");
-        return PrintFile(fs::path(data ? data : "") / script);
+        return PrintFile(Data(script));
     }
 
     std::vector<std::shared_ptr<const easel::Raster>> PrintFile(const fs::path& file)
     {
-        m_result = RunPrintJob(m_device, file);
-        EXPECT_EQ(m_result.exitCode, 0) << m_result.output;
-        std::vector<std::shared_ptr<const easel::Raster>> labels;
-        for (const fs::path& png : m_result.labels) {
-            labels.push_back(LoadLabelImage(png));
-            EXPECT_NE(labels.back(), nullptr) << png;
-        }
-        return labels;
-    }
-
-    std::string Log(const std::string& name) const
-    {
-        std::ifstream file(m_device / "SD" / "Store" / "Logging" / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        m_result = RunPrintJob(device, file);
+        return Labels(m_result);
     }
 
     // Neither the parser nor the session found anything to say.
     void ExpectCleanLogs() const
     {
-        EXPECT_EQ(Log("KVN_ERROR_LOG.TXT"), "");
-        EXPECT_EQ(Log("SESSIONMANAGER_ERROR_LOG.TXT"), "");
+        EXPECT_EQ(LogOf("KVN_ERROR_LOG.TXT"), std::vector<std::string>{});
+        EXPECT_EQ(LogOf("SESSIONMANAGER_ERROR_LOG.TXT"), std::vector<std::string>{});
     }
 
-    fs::path m_device;
     PrintJobResult m_result;
 };
 
@@ -203,10 +179,9 @@ TEST_F(KvnPrintJob, DateAndTimePrintInTheirFormats)
 
     // The date prints as today's date written out as a fixed text does.
     const std::string today = Today();
-    const fs::path fixed = m_folder / "today.kvn";
-    std::ofstream(fixed, std::ios::binary) << "STARTKVN\r\nSTARTLABEL\r\nSTARTTEXT\r\nTEXT " << today
-                                           << "\r\nPOSITION 0.1, 0.1\r\nFONTTYPE FREEFORM 14\r\nENDTEXT\r\n"
-                                              "ENDLABEL\r\nENDKVN\r\n";
+    const fs::path fixed = WriteFile("today.kvn", "STARTKVN\r\nSTARTLABEL\r\nSTARTTEXT\r\nTEXT " + today +
+                                                      "\r\nPOSITION 0.1, 0.1\r\nFONTTYPE FREEFORM 14\r\nENDTEXT\r\n"
+                                                      "ENDLABEL\r\nENDKVN\r\n");
     const auto written = PrintFile(fixed);
     ASSERT_EQ(written.size(), 1u);
     if (Today() != today) {

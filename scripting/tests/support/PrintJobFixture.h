@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,12 @@ protected:
             lines.push_back(line.substr(line.find("] ") + 2));
         }
         return lines;
+    }
+
+    bool Logged(const std::string& name, const std::string& line) const
+    {
+        const std::vector<std::string> lines = LogOf(name);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     std::filesystem::path device;

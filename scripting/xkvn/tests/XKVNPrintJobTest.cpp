@@ -1,16 +1,10 @@
 // Whole XKVN documents through the job road with the print_job driver,
 // printed by the simulated engine and read back from the images it wrote.
 #include "BarcodeScan.h"
-#include "DeviceFolderFixture.h"
-#include "support/PrintJobRunner.h"
-
-#include "easel/ImageFile.h"
+#include "support/PrintJobFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -26,44 +20,14 @@ int Dots(double inches)
     return static_cast<int>(inches * kDpi);
 }
 
-class XKVNPrintJob : public DeviceFolderFixture {
+class XKVNPrintJob : public PrintJobFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceFolderFixture::SetUp();
-        device = m_folder / "printer";
-    }
-
-    static fs::path Data(const std::string& name)
-    {
-        const char* folder = std::getenv("TOVRA_TEST_DATA");
-        return fs::path(folder ? folder : "") / name;
-    }
-
-    // A 20 x 20 black square in the device's graphics store.
-    void StoreGraphic(const std::string& name)
-    {
-        const fs::path store = device / "SD" / "Store" / "Graphics";
-        fs::create_directories(store);
-        easel::Raster square(20, 20);
-        square.FillRect(0, 0, 20, 20);
-        ASSERT_TRUE(easel::WritePng(square, store / name));
-    }
-
-    std::string DeviceLog() const
-    {
-        std::ifstream file(device / "SD" / "Store" / "Logging" / "XKVN_ERROR_LOG.TXT", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
     // The share of black dots in the box of inches x0, y0 to x1, y1.
     static double Black(const easel::Raster& label, double x0, double y0, double x1, double y1)
     {
         const int area = (Dots(x1) - Dots(x0)) * (Dots(y1) - Dots(y0));
         return double(BlackDots(label, Dots(x0), Dots(y0), Dots(x1), Dots(y1))) / area;
     }
-
-    fs::path device;
 };
 
 TEST_F(XKVNPrintJob, EveryObjectOfALabelPrintsWhereTheDocumentPutsIt)
@@ -129,8 +93,7 @@ TEST_F(XKVNPrintJob, AMisplacedTagIsAScriptErrorTheOperatorIsAskedAbout)
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("asked: script errors: OK"), std::string::npos) << result.output;
     EXPECT_EQ(result.labels.size(), 1u) << result.output;
-    EXPECT_NE(DeviceLog().find("] XML KVN /text command encountered at incorrect point.\r\n"), std::string::npos)
-        << DeviceLog();
+    EXPECT_TRUE(Logged("XKVN_ERROR_LOG.TXT", "XML KVN /text command encountered at incorrect point."));
 
     result = RunPrintJob(device, Data("misplaced.xkvn"), {"--answer-no=errors"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -143,9 +106,7 @@ TEST_F(XKVNPrintJob, ADocumentCutShortPrintsNothingAndIsLogged)
     const PrintJobResult result = RunPrintJob(device, Data("cut-short.xkvn"));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(result.labels.empty()) << result.output;
-    EXPECT_NE(DeviceLog().find("] No closing \" for a quoted value (End XML Line). Please check your script\r\n"),
-              std::string::npos)
-        << DeviceLog();
+    EXPECT_TRUE(Logged("XKVN_ERROR_LOG.TXT", "No closing \" for a quoted value (End XML Line). Please check your script"));
 }
 
 TEST_F(XKVNPrintJob, BarcodesOfEveryDataSourceScanToTheirData)
