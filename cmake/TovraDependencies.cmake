@@ -14,6 +14,9 @@ set_target_properties(zint::zint PROPERTIES
 
 if(TOVRA_TESTS)
   find_package(GTest REQUIRED)
+endif()
+# The scanner that reads printed bar codes back, for tests and benchmarks.
+if(TOVRA_TESTS OR TOVRA_BENCH)
   pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
 endif()
 if(TOVRA_BENCH)

@@ -38,9 +38,10 @@ public:
 
     // The largest job taken, in bytes: a job that grows past it, from a file
     // or from chunks, is dropped with a line in its language's log, so an
-    // outsized file cannot take the printer's memory. Large enough for a job
+    // outsized file cannot take the printer's memory (a job's commands take
+    // about 35 times its size while it is parsed). Large enough for a job
     // carrying its graphics as hex data.
-    static constexpr int MAX_JOB_BYTES = 32 * 1024 * 1024;
+    static constexpr int MAX_JOB_BYTES = 16 * 1024 * 1024;
 
     // In-progress flags of the state word, one per language.
     static constexpr UINT STATE_ZPL = 0x01;

@@ -209,7 +209,7 @@ TEST_F(JobIntakeHandOver, TakesAJobUpToItsLimitAndDropsALargerOne)
     EXPECT_FALSE(File(zplOf(limit + 1)));
     EXPECT_TRUE(m_posted.empty());
     EXPECT_NE(ReadLog(L"ZPL_ERROR_LOG.TXT")
-                  .find("The job is larger than the 33554432 bytes a job may hold: the ZPL job of 33554433 bytes was "
+                  .find("The job is larger than the 16777216 bytes a job may hold: the ZPL job of 16777217 bytes was "
                         "not printed"),
               std::string::npos);
 

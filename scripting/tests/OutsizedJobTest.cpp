@@ -41,7 +41,7 @@ struct OutsizedCase {
 const OutsizedCase kCases[] = {
     {"job_of_50_megabytes",
      [] { return "^XA\n" + Repeated("^FO10,10^A0N,20,20^FDhello world^FS\n", 50 << 20) + "^XZ\n"; }, 3, 0,
-     "ZPL_ERROR_LOG.TXT", "The job is larger than the 33554432 bytes a job may hold: the ZPL job of ", 0},
+     "ZPL_ERROR_LOG.TXT", "The job is larger than the 16777216 bytes a job may hold: the ZPL job of ", 0},
     {"zpl_line_of_1_megabyte", [] { return "^XA^FO10,10^A0N,20,20^FD" + std::string(1 << 20, 'A') + "^FS^XZ\n"; }, 0,
      1, nullptr, nullptr, 1218},
     {"kvn_line_of_1_megabyte",
