@@ -14,9 +14,10 @@ public:
     virtual ~ScriptData() = default;
 
     virtual void ResetAllDefaults() = 0;
-    virtual void ResetShapeDefaults() = 0;
-    virtual void ResetGraphicsDefaults() = 0;
-    virtual void ResetLineDefaults() = 0;
+    // Shapes, graphics and lines start alike in every family.
+    virtual void ResetShapeDefaults();
+    virtual void ResetGraphicsDefaults();
+    virtual void ResetLineDefaults();
     virtual void ResetTextDefaults() = 0;
 
     // Objects.
@@ -80,4 +81,8 @@ public:
     CString GraphicValue;
     CString MatchRibbon;
     CString MatchMedia;
+
+protected:
+    // What shapes and arrows share: name, frame, outline, fill, rotation.
+    void ResetOutlineDefaults();
 };

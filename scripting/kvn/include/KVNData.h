@@ -16,9 +16,6 @@ public:
     KVNData();
 
     void ResetAllDefaults() override;
-    void ResetShapeDefaults() override;
-    void ResetGraphicsDefaults() override;
-    void ResetLineDefaults() override;
     void ResetTextDefaults() override;
     virtual void ResetArrowDefaults();
     virtual void ResetBarcodeDefaults();
@@ -34,7 +31,5 @@ public:
     CString PromptText;
 
 private:
-    // What shapes and arrows share: name, frame, outline, fill, rotation.
-    void ResetOutlineDefaults();
     void ResetSequenceDefaults();
 };

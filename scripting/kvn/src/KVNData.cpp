@@ -19,26 +19,6 @@ void KVNData::ResetAllDefaults()
     MatchMedia.Empty();
 }
 
-void KVNData::ResetShapeDefaults()
-{
-    ResetOutlineDefaults();
-    ShapeValue = L"0";
-}
-
-void KVNData::ResetGraphicsDefaults()
-{
-    ResetShapeDefaults();
-}
-
-void KVNData::ResetLineDefaults()
-{
-    StartX = L"0";
-    StartY = L"0";
-    EndX = L"0";
-    EndY = L"0";
-    LineThickness = L"1";
-}
-
 void KVNData::ResetArrowDefaults()
 {
     ResetOutlineDefaults();
@@ -46,19 +26,6 @@ void KVNData::ResetArrowDefaults()
     ArrowHeadLength = L"0";
     ArrowHeadOverhang = L"0";
     ArrowStemWidth = L"0";
-}
-
-void KVNData::ResetOutlineDefaults()
-{
-    ObjectType.Empty();
-    PositionX = L"0";
-    PositionY = L"0";
-    Width = L"0";
-    Height = L"0";
-    RoundedCorners = L"0";
-    LineThickness = L"1";
-    Fill = L"NONE";
-    Rotation = L"0";
 }
 
 void KVNData::ResetTextDefaults()

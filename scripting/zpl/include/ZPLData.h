@@ -14,9 +14,6 @@ public:
     ZPLData();
 
     void ResetAllDefaults() override;
-    void ResetShapeDefaults() override;
-    void ResetGraphicsDefaults() override;
-    void ResetLineDefaults() override;
     void ResetTextDefaults() override;
 
     // The font name of a font letter, in either case; "Arial" for a letter
@@ -43,8 +40,6 @@ public:
     void SetDefaultFontWidth(CString value) { m_strDefaultFontWidth = value; }
 
 private:
-    void SetShapeAndGraphicDefaults();
-
     std::map<CString, CString> m_FontNames;
     CString m_strFieldOrientation;
     CString m_strBarcodeModuleWidth;

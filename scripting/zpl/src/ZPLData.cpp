@@ -45,39 +45,6 @@ void ZPLData::ResetAllDefaults()
     m_strDefaultFontWidth = L"5";
 }
 
-void ZPLData::SetShapeAndGraphicDefaults()
-{
-    ObjectType = L"";
-    PositionX = L"0";
-    PositionY = L"0";
-    Width = L"0";
-    Height = L"0";
-    RoundedCorners = L"0";
-    LineThickness = L"1";
-    ShapeValue = L"0";
-    Fill = L"NONE";
-    Rotation = L"0";
-}
-
-void ZPLData::ResetShapeDefaults()
-{
-    SetShapeAndGraphicDefaults();
-}
-
-void ZPLData::ResetGraphicsDefaults()
-{
-    SetShapeAndGraphicDefaults();
-}
-
-void ZPLData::ResetLineDefaults()
-{
-    StartX = L"0";
-    StartY = L"0";
-    EndX = L"0";
-    EndY = L"0";
-    LineThickness = L"1";
-}
-
 void ZPLData::ResetTextDefaults()
 {
     Data = L"";
