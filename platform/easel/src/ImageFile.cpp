@@ -1,5 +1,7 @@
 #include "easel/ImageFile.h"
 
+#include "mfc/SurfacePng.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -21,10 +23,6 @@ bool SizeInRange(long long width, long long height)
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height <= kMaxImagePixels;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Luminance below half, on an opaque dot, prints black.
 bool IsDark(int r, int g, int b, int alpha = 255)
@@ -170,38 +168,7 @@ std::shared_ptr<const Raster> LoadImageFile(const std::filesystem::path& file, s
 
 bool WritePng(const Raster& raster, const std::filesystem::path& file, int dpi)
 {
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-    if (!out) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, out.get());
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(raster.Width()), static_cast<png_uint_32>(raster.Height()), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (dpi > 0) {
-        const auto perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
-        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    }
-    png_write_info(png, info);
-    // In a grey PNG of one bit, 0 is black: a set (black) dot is written as 0.
-    png_set_invert_mono(png);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    for (int y = 0; y < raster.Height(); ++y) {
-        png_write_row(png, raster.Row(y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(out.get()) == 0;
+    return mfc::WriteOneBitPng(file, raster.Width(), raster.Height(), dpi, [&raster](int y) { return raster.Row(y); });
 }
 
 } // namespace easel

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,13 +16,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-} // namespace
-
-namespace {
-
 // The libpng part, which jumps back here on an error; it holds nothing that
 // needs destroying, so the jump skips no destructor.
-bool WriteRows(std::FILE* file, const Surface& surface, png_byte* row)
+bool WriteRows(std::FILE* file, int width, int height, int dpi,
+               const std::function<const std::uint8_t*(int y)>& row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -30,14 +28,20 @@ bool WriteRows(std::FILE* file, const Surface& surface, png_byte* row)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()), static_cast<png_uint_32>(surface.Height()), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Mostly white pictures: the fastest compression already packs them well.
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (dpi > 0) {
+        const auto perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < surface.Height(); ++y) {
-        // Grey PNGs count 1 as white.
-        const std::uint8_t* bits = surface.Row(y);
-        for (int i = 0; i < surface.Stride(); ++i) row[i] = static_cast<png_byte>(~bits[i]);
-        png_write_row(png, row);
+    // Grey PNGs count 1 as white.
+    png_set_invert_mono(png);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, row(y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -46,13 +50,18 @@ bool WriteRows(std::FILE* file, const Surface& surface, png_byte* row)
 
 } // namespace
 
-bool SavePng(const Surface& surface, const std::filesystem::path& path)
+bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi,
+                    const std::function<const std::uint8_t*(int y)>& row)
 {
-    if (surface.IsEmpty()) return false;
+    if (width <= 0 || height <= 0) return false;
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
-    std::vector<png_byte> row(static_cast<size_t>(surface.Stride()));
-    return WriteRows(file.get(), surface, row.data()) && std::fflush(file.get()) == 0;
+    return WriteRows(file.get(), width, height, dpi, row) && std::fflush(file.get()) == 0;
+}
+
+bool SavePng(const Surface& surface, const std::filesystem::path& path)
+{
+    return WriteOneBitPng(path, surface.Width(), surface.Height(), 0, [&surface](int y) { return surface.Row(y); });
 }
 
 std::optional<Surface> LoadPng(const std::filesystem::path& path)
