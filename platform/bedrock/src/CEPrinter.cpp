@@ -1,11 +1,9 @@
 #include "bedrock/CEPrinter.h"
 
-#include "PrinterDriverCodes.h"
 #include "bedrock/PrinterModel.h"
-
-#include "devices/Devices.h"
-#include "devices/PrinterMessages.h"
+#include "devices/PrinterDriverCodes.h"
 #include "mfc/MessageLoop.h"
+#include "wince/Devices.h"
 #include "wince/Files.h"
 
 #include <algorithm>
@@ -77,12 +75,17 @@ using bedrock::Model;
 CEPrinter::CEPrinter()
     : m_printer(bedrock::OpenDriver(L"PRN1:")), m_keyboard(bedrock::OpenDriver(L"KBD1:"))
 {
-    // The engine's codes go to the messaging window, and the loop watches
-    // for conditions that a user sets in the device folder.
-    m_hook = devices::OnPrinterMessage([](UINT code) { bedrock::PostPrinterMessage(code); });
-    const int events = devices::DeviceEventDescriptor();
+    // The driver's codes go to the messaging window, and the loop watches
+    // for what the driver notices outside the process (conditions that a
+    // user sets in the device folder).
+    if (!CEPrinterExists()) {
+        return;
+    }
+    m_listener = wince::ListenToDevice(m_printer, [](DWORD code) { bedrock::PostPrinterMessage(code); });
+    const int events = wince::DeviceEventDescriptor(m_printer);
     if (events >= 0) {
-        m_eventSource = mfc::AddInputSource(events, [] { devices::DispatchDeviceEvents(); });
+        const HANDLE printer = m_printer;
+        m_eventSource = mfc::AddInputSource(events, [printer] { wince::CheckDeviceEvents(printer); });
     }
 }
 
@@ -91,7 +94,7 @@ CEPrinter::~CEPrinter()
     if (m_eventSource >= 0) {
         mfc::RemoveInputSource(m_eventSource);
     }
-    devices::RemovePrinterMessageHook(m_hook);
+    wince::StopListening(m_listener);
     for (HANDLE handle : {m_printer, m_keyboard}) {
         if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);

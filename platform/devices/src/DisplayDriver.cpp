@@ -1,8 +1,8 @@
 #include "devices/DisplayDriver.h"
 
 #include "DeviceFiles.h"
-#include "PrinterDriverCodes.h"
 #include "StateFields.h"
+#include "devices/PrinterDriverCodes.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 

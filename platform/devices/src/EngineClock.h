@@ -2,7 +2,7 @@
 // and out of the time record of the clock requests.
 #pragma once
 
-#include "PrinterDriverCodes.h"
+#include "devices/PrinterDriverCodes.h"
 #include "wince/WinTypes.h"
 
 #include <cstdint>

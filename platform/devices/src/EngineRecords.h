@@ -2,8 +2,8 @@
 // and the 16-bit texts of the version requests.
 #pragma once
 
-#include "PrinterDriverCodes.h"
 #include "devices/EngineState.h"
+#include "devices/PrinterDriverCodes.h"
 
 #include <optional>
 #include <string>

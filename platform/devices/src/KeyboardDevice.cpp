@@ -1,6 +1,6 @@
 #include "devices/KeyboardDevice.h"
 
-#include "PrinterDriverCodes.h"
+#include "devices/PrinterDriverCodes.h"
 #include "wince/Errors.h"
 
 namespace devices {

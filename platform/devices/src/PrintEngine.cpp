@@ -5,10 +5,10 @@
 #include "EngineRequest.h"
 #include "FolderWatch.h"
 #include "LabelImage.h"
-#include "PrinterDriverCodes.h"
 #include "RasterLabel.h"
 #include "devices/PrinterConditions.h"
-#include "devices/PrinterMessages.h"
+#include "devices/PrinterDriverCodes.h"
+#include "devices/Devices.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 
@@ -104,7 +104,7 @@ auto PrintEngine::Locked(Action action)
 void PrintEngine::Deliver(std::vector<UINT>& messages)
 {
     for (const UINT code : messages) {
-        NotifyPrinterMessage(code);
+        wince::NotifyDeviceListeners(*this, code);
     }
 }
 
@@ -163,6 +163,16 @@ bool PrintEngine::Write(const void* data, DWORD size, DWORD* written)
         SetLastError(error);
     }
     return error == ERROR_SUCCESS;
+}
+
+int PrintEngine::EventDescriptor()
+{
+    return DeviceEventDescriptor();
+}
+
+void PrintEngine::CheckEvents()
+{
+    DispatchDeviceEvents();
 }
 
 // ---- the test side ----

@@ -4,9 +4,9 @@
 #include "DeviceFiles.h"
 #include "EngineRequest.h"
 #include "LabelImage.h"
-#include "PrinterDriverCodes.h"
 #include "RasterLabel.h"
 #include "devices/PrinterConditions.h"
+#include "devices/PrinterDriverCodes.h"
 
 namespace devices {
 

@@ -5,7 +5,7 @@
 #include "EngineClock.h"
 #include "EngineRecords.h"
 #include "EngineRequest.h"
-#include "PrinterDriverCodes.h"
+#include "devices/PrinterDriverCodes.h"
 #include "wince/Time.h"
 
 #include <algorithm>

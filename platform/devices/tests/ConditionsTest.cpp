@@ -2,8 +2,8 @@
 // hooks; clearing them tells the program too.
 #include "DeviceTest.h"
 
-#include "PrinterDriverCodes.h"
 #include "devices/PrinterConditions.h"
+#include "devices/PrinterDriverCodes.h"
 
 #include <poll.h>
 
@@ -57,17 +57,17 @@ TEST_F(DeviceTest, TheUserFileRaisesAndClearsConditions)
     EXPECT_EQ(messages.codes, (std::vector<UINT> {53, 58, devices::NoErrorsDetected}));
 }
 
-TEST_F(DeviceTest, TheEventDescriptorWakesTheLoopForAnEditedFile)
+TEST_F(DeviceTest, TheEventDescriptorOfTheDriverWakesTheLoopForAnEditedFile)
 {
-    const int descriptor = devices::DeviceEventDescriptor();
+    const int descriptor = wince::DeviceEventDescriptor(printer);
     ASSERT_GE(descriptor, 0);
-    devices::DispatchDeviceEvents(); // what binding the engine wrote
+    wince::CheckDeviceEvents(printer); // what binding the engine wrote
     MessageRecorder messages;
 
     WriteUserFile("conditions.txt", "16\n");
     pollfd wait {descriptor, POLLIN, 0};
     ASSERT_EQ(poll(&wait, 1, 2000), 1);
-    devices::DispatchDeviceEvents();
+    wince::CheckDeviceEvents(printer);
     EXPECT_EQ(messages.codes, std::vector<UINT> {devices::SwitchDoorOpenWhilePrinting});
     EXPECT_EQ(poll(&wait, 1, 0), 0) << "the events were taken";
 }
@@ -97,12 +97,13 @@ TEST_F(DeviceTest, ANewDeviceFolderGetsAConditionFileThatListsTheCodes)
     EXPECT_TRUE(messages.codes.empty()) << "the new file holds no condition";
 }
 
-TEST_F(DeviceTest, AHookMayCallTheEngine)
+TEST_F(DeviceTest, AListenerMayCallTheEngine)
 {
     std::vector<std::vector<UINT>> seen;
-    const int token = devices::OnPrinterMessage([&](UINT) { seen.push_back(Engine().Conditions()); });
-    Engine().RaiseCondition(devices::SensorRibbonOut);
-    devices::RemovePrinterMessageHook(token);
+    {
+        PrinterListener listener([&](DWORD) { seen.push_back(Engine().Conditions()); });
+        Engine().RaiseCondition(devices::SensorRibbonOut);
+    }
     Engine().RaiseCondition(devices::SensorMediaOut);
     EXPECT_EQ(seen, std::vector<std::vector<UINT>> {{devices::SensorRibbonOut}});
 }

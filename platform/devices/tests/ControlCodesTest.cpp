@@ -2,8 +2,8 @@
 // input, and can be made to fail so that the caller sees the failure.
 #include "DeviceTest.h"
 
-#include "PrinterDriverCodes.h"
 #include "devices/PrinterConditions.h"
+#include "devices/PrinterDriverCodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "devices/Devices.h"
-#include "devices/PrinterMessages.h"
 #include "wince/DeviceFolder.h"
+#include "wince/Devices.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Time.h"
@@ -19,17 +19,35 @@
 #include <string>
 #include <vector>
 
+// Opens the printer driver and listens to it, as the printer object does.
+class PrinterListener {
+public:
+    explicit PrinterListener(wince::DeviceListener listener)
+        : m_printer(CreateFile(L"PRN1:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)),
+          m_token(wince::ListenToDevice(m_printer, std::move(listener)))
+    {
+    }
+    ~PrinterListener()
+    {
+        wince::StopListening(m_token);
+        CloseHandle(m_printer);
+    }
+    PrinterListener(const PrinterListener&) = delete;
+    PrinterListener& operator=(const PrinterListener&) = delete;
+
+private:
+    HANDLE m_printer;
+    int m_token;
+};
+
 class MessageRecorder {
 public:
-    MessageRecorder() : m_token(devices::OnPrinterMessage([this](UINT code) { codes.push_back(code); })) {}
-    ~MessageRecorder() { devices::RemovePrinterMessageHook(m_token); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
+    MessageRecorder() : m_listener([this](DWORD code) { codes.push_back(code); }) {}
 
     std::vector<UINT> codes;
 
 private:
-    int m_token;
+    PrinterListener m_listener;
 };
 
 class DeviceTest : public ::testing::Test {

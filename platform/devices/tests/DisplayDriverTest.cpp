@@ -2,8 +2,8 @@
 // device state; the port takes what is written to it.
 #include "DeviceTest.h"
 
-#include "PrinterDriverCodes.h"
 #include "devices/PortDevice.h"
+#include "devices/PrinterDriverCodes.h"
 
 namespace {
 

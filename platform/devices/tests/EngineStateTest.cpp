@@ -2,8 +2,8 @@
 // outlasts the engine, a user may edit it, and bad values are logged.
 #include "DeviceTest.h"
 
-#include "PrinterDriverCodes.h"
 #include "devices/PrinterConditions.h"
+#include "devices/PrinterDriverCodes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "DeviceTest.h"
 
 #include "PngImage.h"
-#include "PrinterDriverCodes.h"
 #include "devices/PrinterConditions.h"
+#include "devices/PrinterDriverCodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platen/YPrintInterface.h"
 
-#include "PrinterDriverCodes.h"
+#include "devices/PrinterDriverCodes.h"
 #include "devices/RasterStream.h"
 #include "easel/LabelRenderer.h"
 #include "easel/Log.h"

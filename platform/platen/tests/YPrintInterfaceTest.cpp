@@ -1,5 +1,6 @@
-#include "PrinterDriverCodes.h"
 #include "SampleLabelCheck.h"
+
+#include "devices/PrinterDriverCodes.h"
 #include "devices/RasterStream.h"
 #include "platen/YPrintInterface.h"
 #include "wince/Devices.h"

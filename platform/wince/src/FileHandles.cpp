@@ -2,10 +2,10 @@
 // for registered devices ("PRN1:").
 #include "wince/Files.h"
 
+#include "DeviceHandles.h"
 #include "FileErrors.h"
 #include "FileIo.h"
 #include "HandleTable.h"
-#include "wince/Devices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +33,7 @@ class DeviceObject : public KernelObject {
 public:
     explicit DeviceObject(std::shared_ptr<DeviceDriver> driver) : m_driver(std::move(driver)) {}
     DeviceDriver& driver() const { return *m_driver; }
+    const std::shared_ptr<DeviceDriver>& shared() const { return m_driver; }
 
 private:
     std::shared_ptr<DeviceDriver> m_driver;
@@ -56,6 +57,9 @@ HANDLE OpenDevice(std::wstring_view name)
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(ERROR_SUCCESS);
+    if (!driver->Open()) {
+        return INVALID_HANDLE_VALUE;
+    }
     return AddHandle(std::make_shared<DeviceObject>(std::move(driver)));
 }
 
@@ -269,6 +273,12 @@ BOOL FlushFileBuffers(HANDLE file)
         return ::fsync(f->fd()) == 0 ? TRUE : Fail(ErrorFromErrno(errno));
     }
     return dynamic_cast<DeviceObject*>(object.get()) ? TRUE : Fail(ERROR_INVALID_HANDLE);
+}
+
+std::shared_ptr<DeviceDriver> wince::DriverOfHandle(HANDLE device)
+{
+    const auto object = FindHandleOf<DeviceObject>(device);
+    return object ? object->shared() : nullptr;
 }
 
 BOOL DeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned,

@@ -57,7 +57,7 @@ private:
     HANDLE m_printer = INVALID_HANDLE_VALUE;
     HANDLE m_keyboard = INVALID_HANDLE_VALUE;
     HWND m_messagingWindow = nullptr;
-    int m_hook = -1;
+    int m_listener = -1;
     int m_eventSource = -1;
 };
 

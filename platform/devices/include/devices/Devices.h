@@ -20,9 +20,10 @@ PrintEngine& Printer();
 DisplayDriver& Display();
 
 // A descriptor that becomes readable when a user's file of the device folder
-// changes (inotify); the message loop polls it and then calls
-// DispatchDeviceEvents, which sends the printer messages of new conditions
-// to the hooks (PrinterMessages.h).
+// changes (inotify); the message loop polls it (through the printer driver's
+// handle: wince::DeviceEventDescriptor) and then calls DispatchDeviceEvents,
+// which sends the printer messages of new conditions to the driver's
+// listeners.
 int DeviceEventDescriptor();
 void DispatchDeviceEvents();
 

@@ -39,9 +39,12 @@ public:
     // The driver side: control codes, raster data.
     bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override;
     bool Write(const void* data, DWORD size, DWORD* written) override;
+    // Edits of the user's files: the device folder's watch (Devices.h).
+    int EventDescriptor() override;
+    void CheckEvents() override;
 
-    // Conditions. Raising one that is not held sends its code to the printer
-    // message hooks; clearing a cover-open condition sends PEBCoverClosed,
+    // Conditions. Raising one that is not held sends its code, as a printer
+    // message, to the listeners of the driver (wince::ListenToDevice); clearing a cover-open condition sends PEBCoverClosed,
     // and clearing the last one NoErrorsDetected. False for a code that is no
     // condition (see PrinterConditions.h).
     bool RaiseCondition(UINT code);
