@@ -163,6 +163,22 @@ void Registry::Set(std::wstring_view keyPath, std::wstring_view name, Value valu
     m_unsaved.Set(keyPath, name, std::move(value));
 }
 
+bool Registry::HasKey(std::wstring_view keyPath)
+{
+    std::lock_guard lock(m_mutex);
+    Refresh();
+    return m_unsaved.HasKey(keyPath) || m_saved.HasKey(keyPath);
+}
+
+RegistryTree Registry::Subtree(std::wstring_view keyPath)
+{
+    std::lock_guard lock(m_mutex);
+    Refresh();
+    RegistryTree tree = m_saved.Subtree(keyPath);
+    tree.Merge(m_unsaved.Subtree(keyPath));
+    return tree;
+}
+
 bool Registry::Save()
 {
     std::lock_guard lock(m_mutex);

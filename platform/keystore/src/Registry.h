@@ -31,6 +31,11 @@ public:
     // The file is read again first when another program has replaced it.
     std::optional<Value> Get(std::wstring_view keyPath, std::wstring_view name);
     void Set(std::wstring_view keyPath, std::wstring_view name, Value value);
+    // Whether the key exists, in the file or among this process's writes.
+    bool HasKey(std::wstring_view keyPath);
+    // The key and the keys below it as this process sees them: the file's
+    // values with this process's writes over them.
+    RegistryTree Subtree(std::wstring_view keyPath);
     // Replaces the file with the values on disk and every write made here;
     // false (and a log line) when it could not, the writes then stay pending.
     bool Save();

@@ -53,6 +53,29 @@ const Value* RegistryTree::Find(std::wstring_view keyPath, std::wstring_view nam
     return entry == key->second.values.end() ? nullptr : &entry->second.value;
 }
 
+bool RegistryTree::HasKey(std::wstring_view keyPath) const
+{
+    const std::wstring folded = Folded(keyPath);
+    if (folded.empty() || m_keys.count(folded)) {
+        return true;
+    }
+    const std::wstring below = folded + L'\\';
+    const auto next = m_keys.lower_bound(below);
+    return next != m_keys.end() && next->first.compare(0, below.size(), below) == 0;
+}
+
+RegistryTree RegistryTree::Subtree(std::wstring_view keyPath) const
+{
+    const std::wstring folded = Folded(keyPath);
+    RegistryTree part;
+    for (const auto& [path, key] : m_keys) {
+        if (folded.empty() || path == folded || path.starts_with(folded + L'\\')) {
+            part.m_keys.emplace(path, key);
+        }
+    }
+    return part;
+}
+
 void RegistryTree::Set(std::wstring_view keyPath, std::wstring_view name, Value value)
 {
     auto [key, newKey] = m_keys.try_emplace(Folded(keyPath));

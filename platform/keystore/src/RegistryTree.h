@@ -32,6 +32,11 @@ public:
     };
 
     const Value* Find(std::wstring_view keyPath, std::wstring_view name) const;
+    // True while the key or a key below it holds a value; the empty path (the
+    // root) always exists.
+    bool HasKey(std::wstring_view keyPath) const;
+    // The key and the keys below it (every key for the empty path).
+    RegistryTree Subtree(std::wstring_view keyPath) const;
     void Set(std::wstring_view keyPath, std::wstring_view name, Value value);
     // Takes every value of `other`, over the values held here.
     void Merge(const RegistryTree& other);
