@@ -1,0 +1,3 @@
+#include "CMenuItem.h"
+
+IMPLEMENT_DYNAMIC(CMenuItem, CWnd)
