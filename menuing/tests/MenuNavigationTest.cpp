@@ -155,13 +155,18 @@ TEST_F(EnteringAList, ReturnOnARowWithoutRowsExecutesItAndStays)
 }
 
 // With no node above (a top-level row whose controller has no parent node,
-// or a row whose window parent is no node), Left leaves the menu where it is.
+// or a row whose window parent is no node), Left leaves the menu where it is;
+// so does showing a list that has no rows.
 TEST_F(EnteringAList, LeftWithNoNodeAboveStaysPut)
 {
     const auto top = AddList(m_menu.get(), 3);
     m_menu->Show(m_menu.get(), true);
     Press(VK_DOWN);
     Press(VK_LEFT);
+    EXPECT_EQ(m_menu->CurrentNode(), top[1]);
+    ExpectSoundList(*m_menu);
+    // Nor is a list without rows entered.
+    m_menu->GoToNextMenuNodeList(false);
     EXPECT_EQ(m_menu->CurrentNode(), top[1]);
     ExpectSoundList(*m_menu);
 
