@@ -63,7 +63,8 @@ public:
     bool MoveMenuItemWnd(int dy);
     void ResetToOriginalPosition();
     const RECT& GetCurrentRect() const { return m_CurrentRect; }
-    const RECT& GetHomeRect() const { return m_HomeRect; }
+    // The row lies on the three visible rows, above the key-hint bar.
+    bool IsOnVisibleRows() const { return m_CurrentRect.top < MAX_MENU_ITEMS * MENU_ELEMENT_HEIGHT; }
 
     void SetIndicatorStateUpArrow() { m_nIndicatorState = MENU_STATE_ARROW_UP; }
     void SetIndicatorStateDots() { m_nIndicatorState = MENU_STATE_DOT; }

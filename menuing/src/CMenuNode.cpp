@@ -16,8 +16,6 @@ namespace {
 
 // Child id of every row window.
 constexpr UINT kRowWindowId = 777;
-// Rows whose top lies here or lower are under the key-hint bar.
-constexpr int kFirstHiddenTop = CMenuNode::MAX_MENU_ITEMS * CMenuNode::MENU_ELEMENT_HEIGHT;
 
 LOGFONTW DefaultMenuFont()
 {
@@ -198,12 +196,12 @@ CMenuItem* CMenuNode::CreateMenuItem(CString text, CFont* font)
 
 void CMenuNode::RepaintRow()
 {
-    if (m_hWnd && m_CurrentRect.top < kFirstHiddenTop) {
+    if (m_hWnd && IsOnVisibleRows()) {
         InvalidateRect(nullptr, TRUE);
     }
 }
 
 void CMenuNode::PlaceWindow()
 {
-    MoveWindow(&m_CurrentRect, m_CurrentRect.top < kFirstHiddenTop);
+    MoveWindow(&m_CurrentRect, IsOnVisibleRows());
 }

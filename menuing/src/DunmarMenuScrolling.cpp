@@ -12,7 +12,6 @@ namespace {
 constexpr int kRowHeight = CMenuNode::MENU_ELEMENT_HEIGHT;
 // Lists shorter than this never slide and never wrap.
 constexpr int kRingRows = CMenuNode::MAX_MENU_ITEMS + 1;
-constexpr int kFirstHiddenTop = CMenuNode::MAX_MENU_ITEMS * kRowHeight;
 
 } // namespace
 
@@ -57,7 +56,7 @@ void DunmarMenu::StepSelection(NodeList* list, bool down)
     RememberSelection(rows[to], to);
 
     CMenuNode* selected = rows[to];
-    if (n < kRingRows || selected->GetCurrentRect().top < kFirstHiddenTop) {
+    if (n < kRingRows || selected->IsOnVisibleRows()) {
         return;
     }
     // The new row comes onto the visible rows; the others follow it round the

@@ -60,28 +60,31 @@ protected:
         return row;
     }
 
+    // A context in the menu font over surface.
+    struct FontDC {
+        explicit FontDC(mfc::Surface& surface)
+        {
+            dc.AttachSurface(surface, POINT{0, 0}, RECT{0, 0, surface.Width(), surface.Height()});
+            const LOGFONTW logFont = MenuFont();
+            font.CreateFontIndirect(&logFont);
+            dc.SelectObject(&font);
+        }
+        CFont font;
+        CDC dc;
+    };
+
     int TextWidth(const wchar_t* text)
     {
         mfc::Surface scratch(1, 1);
-        CDC dc;
-        dc.AttachSurface(scratch, POINT{0, 0}, RECT{0, 0, 1, 1});
-        CFont font;
-        const LOGFONTW logFont = MenuFont();
-        font.CreateFontIndirect(&logFont);
-        dc.SelectObject(&font);
-        return dc.GetTextExtent(CString(text)).cx;
+        return FontDC(scratch).dc.GetTextExtent(CString(text)).cx;
     }
 
     // The text drawn alone into cell on a row of the given background.
     mfc::Surface Alone(const wchar_t* text, const CRect& cell, bool selected)
     {
         mfc::Surface row(CMenuNode::LCD_SCREEN_WIDTH, kRowHeight);
-        CDC dc;
-        dc.AttachSurface(row, POINT{0, 0}, RECT{0, 0, row.Width(), row.Height()});
-        CFont font;
-        const LOGFONTW logFont = MenuFont();
-        font.CreateFontIndirect(&logFont);
-        dc.SelectObject(&font);
+        FontDC context(row);
+        CDC& dc = context.dc;
         dc.FillSolidRect(0, 0, row.Width(), row.Height(), selected ? RGB(0, 0, 0) : RGB(255, 255, 255));
         dc.SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
         CRect at = cell;

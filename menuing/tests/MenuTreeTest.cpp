@@ -3,6 +3,8 @@
 
 #include "CMenuNodeStorageIndex.h"
 
+#include <algorithm>
+
 namespace menu_test {
 namespace {
 
@@ -58,6 +60,37 @@ TEST_F(MenuTree, DeselectClearsEveryNodeBelow)
     EXPECT_FALSE(below[2]->IsSelected());
     EXPECT_FALSE(deepest[0]->IsSelected());
     EXPECT_TRUE(m_menu->IsSelected()) << "a node above was deselected";
+}
+
+TEST_F(MenuTree, TheListOnScreenIsResetHiddenAndRedrawn)
+{
+    const auto rows = AddList(m_menu.get(), 5);
+    m_menu->Show(m_menu.get(), true);
+    for (int i = 0; i < 4; ++i) {
+        Press(VK_DOWN);
+    }
+    ASSERT_EQ(Tops(rows), (std::vector<int>{48, 64, 0, 16, 32}));
+
+    m_menu->ResetMenuStorageIndex(true);
+    EXPECT_EQ(Tops(rows), (std::vector<int>{0, 16, 32, 48, 64}));
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](TestNode* r) { return r->IsSelected(); }));
+
+    auto paints = [&] {
+        std::vector<int> counts;
+        for (TestNode* row : rows) {
+            counts.push_back(row->paints);
+        }
+        return counts;
+    };
+    std::vector<int> onceMore = paints();
+    for (int& count : onceMore) {
+        ++count;
+    }
+    m_menu->RedrawAllNodes();
+    EXPECT_EQ(paints(), onceMore);
+
+    m_menu->ClearCurrentMenuNode();
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](TestNode* r) { return r->IsVisible(); }));
 }
 
 TEST(StorageIndex, AListWithoutEntryReadsAsTheTopAndGetsOne)
