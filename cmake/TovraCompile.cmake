@@ -29,7 +29,8 @@ endif()
 
 # tovra_add_tests(<name> SOURCES ... LIBS ... [INCLUDES ...]): one GoogleTest
 # program per folder, each test case run by ctest on its own so they run in
-# parallel. Nothing is defined when the tests are off.
+# parallel, linked with testkit (the device-folder fixture; panel tests add
+# testkit_ui, the UI harness). Nothing is defined when the tests are off.
 function(tovra_add_tests name)
   if(NOT TOVRA_TESTS)
     return()
@@ -37,7 +38,9 @@ function(tovra_add_tests name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
+  # Run on its own, a test program still finds its data.
+  target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
 endfunction()

@@ -2,34 +2,18 @@
 // and a clock that stands still, for tests that write logs.
 #pragma once
 
-#include "wince/DeviceFolder.h"
+#include "testkit/DeviceFolderTest.h"
 #include "wince/Files.h"
-#include "wince/Time.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-class DeviceFolderFixture : public ::testing::Test {
+class DeviceFolderFixture : public testkit::DeviceFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scripting-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        wince::SetDeviceFolder(m_folder);
+        DeviceFolderTest::SetUp();
+        m_folder = Folder();
         ASSERT_TRUE(CreateDirectory(L"\\SD", nullptr));
-        m_clock = std::make_shared<wince::ManualClock>(SYSTEMTIME{2026, 3, 0, 7, 9, 5, 4, 0});
-        wince::SetClock(m_clock);
-    }
-
-    void TearDown() override
-    {
-        wince::SetClock(nullptr);
-        std::filesystem::remove_all(m_folder);
     }
 
     // The whole text of a file in the logging folder; empty when it is missing.
@@ -46,5 +30,4 @@ protected:
     }
 
     std::filesystem::path m_folder;
-    std::shared_ptr<wince::ManualClock> m_clock;
 };

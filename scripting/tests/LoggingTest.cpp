@@ -23,7 +23,7 @@ TEST_F(Logging, AppendsTimeStampedLinesInOrder)
 {
     CLogging log(L"KVN_ERROR_LOG.TXT");
     log.Log(L"Unknown keyword: FOO");
-    m_clock->Advance(std::chrono::hours(24 * 300) + std::chrono::seconds(56));
+    Clock().Advance(std::chrono::hours(24 * 300) + std::chrono::seconds(56));
     log.Log(L"Caf\u00e9 font not installed");
     EXPECT_EQ(ReadLog(L"KVN_ERROR_LOG.TXT"), "[03/07/2026, 09:05:04] Unknown keyword: FOO\r\n"
                                              "[01/01/2027, 09:06:00] Caf\xe9 font not installed\r\n");

@@ -85,7 +85,8 @@ CEPrinter::CEPrinter()
     const int events = wince::DeviceEventDescriptor(m_printer);
     if (events >= 0) {
         const HANDLE printer = m_printer;
-        m_eventSource = mfc::AddInputSource(events, [printer] { wince::CheckDeviceEvents(printer); });
+        m_eventSource = mfc::AddInputSource(
+            events, [printer] { wince::CheckDeviceEvents(printer); }, mfc::SourceKind::Watch);
     }
 }
 

@@ -1,24 +1,17 @@
-// Bedrock tests work in a device folder of their own, made fresh for each.
+// Bedrock tests work in a device folder of their own, made fresh for each
+// with its defaults.
 #pragma once
 
-#include "wince/DeviceFolder.h"
+#include "testkit/DeviceFolderTest.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-class DeviceFolderFixture : public ::testing::Test {
+class DeviceFolderFixture : public testkit::DeviceFolderTest {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::path(::testing::TempDir()) / (std::string("bedrock_") + test->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        wince::SetDeviceFolder(m_folder);
-        wince::EnsureDeviceFolder();
+        DeviceFolderTest::SetUp();
+        MakeDefaultFolders();
+        m_folder = Folder();
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::filesystem::path m_folder;
 };

@@ -2,6 +2,7 @@
 
 #include "mfc/Screen.h"
 #include "mfc/SurfacePng.h"
+#include "wince/Utf8.h"
 
 namespace console {
 
@@ -18,6 +19,18 @@ HeadlessFrontEnd::~HeadlessFrontEnd()
 void HeadlessFrontEnd::PressKey(UINT key)
 {
     mfc::PostKeyPress(key);
+}
+
+void HeadlessFrontEnd::Type(std::wstring_view text)
+{
+    for (wchar_t ch : text) mfc::PostChar(ch);
+}
+
+std::vector<std::string> HeadlessFrontEnd::TextLines() const
+{
+    std::vector<std::string> lines;
+    for (const mfc::JournalText& shown : Texts()) lines.push_back(wince::ToUtf8(shown.text));
+    return lines;
 }
 
 mfc::LoopEnd HeadlessFrontEnd::RunUntilIdle()

@@ -251,7 +251,7 @@ TEST_F(DeviceTest, BadRequestsAreRefusedAndChangeNothing)
 TEST_F(DeviceTest, ClockKeepsRunningFromTheTimeSet)
 {
     ASSERT_TRUE(Control(IOCTL_PRN_SET_RTC, Bytes(Time(2028, 2, 29, 23, 59, 30))));
-    clock->Advance(std::chrono::seconds(45));
+    Clock().Advance(std::chrono::seconds(45));
     const auto time = Read<PrinterTimeRecord>(IOCTL_PRN_GET_RTC);
     EXPECT_EQ(time.yearsSince1900, 128);
     EXPECT_EQ(time.month, 2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devices/Devices.h"
+#include "testkit/DeviceFolderTest.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Devices.h"
 #include "wince/Errors.h"
@@ -50,18 +51,15 @@ private:
     PrinterListener m_listener;
 };
 
-class DeviceTest : public ::testing::Test {
+// The manual clock starts on Thursday, 1 January 2026, 12:00.
+class DeviceTest : public testkit::DeviceFolderTest {
 protected:
+    DeviceTest() : DeviceFolderTest(SYSTEMTIME{2026, 1, 4, 1, 12, 0, 0, 0}) {}
+
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("devices-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        wince::SetDeviceFolder(folder);
-        clock = std::make_shared<wince::ManualClock>();
-        wince::SetClock(clock);
+        DeviceFolderTest::SetUp();
+        folder = Folder();
         devices::InstallDevices();
         printer = CreateFile(L"PRN1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -71,8 +69,7 @@ protected:
     void TearDown() override
     {
         CloseHandle(printer);
-        wince::SetClock(nullptr);
-        std::filesystem::remove_all(folder);
+        DeviceFolderTest::TearDown();
     }
 
     devices::PrintEngine& Engine() { return devices::Printer(); }
@@ -107,25 +104,10 @@ protected:
         return value;
     }
 
-    void WriteUserFile(const std::string& name, const std::string& text)
-    {
-        // A new inode each time, so that a rewrite within the same clock tick
-        // is still seen as a change.
-        const auto path = folder / name;
-        std::ofstream(path.string() + ".new") << text;
-        std::filesystem::rename(path.string() + ".new", path);
-    }
-
-    std::string ReadFolderFile(const std::string& name)
-    {
-        std::ifstream in(folder / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void WriteUserFile(const std::string& name, const std::string& text) { Files().ReplaceFile(name, text); }
+    std::string ReadFolderFile(const std::string& name) { return Files().Contents(name); }
 
     std::filesystem::path folder;
-    std::shared_ptr<wince::ManualClock> clock;
     HANDLE printer = INVALID_HANDLE_VALUE;
 };
 

@@ -24,7 +24,7 @@ TEST_F(DeviceTest, StateOutlastsTheEngine)
         EXPECT_TRUE(first.IoControl(IOCTL_PRN_SET_UI_SOFTWARE_VERSION, version.data(), 8, nullptr, 0, &returned));
         EXPECT_TRUE(first.IoControl(IOCTL_PRN_FEED_AND_CUT, nullptr, 0, nullptr, 0, &returned));
     }
-    clock->Advance(std::chrono::minutes(2));
+    Clock().Advance(std::chrono::minutes(2));
 
     EXPECT_EQ(Read<DWORD>(IOCTL_PRN_GET_PRINT_SPEED), 4000u);
     EXPECT_EQ(Read<double>(IOCTL_PRN_GET_ENERGY_DENSITY), 0.95);

@@ -1,7 +1,5 @@
 #include "RegistryTestSupport.h"
 
-#include "wince/Time.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,22 +8,6 @@
 #include <sstream>
 
 namespace keystore_test {
-
-void DeviceFolderTest::SetUp()
-{
-    std::string pattern = (fs::temp_directory_path() / "keystore-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    wince::SetDeviceFolder(m_folder);
-    wince::SetClock(std::make_shared<wince::ManualClock>(SYSTEMTIME{2026, 3, 6, 7, 9, 5, 4, 0}));
-}
-
-void DeviceFolderTest::TearDown()
-{
-    wince::SetClock(nullptr);
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-}
 
 std::vector<fs::path> DeviceFolderTest::AsideFiles() const
 {

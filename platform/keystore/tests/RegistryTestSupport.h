@@ -1,11 +1,9 @@
 // Shared by the registry tests: a temporary device folder on a clock that
-// stands at 03/07/2026 09:05:04, file helpers and the helper program that
-// stands in for another process.
+// stands at 03/07/2026 09:05:04 (testkit's), file helpers and the helper
+// program that stands in for another process.
 #pragma once
 
-#include "wince/DeviceFolder.h"
-
-#include <gtest/gtest.h>
+#include "testkit/DeviceFolderTest.h"
 
 #include <filesystem>
 #include <string>
@@ -15,10 +13,13 @@ namespace keystore_test {
 
 namespace fs = std::filesystem;
 
-class DeviceFolderTest : public ::testing::Test {
+class DeviceFolderTest : public testkit::DeviceFolderTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override
+    {
+        testkit::DeviceFolderTest::SetUp();
+        m_folder = Folder();
+    }
 
     fs::path RegistryFile() const { return m_folder / "registry.txt"; }
     fs::path LogFile() const { return m_folder / "SD" / "Store" / "Logging" / "REGISTRY_LOG.TXT"; }

@@ -25,12 +25,13 @@ void CDC::ResetState()
     m_saved.clear();
 }
 
-void CDC::AttachSurface(mfc::Surface& surface, POINT origin, const RECT& clip)
+void CDC::AttachSurface(mfc::Surface& surface, POINT origin, const RECT& clip, HWND window)
 {
     ResetState();
     m_memory = false;
     m_surface = &surface;
     m_origin = origin;
+    m_window = window;
     m_state.clip = {clip};
     IntersectClip(m_state.clip, RECT{0, 0, surface.Width(), surface.Height()});
 }
@@ -41,6 +42,7 @@ void CDC::DetachSurface()
     m_memory = false;
     m_surface = nullptr;
     m_origin = CPoint(0, 0);
+    m_window = nullptr;
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*)
@@ -48,6 +50,7 @@ BOOL CDC::CreateCompatibleDC(CDC*)
     ResetState();
     m_memory = true;
     m_origin = CPoint(0, 0);
+    m_window = nullptr;
     m_state.bitmap = std::make_shared<mfc::BitmapData>(mfc::Surface(1, 1));
     Retarget();
     return TRUE;

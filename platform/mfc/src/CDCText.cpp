@@ -4,6 +4,9 @@
 #include "FontFace.h"
 #include "Raster.h"
 
+#include "mfc/Screen.h"
+#include "mfc/TextJournal.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -138,6 +141,21 @@ void CDC::DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int un
     const auto* font = static_cast<const mfc::FontData*>(m_state.font.get());
     if (font->logFont.lfUnderline) underline(x, pen, baseline + metrics.underlinePosition);
     if (font->logFont.lfStrikeOut) underline(x, pen, baseline - metrics.emHeight * 3 / 10);
+    JournalRun(text, ToSurface(RECT{x, y, std::max(end, pen), y + metrics.Height()}));
+}
+
+// Tells the text journal, when one records, of a run drawn on the LCD: its
+// cell where the clip let it draw.
+void CDC::JournalRun(std::wstring_view text, const RECT& surfaceRect) const
+{
+    mfc::TextJournal* journal = mfc::CurrentJournal();
+    if (!journal || m_surface != &mfc::Screen()) return;
+    CRect place;
+    for (const RECT& clip : m_state.clip) {
+        CRect part;
+        if (part.IntersectRect(&surfaceRect, &clip)) place.UnionRect(&place, &part);
+    }
+    journal->Note(text, place, m_window);
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text)

@@ -20,6 +20,7 @@ struct Source {
     int id = 0;
     int fd = -1;
     std::function<void()> onReadable;
+    SourceKind kind = SourceKind::Outside;
     bool removed = false;
 };
 
@@ -45,10 +46,10 @@ void DrainWake(int fd)
 
 } // namespace
 
-bool HasInputSources()
+bool HasOutsideSources()
 {
     for (const Source& s : TheSources().list) {
-        if (!s.removed) {
+        if (!s.removed && s.kind == SourceKind::Outside) {
             return true;
         }
     }
@@ -117,11 +118,11 @@ void WakeLoop()
 
 namespace mfc {
 
-int AddInputSource(int fd, std::function<void()> onReadable)
+int AddInputSource(int fd, std::function<void()> onReadable, SourceKind kind)
 {
     auto& sources = detail::TheSources();
     const int id = sources.nextId++;
-    sources.list.push_back(detail::Source{id, fd, std::move(onReadable), false});
+    sources.list.push_back(detail::Source{id, fd, std::move(onReadable), kind, false});
     return id;
 }
 

@@ -4,7 +4,8 @@
 
 namespace mfc::detail {
 
-bool HasInputSources();
+// Sources that may wake a wait from outside (not only watches).
+bool HasOutsideSources();
 // Waits up to timeout milliseconds (-1: no limit, 0: just looks) and runs the
 // callbacks of the sources that are ready; true when one ran or the loop was
 // woken.

@@ -117,6 +117,11 @@ void PostChar(wchar_t ch)
     detail::PostInput(WM_CHAR, static_cast<WPARAM>(ch), 1);
 }
 
+void SetIdleHook(std::function<bool()> hook)
+{
+    detail::SetIdleHook(std::move(hook));
+}
+
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     ::SendMessage(HWND_BROADCAST, message, wParam, lParam);

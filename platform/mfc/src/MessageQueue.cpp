@@ -9,6 +9,7 @@
 #include "wince/Time.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -51,6 +52,50 @@ struct Queue {
 
     std::vector<HWND> modal;
 };
+
+// Messages one after another while a manual clock stands still, after
+// which the loop is taken to spin.
+constexpr int kSpinLimit = 200000;
+
+struct SpinGuard {
+    std::optional<Milliseconds> at; // the manual clock's time of the last message
+    int count = 0;
+
+    void Reset() { at.reset(), count = 0; }
+    void Note()
+    {
+        auto* manual = dynamic_cast<wince::ManualClock*>(&wince::CurrentClock());
+        if (!manual) {
+            return;
+        }
+        if (at != manual->Monotonic()) {
+            at = manual->Monotonic();
+            count = 0;
+        }
+        if (++count > kSpinLimit) {
+            Reset();
+            throw LoopSpinning();
+        }
+    }
+};
+
+std::function<bool()>& IdleHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+// Runs the idle hook, not inside itself: a step it runs may open a modal loop,
+// whose idle calls the hook again for the steps after it.
+bool RunIdleHook()
+{
+    auto& hook = IdleHook();
+    if (!hook) {
+        return false;
+    }
+    auto run = hook;
+    return run();
+}
 
 Queue& TheQueue()
 {
@@ -146,7 +191,7 @@ void Wait(std::optional<Milliseconds> until, Milliseconds now)
             manual->Advance(*until - now);
             return;
         }
-        if (!HasInputSources()) {
+        if (!HasOutsideSources()) {
             throw LoopStalled();
         }
         PollInputSources(-1);
@@ -175,26 +220,39 @@ Milliseconds Now()
     return wince::CurrentClock().Monotonic();
 }
 
+namespace {
+
+SpinGuard g_spin;
+
+} // namespace
+
 Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
 {
     for (;;) {
         if (TakePosted(msg)) {
+            g_spin.Note();
             return Fetched::Message;
         }
         if (TakeQuit(msg)) {
             return Fetched::Quit;
         }
-        if (TakePaint(msg)) {
-            return Fetched::Message;
-        }
         const Milliseconds now = Now();
-        if (TakeTimer(msg, now)) {
+        if (TakePaint(msg) || TakeTimer(msg, now)) {
+            g_spin.Note();
             return Fetched::Message;
         }
         if (PollInputSources(0)) {
             continue;
         }
+        if (RunIdleHook()) {
+            // A WM_NULL, so that the caller looks again at what it waits for
+            // (a step may have ended the dialog or met the condition).
+            g_spin.Reset();
+            msg = MSG{};
+            return Fetched::Message;
+        }
         if (!wait) {
+            g_spin.Reset();
             return Fetched::Idle;
         }
         if (deadline && now >= *deadline) {
@@ -326,6 +384,11 @@ bool RemoveTimer(HWND hwnd, UINT_PTR id)
 void RemoveTimersOf(HWND hwnd)
 {
     std::erase_if(TheQueue().timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void SetIdleHook(std::function<bool()> hook)
+{
+    IdleHook() = std::move(hook);
 }
 
 void PushModal(HWND hwnd)

@@ -5,6 +5,7 @@
 #include "mfc/WinUser.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace mfc::detail {
@@ -40,6 +41,9 @@ Milliseconds Now();
 void PushModal(HWND hwnd);
 void PopModal(HWND hwnd);
 HWND InnermostModal();
+
+// The hook that a test or key script drives the loop with (MessageLoop.h).
+void SetIdleHook(std::function<bool()> hook);
 
 // Drops queued messages, timers and a pending quit.
 void ClearQueue();

@@ -105,7 +105,7 @@ void AttachWindowDC(CDC& dc, const WindowRecord& window, bool wholeWindow, const
         part.OffsetRect(ClientOrigin(window));
         clip.IntersectRect(&clip, &part);
     }
-    dc.AttachSurface(Screen(), origin, clip);
+    dc.AttachSurface(Screen(), origin, clip, window.handle);
     for (CRect above : RectsAbove(window)) {
         above.OffsetRect(-origin.x, -origin.y);
         dc.ExcludeClipRect(&above);

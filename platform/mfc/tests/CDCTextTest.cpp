@@ -1,5 +1,6 @@
 #include "mfc/CDC.h"
 #include "mfc/SurfacePng.h"
+#include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 
 #include "SurfaceArt.h"
@@ -74,9 +75,7 @@ TEST(TextDrawing, WordWrapsIntoSixteenPixelLines)
     EXPECT_TRUE(bench.Ink().IsRectEmpty()) << "measuring draws nothing";
 
     EXPECT_EQ(bench.Draw(message, CRect(0, 0, 132, 64), DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS), 64);
-    const char* data = std::getenv("TOVRA_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    const std::optional<mfc::Surface> fixture = mfc::LoadPng(std::filesystem::path(data) / "wrapped_text.png");
+    const std::optional<mfc::Surface> fixture = mfc::LoadPng(testkit::TestDataFolder() / "wrapped_text.png");
     const std::filesystem::path drawn = std::filesystem::path(testing::TempDir()) / "wrapped_text.png";
     mfc::SavePng(bench.surface, drawn);
     ASSERT_TRUE(fixture) << "no fixture; the drawing is in " << drawn;

@@ -1,4 +1,4 @@
-#include "../../wince/tests/TempDeviceFolder.h"
+#include "testkit/TestDeviceFolder.h"
 #include "mfc/FontFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
             device.MakeFile(file, "font");
         }
     }
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device{"mfc"};
 };
 
 TEST_P(FontFile, IsFoundForTheFaceAndStyle)
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FontFileWithoutFonts, IsNotFound)
 {
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("mfc");
     EXPECT_FALSE(mfc::FindFontFile(L"Arial", false, false).has_value());
 }
 

@@ -3,6 +3,7 @@
 #include "wince/Errors.h"
 
 #include <ctime>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -132,7 +133,19 @@ void SystemClock::Sleep(milliseconds duration)
     std::this_thread::sleep_for(duration);
 }
 
+TimeBudgetSpent::TimeBudgetSpent(milliseconds limit)
+    : std::runtime_error("virtual time ran past its budget (" + std::to_string(limit.count()) +
+                         " ms on the manual clock): something waits for ever")
+{
+}
+
 ManualClock::ManualClock(SYSTEMTIME start) : m_localAtZero(ToWallMilliseconds(start)) {}
+
+void ManualClock::Advance(milliseconds duration)
+{
+    if (m_limit && m_now + duration > *m_limit) throw TimeBudgetSpent(*m_limit);
+    m_now += duration;
+}
 
 SYSTEMTIME ManualClock::LocalTime()
 {

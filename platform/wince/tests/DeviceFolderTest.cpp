@@ -1,5 +1,5 @@
 #include "../src/SystemFonts.h"
-#include "TempDeviceFolder.h"
+#include "testkit/TestDeviceFolder.h"
 #include "wince/Files.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
             device.MakeFolder(folder);
         }
     }
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
 };
 
 TEST_P(CePathMapping, MapsOntoTheDeviceFolder)
@@ -39,7 +39,7 @@ TEST_P(CePathMapping, MapsOntoTheDeviceFolder)
         EXPECT_FALSE(mapped.has_value()) << mapped->string();
     } else {
         ASSERT_TRUE(mapped.has_value());
-        EXPECT_EQ(*mapped, *GetParam().expected ? device / GetParam().expected : device.root());
+        EXPECT_EQ(*mapped, *GetParam().expected ? device / GetParam().expected : device.Root());
     }
 }
 
@@ -74,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CePathMapping, NonAsciiNamesMatchWithoutRegardToCase)
 {
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
     device.MakeFile("Hard Disk/\xC3\x89tiquette.zpl"); // "Etiquette" with E acute, in UTF-8
     EXPECT_EQ(wince::MapCePath(L"\\Hard Disk\\\x00E9TIQUETTE.ZPL"), device / "Hard Disk/\xC3\x89tiquette.zpl");
 }
 
 TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
 {
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
     device.MakeFile("Windows/tahoma.ttf", "the user's own font");
     ASSERT_TRUE(wince::EnsureDeviceFolder());
     ASSERT_TRUE(wince::EnsureDeviceFolder()); // a second call changes nothing
@@ -118,7 +118,7 @@ TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
 
 TEST(DeviceFolder, MissingFontFilesAreSkippedWithALine)
 {
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
     device.MakeFolder("Windows");
     std::ostringstream log;
     wince::LinkSystemFonts(device / "Windows", device / "no-fonts-here", log);

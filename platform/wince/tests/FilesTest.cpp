@@ -1,4 +1,4 @@
-#include "TempDeviceFolder.h"
+#include "testkit/TestDeviceFolder.h"
 #include "wince/Devices.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
@@ -24,7 +24,7 @@ protected:
         device.MakeFile("Hard Disk/label.zpl", "^XA^XZ");
         device.MakeFile("Hard Disk/Sub/other.zpl", "^XA^FDx^XZ");
     }
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
 };
 
 HANDLE Open(const wchar_t* path, DWORD creation, DWORD access = GENERIC_READ | GENERIC_WRITE)
@@ -345,7 +345,7 @@ protected:
             device.MakeFile(fs::path("Hard Disk") / name, "12345");
         }
     }
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
 };
 
 TEST_P(FindPattern, ListsTheMatchingNamesInOrder)

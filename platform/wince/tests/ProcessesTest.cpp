@@ -1,4 +1,4 @@
-#include "TempDeviceFolder.h"
+#include "testkit/TestDeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
@@ -42,7 +42,7 @@ protected:
         return ::kill(pid, 0) != 0 && errno == ESRCH;
     }
 
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
 };
 
 TEST_F(ProcessesTest, StartsAProgramByItsCePathAndWaitsForItsExitCode)
@@ -299,7 +299,7 @@ TEST(Events, AutoResetLetsOneWaiterThroughAndManualResetAll)
 
 TEST(Waits, OnlyWaitableHandlesCanBeWaitedOn)
 {
-    TempDeviceFolder device;
+    testkit::TestDeviceFolder device("wince");
     device.MakeFile("file.txt");
     const HANDLE file = CreateFile(L"\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(WaitForSingleObject(file, 0), WAIT_FAILED);

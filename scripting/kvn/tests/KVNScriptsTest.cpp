@@ -1,6 +1,7 @@
 // Whole KVN scripts of the test data parse without a log line into the
 // commands of their labels.
 #include "KvnParserFixture.h"
+#include "testkit/TestDeviceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ namespace {
 
 std::string ReadScript(const std::string& name)
 {
-    const char* folder = std::getenv("TOVRA_TEST_DATA");
-    std::ifstream file(std::string(folder ? folder : ".") + "/" + name, std::ios::binary);
+    std::ifstream file(testkit::TestDataFolder() / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

@@ -8,6 +8,7 @@
 #include "support/PrintJobRunner.h"
 
 #include "easel/ImageFile.h"
+#include "testkit/TestDeviceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ protected:
     // A file of the test data folder.
     static std::filesystem::path Data(const std::string& name)
     {
-        const char* folder = std::getenv("TOVRA_TEST_DATA");
-        return std::filesystem::path(folder ? folder : "") / name;
+        return testkit::TestDataFolder() / name;
     }
 
     // A file of the test's own folder with the text.

@@ -11,6 +11,7 @@
 #include "mfc/GdiData.h"
 #include "mfc/Geometry.h"
 #include "mfc/Surface.h"
+#include "mfc/WinUser.h"
 
 #include <memory>
 #include <span>
@@ -23,8 +24,9 @@ public:
 
     // Draws on surface: logical (0, 0) lies at origin of the surface and
     // nothing is drawn outside clip (surface coordinates). The windows build
-    // their paint and client contexts on this.
-    void AttachSurface(mfc::Surface& surface, POINT origin, const RECT& clip);
+    // their paint and client contexts on this, naming the window they draw
+    // for (the text journal records it).
+    void AttachSurface(mfc::Surface& surface, POINT origin, const RECT& clip, HWND window = nullptr);
     // Undoes AttachSurface or CreateCompatibleDC; drawing then does nothing.
     void DetachSurface();
     mfc::Surface* GetSurface() const { return m_surface; }
@@ -145,9 +147,11 @@ private:
     void FillPolygon(std::span<const POINT> points);
     int LayOutText(std::wstring_view text, RECT* rect, UINT format);
     void DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int underlined = -1);
+    void JournalRun(std::wstring_view text, const RECT& surfaceRect) const;
 
     mfc::Surface* m_surface = nullptr;
     CPoint m_origin{0, 0};
+    HWND m_window = nullptr;
     bool m_memory = false;
     State m_state;
     std::vector<State> m_saved;

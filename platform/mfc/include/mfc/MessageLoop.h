@@ -4,7 +4,8 @@
 //
 // Time comes from wince::CurrentClock(). With a ManualClock the loop never
 // sleeps: when nothing is left to do it moves the clock to the next timer,
-// so a 90-second timer runs out at once.
+// so a 90-second timer runs out at once. The manual clock's limit
+// (ManualClock::SetLimit) ends a loop that would wait for ever.
 #pragma once
 
 #include "mfc/WinUser.h"
@@ -25,6 +26,13 @@ namespace mfc {
 class LoopStalled : public std::runtime_error {
 public:
     LoopStalled() : std::runtime_error("message loop stalled: nothing can happen with the manual clock") {}
+};
+
+// The loop handled message after message with the manual clock standing
+// still: something posts itself without end.
+class LoopSpinning : public std::runtime_error {
+public:
+    LoopSpinning() : std::runtime_error("message loop spinning: messages without end while no time passes") {}
 };
 
 // What the loop stopped on.
@@ -51,10 +59,24 @@ void PostSysKeyUp(UINT key);
 void PostKeyPress(UINT key);
 void PostChar(wchar_t ch);
 
+// What can make an input source readable. Outside: a terminal, a pipe,
+// another program. Watch: what this process itself does, in a test (the
+// device folder's file watch, which a test's own writes wake): with a manual
+// clock the loop looks at watches but never waits for them, so a loop left
+// with nothing but watches has stalled.
+enum class SourceKind { Outside, Watch };
+
 // A file descriptor the loop waits on; onReadable runs on the loop's thread
 // whenever poll reports it readable (or hung up). Returns an id for removal.
-int AddInputSource(int fd, std::function<void()> onReadable);
+int AddInputSource(int fd, std::function<void()> onReadable, SourceKind kind = SourceKind::Outside);
 void RemoveInputSource(int id);
+
+// Whoever drives the loop from inside it (a test, a key script): called
+// whenever the loop has nothing left to do now, before it waits or reports
+// idle, also inside modal loops. It acts (posts keys, checks the screen,
+// sets a timer to wait for) and returns true, or returns false when it has
+// nothing to do now. Null removes it.
+void SetIdleHook(std::function<bool()> hook);
 
 // Sends message to every top-level window (WM_DEVICECHANGE, WM_FONTCHANGE).
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace wince {
 
@@ -32,6 +34,13 @@ private:
     std::chrono::milliseconds m_offset{0};
 };
 
+// Virtual time ran past the budget that a test gave it: something waited or
+// slept on and on (a dialog that never closes, a loop that never ends).
+class TimeBudgetSpent : public std::runtime_error {
+public:
+    explicit TimeBudgetSpent(std::chrono::milliseconds limit);
+};
+
 // A clock that moves only when told: Sleep and Advance move it at once.
 class ManualClock : public Clock {
 public:
@@ -40,11 +49,16 @@ public:
     SYSTEMTIME LocalTime() override;
     bool SetLocalTime(const SYSTEMTIME& time) override;
     void Sleep(std::chrono::milliseconds duration) override { Advance(duration); }
-    void Advance(std::chrono::milliseconds duration) { m_now += duration; }
+    // Throws TimeBudgetSpent, and stays where it was, rather than pass the limit.
+    void Advance(std::chrono::milliseconds duration);
+    // The monotonic time the clock may not pass; nullopt for none.
+    void SetLimit(std::optional<std::chrono::milliseconds> limit) { m_limit = limit; }
+    std::optional<std::chrono::milliseconds> Limit() const { return m_limit; }
 
 private:
     std::chrono::milliseconds m_now{0};
     std::chrono::milliseconds m_localAtZero;
+    std::optional<std::chrono::milliseconds> m_limit;
 };
 
 // GetLocalTime, SetLocalTime, GetTickCount and Sleep all go through the

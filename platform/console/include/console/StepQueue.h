@@ -1,0 +1,45 @@
+// Steps that the message loop runs one by one whenever it has nothing else
+// to do: a test's or key script's keys, waits and checks, which so also run
+// while a modal dialog's loop runs (the dialog takes the keys; a check reads
+// the screen it shows). A step runs once the loop is idle after the step
+// before it; a wait lets virtual time pass (the loop runs the timers due).
+// One queue drives the loop at a time.
+#pragma once
+
+#include "mfc/WinUser.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+namespace console {
+
+class StepQueue {
+public:
+    StepQueue();
+    ~StepQueue();
+    StepQueue(const StepQueue&) = delete;
+    StepQueue& operator=(const StepQueue&) = delete;
+
+    void Add(std::function<void()> step);
+    // Lets the time pass before the next step, as a timer of the loop.
+    void AddWait(std::chrono::milliseconds duration);
+    // True when every step ran and no wait is pending.
+    bool Done() const { return m_steps.empty() && m_waitTimer == 0; }
+    // Forgets the steps not run yet.
+    void Clear();
+
+private:
+    struct Step {
+        std::function<void()> action;
+        std::chrono::milliseconds wait{0};
+    };
+
+    bool RunNext();
+    static void WaitOver(HWND, UINT, UINT_PTR id, DWORD);
+
+    std::deque<Step> m_steps;
+    UINT_PTR m_waitTimer = 0;
+};
+
+} // namespace console

@@ -1,0 +1,65 @@
+#include "console/StepQueue.h"
+
+#include "mfc/MessageLoop.h"
+
+namespace console {
+
+namespace {
+
+StepQueue* g_queue = nullptr;
+
+} // namespace
+
+StepQueue::StepQueue()
+{
+    g_queue = this;
+    mfc::SetIdleHook([this] { return RunNext(); });
+}
+
+StepQueue::~StepQueue()
+{
+    Clear();
+    if (g_queue == this) {
+        g_queue = nullptr;
+        mfc::SetIdleHook(nullptr);
+    }
+}
+
+void StepQueue::Add(std::function<void()> step)
+{
+    m_steps.push_back(Step{std::move(step), {}});
+}
+
+void StepQueue::AddWait(std::chrono::milliseconds duration)
+{
+    if (duration.count() > 0) m_steps.push_back(Step{{}, duration});
+}
+
+void StepQueue::Clear()
+{
+    m_steps.clear();
+    if (m_waitTimer != 0) KillTimer(nullptr, m_waitTimer);
+    m_waitTimer = 0;
+}
+
+bool StepQueue::RunNext()
+{
+    if (m_waitTimer != 0 || m_steps.empty()) return false;
+    // Taken off first: the step may open a modal loop that runs the next ones.
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    if (step.action) {
+        step.action();
+    } else {
+        m_waitTimer = SetTimer(nullptr, 0, static_cast<UINT>(step.wait.count()), &StepQueue::WaitOver);
+    }
+    return true;
+}
+
+void StepQueue::WaitOver(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (g_queue && g_queue->m_waitTimer == id) g_queue->m_waitTimer = 0;
+}
+
+} // namespace console
