@@ -1,5 +1,6 @@
 #include "mfc/MessageLoop.h"
 
+#include "KeyState.h"
 #include "MessageQueue.h"
 #include "WindowTree.h"
 #include "Windowing.h"
@@ -40,13 +41,17 @@ LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Millisecond
     }
 }
 
-// Keys carry a repeat count of 1; releases have the previous-state and
-// transition bits, and system keys the context bit, as the keypad gives them.
-LPARAM KeyBits(UINT message)
+// Keys carry a repeat count of 1; releases and repeats have the
+// previous-state bit, releases the transition bit, and system keys the
+// context bit, as the keypad gives them.
+LPARAM KeyBits(UINT message, bool repeat)
 {
     LPARAM bits = 1;
     if (message == WM_KEYUP || message == WM_SYSKEYUP) {
         bits |= LPARAM{0xC0000000};
+    }
+    if (repeat) {
+        bits |= LPARAM{0x40000000};
     }
     if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
         bits |= LPARAM{0x20000000};
@@ -54,9 +59,16 @@ LPARAM KeyBits(UINT message)
     return bits;
 }
 
-void PostKey(UINT message, UINT key)
+// With Alt held and not Ctrl (or for Alt itself, the Menu key) a key comes as
+// a system key.
+bool IsSystemKey(UINT key, unsigned modifiers)
 {
-    detail::PostInput(message, key, KeyBits(message));
+    return key == VK_MENU || ((modifiers & kAlt) && !(modifiers & kControl));
+}
+
+void PostKey(UINT message, UINT key, unsigned modifiers = kNoModifiers, bool repeat = false)
+{
+    detail::PostInput(message, key, KeyBits(message, repeat), modifiers);
 }
 
 } // namespace
@@ -103,13 +115,23 @@ void PostSysKeyUp(UINT key)
 
 void PostKeyPress(UINT key)
 {
-    if (key == VK_MENU) {
-        PostSysKeyDown(key);
-        PostSysKeyUp(key);
-    } else {
-        PostKeyDown(key);
-        PostKeyUp(key);
-    }
+    PostKeyPress(key, kNoModifiers);
+}
+
+void PostKeyPress(UINT key, unsigned modifiers)
+{
+    PostKeyDown(key, modifiers, false);
+    PostKeyUp(key, modifiers);
+}
+
+void PostKeyDown(UINT key, unsigned modifiers, bool repeat)
+{
+    PostKey(IsSystemKey(key, modifiers) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, modifiers, repeat);
+}
+
+void PostKeyUp(UINT key, unsigned modifiers)
+{
+    PostKey(IsSystemKey(key, modifiers) ? WM_SYSKEYUP : WM_KEYUP, key, modifiers);
 }
 
 void PostChar(wchar_t ch)
@@ -139,6 +161,7 @@ void ResetWindowSystem()
         }
     }
     detail::ClearQueue();
+    detail::ResetKeyState();
     detail::SetFocusTo(nullptr);
 }
 

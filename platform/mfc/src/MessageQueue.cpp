@@ -1,6 +1,7 @@
 #include "MessageQueue.h"
 
 #include "InputSources.h"
+#include "KeyState.h"
 #include "WindowPaint.h"
 #include "WindowTree.h"
 #include "Windowing.h"
@@ -24,6 +25,7 @@ namespace {
 struct QueuedMessage {
     MSG msg;
     bool input = false; // a key: its window is the focus window when taken
+    unsigned modifiers = 0; // of a key: Ctrl, Alt and Shift held with it
 };
 
 struct Timer {
@@ -121,6 +123,7 @@ bool TakePosted(MSG& msg)
             }
         }
         if (next.input) {
+            NoteKeyTaken(next.msg, next.modifiers);
             next.msg.hwnd = KeyTarget();
             if (!next.msg.hwnd) {
                 continue;
@@ -284,13 +287,14 @@ bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
-void PostInput(UINT message, WPARAM wParam, LPARAM lParam)
+void PostInput(UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers)
 {
     QueuedMessage queued;
     queued.msg.message = message;
     queued.msg.wParam = wParam;
     queued.msg.lParam = lParam;
     queued.input = true;
+    queued.modifiers = modifiers;
     Enqueue(queued);
 }
 

@@ -21,8 +21,9 @@ Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline);
 
 // PostMessage from any thread; false for a destroyed window.
 bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// A key for whichever window has the focus when it is taken from the queue.
-void PostInput(UINT message, WPARAM wParam, LPARAM lParam);
+// A key for whichever window has the focus when it is taken from the queue,
+// with the modifiers held (MessageLoop.h's KeyModifiers).
+void PostInput(UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers = 0);
 void PostQuit(int exitCode);
 bool PeekPosted(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
 

@@ -1,4 +1,5 @@
 #include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
 #include "mfc/FontFiles.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FontFileWithoutFonts, IsNotFound)
 {
-    testkit::TestDeviceFolder device("mfc");
+    testkit::TestDeviceFolder device{"mfc"};
     EXPECT_FALSE(mfc::FindFontFile(L"Arial", false, false).has_value());
 }
 

@@ -1,5 +1,6 @@
 #include "../src/SystemFonts.h"
 #include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Files.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
             device.MakeFolder(folder);
         }
     }
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
 };
 
 TEST_P(CePathMapping, MapsOntoTheDeviceFolder)
@@ -74,14 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CePathMapping, NonAsciiNamesMatchWithoutRegardToCase)
 {
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
     device.MakeFile("Hard Disk/\xC3\x89tiquette.zpl"); // "Etiquette" with E acute, in UTF-8
     EXPECT_EQ(wince::MapCePath(L"\\Hard Disk\\\x00E9TIQUETTE.ZPL"), device / "Hard Disk/\xC3\x89tiquette.zpl");
 }
 
 TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
 {
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
     device.MakeFile("Windows/tahoma.ttf", "the user's own font");
     ASSERT_TRUE(wince::EnsureDeviceFolder());
     ASSERT_TRUE(wince::EnsureDeviceFolder()); // a second call changes nothing
@@ -118,7 +119,7 @@ TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
 
 TEST(DeviceFolder, MissingFontFilesAreSkippedWithALine)
 {
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
     device.MakeFolder("Windows");
     std::ostringstream log;
     wince::LinkSystemFonts(device / "Windows", device / "no-fonts-here", log);

@@ -1,4 +1,5 @@
 #include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Devices.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
@@ -24,7 +25,7 @@ protected:
         device.MakeFile("Hard Disk/label.zpl", "^XA^XZ");
         device.MakeFile("Hard Disk/Sub/other.zpl", "^XA^FDx^XZ");
     }
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
 };
 
 HANDLE Open(const wchar_t* path, DWORD creation, DWORD access = GENERIC_READ | GENERIC_WRITE)
@@ -345,7 +346,7 @@ protected:
             device.MakeFile(fs::path("Hard Disk") / name, "12345");
         }
     }
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
 };
 
 TEST_P(FindPattern, ListsTheMatchingNamesInOrder)

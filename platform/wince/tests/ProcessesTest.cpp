@@ -1,4 +1,5 @@
 #include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
@@ -42,7 +43,7 @@ protected:
         return ::kill(pid, 0) != 0 && errno == ESRCH;
     }
 
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
 };
 
 TEST_F(ProcessesTest, StartsAProgramByItsCePathAndWaitsForItsExitCode)
@@ -299,7 +300,7 @@ TEST(Events, AutoResetLetsOneWaiterThroughAndManualResetAll)
 
 TEST(Waits, OnlyWaitableHandlesCanBeWaitedOn)
 {
-    testkit::TestDeviceFolder device("wince");
+    testkit::TestDeviceFolder device{"wince"};
     device.MakeFile("file.txt");
     const HANDLE file = CreateFile(L"\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(WaitForSingleObject(file, 0), WAIT_FAILED);

@@ -59,6 +59,23 @@ void PostSysKeyUp(UINT key);
 void PostKeyPress(UINT key);
 void PostChar(wchar_t ch);
 
+// Ctrl, Alt and Shift, held while a key is pressed: GetKeyState reports them
+// down while the key's messages are handled, and with Alt but not Ctrl the
+// key comes as a system key, as a keyboard gives it.
+enum KeyModifiers : unsigned { kNoModifiers = 0, kShift = 1, kControl = 2, kAlt = 4 };
+void PostKeyPress(UINT key, unsigned modifiers);
+// One WM_KEYDOWN (WM_SYSKEYDOWN) of a held key; repeat marks the repeats
+// that follow the first (the previous-state bit). Its WM_KEYUP ends it.
+void PostKeyDown(UINT key, unsigned modifiers, bool repeat);
+void PostKeyUp(UINT key, unsigned modifiers);
+// The key counts as held down (GetAsyncKeyState) until the clock reaches
+// until; a front end moves it on as the key repeats.
+void HoldKey(UINT key, std::chrono::milliseconds until);
+// Called by GetAsyncKeyState before it answers, so that a front end reads
+// the keys that arrived meanwhile (a handler that waits for a key to be let
+// go asks in a loop of its own). Null removes it.
+void SetKeyPoller(std::function<void()> poller);
+
 // What can make an input source readable. Outside: a terminal, a pipe,
 // another program. Watch: what this process itself does, in a test (the
 // device folder's file watch, which a test's own writes wake): with a manual

@@ -275,6 +275,11 @@ UINT RegisterWindowMessage(LPCWSTR name);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
 BOOL TranslateMessage(const MSG* msg);
+// A key's state as of the key messages handled so far: bit 0x8000 while it
+// is down, bit 1 toggled by each press.
+SHORT GetKeyState(int key);
+// Bit 0x8000 while the key is held down now.
+SHORT GetAsyncKeyState(int key);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 
