@@ -1,0 +1,78 @@
+// TovraII --headless --keys FILE runs a key script: it prints the LCD's
+// texts, saves pictures of it and ends with 0, or names the line it cannot
+// read and ends with 2.
+#include "mfc/Screen.h"
+#include "mfc/SurfacePng.h"
+#include "testkit/TestDeviceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class KeyScriptRun : public ::testing::Test {
+protected:
+    ProgramRun RunKeys(const std::string& script)
+    {
+        m_device.MakeFile("keys.txt", script);
+        const std::string command = std::string(TOVRA_II_PROGRAM) + " --device '" + m_device.Root().string() +
+                                    "' --headless --keys '" + (m_device / "keys.txt").string() + "' 2>'" +
+                                    (m_device / "err.txt").string() + "'";
+        ProgramRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = m_device.Contents("err.txt");
+        return run;
+    }
+
+    testkit::TestDeviceFolder m_device{"app"};
+};
+
+TEST_F(KeyScriptRun, RunsEveryStepPrintsTheLcdAndSavesItAsAPicture)
+{
+    const ProgramRun run = RunKeys("# the panel's first screen\n"
+                            "print\n"
+                            "down\nmenu\n\"a\"\nctrl+alt+f12\nhold up 1\n"
+                            "condition 53 on\nwait 2.5\ncondition 53 off\n"
+                            "snap " + (m_device / "lcd.png").string() + "\n"
+                            "print\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Until the main window exists the LCD shows nothing.
+    EXPECT_EQ(run.out, "--\n--\n");
+    const auto picture = mfc::LoadPng(m_device / "lcd.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), mfc::kLcdWidth);
+    EXPECT_EQ(picture->Height(), mfc::kLcdHeight);
+}
+
+TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)
+{
+    const ProgramRun run = RunKeys("print\n\ndown\njump\nprint\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "") << "nothing runs from a script with a fault";
+    EXPECT_NE(run.err.find("keys.txt:4: not a step: \"jump\""), std::string::npos) << run.err;
+}
+
+TEST_F(KeyScriptRun, APictureThatCannotBeSavedFailsTheRun)
+{
+    const ProgramRun run = RunKeys("snap " + (m_device / "no/such/folder/lcd.png").string() + "\nprint\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "--\n") << "the script still runs to its end";
+    EXPECT_NE(run.err.find("line 1: cannot save the LCD"), std::string::npos) << run.err;
+}
+
+} // namespace

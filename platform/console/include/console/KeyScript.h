@@ -1,0 +1,70 @@
+// Key scripts: a panel run written down, one step a line, for
+// `TovraII --headless --keys FILE` and for anyone checking the panel.
+//
+//     # a comment; blank lines are skipped
+//     down                 a key: menu, up, down, left, right, return, f11, f12
+//     ctrl+alt+f12         a key with modifiers (ctrl, alt, shift)
+//     "a"                  characters typed (each a WM_CHAR)
+//     hold down 1.5        a key held for 1.5 seconds, repeating
+//     wait 2.5             2.5 seconds pass (on the manual clock, at once)
+//     condition 53 on      a printer condition of the print engine set or
+//     condition 53 off       cleared (53: media out, as in conditions.txt)
+//     snap lcd.png         the LCD saved as a PNG file
+//     print                the texts on the LCD, top to bottom, one a line,
+//                          then a line "--"
+//
+// Each step runs when the panel has handled everything before it.
+#pragma once
+
+#include "console/HeadlessFrontEnd.h"
+#include "console/StepQueue.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace console {
+
+struct KeyStep {
+    enum class Kind { Key, Hold, Type, Wait, Condition, Snap, Print };
+    Kind kind = Kind::Key;
+    int line = 0;
+    UINT key = 0;
+    unsigned modifiers = 0;
+    std::wstring text{};                    // Type
+    std::chrono::milliseconds duration{0}; // Hold, Wait
+    UINT condition = 0;                     // Condition
+    bool on = false;
+    std::filesystem::path file{};           // Snap
+};
+
+struct KeyScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// The steps of a script; false with the first line it cannot read.
+bool ReadKeyScript(std::istream& in, std::vector<KeyStep>& steps, KeyScriptError& error);
+
+// How a held key repeats: the first repeat after kRepeatDelay, then one
+// every kRepeatPeriod.
+constexpr std::chrono::milliseconds kRepeatDelay{500};
+constexpr std::chrono::milliseconds kRepeatPeriod{50};
+
+// Queues the steps on queue for the front end: texts go to out, problems (a
+// picture that cannot be saved) to err; last, the loop is asked to quit, with
+// 0, or 1 after a problem.
+void QueueKeyScript(const std::vector<KeyStep>& steps, StepQueue& queue, HeadlessFrontEnd& frontEnd,
+                    std::ostream& out, std::ostream& err);
+
+// `--headless --keys FILE`: runs the panel that startPanel opens on the
+// headless front end and a manual clock, driven by the script; the
+// program's exit status (2 for a script that cannot be read).
+int RunHeadless(const std::filesystem::path& script, const std::function<void()>& startPanel, std::ostream& out,
+                std::ostream& err);
+
+} // namespace console
