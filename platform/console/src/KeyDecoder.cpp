@@ -1,5 +1,9 @@
 #include "console/KeyDecoder.h"
 
+#include "mfc/MessageLoop.h"
+#include "wince/Utf8.h"
+
+#include <charconv>
 #include <optional>
 
 namespace console {
@@ -8,47 +12,79 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kCtrlC = '\x03';
+constexpr wchar_t kBackspace = 8;
 
-std::optional<PanelKey> PlainKey(char ch)
+TerminalKey Key(UINT key, unsigned modifiers = 0)
+{
+    return TerminalKey{.kind = TerminalKey::Kind::Key, .key = key, .modifiers = modifiers};
+}
+
+TerminalKey Char(wchar_t ch)
+{
+    return TerminalKey{.kind = TerminalKey::Kind::Char, .ch = ch};
+}
+
+const TerminalKey kQuit{.kind = TerminalKey::Kind::Quit};
+
+// A control character's key; nothing for those the panel has no use for.
+std::optional<TerminalKey> ControlKey(char ch)
 {
     switch (ch) {
     case '\r':
     case '\n':
-        return PanelKey::Return;
-    case 'm':
-    case 'M':
-        return PanelKey::Menu;
-    case 'q':
-    case 'Q':
+        return Key(VK_RETURN);
+    case '\x7f':
+    case '\b':
+        return Char(kBackspace);
     case kCtrlC:
-        return PanelKey::Quit;
+        return kQuit;
     default:
         return std::nullopt;
     }
 }
 
-// The key of a whole sequence after the escape ("[A", "OQ", "[12~", ...).
-std::optional<PanelKey> SequenceKey(std::string_view body)
+// The modifiers of a sequence's parameter ("1;5": Ctrl), as terminals code
+// them: one more than Shift 1 + Alt 2 + Ctrl 4.
+unsigned ModifiersOf(std::string_view code)
+{
+    int value = 1;
+    std::from_chars(code.data(), code.data() + code.size(), value);
+    value -= 1;
+    unsigned modifiers = 0;
+    if (value & 1) modifiers |= mfc::kShift;
+    if (value & 2) modifiers |= mfc::kAlt;
+    if (value & 4) modifiers |= mfc::kControl;
+    return modifiers;
+}
+
+// The key of a whole sequence after the escape ("[A", "OQ", "[24;7~", ...).
+std::optional<TerminalKey> SequenceKey(std::string_view body)
 {
     const char final = body.back();
     const std::string_view params = body.substr(1, body.size() - 2);
-    if (params.empty() || params == "1") {
+    const auto semicolon = params.find(';');
+    const std::string_view number = params.substr(0, semicolon);
+    const unsigned modifiers = semicolon == std::string_view::npos ? 0 : ModifiersOf(params.substr(semicolon + 1));
+    if (number.empty() || number == "1") {
         switch (final) {
         case 'A':
-            return PanelKey::Up;
+            return Key(VK_UP, modifiers);
         case 'B':
-            return PanelKey::Down;
+            return Key(VK_DOWN, modifiers);
         case 'C':
-            return PanelKey::Right;
+            return Key(VK_RIGHT, modifiers);
         case 'D':
-            return PanelKey::Left;
+            return Key(VK_LEFT, modifiers);
         case 'Q':
-            return PanelKey::Menu; // F2
+            return Key(VK_MENU); // F2
         default:
-            break;
+            return std::nullopt;
         }
     }
-    if (final == '~' && params == "12") return PanelKey::Menu; // F2
+    if (final != '~') return std::nullopt;
+    if (number == "12") return Key(VK_MENU); // F2
+    if (number == "23") return Key(VK_F11, modifiers);
+    if (number == "24") return Key(VK_F12, modifiers);
     return std::nullopt;
 }
 
@@ -67,36 +103,49 @@ size_t SequenceLength(std::string_view text)
     return 0;
 }
 
+// The length of the UTF-8 character at the start of text: 0 while it is
+// incomplete, 1 for a byte that starts none.
+size_t CharacterLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return text.size() >= length ? length : 0;
+}
+
 } // namespace
 
-std::vector<PanelKey> KeyDecoder::Feed(std::string_view bytes)
+std::vector<TerminalKey> KeyDecoder::Feed(std::string_view bytes)
 {
     m_pending += bytes;
-    std::vector<PanelKey> keys;
+    std::vector<TerminalKey> keys;
     size_t at = 0;
     while (at < m_pending.size()) {
         const std::string_view rest = std::string_view(m_pending).substr(at);
-        if (rest[0] != kEscape) {
-            if (auto key = PlainKey(rest[0])) keys.push_back(*key);
-            ++at;
-            continue;
+        size_t length = 1;
+        if (rest[0] == kEscape) {
+            length = SequenceLength(rest);
+            if (length == 0) break; // wait for the rest
+            if (length == 1)
+                keys.push_back(kQuit);
+            else if (auto key = SequenceKey(rest.substr(1, length - 1)))
+                keys.push_back(*key);
+        } else if (static_cast<unsigned char>(rest[0]) < 0x20 || rest[0] == '\x7f') {
+            if (auto key = ControlKey(rest[0])) keys.push_back(*key);
+        } else {
+            length = CharacterLength(rest);
+            if (length == 0) break;
+            for (wchar_t ch : wince::FromUtf8(rest.substr(0, length))) keys.push_back(Char(ch));
         }
-        const size_t length = SequenceLength(rest);
-        if (length == 0) break; // wait for the rest
-        if (length == 1)
-            keys.push_back(PanelKey::Quit);
-        else if (auto key = SequenceKey(rest.substr(1, length - 1)))
-            keys.push_back(*key);
         at += length;
     }
     m_pending.erase(0, at);
     return keys;
 }
 
-std::vector<PanelKey> KeyDecoder::Flush()
+std::vector<TerminalKey> KeyDecoder::Flush()
 {
-    std::vector<PanelKey> keys;
-    if (m_pending == std::string(1, kEscape)) keys.push_back(PanelKey::Quit);
+    std::vector<TerminalKey> keys;
+    if (m_pending == std::string(1, kEscape)) keys.push_back(kQuit);
     m_pending.clear();
     return keys;
 }

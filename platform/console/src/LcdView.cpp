@@ -20,7 +20,7 @@ constexpr int kBrailleBit[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
 
 constexpr const char* kLcdColours = "\x1b[30;107m"; // black on white
 constexpr const char* kPlain = "\x1b[0m";
-constexpr const char* kHelp = "↑ ↓ ← → arrows   Enter = Return   m or F2 = Menu   q or Esc = quit";
+constexpr const char* kHelp = "↑ ↓ ← → arrows   Enter = Return   F2 = Menu   Esc = quit";
 
 int CellHeight(CellShape shape)
 {

@@ -5,6 +5,8 @@
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
 #include "mfc/WinUser.h"
+#include "wince/Processes.h"
+#include "wince/Time.h"
 
 #include <csignal>
 #include <poll.h>
@@ -17,9 +19,6 @@ namespace {
 
 // How often the LCD is looked at for changes.
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(30);
-// A longer pause means this program was held up (waiting for the program it
-// started, which drew on the same terminal): the terminal is drawn afresh.
-constexpr auto kHeldUp = std::chrono::milliseconds(300);
 // How long an escape waits for the rest of its sequence.
 constexpr int kEscapeWaitMs = 30;
 
@@ -35,16 +34,15 @@ void WriteAll(int fd, const std::string& text)
     detail::WriteAll(fd, text.data(), text.size());
 }
 
-int StartTicker()
+bool Readable(int fd)
 {
-    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd < 0) return -1;
-    const auto period = std::chrono::duration_cast<std::chrono::nanoseconds>(kRefreshPeriod).count();
-    itimerspec spec{};
-    spec.it_interval.tv_nsec = period;
-    spec.it_value.tv_nsec = period;
-    ::timerfd_settime(fd, 0, &spec, nullptr);
-    return fd;
+    pollfd ready{fd, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
+}
+
+std::chrono::milliseconds Now()
+{
+    return wince::CurrentClock().Monotonic();
 }
 
 } // namespace
@@ -55,43 +53,73 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     if (m_options.sharedLcd) {
         m_shared = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
         if (m_shared) mfc::InstallScreen(&m_shared->Lcd());
+        m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
     }
+    m_lcd = m_shown ? &m_shown->Lcd() : &mfc::Screen();
     std::signal(SIGWINCH, OnResize);
     m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
-    m_ticker = StartTicker();
-    if (m_ticker >= 0) {
-        m_tickSource = mfc::AddInputSource(m_ticker, [this] {
-            std::uint64_t ticks = 0;
-            (void)::read(m_ticker, &ticks, sizeof ticks);
-            Refresh();
+    m_releaseTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_releaseTimer >= 0) {
+        m_releaseSource = mfc::AddInputSource(m_releaseTimer, [this] {
+            std::uint64_t expirations = 0;
+            (void)::read(m_releaseTimer, &expirations, sizeof expirations);
+            if (m_held && Now() >= m_held->until)
+                ReleaseHeldKey();
+            else
+                ArmRelease();
         });
     }
-    m_lastRefresh = std::chrono::steady_clock::now();
+    mfc::SetKeyPoller([this] {
+        if (Readable(m_options.input)) ReadKeys();
+    });
     Refresh();
+    m_drawer = std::thread([this] { Draw(); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd()
 {
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stop = true;
+    }
+    m_stopChanged.notify_all();
+    m_drawer.join();
     Refresh();
-    if (m_tickSource >= 0) mfc::RemoveInputSource(m_tickSource);
+    mfc::SetKeyPoller(nullptr);
+    if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
     if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
-    if (m_ticker >= 0) ::close(m_ticker);
+    if (m_releaseTimer >= 0) ::close(m_releaseTimer);
     // Leaves the cursor under the help line, for whatever comes next.
     WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
+    m_shown.reset();
     m_shared.reset(); // takes itself out as the LCD
+}
+
+void TerminalFrontEnd::Draw()
+{
+    std::unique_lock lock(m_stopMutex);
+    while (!m_stopChanged.wait_for(lock, kRefreshPeriod, [this] { return m_stop; })) {
+        lock.unlock();
+        Refresh();
+        lock.lock();
+    }
 }
 
 void TerminalFrontEnd::Refresh()
 {
-    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_drawing);
     if (g_resized) {
         g_resized = 0;
         m_view.SetShape(ShapeForRows(m_mode.Rows()));
         m_view.Invalidate();
     }
-    if (now - m_lastRefresh > kHeldUp) m_view.Invalidate();
-    m_lastRefresh = now;
-    const std::string update = m_view.Update(mfc::Screen());
+    // A program started from this one draws in the terminal meanwhile; the
+    // LCD is drawn whole again when it has ended.
+    if (wince::RunningPrograms() > 0) {
+        m_view.Invalidate();
+        return;
+    }
+    const std::string update = m_view.Update(*m_lcd);
     if (!update.empty()) WriteAll(m_options.output, update);
 }
 
@@ -106,23 +134,60 @@ void TerminalFrontEnd::ReadKeys()
         PostQuitMessage(0);
         return;
     }
-    for (PanelKey key : m_decoder.Feed(std::string_view(buffer, static_cast<size_t>(count)))) Post(key);
+    for (const TerminalKey& key : m_decoder.Feed(std::string_view(buffer, static_cast<size_t>(count)))) Post(key);
     if (m_decoder.Pending()) {
         pollfd more{m_options.input, POLLIN, 0};
         if (::poll(&more, 1, kEscapeWaitMs) <= 0)
-            for (PanelKey key : m_decoder.Flush()) Post(key);
+            for (const TerminalKey& key : m_decoder.Flush()) Post(key);
     }
 }
 
-void TerminalFrontEnd::Post(PanelKey key)
+void TerminalFrontEnd::Post(const TerminalKey& key)
 {
-    if (key == PanelKey::Quit) {
+    switch (key.kind) {
+    case TerminalKey::Kind::Quit:
         PostQuitMessage(0);
-        return;
+        break;
+    case TerminalKey::Kind::Char:
+        mfc::PostChar(key.ch);
+        break;
+    case TerminalKey::Kind::Key:
+        PressKey(key.key, key.modifiers);
+        break;
     }
-    // By PanelKey: the keypad's keys (Menu comes as a system key).
-    constexpr UINT kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_MENU};
-    mfc::PostKeyPress(kKeys[static_cast<int>(key)]);
+}
+
+// The terminal sends a held key again and again: the first time a key-down,
+// then repeats while it keeps coming, and a key-up once it stops.
+void TerminalFrontEnd::PressKey(UINT key, unsigned modifiers)
+{
+    const bool repeat = m_held && m_held->key == key && m_held->modifiers == modifiers;
+    if (!repeat) {
+        ReleaseHeldKey();
+        m_held = HeldKey{key, modifiers};
+    }
+    mfc::PostKeyDown(key, modifiers, repeat);
+    m_held->until = Now() + kKeyReleaseAfter;
+    mfc::HoldKey(key, m_held->until);
+    ArmRelease();
+}
+
+void TerminalFrontEnd::ReleaseHeldKey()
+{
+    if (!m_held) return;
+    mfc::PostKeyUp(m_held->key, m_held->modifiers);
+    mfc::HoldKey(m_held->key, std::chrono::milliseconds(0));
+    m_held.reset();
+}
+
+void TerminalFrontEnd::ArmRelease()
+{
+    if (m_releaseTimer < 0 || !m_held) return;
+    const auto left = std::max(m_held->until - Now(), std::chrono::milliseconds(1));
+    itimerspec spec{};
+    spec.it_value.tv_sec = left.count() / 1000;
+    spec.it_value.tv_nsec = (left.count() % 1000) * 1000000;
+    ::timerfd_settime(m_releaseTimer, 0, &spec, nullptr);
 }
 
 } // namespace console

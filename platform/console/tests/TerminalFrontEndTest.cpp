@@ -3,6 +3,7 @@
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
+#include "wince/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +57,17 @@ private:
 class KeyRecorder : public CWnd {
 public:
     std::vector<std::pair<UINT, WPARAM>> keys;
+    std::wstring chars;
+    int repeats = 0;
+    bool controlAltOnF12 = false;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR) keys.emplace_back(message, wParam);
+        if (message == WM_CHAR) chars += static_cast<wchar_t>(wParam);
+        if (message == WM_KEYDOWN && (lParam & 0x40000000)) ++repeats;
+        if (message == WM_KEYDOWN && wParam == VK_F12)
+            controlAltOnF12 = (GetKeyState(VK_CONTROL) & 0x8000) && (GetKeyState(VK_MENU) & 0x8000);
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -86,7 +94,7 @@ TEST_F(TerminalFrontEndTest, ShowsTheLcdAndThenOnlyWhatChanged)
     const std::string first = pty.Screen();
     EXPECT_NE(first.find("\x1b[?25l"), std::string::npos) << "the cursor is hidden";
     EXPECT_NE(first.find("\x1b[2;2H\x1b[30;107m▚ "), std::string::npos);
-    EXPECT_NE(first.find("q or Esc = quit"), std::string::npos);
+    EXPECT_NE(first.find("Esc = quit"), std::string::npos);
 
     frontEnd.Refresh();
     EXPECT_EQ(pty.Screen(), "") << "nothing changed";
@@ -120,7 +128,7 @@ TEST_F(TerminalFrontEndTest, TypedKeysArriveAsKeyMessages)
     window.SetFocus();
     console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
 
-    pty.Type("\x1b[A\x1b[B\x1bOD\x1b[C\rm");
+    pty.Type("\x1b[A\x1b[B\x1bOD\x1b[C\r\x1bOQ");
     mfc::RunUntil([&] { return window.keys.size() >= 12; }, 2000ms);
     const std::vector<std::pair<UINT, WPARAM>> expected = {
         {WM_KEYDOWN, VK_UP},       {WM_KEYUP, VK_UP},         {WM_KEYDOWN, VK_DOWN},   {WM_KEYUP, VK_DOWN},
@@ -128,9 +136,71 @@ TEST_F(TerminalFrontEndTest, TypedKeysArriveAsKeyMessages)
         {WM_KEYDOWN, VK_RETURN},   {WM_KEYUP, VK_RETURN},     {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}};
     EXPECT_EQ(window.keys, expected);
 
-    pty.Type("q");
+    pty.Type("\x03");
     EXPECT_EQ(mfc::RunUntil([] { return false; }, 2000ms), mfc::LoopEnd::Quit);
     window.DestroyWindow();
+}
+
+TEST_F(TerminalFrontEndTest, AKeyTheTerminalRepeatsIsHeldUntilTheRepeatsStop)
+{
+    PseudoTerminal pty(40, 80);
+    KeyRecorder window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
+    window.SetFocus();
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+
+    pty.Type("\x1b[B\x1b[B\x1b[B");
+    mfc::RunUntil([&] { return window.keys.size() >= 3; }, 2000ms);
+    EXPECT_NE(GetAsyncKeyState(VK_DOWN) & 0x8000, 0) << "held while the repeats come";
+    EXPECT_EQ(window.repeats, 2);
+    mfc::RunUntil([&] { return window.keys.size() >= 4; }, 2000ms);
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN}};
+    EXPECT_EQ(window.keys, expected);
+    EXPECT_EQ(GetAsyncKeyState(VK_DOWN) & 0x8000, 0);
+}
+
+TEST_F(TerminalFrontEndTest, CharactersAndKeysWithModifiersArriveAsTheyWereTyped)
+{
+    PseudoTerminal pty(40, 80);
+    KeyRecorder window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
+    window.SetFocus();
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+
+    pty.Type("m\xc3\xa9\x1b[24;7~\x1b[23~");
+    mfc::RunUntil([&] { return window.keys.size() >= 4 && window.chars.size() >= 2; }, 2000ms);
+    EXPECT_EQ(window.chars, L"mé");
+    ASSERT_GE(window.keys.size(), 3u);
+    EXPECT_EQ(window.keys[0], (std::pair<UINT, WPARAM>{WM_KEYDOWN, VK_F12}));
+    EXPECT_TRUE(window.controlAltOnF12) << "Ctrl and Alt are down while F12 is handled";
+    EXPECT_EQ(window.keys[2], (std::pair<UINT, WPARAM>{WM_KEYDOWN, VK_F11}));
+}
+
+TEST_F(TerminalFrontEndTest, EachFrameAHandlerDrawsAppearsWhileItSleeps)
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    mfc::InstallScreen(&lcd);
+    PseudoTerminal pty(40, 80);
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+    pty.Screen();
+
+    // A handler's animation: a frame, a sleep, the next; the loop does not
+    // run meanwhile. Each frame must show before the next is drawn.
+    std::string shown;
+    size_t at = 0;
+    for (int frame = 1; frame <= 10; ++frame) {
+        for (int y = 0; y < 2; ++y) lcd.FillSpan(y, 0, frame * 12, mfc::Ink::Black);
+        const std::string row = "\x1b[2;2H\x1b[30;107m" + console::CellRow(lcd, console::CellShape::Quadrants, 0);
+        size_t found = std::string::npos;
+        for (int slept = 0; slept < 100 && found == std::string::npos; ++slept) {
+            Sleep(30);
+            shown += pty.Screen();
+            found = shown.find(row, at);
+        }
+        ASSERT_NE(found, std::string::npos) << "frame " << frame << " did not appear while the handler slept";
+        at = found + row.size();
+    }
 }
 
 TEST_F(TerminalFrontEndTest, ALoneEscapeQuits)

@@ -1,6 +1,7 @@
 #include "mfc/MessageLoop.h"
 
 #include "KeyState.h"
+#include "LcdPainting.h"
 #include "MessageQueue.h"
 #include "WindowTree.h"
 #include "Windowing.h"
@@ -162,6 +163,7 @@ void ResetWindowSystem()
     }
     detail::ClearQueue();
     detail::ResetKeyState();
+    detail::StopLcdWatch();
     detail::SetFocusTo(nullptr);
 }
 

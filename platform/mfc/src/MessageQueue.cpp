@@ -2,6 +2,7 @@
 
 #include "InputSources.h"
 #include "KeyState.h"
+#include "LcdPainting.h"
 #include "WindowPaint.h"
 #include "WindowTree.h"
 #include "Windowing.h"
@@ -10,9 +11,9 @@
 #include "wince/Time.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -80,6 +81,8 @@ struct SpinGuard {
         }
     }
 };
+
+SpinGuard g_spin;
 
 std::function<bool()>& IdleHook()
 {
@@ -223,12 +226,6 @@ Milliseconds Now()
     return wince::CurrentClock().Monotonic();
 }
 
-namespace {
-
-SpinGuard g_spin;
-
-} // namespace
-
 Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
 {
     for (;;) {
@@ -239,6 +236,7 @@ Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
         if (TakeQuit(msg)) {
             return Fetched::Quit;
         }
+        RepaintAfterPrograms();
         const Milliseconds now = Now();
         if (TakePaint(msg) || TakeTimer(msg, now)) {
             g_spin.Note();

@@ -1,5 +1,6 @@
 #include "WindowPaint.h"
 
+#include "LcdPainting.h"
 #include "Windowing.h"
 
 #include "mfc/Screen.h"
@@ -83,7 +84,7 @@ bool TakePaint(MSG& msg)
                 DrawFrame(*window);
             }
         }
-        if (!window->update.IsRectEmpty()) {
+        if (!window->update.IsRectEmpty() && !WaitsForLcd(*window)) {
             msg = MSG{};
             msg.hwnd = window->handle;
             msg.message = WM_PAINT;

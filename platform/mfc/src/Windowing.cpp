@@ -1,5 +1,7 @@
 #include "Windowing.h"
 
+#include "LcdPainting.h"
+
 #include "MessageQueue.h"
 #include "WindowPaint.h"
 
@@ -243,12 +245,14 @@ LRESULT Dispatch(const MSG& msg)
     if (!msg.hwnd || !Find(msg.hwnd)) {
         return 0;
     }
+    if (msg.message != WM_PAINT) {
+        return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    }
+    const PaintAttempt attempt;
     const LRESULT result = Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    if (msg.message == WM_PAINT) {
+    if (WindowRecord* window = Find(msg.hwnd); window && !attempt.Deferred(*window)) {
         // A handler that painted nothing must not be asked again and again.
-        if (WindowRecord* window = Find(msg.hwnd)) {
-            Validate(*window, nullptr);
-        }
+        Validate(*window, nullptr);
     }
     return result;
 }

@@ -47,7 +47,25 @@ public:
 
     pid_t openedBy() const { return m_openedBy; }
 
+    unsigned long Timeouts()
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_timeouts.find(std::this_thread::get_id());
+        return found == m_timeouts.end() ? 0 : found->second;
+    }
+
     DWORD Wait(DWORD milliseconds)
+    {
+        const DWORD result = Take(milliseconds);
+        if (result == WAIT_TIMEOUT) {
+            std::lock_guard lock(m_mutex);
+            ++m_timeouts[std::this_thread::get_id()];
+        }
+        return result;
+    }
+
+private:
+    DWORD Take(DWORD milliseconds)
     {
         const bool forever = milliseconds == INFINITE;
         const auto deadline = Steady::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
@@ -82,6 +100,7 @@ public:
         return abandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
     }
 
+public:
     bool Release()
     {
         std::lock_guard lock(m_mutex);
@@ -140,6 +159,7 @@ private:
     std::thread::id m_owner;
     unsigned m_count = 0;
     bool m_contending = false;
+    std::map<std::thread::id, unsigned long> m_timeouts; // waits timed out, by thread
 };
 
 class MutexObject : public KernelObject {
@@ -225,6 +245,23 @@ HANDLE CreateMutex(void*, BOOL initialOwner, LPCWSTR name)
     }
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return AddHandle(std::move(mutex));
+}
+
+unsigned long wince::NamedMutexTimeouts(LPCWSTR name)
+{
+    if (!name || !*name) {
+        return 0;
+    }
+    const fs::path path = DeviceFolder() / ".locks" / LockFileName(name);
+    std::shared_ptr<MutexState> state;
+    {
+        std::lock_guard lock(g_namedMutex);
+        const auto found = NamedMutexes().find(path);
+        if (found != NamedMutexes().end()) {
+            state = found->second.lock();
+        }
+    }
+    return state && state->openedBy() == ::getpid() ? state->Timeouts() : 0;
 }
 
 BOOL ReleaseMutex(HANDLE mutex)

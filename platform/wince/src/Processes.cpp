@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -34,9 +35,18 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+std::atomic<int> g_running{0};
+std::atomic<unsigned long> g_ended{0};
+
+void NoteEnded()
+{
+    --g_running;
+    ++g_ended;
+}
+
 class ProcessState {
 public:
-    explicit ProcessState(pid_t pid) : m_pid(pid) {}
+    explicit ProcessState(pid_t pid) : m_pid(pid) { ++g_running; }
     ~ProcessState()
     {
         if (!m_reaped) {
@@ -44,6 +54,7 @@ public:
             std::thread([pid = m_pid] {
                 while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
                 }
+                NoteEnded();
             }).detach();
         }
     }
@@ -59,10 +70,12 @@ public:
             const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
             if (done == m_pid) {
                 m_reaped = true;
+                NoteEnded();
                 m_exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
                                                : static_cast<DWORD>(128 + WTERMSIG(status));
             } else if (done < 0 && errno == ECHILD) {
                 m_reaped = true; // reaped elsewhere: the exit code is lost
+                NoteEnded();
             }
         }
         if (m_reaped && exitCode) {
@@ -290,4 +303,14 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
         *exitCode = STILL_ACTIVE;
     }
     return TRUE;
+}
+
+int wince::RunningPrograms()
+{
+    return g_running;
+}
+
+unsigned long wince::EndedPrograms()
+{
+    return g_ended;
 }

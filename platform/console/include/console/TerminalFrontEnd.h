@@ -1,6 +1,15 @@
 // The terminal front end of a program: shows the LCD in the terminal and
 // turns the keys typed there into the keypad's key messages, as inputs of
 // the message loop. Construct it before running the program's windows.
+//
+// A thread of its own draws what changed on the LCD many times a second,
+// apart from the loop, so each frame a handler draws appears even while the
+// handler goes on working (an animation that sleeps between frames). While a
+// program started from this one runs (the diagnostics program, drawing in the
+// same terminal), it leaves the terminal to it and draws afresh afterwards.
+//
+// A key the terminal repeats while it is held comes as repeated key-downs and
+// counts as held (GetAsyncKeyState) until the repeats stop; its key-up follows.
 #pragma once
 
 #include "console/KeyDecoder.h"
@@ -9,7 +18,11 @@
 #include "mfc/SharedScreen.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace console {
 
@@ -21,6 +34,9 @@ struct TerminalOptions {
     bool sharedLcd = true;
 };
 
+// A held key counts as let go when the terminal sends no repeat for this long.
+constexpr std::chrono::milliseconds kKeyReleaseAfter{150};
+
 class TerminalFrontEnd {
 public:
     explicit TerminalFrontEnd(TerminalOptions options = {});
@@ -28,23 +44,45 @@ public:
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-    // Draws what changed on the LCD; the loop calls it many times a second.
+    // Draws what changed on the LCD; the drawing thread calls it many times a
+    // second.
     void Refresh();
     // Reads what the terminal sent and posts its keys.
     void ReadKeys();
 
 private:
-    void Post(PanelKey key);
+    struct HeldKey {
+        UINT key = 0;
+        unsigned modifiers = 0;
+        std::chrono::milliseconds until{0};
+    };
+
+    void Post(const TerminalKey& key);
+    void PressKey(UINT key, unsigned modifiers);
+    void ReleaseHeldKey();
+    void ArmRelease();
+    void Draw();
 
     TerminalOptions m_options;
     TerminalMode m_mode;
-    LcdView m_view;
-    KeyDecoder m_decoder;
     std::unique_ptr<mfc::SharedScreen> m_shared;
-    std::chrono::steady_clock::time_point m_lastRefresh;
-    int m_ticker = -1;
+    // What the drawing thread shows: its own mapping of the shared LCD, or
+    // the LCD installed when the front end started.
+    std::unique_ptr<mfc::SharedScreen> m_shown;
+    const mfc::Surface* m_lcd = nullptr;
+
+    std::mutex m_drawing; // the view and the terminal's output
+    LcdView m_view;
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopChanged;
+    bool m_stop = false;
+    std::thread m_drawer;
+
+    KeyDecoder m_decoder;
+    std::optional<HeldKey> m_held;
     int m_keySource = -1;
-    int m_tickSource = -1;
+    int m_releaseTimer = -1;
+    int m_releaseSource = -1;
 };
 
 } // namespace console

@@ -9,6 +9,9 @@ namespace mfc {
 constexpr int kLcdWidth = 132;
 constexpr int kLcdHeight = 64;
 
+// The named mutex that the programs take before they paint on the shared LCD.
+inline constexpr const wchar_t* kLcdLockName = L"LockTovraLCD";
+
 // The installed LCD; until a front end installs one, an LCD in memory.
 Surface& Screen();
 

@@ -41,6 +41,19 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 HANDLE CreateMutex(void* attributes, BOOL initialOwner, LPCWSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
 
+namespace wince {
+
+// How many waits of the calling thread on the named mutex timed out so far
+// (0 for a name this process never opened): a window that skipped its paint
+// because another program held the LCD lock shows here.
+unsigned long NamedMutexTimeouts(LPCWSTR name);
+// Programs this process started that have not been seen to end yet.
+int RunningPrograms();
+// How many programs this process started have ended so far.
+unsigned long EndedPrograms();
+
+} // namespace wince
+
 // Events are shared by name within this process only.
 HANDLE CreateEvent(void* attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
 BOOL SetEvent(HANDLE event);
