@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -120,14 +122,31 @@ TEST_F(TerminalFrontEndTest, FitsAShortTerminalWithBraille)
     EXPECT_NE(screen.find("\x1b[19;1H↑"), std::string::npos) << "the help line under the frame";
 }
 
-TEST_F(TerminalFrontEndTest, TypedKeysArriveAsKeyMessages)
-{
-    PseudoTerminal pty(40, 80);
-    KeyRecorder window;
-    ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
-    window.SetFocus();
-    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+// A window with the focus that records its keys, and the front end on a
+// terminal of 40 rows.
+class Typing : public TerminalFrontEndTest {
+protected:
+    void SetUp() override
+    {
+        TerminalFrontEndTest::SetUp();
+        ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
+        window.SetFocus();
+        frontEnd.emplace(console::TerminalOptions{.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+    }
+    void TearDown() override
+    {
+        frontEnd.reset();
+        window.DestroyWindow();
+        TerminalFrontEndTest::TearDown();
+    }
 
+    PseudoTerminal pty{40, 80};
+    KeyRecorder window;
+    std::optional<console::TerminalFrontEnd> frontEnd;
+};
+
+TEST_F(Typing, TypedKeysArriveAsKeyMessages)
+{
     pty.Type("\x1b[A\x1b[B\x1bOD\x1b[C\r\x1bOQ");
     mfc::RunUntil([&] { return window.keys.size() >= 12; }, 2000ms);
     const std::vector<std::pair<UINT, WPARAM>> expected = {
@@ -138,17 +157,10 @@ TEST_F(TerminalFrontEndTest, TypedKeysArriveAsKeyMessages)
 
     pty.Type("\x03");
     EXPECT_EQ(mfc::RunUntil([] { return false; }, 2000ms), mfc::LoopEnd::Quit);
-    window.DestroyWindow();
 }
 
-TEST_F(TerminalFrontEndTest, AKeyTheTerminalRepeatsIsHeldUntilTheRepeatsStop)
+TEST_F(Typing, AKeyTheTerminalRepeatsIsHeldUntilTheRepeatsStop)
 {
-    PseudoTerminal pty(40, 80);
-    KeyRecorder window;
-    ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
-    window.SetFocus();
-    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-
     pty.Type("\x1b[B\x1b[B\x1b[B");
     mfc::RunUntil([&] { return window.keys.size() >= 3; }, 2000ms);
     EXPECT_NE(GetAsyncKeyState(VK_DOWN) & 0x8000, 0) << "held while the repeats come";
@@ -160,14 +172,8 @@ TEST_F(TerminalFrontEndTest, AKeyTheTerminalRepeatsIsHeldUntilTheRepeatsStop)
     EXPECT_EQ(GetAsyncKeyState(VK_DOWN) & 0x8000, 0);
 }
 
-TEST_F(TerminalFrontEndTest, CharactersAndKeysWithModifiersArriveAsTheyWereTyped)
+TEST_F(Typing, CharactersAndKeysWithModifiersArriveAsTheyWereTyped)
 {
-    PseudoTerminal pty(40, 80);
-    KeyRecorder window;
-    ASSERT_TRUE(window.CreateEx(0, nullptr, L"keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
-    window.SetFocus();
-    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-
     pty.Type("m\xc3\xa9\x1b[24;7~\x1b[23~");
     mfc::RunUntil([&] { return window.keys.size() >= 4 && window.chars.size() >= 2; }, 2000ms);
     EXPECT_EQ(window.chars, L"mé");
