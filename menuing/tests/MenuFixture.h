@@ -1,18 +1,14 @@
-// The menu under test: a frame window standing for the main window on the
-// headless LCD, a controller over the three menu rows, and lists of rows made
+// The menu under test, on the UI harness: a frame window standing for the
+// main window, a controller over the three menu rows, and lists of rows made
 // as the main program's tree builder makes them (parent, index, flags, the
 // rectangle of their place, the controller as their window's parent).
 #pragma once
 
 #include "DunmarMenu.h"
 
-#include "console/HeadlessFrontEnd.h"
-#include "mfc/MessageLoop.h"
-#include "wince/DeviceFolder.h"
+#include "testkit/UiTest.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,16 +83,11 @@ inline CRect RowRect(int position)
     return CRect(0, kRowHeight * position, CMenuNode::LCD_SCREEN_WIDTH, kRowHeight * (position + 1));
 }
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public testkit::UiTest {
 protected:
     void SetUp() override
     {
-        static const bool deviceReady = [] {
-            wince::SetDeviceFolder(std::filesystem::path(testing::TempDir()) / "menuing-device");
-            wince::EnsureDeviceFolder();
-            return true;
-        }();
-        (void)deviceReady;
+        UiTest::SetUp();
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
         m_menu = std::make_unique<TestMenu>(&m_frame, CRect(0, 0, 132, 48), 0x8001);
         m_menu->ShowWindow(SW_SHOW);
@@ -106,6 +97,7 @@ protected:
         m_menu->CleanNodeList();
         m_menu.reset();
         m_frame.DestroyWindow();
+        UiTest::TearDown();
     }
 
     // count rows under owner, made and flagged as the builder does; the
@@ -128,16 +120,16 @@ protected:
         return rows;
     }
 
-    // A key as the main window hands it on; Left goes straight to the
-    // controller, as its own key handler ignores it.
-    void Press(UINT key)
+    // A key as the main window hands it on: straight to the controller's key
+    // operations (its own key handler ignores Left).
+    void Key(UINT key)
     {
         if (key == VK_LEFT) {
             m_menu->KeyLeftPressed();
         } else {
             m_menu->SendMessage(WM_KEYDOWN, key, 0);
         }
-        m_front.RunUntilIdle();
+        RunUntilIdle();
     }
 
     static LOGFONTW MenuFont()
@@ -159,8 +151,6 @@ protected:
         return tops;
     }
 
-    mfc::ManualTimeScope m_time;
-    console::HeadlessFrontEnd m_front;
     CWnd m_frame;
     std::unique_ptr<TestMenu> m_menu;
 };

@@ -68,7 +68,7 @@ TEST_P(ScrollTable, SelectionTopsAndDefaultIndex)
     m_menu->Show(m_menu.get(), true);
     ASSERT_TRUE(rows[c.selected]->IsSelected());
 
-    Press(c.key);
+    Key(c.key);
     EXPECT_EQ(m_menu->CurrentNode(), rows[c.newSelection]);
     EXPECT_EQ(Tops(rows), c.tops);
     EXPECT_EQ(m_menu->getDefIndex(), c.defIndex);
@@ -95,7 +95,7 @@ TEST_F(EnteringAList, TheDefaultIndexNamesTheRowShownAsTheThird)
     const auto top = AddList(m_menu.get(), 1);
     const auto rows = AddList(top[0], 6, kLeaf, 4);
     m_menu->Show(m_menu.get(), true);
-    Press(VK_RETURN);
+    Key(VK_RETURN);
 
     EXPECT_EQ(m_menu->CurrentNode(), rows[4]);
     EXPECT_EQ(Tops(rows), (std::vector<int>{64, 80, 0, 16, 32, 48}));
@@ -110,15 +110,15 @@ TEST_F(EnteringAList, GoingForwardAFirstRowThatIsNoLeafWins)
     const auto choices = AddList(top[1], 5, kLeaf, 4);
     m_menu->Show(m_menu.get(), true);
 
-    Press(VK_RETURN);
+    Key(VK_RETURN);
     EXPECT_EQ(m_menu->CurrentNode(), subMenus[0]);
     EXPECT_EQ(Tops(subMenus), (std::vector<int>{0, 16, 32, 48, 64}));
 
     // Left, Down, Return: a list of choices shows the current choice.
-    Press(VK_LEFT);
+    Key(VK_LEFT);
     EXPECT_EQ(m_menu->CurrentNode(), top[0]);
-    Press(VK_DOWN);
-    Press(VK_RETURN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
     EXPECT_EQ(m_menu->CurrentNode(), choices[4]);
     ExpectSoundList(*m_menu);
 }
@@ -129,16 +129,16 @@ TEST_F(EnteringAList, AMatchStillSelectedIsShownAsItWasLeft)
     const auto rows = AddList(top[0], 6);
     AddList(rows[4], 2, kLeaf);
     m_menu->Show(m_menu.get(), true);
-    Press(VK_RETURN);
+    Key(VK_RETURN);
     for (int i = 0; i < 4; ++i) {
-        Press(VK_DOWN);
+        Key(VK_DOWN);
     }
     const std::vector<int> before = Tops(rows);
     ASSERT_EQ(m_menu->CurrentNode(), rows[4]);
     ASSERT_EQ(before, (std::vector<int>{64, 80, 0, 16, 32, 48}));
 
-    Press(VK_RETURN);
-    Press(VK_LEFT);
+    Key(VK_RETURN);
+    Key(VK_LEFT);
     EXPECT_EQ(m_menu->CurrentNode(), rows[4]);
     EXPECT_EQ(Tops(rows), before);
     ExpectSoundList(*m_menu);
@@ -148,7 +148,7 @@ TEST_F(EnteringAList, ReturnOnARowWithoutRowsExecutesItAndStays)
 {
     const auto top = AddList(m_menu.get(), 2);
     m_menu->Show(m_menu.get(), true);
-    Press(VK_RETURN);
+    Key(VK_RETURN);
     EXPECT_EQ(top[0]->executes, 1);
     EXPECT_EQ(m_menu->CurrentNode(), top[0]);
     ExpectSoundList(*m_menu);
@@ -161,8 +161,8 @@ TEST_F(EnteringAList, LeftWithNoNodeAboveStaysPut)
 {
     const auto top = AddList(m_menu.get(), 3);
     m_menu->Show(m_menu.get(), true);
-    Press(VK_DOWN);
-    Press(VK_LEFT);
+    Key(VK_DOWN);
+    Key(VK_LEFT);
     EXPECT_EQ(m_menu->CurrentNode(), top[1]);
     ExpectSoundList(*m_menu);
     // Nor is a list without rows entered.
@@ -178,7 +178,7 @@ TEST_F(EnteringAList, LeftWithNoNodeAboveStaysPut)
     orphan.AddMenuNode(stray);
     m_menu->Show(&orphan, true);
     ASSERT_EQ(m_menu->CurrentNode(), stray);
-    Press(VK_LEFT);
+    Key(VK_LEFT);
     EXPECT_EQ(m_menu->CurrentNode(), stray);
     EXPECT_TRUE(stray->IsSelected());
     EXPECT_TRUE(stray->IsVisible());
@@ -191,11 +191,11 @@ TEST_F(EnteringAList, LeftGoesBackToTheRowOfTheParentsDefaultIndex)
     const auto rows = AddList(top[3], 3, kLeaf);
     m_menu->Show(m_menu.get(), true);
     for (int i = 0; i < 3; ++i) {
-        Press(VK_DOWN);
+        Key(VK_DOWN);
     }
-    Press(VK_RETURN);
+    Key(VK_RETURN);
     ASSERT_EQ(m_menu->CurrentNode(), rows[0]);
-    Press(VK_LEFT);
+    Key(VK_LEFT);
     EXPECT_EQ(m_menu->CurrentNode(), top[3]);
     EXPECT_FALSE(rows[0]->IsVisible());
     EXPECT_FALSE(rows[0]->IsSelected());
@@ -227,7 +227,7 @@ TEST_F(EnteringAList, ARandomWalkKeepsTheListOnScreenSound)
     for (int step = 0; step < 3000; ++step) {
         const UINT key = keys[random() % std::size(keys)];
         walk << key << ' ';
-        Press(key);
+        Key(key);
         ExpectSoundList(*m_menu);
         if (HasFailure()) {
             FAIL() << "after the keys " << walk.str();

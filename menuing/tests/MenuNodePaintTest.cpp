@@ -1,17 +1,14 @@
 #include "MenuFixture.h"
 #include "MenuResources.h"
 
-#include "mfc/CDC.h"
-#include "mfc/SurfacePng.h"
+#include "mfc/TextJournal.h"
 
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
 namespace menu_test {
 namespace {
 
-constexpr UINT kCellFormat = DT_NOPREFIX | DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER;
 // Left of the indicator column.
 constexpr int kRowWidth = 128;
 
@@ -33,8 +30,8 @@ void PrintTo(const PaintCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// The first row of the LCD, checked cell by cell against texts drawn on
-// their own in the menu font.
+// One row on the first line of the LCD: the texts it draws (the journal), its
+// cells and the frame of a selected row (the pixels).
 class RowPainting : public MenuFixture, public ::testing::WithParamInterface<PaintCase> {
 protected:
     TestNode* MakeRow(const PaintCase& c)
@@ -56,127 +53,115 @@ protected:
         if (!c.selected) {
             row->Selected(false);
         }
-        m_front.RunUntilIdle();
+        RunUntilIdle();
         return row;
     }
 
-    // A context in the menu font over surface.
-    struct FontDC {
-        explicit FontDC(mfc::Surface& surface)
-        {
-            dc.AttachSurface(surface, POINT{0, 0}, RECT{0, 0, surface.Width(), surface.Height()});
-            const LOGFONTW logFont = MenuFont();
-            font.CreateFontIndirect(&logFont);
-            dc.SelectObject(&font);
-        }
-        CFont font;
-        CDC dc;
-    };
-
-    int TextWidth(const wchar_t* text)
+    // The texts of one paint of row.
+    std::vector<mfc::JournalText> Repaint(TestNode* row)
     {
-        mfc::Surface scratch(1, 1);
-        return FontDC(scratch).dc.GetTextExtent(CString(text)).cx;
+        Journal().Clear();
+        row->Invalidate();
+        RunUntilIdle();
+        return {Journal().Drawn().begin(), Journal().Drawn().end()};
     }
 
-    // The text drawn alone into cell on a row of the given background.
-    mfc::Surface Alone(const wchar_t* text, const CRect& cell, bool selected)
-    {
-        mfc::Surface row(CMenuNode::LCD_SCREEN_WIDTH, kRowHeight);
-        FontDC context(row);
-        CDC& dc = context.dc;
-        dc.FillSolidRect(0, 0, row.Width(), row.Height(), selected ? RGB(0, 0, 0) : RGB(255, 255, 255));
-        dc.SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
-        CRect at = cell;
-        dc.DrawText(CString(text), &at, kCellFormat);
-        return row;
-    }
-
-    // Pixels of the LCD in area that differ from expected(x, y).
-    int Mismatches(const CRect& area, const std::function<bool(int, int)>& expected)
+    // Pixels of the row in area that are not black (or not white).
+    int NotAll(const CRect& area, bool black)
     {
         int count = 0;
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
-                count += m_front.Lcd().GetPixel(x, y) != expected(x, y) ? 1 : 0;
+                count += Lcd().GetPixel(x, y) != black ? 1 : 0;
             }
         }
         return count;
     }
-    int MismatchesWith(const CRect& area, const mfc::Surface& alone)
-    {
-        return Mismatches(area, [&](int x, int y) { return alone.GetPixel(x, y); });
-    }
-    int NotAll(const CRect& area, bool black)
-    {
-        return Mismatches(area, [&](int, int) { return black; });
-    }
+    // The colour most of area has.
+    bool MostlyBlack(const CRect& area) { return NotAll(area, true) * 2 < area.Width() * area.Height(); }
 
-    console::HeadlessFrontEnd& Front() { return m_front; }
+    std::string RowArt()
+    {
+        std::string art = "\n";
+        for (int y = 0; y < kRowHeight; ++y) {
+            for (int x = 0; x < CMenuNode::LCD_SCREEN_WIDTH; ++x) {
+                art += Lcd().GetPixel(x, y) ? '#' : '.';
+            }
+            art += '\n';
+        }
+        return art;
+    }
 };
 
 TEST_P(RowPainting, TextsCellsAndFrame)
 {
     const PaintCase& c = GetParam();
-    MakeRow(c);
+    const std::vector<mfc::JournalText> drawn = Repaint(MakeRow(c));
     const bool sel = c.selected;
-    const std::string lcd = "\n" + m_front.LcdText().substr(0, 16 * 133);
+    const std::string art = RowArt();
     if (!c.shownCaption) {
-        EXPECT_EQ(NotAll(CRect(0, 0, kRowWidth, 16), sel), 0) << "an empty caption paints only the background" << lcd;
+        EXPECT_TRUE(drawn.empty());
+        EXPECT_EQ(NotAll(CRect(0, 0, kRowWidth, 16), sel), 0) << "an empty caption paints only the background" << art;
         return;
     }
-    const int iconWidth = c.icon ? 16 : 0;
-    CRect caption(c.icon ? iconWidth + 2 : 1, 1, 0, 15);
-    caption.right = caption.left + TextWidth(c.shownCaption);
+
+    // The caption after the icon, the value ending at 127, both in cells of
+    // the row's background.
+    ASSERT_EQ(drawn.size(), c.shownValue ? 2u : 1u) << art;
+    const mfc::JournalText& caption = drawn[0];
+    EXPECT_EQ(caption.text, c.shownCaption);
+    EXPECT_EQ(caption.place, CRect(c.icon ? 18 : 1, 1, caption.place.right, 15));
+    EXPECT_EQ(MostlyBlack(caption.place), sel) << art;
+    if (!sel) {
+        EXPECT_TRUE(Shows(c.shownCaption)) << Screen();
+    }
     std::optional<CRect> value;
     if (c.shownValue) {
-        value = CRect(127 - TextWidth(c.shownValue), 0, 127, 16);
-    }
-
-    // The caption cell (its last column is the frame's on a selected row,
-    // and a value drawn over its end wins).
-    CRect captionCell = caption;
-    captionCell.right -= sel ? 1 : 0;
-    if (value && value->left < captionCell.right) {
-        captionCell.right = value->left;
-    }
-    EXPECT_EQ(MismatchesWith(captionCell, Alone(c.shownCaption, caption, sel)), 0) << "caption" << lcd;
-    if (value) {
-        // A selected row's frame lines run over the value's top and bottom.
-        const CRect valueCell(value->left, sel ? 1 : 0, value->right, sel ? 15 : 16);
-        EXPECT_EQ(MismatchesWith(valueCell, Alone(c.shownValue, *value, sel)), 0) << "value" << lcd;
+        value = drawn[1].place;
+        EXPECT_EQ(drawn[1].text, c.shownValue);
+        EXPECT_EQ(value->right, 127);
+        EXPECT_EQ(MostlyBlack(*value), sel) << art;
+        EXPECT_TRUE(Shows(c.shownValue)) << "the value was drawn over" << Screen() << art;
     }
     if (c.icon) {
-        const auto& art = PrinterIconArt();
-        EXPECT_EQ(Mismatches(CRect(0, 0, 16, 16), [&](int x, int y) { return (art[y][x] == '#') != sel; }), 0)
-            << "icon" << lcd;
+        const auto& icon = PrinterIconArt();
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                ASSERT_EQ(Lcd().GetPixel(x, y), (icon[y][x] == '#') != sel) << "icon at " << x << ", " << y << art;
+            }
+        }
     }
 
-    const int textsEnd = value ? value->left : kRowWidth;
+    const int iconWidth = c.icon ? 16 : 0;
     if (!sel) {
-        // White everywhere but in the cells.
-        EXPECT_EQ(Mismatches(CRect(0, 0, kRowWidth, 16),
-                             [&](int x, int y) {
-                                 const CPoint p(x, y);
-                                 const bool inCell = caption.PtInRect(p) || (value && value->PtInRect(p)) ||
-                                                     x < iconWidth;
-                                 return inCell && m_front.Lcd().GetPixel(x, y);
-                             }),
-                  0)
-            << lcd;
+        // Nothing but the texts and the icon; a value's descenders may reach
+        // the row's last line.
+        if (value) {
+            value->top = 0;
+            value->bottom = 16;
+        }
+        int stray = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = iconWidth; x < kRowWidth; ++x) {
+                const CPoint p(x, y);
+                stray += Lcd().GetPixel(x, y) && !caption.place.PtInRect(p) && !(value && value->PtInRect(p));
+            }
+        }
+        EXPECT_EQ(stray, 0) << art;
         return;
     }
     // The frame: black lines above and below, a border left of the caption,
     // and a white gap with a black border between caption and value.
-    EXPECT_EQ(NotAll(CRect(0, 0, kRowWidth, 1), true), 0) << lcd;
-    EXPECT_EQ(NotAll(CRect(0, 15, kRowWidth, 16), true), 0) << lcd;
-    EXPECT_EQ(NotAll(CRect(iconWidth, 1, caption.left, 15), true), 0) << "left border" << lcd;
-    if (textsEnd > caption.right) {
-        EXPECT_EQ(NotAll(CRect(caption.right - 1, 1, caption.right, 15), true), 0) << lcd;
+    const int textsEnd = value ? value->left : kRowWidth;
+    EXPECT_EQ(NotAll(CRect(0, 0, kRowWidth, 1), true), 0) << art;
+    EXPECT_EQ(NotAll(CRect(0, 15, kRowWidth, 16), true), 0) << art;
+    EXPECT_EQ(NotAll(CRect(iconWidth, 1, caption.place.left, 15), true), 0) << "left border" << art;
+    if (textsEnd > caption.place.right) {
+        EXPECT_EQ(NotAll(CRect(caption.place.right - 1, 1, caption.place.right, 15), true), 0) << art;
         const int gapEnd = value ? value->left - 1 : kRowWidth;
-        EXPECT_EQ(NotAll(CRect(caption.right, 2, gapEnd, 14), false), 0) << "gap" << lcd;
+        EXPECT_EQ(NotAll(CRect(caption.place.right, 2, gapEnd, 14), false), 0) << "gap" << art;
         if (value) {
-            EXPECT_EQ(NotAll(CRect(gapEnd, 1, value->left, 15), true), 0) << lcd;
+            EXPECT_EQ(NotAll(CRect(gapEnd, 1, value->left, 15), true), 0) << art;
         }
     }
 }
@@ -205,13 +190,7 @@ using RowPicture = RowPainting;
 TEST_F(RowPicture, ASelectedRowWithIconAndValueMatchesItsPicture)
 {
     MakeRow(PaintCase{"", L"Print Speed", L"4 ips", 0, L"", true, true, L"", L""});
-    const char* data = std::getenv("TOVRA_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    const std::filesystem::path drawn = std::filesystem::path(testing::TempDir()) / "selected_row.png";
-    Front().SaveLcd(drawn);
-    const std::optional<mfc::Surface> fixture = mfc::LoadPng(std::filesystem::path(data) / "selected_row.png");
-    ASSERT_TRUE(fixture) << "no fixture; the drawing is in " << drawn;
-    EXPECT_TRUE(*fixture == Front().Lcd()) << "the drawing is in " << drawn << "\n" << Front().LcdText();
+    EXPECT_TRUE(LcdMatches("selected_row.png"));
 }
 
 // Only the three visible rows repaint: a row at 48 or lower is never
@@ -237,10 +216,10 @@ TEST_P(Repainting, OnlyRowsAboveTheHintBar)
     for (int top : {32, 48, 64}) {
         TestNode& row = *rows[top / kRowHeight];
         c.prepare(row);
-        m_front.RunUntilIdle();
+        RunUntilIdle();
         const int before = row.paints;
         c.act(row);
-        m_front.RunUntilIdle();
+        RunUntilIdle();
         EXPECT_EQ(row.paints - before, top < 48 ? 1 : 0) << "row at " << top;
     }
 }

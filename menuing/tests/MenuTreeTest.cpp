@@ -67,7 +67,7 @@ TEST_F(MenuTree, TheListOnScreenIsResetHiddenAndRedrawn)
     const auto rows = AddList(m_menu.get(), 5);
     m_menu->Show(m_menu.get(), true);
     for (int i = 0; i < 4; ++i) {
-        Press(VK_DOWN);
+        Key(VK_DOWN);
     }
     ASSERT_EQ(Tops(rows), (std::vector<int>{48, 64, 0, 16, 32}));
 
