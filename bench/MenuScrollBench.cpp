@@ -3,9 +3,9 @@
 // terminal. A key must answer well under a millisecond.
 #include "DunmarMenu.h"
 
-#include "console/HeadlessFrontEnd.h"
 #include "console/LcdView.h"
 #include "mfc/MessageLoop.h"
+#include "mfc/Screen.h"
 #include "wince/DeviceFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +32,8 @@ void BM_MenuDownOnSixtyRows(benchmark::State& state)
 {
     wince::SetDeviceFolder(std::filesystem::temp_directory_path() / "tovra-menu-bench");
     wince::EnsureDeviceFolder();
-    console::HeadlessFrontEnd front;
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    mfc::InstallScreen(&lcd);
     CWnd frame;
     frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0);
     BenchMenu menu(&frame, CRect(0, 0, 132, 48), 0);
@@ -60,11 +61,12 @@ void BM_MenuDownOnSixtyRows(benchmark::State& state)
     for (auto _ : state) {
         menu.KeyDownPressed();
         mfc::RunUntilIdle();
-        const std::string update = view.Update(front.Lcd());
+        const std::string update = view.Update(lcd);
         benchmark::DoNotOptimize(::write(sink, update.data(), update.size()));
     }
     ::close(sink);
     menu.CleanNodeList();
+    mfc::InstallScreen(nullptr);
 }
 BENCHMARK(BM_MenuDownOnSixtyRows)->Unit(benchmark::kMicrosecond);
 
