@@ -100,7 +100,7 @@ protected:
         UiTest::TearDown();
     }
 
-    // count rows under owner, made and flagged as the builder does; the
+    // Count rows under owner, made and flagged as the builder does; the
     // list's default index is the owner's.
     std::vector<TestNode*> AddList(CMenuNode* owner, int count, unsigned flags = kSubMenu, int defIndex = 0)
     {
