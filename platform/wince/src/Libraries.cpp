@@ -12,8 +12,10 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -134,3 +136,37 @@ void* GetProcAddress(HMODULE module, LPCWSTR name)
     }
     return address;
 }
+
+DWORD GetModuleFileName(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    std::wstring name;
+    if (!module) {
+        name = FromUtf8(fs::read_symlink("/proc/self/exe").filename().string()) + L".exe";
+    } else {
+        link_map* map = nullptr;
+        if (!IsLoaded(module) || ::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        std::string file = fs::path(map->l_name).filename().string();
+        if (file.starts_with("lib") && file.ends_with(".so")) {
+            file = file.substr(3, file.size() - 6);
+        }
+        name = FromUtf8(file) + L".dll";
+    }
+    const std::wstring path = L"\\Windows\\" + name;
+    if (!fileName || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const size_t copied = std::min<size_t>(path.size(), size - 1);
+    path.copy(fileName, copied);
+    fileName[copied] = L'\0';
+    if (copied < path.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(copied);
+}
+

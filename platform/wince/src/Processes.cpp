@@ -314,3 +314,8 @@ unsigned long wince::EndedPrograms()
 {
     return g_ended;
 }
+
+DWORD GetCurrentProcessId()
+{
+    return static_cast<DWORD>(::getpid());
+}

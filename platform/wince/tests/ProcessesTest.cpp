@@ -334,4 +334,24 @@ TEST(Libraries, LoadByTheirWindowsNameBesideTheProgram)
     EXPECT_EQ(GetProcAddress(&notAModule, L"TestLibraryAnswer"), nullptr);
 }
 
+TEST(Libraries, ModuleFileNamesAreWindowsCePathsInTheProgramFolder)
+{
+    WCHAR path[MAX_PATH] = {};
+    EXPECT_EQ(GetModuleFileName(nullptr, path, MAX_PATH), 24u);
+    EXPECT_STREQ(path, L"\\Windows\\wince_tests.exe");
+
+    const HMODULE module = LoadLibrary(L"WINCE_TESTLIB.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_GT(GetModuleFileName(module, path, MAX_PATH), 0u);
+    EXPECT_STREQ(path, L"\\Windows\\wince_testlib.dll");
+    WCHAR small[8] = {};
+    EXPECT_EQ(GetModuleFileName(module, small, 8), 8u);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_STREQ(small, L"\\Window") << "cut, with its zero";
+    FreeLibrary(module);
+    EXPECT_EQ(GetModuleFileName(module, path, MAX_PATH), 0u) << "a freed library is no module";
+
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
+}
+
 } // namespace

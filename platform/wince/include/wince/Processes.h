@@ -72,3 +72,11 @@ using HINSTANCE = void*;
 HMODULE LoadLibrary(LPCWSTR name);
 BOOL FreeLibrary(HMODULE module);
 void* GetProcAddress(HMODULE module, LPCWSTR name);
+// The Windows CE path of the program (module null) or of a library that
+// LoadLibrary loaded: the program folder "\Windows" and the Windows name
+// ("\Windows\TovraII.exe", "\Windows\EN_TovraControls.dll"). Copies at most
+// size - 1 characters and a zero; answers the characters copied, size with
+// ERROR_INSUFFICIENT_BUFFER when the path was cut, 0 for an unknown module.
+DWORD GetModuleFileName(HMODULE module, LPWSTR fileName, DWORD size);
+
+DWORD GetCurrentProcessId();
