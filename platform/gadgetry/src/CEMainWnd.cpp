@@ -18,9 +18,12 @@ BOOL CEMainWnd::OnInitDialog()
     return result;
 }
 
-void CEMainWnd::FullScreen()
+void CEMainWnd::FullScreen(bool fullScreen)
 {
-    SetWindowPos(&wndTop, 0, 0, mfc::kLcdWidth, mfc::kLcdHeight, SWP_NOACTIVATE);
+    m_fullScreen = fullScreen;
+    if (fullScreen && m_hWnd) {
+        SetWindowPos(&wndTop, 0, 0, mfc::kLcdWidth, mfc::kLcdHeight, SWP_NOACTIVATE);
+    }
 }
 
 void CEMainWnd::DoAlignment() {}

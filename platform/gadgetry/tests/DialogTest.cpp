@@ -43,6 +43,16 @@ TEST(MainWindow, CoversTheLcdAndLetsItsClassTakeKeysFirst)
     mfc::PostKeyDown(VK_DOWN);
     mfc::RunUntilIdle();
     EXPECT_EQ(main.m_keys, (std::vector<UINT>{VK_DOWN}));
+
+    // A program launched beside it moved it; FullScreen (true) covers the LCD again.
+    main.MoveWindow(10, 10, 20, 20);
+    main.FullScreen(false);
+    main.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(10, 10, 30, 30));
+    EXPECT_FALSE(main.IsFullScreen());
+    main.FullScreen(true);
+    main.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(0, 0, 132, 64));
 }
 
 TEST(Panel, TakesThePlaceOfItsPlaceholderAndTheContainerShowsOneAtATime)

@@ -189,6 +189,12 @@ int CDC::SetBkMode(int mode)
     return std::exchange(m_state.bkMode, mode);
 }
 
+int CDC::SetROP2(int mode)
+{
+    if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+    return std::exchange(m_state.rop2, mode);
+}
+
 namespace {
 
 int RegionKind(const std::vector<RECT>& clip)
@@ -240,6 +246,29 @@ void CDC::FillSurfaceRect(const RECT& surfaceRect, mfc::Ink ink)
     if (m_surface) mfc::raster::FillRect(*m_surface, m_state.clip, surfaceRect, ink);
 }
 
+std::optional<mfc::Ink> CDC::ShapeInk(COLORREF color) const
+{
+    // Copying keeps the colour readable on the background; the other
+    // operations work on the bits, white counting as 1: the result for a
+    // white and for a black pixel tells whether the pixel is set, kept or
+    // inverted.
+    if (m_state.rop2 == R2_COPYPEN) {
+        return mfc::IsBlackOn(color, m_state.bkColor) ? mfc::Ink::Black : mfc::Ink::White;
+    }
+    const unsigned table = static_cast<unsigned>(m_state.rop2 - 1);
+    const unsigned pen = mfc::IsBlack(color) ? 0u : 2u;
+    const bool onBlack = (table >> pen) & 1u;
+    const bool onWhite = (table >> (pen + 1)) & 1u;
+    if (onBlack == onWhite) return onWhite ? mfc::Ink::White : mfc::Ink::Black;
+    if (onWhite) return std::nullopt;
+    return mfc::Ink::Invert;
+}
+
+void CDC::FillShapeRect(const RECT& surfaceRect, COLORREF color)
+{
+    if (const auto ink = ShapeInk(color)) FillSurfaceRect(surfaceRect, *ink);
+}
+
 int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
 {
     return dc ? dc->DrawText(text, count, rect, format) : 0;
@@ -278,6 +307,11 @@ COLORREF SetBkColor(HDC dc, COLORREF color)
 int SetBkMode(HDC dc, int mode)
 {
     return dc ? dc->SetBkMode(mode) : 0;
+}
+
+int SetROP2(HDC dc, int mode)
+{
+    return dc ? dc->SetROP2(mode) : 0;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush)

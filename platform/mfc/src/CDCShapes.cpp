@@ -65,7 +65,7 @@ void CDC::StampPen(int x, int y)
     const int start = -(pen.width - 1) / 2;
     const int sx = x + m_origin.x + start;
     const int sy = y + m_origin.y + start;
-    FillSurfaceRect({sx, sy, sx + pen.width, sy + pen.width}, InkOf(pen.color));
+    FillShapeRect({sx, sy, sx + pen.width, sy + pen.width}, pen.color);
 }
 
 void CDC::DrawLine(CPoint from, CPoint to, bool lastPixel)
@@ -123,7 +123,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
         // Without a frame the filled area is one pixel smaller each way.
         const CRect inside = framed ? CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1)
                                     : CRect(r.left, r.top, r.right - 1, r.bottom - 1);
-        FillSurfaceRect(ToSurface(inside), BrushInk());
+        FillShapeRect(ToSurface(inside), Brush().color);
     }
     if (!framed || r.Width() < 1 || r.Height() < 1) return TRUE;
     // The one-pixel frame runs along left, top, right - 1 and bottom - 1; a
@@ -133,11 +133,16 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     const CRect outer = pen.style == PS_INSIDEFRAME
                             ? r
                             : CRect(r.left + grow, r.top + grow, r.right - 1 + grow + w, r.bottom - 1 + grow + w);
-    const Ink ink = InkOf(pen.color);
-    FillSurfaceRect(ToSurface({outer.left, outer.top, outer.right, outer.top + w}), ink);
-    FillSurfaceRect(ToSurface({outer.left, outer.bottom - w, outer.right, outer.bottom}), ink);
-    FillSurfaceRect(ToSurface({outer.left, outer.top, outer.left + w, outer.bottom}), ink);
-    FillSurfaceRect(ToSurface({outer.right - w, outer.top, outer.right, outer.bottom}), ink);
+    // Four sides that do not overlap, so that an inverting pen inverts each
+    // pixel once.
+    const int innerTop = std::min<int>(outer.top + w, outer.bottom);
+    const int innerBottom = std::max<int>(outer.bottom - w, innerTop);
+    const int innerLeft = std::min<int>(outer.left + w, outer.right);
+    const int innerRight = std::max<int>(outer.right - w, innerLeft);
+    FillShapeRect(ToSurface({outer.left, outer.top, outer.right, innerTop}), pen.color);
+    FillShapeRect(ToSurface({outer.left, innerBottom, outer.right, outer.bottom}), pen.color);
+    FillShapeRect(ToSurface({outer.left, innerTop, innerLeft, innerBottom}), pen.color);
+    FillShapeRect(ToSurface({innerRight, innerTop, outer.right, innerBottom}), pen.color);
     return TRUE;
 }
 
@@ -161,7 +166,7 @@ void CDC::FillPolygon(std::span<const POINT> points)
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int x0 = static_cast<int>(std::ceil(crossings[i] - 0.5));
             const int x1 = static_cast<int>(std::ceil(crossings[i + 1] - 0.5));
-            FillSurfaceRect(ToSurface({x0, y, x1, y + 1}), BrushInk());
+            FillShapeRect(ToSurface({x0, y, x1, y + 1}), Brush().color);
         }
     }
 }

@@ -117,7 +117,7 @@ void CDC::DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int un
     if (m_state.bkMode == OPAQUE)
         FillSurfaceRect(ToSurface(RECT{x, y, end, y + metrics.Height()}), mfc::IsBlack(m_state.bkColor) ? Ink::Black : Ink::White);
 
-    const Ink ink = mfc::IsBlack(m_state.textColor) ? Ink::Black : Ink::White;
+    const Ink ink = mfc::IsBlackOn(m_state.textColor, m_state.bkColor) ? Ink::Black : Ink::White;
     const int baseline = y + metrics.ascent + m_origin.y;
     const auto underline = [&](int from, int to, int top) {
         FillSurfaceRect({from + m_origin.x, top, to + m_origin.x, top + metrics.underlineThickness}, ink);

@@ -1,8 +1,10 @@
 #include "mfc/FontFiles.h"
 
+#include "FontCatalog.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ constexpr Face kFaces[] = {
 };
 
 constexpr const wchar_t* kFontFolders[] = {L"\\Windows\\Fonts\\", L"\\Windows\\", L"\\SD\\Store\\Fonts\\"};
+constexpr size_t kSystemFontFolders = 2; // the first two
 
 const Face* KnownFace(std::wstring_view name)
 {
@@ -104,6 +107,8 @@ std::optional<fs::path> FindFontFile(std::wstring_view faceName, bool bold, bool
         if (auto found = FindFaceFile(*face, bold, italic)) {
             return found;
         }
+    } else if (auto added = detail::FindFaceByFamily(faceName, bold, italic)) {
+        return added;
     } else if (auto file = FindInFontFolders(EndsWithTtf(faceName) ? std::wstring(faceName)
                                                                      : std::wstring(faceName) + L".ttf")) {
         return file;
@@ -111,4 +116,51 @@ std::optional<fs::path> FindFontFile(std::wstring_view faceName, bool bold, bool
     return FindFaceFile(kArial, bold, italic);
 }
 
+namespace detail {
+
+std::vector<KnownFace> KnownSystemFaces()
+{
+    std::vector<KnownFace> faces;
+    for (const Face& face : kFaces) {
+        KnownFace known{face.name, {}};
+        const std::pair<const wchar_t*, FaceFile> styles[] = {{face.regular, {{}, false, false}},
+                                                              {face.bold, {{}, true, false}},
+                                                              {face.italic, {{}, false, true}},
+                                                              {face.boldItalic, {{}, true, true}}};
+        for (const auto& [fileName, style] : styles) {
+            if (!fileName) continue;
+            for (size_t i = 0; i < kSystemFontFolders; ++i) {
+                const auto mapped = wince::MapCePath(std::wstring(kFontFolders[i]) + fileName);
+                std::error_code error;
+                if (mapped && fs::is_regular_file(*mapped, error)) {
+                    known.files.push_back({*mapped, style.bold, style.italic});
+                    break;
+                }
+            }
+        }
+        faces.push_back(std::move(known));
+    }
+    return faces;
+}
+
+std::vector<fs::path> SystemFontFiles()
+{
+    std::vector<fs::path> files;
+    for (size_t i = 0; i < kSystemFontFolders; ++i) {
+        const auto folder = wince::MapCePath(kFontFolders[i]);
+        std::error_code error;
+        if (!folder) continue;
+        for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+            if (EndsWithTtf(it->path().filename().wstring()) && fs::is_regular_file(it->path(), error)) {
+                files.push_back(it->path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace detail
+
 } // namespace mfc
+

@@ -3,6 +3,7 @@
 #include "KeyState.h"
 #include "LcdPainting.h"
 #include "MessageQueue.h"
+#include "UserState.h"
 #include "WindowTree.h"
 #include "Windowing.h"
 
@@ -165,6 +166,7 @@ void ResetWindowSystem()
     detail::ResetKeyState();
     detail::StopLcdWatch();
     detail::SetFocusTo(nullptr);
+    detail::ResetUserState();
 }
 
 ManualTimeScope::ManualTimeScope() : m_clock(std::make_shared<wince::ManualClock>())

@@ -83,15 +83,19 @@ const DrawCase kDrawCases[] = {
          dc.FillRect(&r, &black);
      },
      {"........", "..###...", "..###...", "........"}},
-    {"any_colour_but_white_draws_black",
+    {"colours_darker_than_middle_grey_draw_black",
      [](CDC& dc) {
-         CBrush grey(RGB(250, 250, 250));
+         CBrush light(RGB(250, 250, 250));
+         CBrush dark(RGB(100, 100, 100));
          const CRect r(0, 0, 2, 1);
-         dc.FillRect(&r, &grey);
-         dc.SetPixel(3, 0, RGB(200, 0, 0));
-         dc.SetPixel(4, 0, kWhite);
+         dc.FillRect(&r, &dark);
+         const CRect right(4, 0, 6, 1);
+         dc.FillRect(&right, &light);
+         dc.SetPixel(2, 0, RGB(200, 0, 0));
+         dc.SetPixel(3, 0, RGB(0, 255, 0));
+         dc.SetPixel(6, 0, kWhite);
      },
-     {"##.#.."}},
+     {"###...."}},
     {"frame_rect",
      [](CDC& dc) {
          CBrush black(kBlack);
@@ -217,6 +221,66 @@ const DrawCase kDrawCases[] = {
          dc.Rectangle(0, 0, 4, 3);
      },
      {"####....", "#..#....", "####...."}},
+    // The theme's colours, one bit a pixel: fills by their lightness, pens on
+    // the background colour (here the theme's dark grey) readable against it.
+    {"theme_fills_by_lightness",
+     [](CDC& dc) {
+         dc.FillSolidRect(0, 0, 2, 1, RGB(51, 51, 51));
+         dc.FillSolidRect(2, 0, 2, 1, RGB(102, 102, 102));
+         dc.FillSolidRect(4, 0, 2, 1, RGB(160, 160, 160));
+         dc.FillSolidRect(6, 0, 2, 1, RGB(177, 193, 203));
+         dc.FillSolidRect(0, 1, 4, 1, RGB(33, 93, 132));
+         dc.FillSolidRect(4, 1, 4, 1, RGB(197, 195, 198));
+     },
+     {"####....", "####...."}},
+    {"grey_pens_on_dark_grey_stay_readable",
+     [](CDC& dc) {
+         dc.FillSolidRect(0, 0, 9, 3, RGB(51, 51, 51)); // sets the background colour too
+         for (const auto& [x, color] : {std::pair{0, RGB(85, 85, 85)}, std::pair{3, RGB(192, 192, 192)},
+                                        std::pair{6, RGB(0, 0, 0)}}) {
+             CPen pen(PS_SOLID, 1, color);
+             CPen* old = dc.SelectObject(&pen);
+             dc.MoveTo(x, 1);
+             dc.LineTo(x + 2, 1);
+             dc.SelectObject(old);
+         }
+         CPen same(PS_SOLID, 1, RGB(51, 51, 51)); // the background's own colour stays black
+         dc.SelectObject(&same);
+         dc.MoveTo(8, 1);
+         dc.LineTo(9, 1);
+     },
+     {"#########", "..#..#..#", "#########"}},
+    {"xor_pen_inverts_and_a_second_pass_restores",
+     [](CDC& dc) {
+         dc.FillSolidRect(0, 0, 3, 2, kBlack);
+         dc.SetBkColor(RGB(197, 195, 198));
+         CPen caret(PS_SOLID, 1, RGB(213, 211, 245));
+         dc.SelectObject(&caret);
+         EXPECT_EQ(dc.SetROP2(R2_XORPEN), R2_COPYPEN);
+         for (int pass = 0; pass < 2; ++pass) {
+             for (int x = 1; x <= 4; ++x) {
+                 dc.MoveTo(x, 0);
+                 dc.LineTo(x, 2);
+             }
+         }
+         dc.MoveTo(5, 0);
+         dc.LineTo(5, 2); // once
+     },
+     {"###..#", "###..#"}},
+    {"raster_operations_of_pens",
+     [](CDC& dc) {
+         dc.FillSolidRect(0, 0, 5, 1, kBlack);
+         dc.SelectStockObject(WHITE_PEN);
+         const int modes[] = {R2_BLACK, R2_NOP, R2_NOT, R2_COPYPEN, R2_MASKPEN};
+         for (int x = 0; x < 5; ++x) {
+             dc.SetROP2(modes[x]);
+             dc.MoveTo(x, 0);
+             dc.LineTo(x, 2);
+         }
+         EXPECT_EQ(dc.SetROP2(0), 0) << "no such operation";
+         EXPECT_EQ(dc.GetROP2(), R2_MASKPEN);
+     },
+     {"##..#", "#.#.."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawingOnSurface, ::testing::ValuesIn(kDrawCases),

@@ -11,8 +11,10 @@ public:
     CEMainWnd(UINT templateId, bool fullScreen, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
-    // Covers the whole LCD, on top.
-    void FullScreen();
+    // True: covers the whole LCD, on top, now and whenever the dialog opens;
+    // false: stays where it is.
+    void FullScreen(bool fullScreen = true);
+    bool IsFullScreen() const { return m_fullScreen; }
     // Lays the controls out again; nothing here.
     virtual void DoAlignment();
 

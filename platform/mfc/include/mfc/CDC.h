@@ -14,6 +14,7 @@
 #include "mfc/WinUser.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     COLORREF GetBkColor() const { return m_state.bkColor; }
     int SetBkMode(int mode);
     int GetBkMode() const { return m_state.bkMode; }
+    // How pens and shape fills combine with the pixels: R2_COPYPEN, R2_XORPEN,
+    // ... (R2_BLACK 1 to R2_WHITE 16); 0 refuses anything else. Fills of
+    // rectangles, text and blits keep to their own operations.
+    int SetROP2(int mode);
+    int GetROP2() const { return m_state.rop2; }
 
     // Clipping, in logical coordinates.
     int IntersectClipRect(int left, int top, int right, int bottom);
@@ -127,6 +133,7 @@ private:
         COLORREF textColor = 0;
         COLORREF bkColor = 0x00FFFFFF;
         int bkMode = OPAQUE;
+        int rop2 = R2_COPYPEN;
         CPoint position{0, 0};
         // Disjoint rectangles in surface coordinates.
         std::vector<RECT> clip;
@@ -141,6 +148,10 @@ private:
     const mfc::BrushData& Brush() const;
     mfc::FontFace* Face() const;
     mfc::Ink BrushInk() const;
+    // What a pen or shape fill of the colour does to a pixel under the raster
+    // operation; none when it leaves the pixel as it is.
+    std::optional<mfc::Ink> ShapeInk(COLORREF color) const;
+    void FillShapeRect(const RECT& surfaceRect, COLORREF color);
     void FillSurfaceRect(const RECT& surfaceRect, mfc::Ink ink);
     void StampPen(int x, int y);
     void DrawLine(CPoint from, CPoint to, bool lastPixel);
@@ -166,6 +177,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
+int SetROP2(HDC dc, int mode);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, DWORD rop);
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, int srcWidth,

@@ -65,10 +65,34 @@ struct BitmapData final : GdiData {
 // deleted are refused instead of followed.
 bool IsLive(const GdiData* handle);
 
-// The one-bit rule of the LCD: white is white, every other colour draws black.
+// The one-bit rule of the LCD: a colour draws black when it is darker than
+// middle grey (luminance below 128 of 255, weighing red, green and blue as
+// the eye does), else white. The theme's dark grey (51, 51, 51) is black,
+// its light grey (192, 192, 192) white.
+constexpr int Luminance(COLORREF color)
+{
+    const int red = color & 0xFF;
+    const int green = (color >> 8) & 0xFF;
+    const int blue = (color >> 16) & 0xFF;
+    return (299 * red + 587 * green + 114 * blue) / 1000;
+}
+
 constexpr bool IsBlack(COLORREF color)
 {
-    return (color & 0x00FFFFFF) != 0x00FFFFFF;
+    return Luminance(color) < 128;
+}
+
+// Text, pens and brushes drawn on a background colour: a colour that differs
+// from the background but falls on the same bit takes the other bit, so that
+// grey on dark grey (disabled text (85, 85, 85) on (51, 51, 51)) stays
+// readable instead of black on black.
+constexpr bool IsBlackOn(COLORREF color, COLORREF background)
+{
+    const bool black = IsBlack(color);
+    if ((color & 0x00FFFFFF) != (background & 0x00FFFFFF) && black == IsBlack(background)) {
+        return !black;
+    }
+    return black;
 }
 
 } // namespace mfc

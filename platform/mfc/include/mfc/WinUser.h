@@ -319,3 +319,46 @@ int GetWindowText(HWND hwnd, LPWSTR text, int size);
 int GetWindowTextLength(HWND hwnd);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// The screen: the LCD of 132 x 64 pixels, no mouse.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_MOUSEPRESENT = 19;
+constexpr int SM_CMOUSEBUTTONS = 43;
+// The size of the screen for the four size metrics, 0 for any other.
+int GetSystemMetrics(int index);
+
+// The cursor. The panel has no pointer, so nothing is drawn; the calls keep
+// the state a program sets and reads back (a test asks WaitCursorShown).
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
+inline const LPCWSTR IDC_ARROW = reinterpret_cast<LPCWSTR>(std::uintptr_t{32512});
+inline const LPCWSTR IDC_WAIT = reinterpret_cast<LPCWSTR>(std::uintptr_t{32514});
+// The system cursors; null for any other.
+HCURSOR LoadCursor(HANDLE instance, LPCWSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// The display count: the cursor shows while it is 0 or more.
+int ShowCursor(BOOL show);
+// The cursor's clip rectangle: the whole screen.
+BOOL GetClipCursor(RECT* rect);
+
+// MFC's wait cursor for the life of the object.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore();
+
+private:
+    HCURSOR m_previous;
+};
+
+namespace mfc {
+// Whether the wait cursor is the current cursor.
+bool WaitCursorShown();
+} // namespace mfc

@@ -1,0 +1,34 @@
+// The font files behind the installed faces, shared by the lookup of a face's
+// file (FontFiles.cpp) and the fonts added and enumerated at run time
+// (FontResources.cpp).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mfc::detail {
+
+struct FaceFile {
+    std::filesystem::path path;
+    bool bold = false;
+    bool italic = false;
+};
+
+// A face the code names ("Arial", "Tahoma", ...) with those of its style
+// files that the system font folders hold.
+struct KnownFace {
+    std::wstring name;
+    std::vector<FaceFile> files;
+};
+std::vector<KnownFace> KnownSystemFaces();
+// Every "*.ttf" file of "\Windows\Fonts" and "\Windows".
+std::vector<std::filesystem::path> SystemFontFiles();
+
+// The file of a face by its family name among the added fonts, then among
+// the system font files: the style asked for, else the face's regular file.
+std::optional<std::filesystem::path> FindFaceByFamily(std::wstring_view face, bool bold, bool italic);
+
+} // namespace mfc::detail

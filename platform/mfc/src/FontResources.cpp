@@ -1,0 +1,290 @@
+// Font files added at run time and the enumeration of the installed faces.
+// A font file's family, style and character sets are read with FreeType,
+// once for each version of the file.
+#include "mfc/FontResources.h"
+
+#include "FontCatalog.h"
+#include "wince/DeviceFolder.h"
+#include "wince/NoCase.h"
+#include "wince/Utf8.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <mutex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using mfc::detail::FaceFile;
+
+struct FontInfo {
+    std::wstring family;
+    bool bold = false;
+    bool italic = false;
+    std::vector<BYTE> charsets; // in the order of the code-page bits
+    int faces = 0;
+};
+
+// The character sets of the code-page bits of a font's OS/2 table, with the
+// names Windows gives their scripts.
+struct CodePage {
+    int bit;
+    BYTE charset;
+    const wchar_t* script;
+};
+constexpr CodePage kCodePages[] = {
+    {0, ANSI_CHARSET, L"Western"},          {1, EASTEUROPE_CHARSET, L"Central European"},
+    {2, RUSSIAN_CHARSET, L"Cyrillic"},      {3, GREEK_CHARSET, L"Greek"},
+    {4, TURKISH_CHARSET, L"Turkish"},       {5, HEBREW_CHARSET, L"Hebrew"},
+    {6, ARABIC_CHARSET, L"Arabic"},         {7, BALTIC_CHARSET, L"Baltic"},
+    {8, VIETNAMESE_CHARSET, L"Vietnamese"}, {16, THAI_CHARSET, L"Thai"},
+    {17, SHIFTJIS_CHARSET, L"Japanese"},    {18, GB2312_CHARSET, L"CHINESE_GB2312"},
+    {19, HANGUL_CHARSET, L"Hangul"},        {20, CHINESEBIG5_CHARSET, L"CHINESE_BIG5"},
+    {21, JOHAB_CHARSET, L"Johab"},          {29, MAC_CHARSET, L"Mac"},
+    {30, OEM_CHARSET, L"OEM/DOS"},          {31, SYMBOL_CHARSET, L"Symbol"},
+};
+
+const wchar_t* ScriptOf(BYTE charset)
+{
+    for (const CodePage& page : kCodePages) {
+        if (page.charset == charset) return page.script;
+    }
+    return L"";
+}
+
+std::vector<BYTE> CharsetsOf(FT_Face face)
+{
+    std::vector<BYTE> charsets;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version >= 1) {
+        for (const CodePage& page : kCodePages) {
+            if (os2->ulCodePageRange1 & (1ul << page.bit)) charsets.push_back(page.charset);
+        }
+    }
+    if (charsets.empty()) charsets.push_back(ANSI_CHARSET); // a font that does not say
+    return charsets;
+}
+
+std::optional<FontInfo> ReadFontInfo(const fs::path& path)
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+    }();
+    FT_Face face = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return std::nullopt;
+    std::optional<FontInfo> info;
+    if (face->family_name && (face->face_flags & FT_FACE_FLAG_SCALABLE)) {
+        info = FontInfo{wince::FromUtf8(face->family_name), (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
+                        (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0, CharsetsOf(face),
+                        static_cast<int>(face->num_faces)};
+    }
+    FT_Done_Face(face);
+    return info;
+}
+
+struct Fonts {
+    std::mutex mutex;
+    // What each version of a font file holds, by path.
+    std::map<fs::path, std::pair<fs::file_time_type, std::optional<FontInfo>>> infos;
+    // Added files in the order they were added, with how often.
+    std::vector<std::pair<fs::path, int>> added;
+};
+
+Fonts& TheFonts()
+{
+    static Fonts fonts;
+    return fonts;
+}
+
+// Runs with the fonts locked.
+const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
+{
+    std::error_code error;
+    const auto stamp = fs::last_write_time(path, error);
+    auto& entry = fonts.infos[path];
+    if (entry.first != stamp || !entry.second) {
+        entry = {stamp, ReadFontInfo(path)};
+    }
+    return entry.second;
+}
+
+// A face with its style files and character sets, as it is enumerated.
+struct Face {
+    std::wstring name;
+    std::vector<FaceFile> files;
+    std::vector<BYTE> charsets;
+};
+
+void Merge(std::vector<Face>& faces, const std::wstring& name, const FaceFile& file, const std::vector<BYTE>& charsets)
+{
+    auto face = std::find_if(faces.begin(), faces.end(), [&](const Face& f) { return wince::EqualNoCase(f.name, name); });
+    if (face == faces.end()) {
+        faces.push_back({name, {}, charsets});
+        face = std::prev(faces.end());
+    }
+    const bool known = std::any_of(face->files.begin(), face->files.end(),
+                                   [&](const FaceFile& f) { return f.bold == file.bold && f.italic == file.italic; });
+    if (!known) face->files.push_back(file);
+}
+
+// Runs with the fonts locked: the system faces, then the added ones.
+std::vector<Face> InstalledFaces(Fonts& fonts, bool withSystemFiles)
+{
+    std::vector<Face> faces;
+    std::vector<fs::path> knownFiles;
+    if (withSystemFiles) {
+        for (const auto& known : mfc::detail::KnownSystemFaces()) {
+            if (known.files.empty()) continue;
+            const auto& info = InfoOf(fonts, known.files.front().path);
+            faces.push_back({known.name, known.files, info ? info->charsets : std::vector<BYTE>{ANSI_CHARSET}});
+            for (const FaceFile& file : known.files) knownFiles.push_back(fs::weakly_canonical(file.path));
+        }
+        for (const fs::path& path : mfc::detail::SystemFontFiles()) {
+            if (std::find(knownFiles.begin(), knownFiles.end(), fs::weakly_canonical(path)) != knownFiles.end()) continue;
+            if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
+        }
+    }
+    for (const auto& [path, count] : fonts.added) {
+        if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
+    }
+    return faces;
+}
+
+const wchar_t* StyleName(const FaceFile& file)
+{
+    return file.bold && file.italic ? L"Bold Italic" : file.bold ? L"Bold" : file.italic ? L"Italic" : L"Regular";
+}
+
+template <size_t N>
+void CopyName(WCHAR (&target)[N], std::wstring_view text)
+{
+    const size_t length = std::min(text.size(), N - 1);
+    std::copy_n(text.begin(), length, target);
+    target[length] = L'\0';
+}
+
+ENUMLOGFONTEXW EntryOf(const Face& face, const FaceFile& file, BYTE charset)
+{
+    ENUMLOGFONTEXW entry;
+    LOGFONTW& font = entry.elfLogFont;
+    font.lfHeight = 16;
+    font.lfWeight = file.bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = file.italic ? 1 : 0;
+    font.lfCharSet = charset;
+    CopyName(font.lfFaceName, face.name);
+    const std::wstring style = StyleName(file);
+    CopyName(entry.elfFullName, style == L"Regular" ? face.name : face.name + L" " + style);
+    CopyName(entry.elfStyle, style);
+    CopyName(entry.elfScript, ScriptOf(charset));
+    return entry;
+}
+
+TEXTMETRICW MetricsOf(const ENUMLOGFONTEXW& entry)
+{
+    TEXTMETRICW metrics;
+    metrics.tmHeight = entry.elfLogFont.lfHeight;
+    metrics.tmWeight = entry.elfLogFont.lfWeight;
+    metrics.tmItalic = entry.elfLogFont.lfItalic;
+    metrics.tmCharSet = entry.elfLogFont.lfCharSet;
+    return metrics;
+}
+
+std::optional<fs::path> FontPath(LPCWSTR file)
+{
+    if (!file) return std::nullopt;
+    auto path = wince::MapCePath(file);
+    std::error_code error;
+    if (!path || !fs::is_regular_file(*path, error)) return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+namespace mfc::detail {
+
+std::optional<fs::path> FindFaceByFamily(std::wstring_view name, bool bold, bool italic)
+{
+    Fonts& fonts = TheFonts();
+    std::lock_guard lock(fonts.mutex);
+    for (const bool withSystemFiles : {false, true}) {
+        for (const Face& face : InstalledFaces(fonts, withSystemFiles)) {
+            if (!wince::EqualNoCase(face.name, name)) continue;
+            const auto exact = std::find_if(face.files.begin(), face.files.end(),
+                                            [&](const FaceFile& f) { return f.bold == bold && f.italic == italic; });
+            const auto regular = std::find_if(face.files.begin(), face.files.end(),
+                                              [](const FaceFile& f) { return !f.bold && !f.italic; });
+            return exact != face.files.end() ? exact->path : regular != face.files.end() ? regular->path : face.files.front().path;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace mfc::detail
+
+int AddFontResource(LPCWSTR file)
+{
+    const auto path = FontPath(file);
+    if (!path) return 0;
+    Fonts& fonts = TheFonts();
+    std::lock_guard lock(fonts.mutex);
+    const auto& info = InfoOf(fonts, *path);
+    if (!info) return 0;
+    const auto added = std::find_if(fonts.added.begin(), fonts.added.end(), [&](const auto& a) { return a.first == *path; });
+    if (added != fonts.added.end()) {
+        ++added->second;
+    } else {
+        fonts.added.emplace_back(*path, 1);
+    }
+    return std::max(info->faces, 1);
+}
+
+BOOL RemoveFontResource(LPCWSTR file)
+{
+    const auto path = file ? wince::MapCePath(file) : std::nullopt;
+    if (!path) return FALSE;
+    Fonts& fonts = TheFonts();
+    std::lock_guard lock(fonts.mutex);
+    const auto added = std::find_if(fonts.added.begin(), fonts.added.end(), [&](const auto& a) { return a.first == *path; });
+    if (added == fonts.added.end()) return FALSE;
+    if (--added->second == 0) fonts.added.erase(added);
+    return TRUE;
+}
+
+int EnumFontFamiliesEx(HDC, LOGFONTW* font, FONTENUMPROCW proc, LPARAM param, DWORD)
+{
+    if (!font || !proc) return 0;
+    std::vector<Face> faces;
+    {
+        Fonts& fonts = TheFonts();
+        std::lock_guard lock(fonts.mutex);
+        faces = InstalledFaces(fonts, true);
+    }
+    const std::wstring_view wanted(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
+    int result = 0;
+    for (const Face& face : faces) {
+        if (!wanted.empty() && !wince::EqualNoCase(face.name, wanted)) continue;
+        std::vector<BYTE> charsets;
+        if (font->lfCharSet == DEFAULT_CHARSET) {
+            charsets = face.charsets;
+        } else if (std::find(face.charsets.begin(), face.charsets.end(), font->lfCharSet) != face.charsets.end()) {
+            charsets = {font->lfCharSet};
+        }
+        // Every face once, by its first (regular) style, unless a face is named.
+        const size_t styles = wanted.empty() ? 1 : face.files.size();
+        for (const BYTE charset : charsets) {
+            for (size_t i = 0; i < styles; ++i) {
+                const ENUMLOGFONTEXW entry = EntryOf(face, face.files[i], charset);
+                const TEXTMETRICW metrics = MetricsOf(entry);
+                result = proc(&entry.elfLogFont, &metrics, TRUETYPE_FONTTYPE, param);
+                if (result == 0) return 0;
+            }
+        }
+    }
+    return result;
+}
