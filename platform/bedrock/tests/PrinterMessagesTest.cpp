@@ -4,8 +4,12 @@
 #include "bedrock/PrinterModel.h"
 #include "devices/Devices.h"
 #include "mfc/CWnd.h"
+#include "mfc/Dbt.h"
 #include "mfc/MessageLoop.h"
+#include "wince/Devices.h"
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +92,63 @@ TEST_F(PrinterObject, AnswersFromThePrintEngineAndThePrinterModel)
     CEPrinter::RebootPrinter();
     EXPECT_EQ(rebooted, 1);
     bedrock::SetRebootHandler(nullptr);
+}
+
+// A top-level window that notes each port that arrives ("+LPT1:") or leaves
+// ("-LPT1:"), as the USB test dialogs of both programs do.
+class PortWindow : public CWnd {
+public:
+    BOOL CreatePopup() { return CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0); }
+    std::vector<std::wstring> m_ports;
+
+protected:
+    afx_msg BOOL OnDeviceChange(UINT event, DWORD_PTR data)
+    {
+        const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+        if (header && header->dbch_devicetype == DBT_DEVTYP_PORT &&
+            (event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE)) {
+            const auto* port = reinterpret_cast<const DEV_BROADCAST_PORT*>(data);
+            m_ports.push_back((event == DBT_DEVICEARRIVAL ? L"+" : L"-") + std::wstring(port->dbcp_name));
+        }
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PortWindow, CWnd)
+    ON_WM_DEVICECHANGE()
+END_MESSAGE_MAP()
+
+TEST_F(PrinterObject, ThePortCablePluggedInTheDeviceFolderReachesEveryWindowThroughTheLoop)
+{
+    PortWindow mainWindow;
+    PortWindow usbTest;
+    ASSERT_TRUE(mainWindow.CreatePopup());
+    ASSERT_TRUE(usbTest.CreatePopup());
+    // The printer object hands the loop the device folder's watch.
+    wince::CheckDeviceEvents(GetCEPrinter()->PRN());
+    mfc::RunUntilIdle();
+
+    // As another program or a user would: a new file in place of the old.
+    const auto plug = [&](const char* state) {
+        std::ofstream(m_folder / "ports.ini.new") << "[LPT1]\nattached = " << state << "\n";
+        std::filesystem::rename(m_folder / "ports.ini.new", m_folder / "ports.ini");
+    };
+    plug("on");
+    EXPECT_TRUE(usbTest.m_ports.empty()) << "the loop has not looked yet";
+    mfc::RunUntilIdle();
+    const std::vector<std::wstring> arrived{L"+LPT1:"};
+    EXPECT_EQ(mainWindow.m_ports, arrived);
+    EXPECT_EQ(usbTest.m_ports, arrived);
+
+    plug("off");
+    mfc::RunUntilIdle();
+    const std::vector<std::wstring> both{L"+LPT1:", L"-LPT1:"};
+    EXPECT_EQ(usbTest.m_ports, both);
+
+    devices::Port().SetAttached(true); // a test plugs it in at once
+    EXPECT_EQ(mainWindow.m_ports, (std::vector<std::wstring>{L"+LPT1:", L"-LPT1:", L"+LPT1:"}));
+    devices::Port().SetAttached(false);
 }
 
 } // namespace

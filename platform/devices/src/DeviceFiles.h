@@ -26,6 +26,15 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::filesystem::path& path);
 
+// A file of the device folder that a device reads, with the stamp it had then.
+struct WatchedFile {
+    std::filesystem::path path;
+    FileStamp stamp;
+
+    bool Changed() const { return StampOf(path) != stamp; }
+    void Noted() { stamp = StampOf(path); }
+};
+
 // Appends a line to "devices.log" of the folder.
 void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line);
 

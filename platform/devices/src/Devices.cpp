@@ -21,6 +21,12 @@ std::shared_ptr<DisplayDriver> TheDisplay()
     return display;
 }
 
+std::shared_ptr<PortDevice> ThePort()
+{
+    static const auto port = std::make_shared<PortDevice>();
+    return port;
+}
+
 // Drivers opened while the programs' libraries load must find the devices.
 [[maybe_unused]] const bool kInstalled = (InstallDevices(), true);
 
@@ -30,8 +36,7 @@ void InstallDevices()
 {
     wince::RegisterDevice(L"PRN1:", TheEngine());
     wince::RegisterDevice(L"KBD1:", std::make_shared<KeyboardDevice>(TheEngine()));
-    static const auto port = std::make_shared<PortDevice>();
-    wince::RegisterDevice(L"LPT1:", port);
+    wince::RegisterDevice(PortDevice::kName, ThePort());
     wince::RegisterDevice(L"nt75451_lib.dll", TheDisplay());
 }
 
@@ -43,6 +48,11 @@ PrintEngine& Printer()
 DisplayDriver& Display()
 {
     return *TheDisplay();
+}
+
+PortDevice& Port()
+{
+    return *ThePort();
 }
 
 } // namespace devices

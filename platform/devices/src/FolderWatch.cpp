@@ -72,6 +72,7 @@ void DispatchDeviceEvents()
         }
     }
     Printer().CheckUserFiles();
+    Port().CheckUserFile();
 }
 
 } // namespace devices

@@ -1,11 +1,52 @@
 #include "devices/PortDevice.h"
 
+#include "DeviceFiles.h"
+#include "StateFields.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 
 #include <fstream>
 
 namespace devices {
+
+namespace {
+
+constexpr const char* kStateFileName = "ports.ini";
+
+struct PortState {
+    bool attached = false;
+};
+
+const std::vector<StateField<PortState>>& Fields()
+{
+    static const std::vector<StateField<PortState>> fields = {
+        BoolField<PortState>("lpt1", "attached", [](PortState& s) -> auto& { return s.attached; },
+                             "on: the USB printer cable is plugged in"),
+    };
+    return fields;
+}
+
+} // namespace
+
+PortDevice::PortDevice() = default;
+PortDevice::~PortDevice() = default;
+
+bool PortDevice::Open()
+{
+    bool attached = false;
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        Bind();
+        changed = Load();
+        attached = m_attached;
+    }
+    Announce(changed);
+    if (!attached) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    }
+    return attached;
+}
 
 bool PortDevice::IoControl(DWORD, const void*, DWORD, void*, DWORD, DWORD* returned)
 {
@@ -26,6 +67,11 @@ bool PortDevice::Write(const void* data, DWORD size, DWORD* written)
         return false;
     }
     std::lock_guard lock(m_mutex);
+    Bind();
+    if (!m_attached) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
     const std::filesystem::path file = OutputFile();
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
@@ -42,9 +88,101 @@ bool PortDevice::Write(const void* data, DWORD size, DWORD* written)
     return true;
 }
 
+void PortDevice::SetAttached(bool attached)
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        Bind();
+        changed = attached != m_attached;
+        m_attached = attached;
+        Save();
+    }
+    Announce(changed);
+}
+
+bool PortDevice::Attached()
+{
+    std::lock_guard lock(m_mutex);
+    Bind();
+    return m_attached;
+}
+
+void PortDevice::CheckUserFile()
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        Bind();
+        changed = Load();
+    }
+    Announce(changed);
+}
+
 std::filesystem::path PortDevice::OutputFile()
 {
     return wince::DeviceFolder() / "Output" / "LPT1.prn";
+}
+
+// A new device folder: the state its file gives, which is no change.
+void PortDevice::Bind()
+{
+    std::filesystem::path folder = wince::DeviceFolder();
+    if (m_bound && folder == m_folder) {
+        return;
+    }
+    m_bound = true;
+    m_folder = std::move(folder);
+    m_stateFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kStateFileName, {}});
+    m_attached = false;
+    std::error_code error;
+    if (!std::filesystem::exists(m_stateFile->path, error)) {
+        Save();
+    }
+    Load();
+}
+
+bool PortDevice::Load()
+{
+    if (!m_stateFile->Changed()) {
+        return false;
+    }
+    m_stateFile->Noted();
+    const auto text = ReadTextFile(m_stateFile->path);
+    PortState state;
+    std::vector<std::string> problems;
+    for (const IniEntry& entry : ParseIni(text.value_or(""), problems)) {
+        if (!ApplyStateField(Fields(), state, entry, problems)) {
+            problems.push_back("line " + std::to_string(entry.line) + ": unknown setting " + entry.key);
+        }
+    }
+    for (const std::string& problem : problems) {
+        LogDeviceProblem(m_folder, "port: " + std::string(kStateFileName) + " " + problem);
+    }
+    const bool changed = state.attached != m_attached;
+    m_attached = state.attached;
+    return changed;
+}
+
+void PortDevice::Save()
+{
+    IniWriter writer;
+    writer.Comment("The printer port LPT1: of the simulated printer. Set attached to on to plug the");
+    writer.Comment("USB printer cable in, to off to pull it out: the programs are told either way.");
+    WriteStateFields(Fields(), PortState {m_attached}, writer);
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    if (!ReplaceFile(m_stateFile->path, writer.Text())) {
+        LogDeviceProblem(m_folder, "port: cannot write " + m_stateFile->path.string());
+    }
+    m_stateFile->Noted();
+}
+
+void PortDevice::Announce(bool changed)
+{
+    if (changed) {
+        wince::AnnounceDeviceChange(kName, Attached());
+    }
 }
 
 } // namespace devices

@@ -33,15 +33,6 @@ bool SameCell(const MemoryCell& a, const MemoryCell& b)
 
 } // namespace
 
-// A file of the device folder the engine reads, with the stamp it had then.
-struct WatchedFile {
-    std::filesystem::path path;
-    FileStamp stamp;
-
-    bool Changed() const { return StampOf(path) != stamp; }
-    void Noted() { stamp = StampOf(path); }
-};
-
 PrintEngine::PrintEngine() = default;
 PrintEngine::~PrintEngine() = default;
 

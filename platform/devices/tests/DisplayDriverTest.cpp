@@ -1,8 +1,7 @@
 // The display driver's escapes keep contrast, backlight and time-out in the
-// device state; the port takes what is written to it.
+// device state.
 #include "DeviceTest.h"
 
-#include "devices/PortDevice.h"
 #include "devices/PrinterDriverCodes.h"
 
 namespace {
@@ -70,19 +69,6 @@ TEST_F(DisplayTest, AnEscapeCanBeMadeToFail)
     EXPECT_EQ(Contrast(CONTRAST_MODE_SET, 40), std::make_pair(-1, DWORD {9}));
     devices::Display().ClearFailures();
     EXPECT_EQ(Contrast(CONTRAST_MODE_READ, 0), std::make_pair(1, DWORD {48}));
-}
-
-TEST_F(DeviceTest, ThePortKeepsWhatIsWrittenToIt)
-{
-    HANDLE port = CreateFile(L"LPT1:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(port, "^XA", 3, &written, nullptr));
-    EXPECT_TRUE(WriteFile(port, "^XZ", 3, &written, nullptr));
-    EXPECT_EQ(written, 3u);
-    CloseHandle(port);
-    EXPECT_EQ(ReadFolderFile("Output/LPT1.prn"), "^XA^XZ");
-    EXPECT_EQ(devices::PortDevice::OutputFile(), folder / "Output" / "LPT1.prn");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devices/DisplayDriver.h"
+#include "devices/PortDevice.h"
 #include "devices/PrintEngine.h"
 
 namespace devices {
@@ -15,15 +16,16 @@ namespace devices {
 // one as its own dependency. A test that replaced a device puts them all back.
 void InstallDevices();
 
-// The process's print engine and display driver, as registered.
+// The process's print engine, display driver and printer port, as registered.
 PrintEngine& Printer();
 DisplayDriver& Display();
+PortDevice& Port();
 
 // A descriptor that becomes readable when a user's file of the device folder
 // changes (inotify); the message loop polls it (through the printer driver's
 // handle: wince::DeviceEventDescriptor) and then calls DispatchDeviceEvents,
 // which sends the printer messages of new conditions to the driver's
-// listeners.
+// listeners and announces the port's cable plugged in or pulled out.
 int DeviceEventDescriptor();
 void DispatchDeviceEvents();
 
