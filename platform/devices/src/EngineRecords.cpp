@@ -87,6 +87,7 @@ PXAEeprom_Memcell_Data MemcellRecord(const EngineState& state)
 PrinterInfoRecord PrinterInfo(const EngineState& state)
 {
     PrinterInfoRecord record {};
+    record.resolution = state.resolution;
     CopyText(record.firmwareVersion, state.firmwareVersion);
     CopyText(record.engineVersion, state.engineVersion);
     return record;

@@ -65,9 +65,11 @@ const std::vector<StateField<EngineState>>& Fields()
         NumberField<EngineState>("supply", "serial", STATE(supply.serial), 0, 0xFFFFFFFF),
         TextField<EngineState>("supply", "part_name", STATE(supply.partName), kPartNameLength),
         ListField<EngineState>("supply", "values", STATE(supplyValues), 0xFFFF,
-                               "the 6th and 7th are the print width and height"),
+                               "supply starting and remaining, ribbon starting and remaining; "
+                               "the 6th and 7th are the print width and height in dots"),
         NumberField<EngineState>("supply", "rotation", STATE(supplyRotation), 0, 255),
-        ListField<EngineState>("supply", "bytes", STATE(supplyBytes), 255),
+        ListField<EngineState>("supply", "bytes", STATE(supplyBytes), 255,
+                               "the label stock's colour, red green blue; 0 0 0 for white"),
         NumberField<EngineState>("supply", "word", STATE(supplyWord), 0, 0xFFFF),
         NumberField<EngineState>("supply", "byte", STATE(supplyByte), 0, 255),
 

@@ -1,5 +1,6 @@
 #include "easel/YInterface.h"
 
+#include "InstalledMedia.h"
 #include "easel/Barcode.h"
 #include "easel/ImageFile.h"
 #include "easel/LabelRenderer.h"
@@ -68,8 +69,11 @@ YInterface::~YInterface() = default;
 
 void YInterface::GetPrinterPrintableArea(int& length, int& width) const
 {
+    // Across the print head, as far as the media loaded reaches.
+    int widthDots = m_printer.printWidthDots;
+    if (m_media && m_media->widthDots > 0) widthDots = std::min(widthDots, m_media->widthDots);
     length = static_cast<int>(std::lround(double(m_label->lengthInches) * m_printer.unitsPerInch));
-    width = static_cast<int>(static_cast<long long>(m_printer.printWidthDots) * m_printer.unitsPerInch / m_printer.dpi);
+    width = static_cast<int>(static_cast<long long>(widthDots) * m_printer.unitsPerInch / m_printer.dpi);
 }
 
 bool YInterface::SetPrinterProfile(const easel::PrinterProfile& printer)
@@ -92,6 +96,7 @@ BOOL YInterface::CreateLabel(const CString& name, int width, int length, int, in
     label->widthInches = width > 0 ? float(width) / m_printer.unitsPerInch : m_printer.mediaWidthInches;
     label->lengthInches = length > 0 ? float(length) / m_printer.unitsPerInch : m_printer.mediaLengthInches;
     label->appType = m_appType;
+    label->color = static_cast<int>(GetPrinterLabelColor());
     m_label = std::move(label);
     return TRUE;
 }

@@ -1,4 +1,6 @@
 #include "mfc/CDialog.h"
+#include "mfc/CFrameWnd.h"
+#include "mfc/MessageLoop.h"
 #include "mfc/CWnd.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +65,24 @@ TEST(RuntimeClass, OnlyDynCreateClassesCreateObjects)
     EXPECT_EQ(RUNTIME_CLASS(Base)->CreateObject(), nullptr);
 }
 
+// A view's host frame: made by its run-time class, placed as a child of a
+// control, without a menu.
+TEST(RuntimeClass, AFrameWindowIsMadeByItsClassAndHostsAViewInAControl)
+{
+    mfc::ManualTimeScope time;
+    CWnd control;
+    ASSERT_TRUE(control.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0));
+    auto* frame = static_cast<CFrameWnd*>(RUNTIME_CLASS(CFrameWnd)->CreateObject());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->Create(nullptr, L"Varnel Control", WS_CHILD, CRect(0, 0, 50, 20), &control, L"Menu"));
+    ASSERT_TRUE(frame->Create(nullptr, L"Varnel Control", WS_CHILD, CRect(0, 0, 50, 20), &control, nullptr));
+    EXPECT_EQ(frame->GetParent(), &control);
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(title, L"Varnel Control");
+    frame->DestroyWindow();
+    delete frame;
+}
+
 } // namespace
+

@@ -62,7 +62,8 @@ struct EngineState {
     MemoryCell ribbon{131, 1000001, "RIBBON 4.33 BLACK"};
     DWORD ribbonValue = 0;
     MemoryCell supply{3, 2000001, "LABEL 4.00 x 6.00"};
-    std::array<DWORD, 11> supplyValues = {0, 0, 0, 0, 0, 1200, 1800, 0, 0, 0, 0};
+    // A new roll of 500 labels of 4 x 6 inches and a new ribbon of 1000.
+    std::array<DWORD, 11> supplyValues = {500, 500, 1000, 1000, 0, 1200, 1800, 0, 0, 0, 0};
     DWORD supplyRotation = 0;
     std::array<DWORD, 3> supplyBytes = {0, 0, 0};
     DWORD supplyWord = 0;

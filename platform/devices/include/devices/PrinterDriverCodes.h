@@ -131,9 +131,17 @@ struct PXAEeprom_Memcell_Data {
     DWORD thermistorReading;       // 268
 };
 
-// Supply values at 146 and 148 inside supplyValues.
+// Supply values inside supplyValues: the label stock's starting and
+// remaining amount, the ribbon's (the gauges), and at 146 and 148 the print
+// width and height in dots.
+constexpr int MEMCELL_SUPPLY_STARTING_INDEX = 0;
+constexpr int MEMCELL_SUPPLY_REMAINING_INDEX = 1;
+constexpr int MEMCELL_RIBBON_STARTING_INDEX = 2;
+constexpr int MEMCELL_RIBBON_REMAINING_INDEX = 3;
 constexpr int MEMCELL_PRINT_WIDTH_INDEX = 5;
 constexpr int MEMCELL_PRINT_HEIGHT_INDEX = 6;
+// supplyBytes: the label stock's colour, red, green and blue; all 0 for
+// white stock, which the cells of most supplies leave unset.
 
 static_assert(sizeof(PXAEeprom_Memcell_Data) == 272);
 static_assert(offsetof(PXAEeprom_Memcell_Data, ribbonRevision) == 2);
@@ -158,13 +166,15 @@ static_assert(offsetof(PXAEeprom_Memcell_Data, thermistorReading) == 268);
 // Printer information; the caller zeroes it before the request. The version
 // texts are 8-bit characters, zero-padded.
 struct PrinterInfoRecord {
-    BYTE reserved0[167];
+    DWORD resolution;         // 0: dots per inch of the print head
+    BYTE reserved4[163];
     char firmwareVersion[12]; // 167: version type 3
     char engineVersion[12];   // 179: version type 2
     BYTE reserved191[36];
 };
 static_assert(sizeof(PrinterInfoRecord) == 227);
 static_assert(offsetof(PrinterInfoRecord, firmwareVersion) == 167);
+static_assert(offsetof(PrinterInfoRecord, resolution) == 0);
 static_assert(offsetof(PrinterInfoRecord, engineVersion) == 179);
 
 // The numeric version answer counts only when exactly 4 bytes arrive: the

@@ -62,6 +62,7 @@ public:
     float lengthInches = 6.0f;
     DWORD flags = 0;
     int color = 0;
+    COLORREF ribbonColor = 0;          // the colour its objects print in
     int dataValues[3] = {};            // further label data, kept as given
     bool portrait = true;              // design x across the print head
     bool pageSizeUnlimited = false;

@@ -12,8 +12,11 @@
 #include <memory>
 #include <vector>
 
+class CWnd;
+
 namespace easel {
 class LabelRenderer;
+struct InstalledMedia;
 }
 
 class YInterface {
@@ -48,6 +51,50 @@ public:
     // are refused.
     bool SetPrinterProfile(const easel::PrinterProfile& printer);
 
+    // The printer object: the printer driver (printerName, or "PRN1:" when
+    // empty) gives the resolution, the print head and the media loaded. FALSE,
+    // and the profile kept, when no driver answers.
+    BOOL CreateNewPrinterObj(const CString& printerName);
+    // Reads the printer's supplies again (with fullStatus, the profile too):
+    // nonzero when the label stock or the ribbon changed since the last read.
+    int UpdatePrinterStatus(int fullStatus);
+    // The orientation the printer prints in (nonzero: portrait, the label's x
+    // across the print head), and the text direction of the media loaded: 90
+    // for media loaded as made, 0 for media loaded turned.
+    void SetPrinterOrient(int portrait);
+    int GetPrinterOrient() const { return m_printerPortrait; }
+    int GetPrinterDefaultTextDirection() const;
+    // The supplies' gauges, from the memory cells: starting and remaining
+    // amounts; 0 without a printer object.
+    int GetPrinterSupplyStarting() const;
+    int GetPrinterSupplyRemaining() const;
+    int GetPrinterRibbonStarting() const;
+    int GetPrinterRibbonRemaining() const;
+
+    // Colours of a one-colour printer: the label stock's colour (white unless
+    // its cell says), a black ribbon, and no spot or process colours.
+    COLORREF GetPrinterLabelColor() const;
+    void GetRibbonAndPrinterColors(COLORREF& printer, COLORREF& ribbon) const;
+    int GetPrinterCurrentRibbonColorCount() const { return 1; }
+    BOOL GetPrinterCurrentRibbonColorInfo(int index, COLORREF& color, CString& name) const;
+    BOOL IsPrinterSpotColor(int reserved) const { return TRUE; }
+    BOOL GetSpotAndProcessColorMismatch() const { return FALSE; }
+    BOOL GetXYObjectMismatch() const { return FALSE; }
+    void PrepareForRibbonChangeComparison() {}
+    void SendColorInfoToPrinterDLL() {}
+    void UpdateAllCutObjectsToPrintObjects(int labelIndex, POSITION position) {}
+    void SetCurrentLabelColor(COLORREF color);
+    void SetLabelRibbonColorForAllObjects(int labelIndex, POSITION position, COLORREF color, int refresh);
+    // Mismatch bits of the printer's media against a size in dots (width
+    // across the print head, length along the feed, either way round) and a
+    // label colour: 1 the width, 2 the length, 4 the colour differs. With
+    // useLabel, the size and colour are the label's (labelIndex) and the
+    // media is the printer's; without, they are the printer's as read before.
+    int ComparePrinterDataToLabel(int width, int length, COLORREF color, int useLabel, int labelIndex,
+                                  POSITION position) const;
+    // Whether the label (labelIndex) has the size of the media loaded.
+    BOOL IsLabelStandardSize(int labelIndex) const;
+
     // Label.
     // Starts an empty label: width and length in drawing units, 0 for the
     // loaded media.
@@ -72,6 +119,14 @@ public:
     void RotateLabelTenthsDeg(int labelIndex, POSITION position, int tenths);
     void DeleteAllLabelObjects();
     int GetLabelObjectCount() const;
+    // The label's page as it is viewed, in drawing units: width across the
+    // print head and length for a portrait label, turned for a landscape one.
+    // With printable, the width is the printer's printable width.
+    void GetLabelSize(int labelIndex, CSize& size, int printable, int reserved, POSITION position, int option) const;
+    // A label file written by SaveToFile, held beside the current label as
+    // label 1 until DeleteTempLabel; FALSE when it cannot be read.
+    BOOL SetTempLabel(const CString& cePath);
+    void DeleteTempLabel();
     // Writes a description of the label (size, settings, objects) as text.
     BOOL SaveToFile(const CString& cePath, const CString& description, int flags);
 
@@ -168,6 +223,33 @@ public:
     void SetBarcodePreferences(int xDimensionIndex, int ratioIndex, int symbologyId, int humanReadable,
                                int fromObject, int hrCheckChar, int hrStartStop, int checkChar, float barHeight);
 
+    // Settings of the host.
+    // The language the drawing library speaks (its untranslated name).
+    void SetLanguage(const CString& language) { m_language = language; }
+    CString GetLanguage() const { return m_language; }
+    // Where the library keeps its settings in the registry.
+    void SetRegistryKeyName(const CString& key) { m_registryKeyName = key; }
+    CString GetRegistryKeyName() const { return m_registryKeyName; }
+    // Sizes shown in millimetres instead of inches.
+    void SetMetricScale(BOOL metric) { m_metric = metric != FALSE; }
+    BOOL IsMetricScale() const { return m_metric ? TRUE : FALSE; }
+    // The units of text sizes and of lengths, as a unit label shows them.
+    CString GetTextUnitOfMeasure() const { return L"pt"; }
+    virtual CString GetLinearUnitOfMeasure() const { return m_metric ? L"mm" : L"in"; }
+    // The tool of the label view (1 the selection tool).
+    void SetToolSelect(int tool) { m_tool = tool; }
+    int GetToolSelect() const { return m_tool; }
+    // The view of the label in its frame window, in screen pixels. The panel
+    // shows no label view: the rectangle and frame are kept for the host.
+    BOOL SetupView(int left, int top, int right, int bottom, CWnd* frame, int reserved);
+    CRect GetViewRect() const { return m_viewRect; }
+    CWnd* GetViewFrame() const { return m_viewFrame; }
+    // Limits and options of label design, which the panel does not offer.
+    void SetCanResizeFreeformTextObjects(int can) {}
+    void SetCanStretchFreeformTextObjects(int can) {}
+    void SetMaxDrawObjectValues(int width, int height) {}
+    void SetupTemplateDirInfo() {}
+
     // Text.
     YInterfaceTextProperties* GetYInterfaceTextProperties() { return &m_textProperties; }
     void CopyLogicalFont(const LOGFONTW* source, LOGFONTW* copy, int reserved) const;
@@ -215,6 +297,15 @@ private:
     YInterfaceTextProperties m_textProperties;
     std::unique_ptr<easel::LabelRenderer> m_renderer;
     LPARAM m_callbackParam = 0;
+    CString m_printerDevice = L"PRN1:";
+    std::unique_ptr<easel::InstalledMedia> m_media; // null until a printer object answered
+    int m_printerPortrait = 1;
+    CString m_language = L"English";
+    CString m_registryKeyName;
+    bool m_metric = false;
+    int m_tool = 0;
+    CRect m_viewRect;
+    CWnd* m_viewFrame = nullptr;
 
     struct BarcodePreferences {
         int xDimensionIndex = 1;
