@@ -135,14 +135,14 @@ fs::path UiTest::SaveLcd(const std::string& name) const
     return file;
 }
 
-::testing::AssertionResult UiTest::LcdMatches(const std::string& pngName) const
+::testing::AssertionResult UiTest::LcdMatchesPicture(const fs::path& png) const
 {
-    const std::optional<mfc::Surface> expected = mfc::LoadPng(TestDataFolder() / pngName);
+    const std::optional<mfc::Surface> expected = mfc::LoadPng(png);
     const mfc::Surface& lcd = m_frontEnd->Lcd();
     if (expected && *expected == lcd) return ::testing::AssertionSuccess();
-    const fs::path saved = SaveLcd(pngName);
+    const fs::path saved = SaveLcd(png.filename().string());
     auto failure = ::testing::AssertionFailure() << "the LCD is saved as " << saved << '\n';
-    if (!expected) return failure << "no picture " << (TestDataFolder() / pngName) << " to compare with";
+    if (!expected) return failure << "no picture " << png << " to compare with";
     return failure << "LCD:\n" << LcdArt(lcd) << "expected:\n" << LcdArt(*expected);
 }
 

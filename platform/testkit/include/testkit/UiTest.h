@@ -83,8 +83,13 @@ protected:
     // Saves the LCD under name in the test's temporary folder; the file.
     fs::path SaveLcd(const std::string& name) const;
     // The LCD is the PNG of the test data; otherwise says where the LCD was
-    // saved and draws both as text.
-    ::testing::AssertionResult LcdMatches(const std::string& pngName) const;
+    // saved and draws both as text. Inline, so that the test data are the
+    // test program's own, not this library's.
+    ::testing::AssertionResult LcdMatches(const std::string& pngName) const
+    {
+        return LcdMatchesPicture(TestDataFolder() / pngName);
+    }
+    ::testing::AssertionResult LcdMatchesPicture(const fs::path& png) const;
 
     // The print engine's conditions (53: media out), as a user sets them.
     void SetCondition(UINT code, bool on);
