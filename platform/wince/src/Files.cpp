@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <vector>
 
 using namespace wince;
 namespace fs = std::filesystem;
@@ -66,16 +68,36 @@ std::wstring LastName(std::wstring_view cePath)
     return std::wstring(slash == std::wstring_view::npos ? cePath : cePath.substr(slash + 1));
 }
 
+// Told the bytes copied so far, once before the first chunk and after each;
+// false stops the copy.
+using ChunkDone = std::function<bool(ULONGLONG copied)>;
+
 // Copies the bytes and permissions of an open file into another.
-bool CopyContents(int from, int to)
+bool CopyContents(int from, int to, const ChunkDone& chunkDone)
 {
-    char buffer[65536];
+    static constexpr size_t kChunk = 65536;
+    std::vector<char> buffer(kChunk);
+    ULONGLONG copied = 0;
+    const auto carryOn = [&] {
+        if (!chunkDone || chunkDone(copied)) {
+            return true;
+        }
+        errno = ECANCELED;
+        return false;
+    };
+    if (!carryOn()) {
+        return false;
+    }
     for (;;) {
-        const ssize_t n = ReadUpTo(from, buffer, sizeof buffer);
-        if (n < 0 || !WriteAll(to, buffer, static_cast<size_t>(n))) {
+        const ssize_t n = ReadUpTo(from, buffer.data(), kChunk);
+        if (n < 0 || !WriteAll(to, buffer.data(), static_cast<size_t>(n))) {
             return false;
         }
-        if (static_cast<size_t>(n) < sizeof buffer) {
+        copied += static_cast<ULONGLONG>(n);
+        if (n > 0 && !carryOn()) {
+            return false;
+        }
+        if (static_cast<size_t>(n) < kChunk) {
             break;
         }
     }
@@ -85,7 +107,8 @@ bool CopyContents(int from, int to)
 
 // Copies source onto target: in place when the target must be new, else
 // through a replacement file so the old target stays whole until the end.
-BOOL CopyRegularFile(const fs::path& source, const fs::path& target, bool mustBeNew)
+BOOL CopyRegularFile(const fs::path& source, const fs::path& target, bool mustBeNew,
+                     const ChunkDone& chunkDone = {})
 {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) {
@@ -97,7 +120,7 @@ BOOL CopyRegularFile(const fs::path& source, const fs::path& target, bool mustBe
         if (to < 0) {
             ok = Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, target));
         } else {
-            const bool copied = CopyContents(from, to);
+            const bool copied = CopyContents(from, to, chunkDone);
             const int error = errno;
             ::close(to);
             if (!copied) {
@@ -110,11 +133,47 @@ BOOL CopyRegularFile(const fs::path& source, const fs::path& target, bool mustBe
         if (replacement.fd() < 0) {
             ok = Fail(ErrorFromErrno(errno, target));
         } else {
-            ok = CopyContents(from, replacement.fd()) && replacement.Commit() ? TRUE : Fail(ErrorFromErrno(errno));
+            const bool copied = CopyContents(from, replacement.fd(), chunkDone) && replacement.Commit();
+            ok = copied ? TRUE : Fail(ErrorFromErrno(errno));
         }
     }
     ::close(from);
     return ok;
+}
+
+// The checks of a copy before its bytes move: the source a file, the target
+// not a folder (nor there at all when it must be new).
+BOOL CheckedCopy(LPCWSTR from, LPCWSTR to, bool failIfExists, const ChunkDone& chunkDone)
+{
+    const auto source = MapCallPath(from);
+    const auto target = source ? MapCallPath(to) : std::nullopt;
+    if (!source || !target) {
+        return FALSE;
+    }
+    struct stat st {};
+    if (!StatOf(*source, st)) {
+        return Fail(ErrorFromErrno(errno, *source));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return Fail(ERROR_ACCESS_DENIED);
+    }
+    struct stat existing {};
+    if (LstatOf(*target, existing)) {
+        if (failIfExists) {
+            return Fail(ERROR_FILE_EXISTS);
+        }
+        if (S_ISDIR(existing.st_mode)) {
+            return Fail(ERROR_ACCESS_DENIED);
+        }
+    }
+    return CopyRegularFile(*source, *target, failIfExists, chunkDone);
+}
+
+LARGE_INTEGER Large(ULONGLONG value)
+{
+    LARGE_INTEGER large;
+    large.QuadPart = static_cast<LONGLONG>(value);
+    return large;
 }
 
 } // namespace
@@ -190,28 +249,33 @@ BOOL DeleteFile(LPCWSTR path)
 
 BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
 {
-    const auto source = MapCallPath(from);
-    const auto target = source ? MapCallPath(to) : std::nullopt;
-    if (!source || !target) {
-        return FALSE;
+    return CheckedCopy(from, to, failIfExists, {});
+}
+
+BOOL CopyFileEx(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID data, BOOL* cancel, DWORD flags)
+{
+    ULONGLONG total = 0;
+    if (const auto source = MapCallPath(from)) {
+        struct stat st {};
+        total = StatOf(*source, st) ? static_cast<ULONGLONG>(st.st_size) : 0;
     }
-    struct stat st {};
-    if (!StatOf(*source, st)) {
-        return Fail(ErrorFromErrno(errno, *source));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return Fail(ERROR_ACCESS_DENIED);
-    }
-    struct stat existing {};
-    if (LstatOf(*target, existing)) {
-        if (failIfExists) {
-            return Fail(ERROR_FILE_EXISTS);
+    bool quiet = progress == nullptr;
+    bool started = false;
+    bool aborted = false;
+    const ChunkDone chunkDone = [&](ULONGLONG copied) {
+        if (!quiet) {
+            const DWORD reason = started ? CALLBACK_CHUNK_FINISHED : CALLBACK_STREAM_SWITCH;
+            const DWORD answer = progress(Large(total), Large(copied), Large(total), Large(copied), 1, reason,
+                                          nullptr, nullptr, data);
+            quiet = answer == PROGRESS_QUIET;
+            aborted = answer == PROGRESS_CANCEL || answer == PROGRESS_STOP;
         }
-        if (S_ISDIR(existing.st_mode)) {
-            return Fail(ERROR_ACCESS_DENIED);
-        }
-    }
-    return CopyRegularFile(*source, *target, failIfExists);
+        started = true;
+        aborted = aborted || (cancel && *cancel);
+        return !aborted;
+    };
+    const BOOL copied = CheckedCopy(from, to, (flags & COPY_FILE_FAIL_IF_EXISTS) != 0, chunkDone);
+    return aborted ? Fail(ERROR_REQUEST_ABORTED) : copied;
 }
 
 BOOL MoveFile(LPCWSTR from, LPCWSTR to)

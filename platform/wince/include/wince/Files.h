@@ -51,6 +51,36 @@ BOOL DeleteFile(LPCWSTR path);
 // ERROR_FILE_EXISTS when failIfExists and the target is there; an overwritten
 // target is replaced whole, never left half-copied.
 BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists);
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+};
+
+// What a copy's progress routine is told, and what it answers.
+constexpr DWORD CALLBACK_CHUNK_FINISHED = 0;
+constexpr DWORD CALLBACK_STREAM_SWITCH = 1;
+constexpr DWORD PROGRESS_CONTINUE = 0;
+constexpr DWORD PROGRESS_CANCEL = 1;
+constexpr DWORD PROGRESS_STOP = 2;
+constexpr DWORD PROGRESS_QUIET = 3;
+constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x1;
+constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
+
+using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
+                                     LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred,
+                                     DWORD streamNumber, DWORD callbackReason, HANDLE sourceFile,
+                                     HANDLE destinationFile, LPVOID data);
+
+// CopyFile in chunks of 64 KB: progress (when given) is called with data once
+// as the copy starts (CALLBACK_STREAM_SWITCH) and after every chunk
+// (CALLBACK_CHUNK_FINISHED); the file handles it gets are null. PROGRESS_CANCEL
+// or PROGRESS_STOP, or *cancel set during the copy, ends it with
+// ERROR_REQUEST_ABORTED and leaves an old target as it was; PROGRESS_QUIET
+// stops the calls. COPY_FILE_FAIL_IF_EXISTS as failIfExists of CopyFile.
+BOOL CopyFileEx(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID data, BOOL* cancel, DWORD flags);
 // ERROR_ALREADY_EXISTS when the target is there (other than the same file in
 // another letter case).
 BOOL MoveFile(LPCWSTR from, LPCWSTR to);
