@@ -28,10 +28,6 @@ constexpr WPARAM SCRIPT_MSG_PROMPTED_FIELD = 0x25;
 constexpr WPARAM SCRIPT_MSG_PRINT_SPEED = 0x26;   // lParam: thousandths of an inch per second
 constexpr WPARAM SCRIPT_MSG_PRINT_DENSITY = 0x27; // lParam: density in percent x 100
 
-// The print engine's speed range, thousandths of an inch per second.
-constexpr int PRINT_SPEED_MIN = 1000;
-constexpr int PRINT_SPEED_MAX = 4000;
-
 // The print density range a job may ask for, in percent.
 constexpr int PRINT_DENSITY_MIN = 80;
 constexpr int PRINT_DENSITY_MAX = 115;

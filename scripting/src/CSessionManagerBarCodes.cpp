@@ -438,8 +438,8 @@ void CSessionManager::CreateSpecificBarCode(CString name, int symbologyId, CRect
         m_nSequenceLabelCount = std::max(m_nSequenceLabelCount, sequence.count);
     }
     if (source == DATASOURCE_PROMPT) {
-        // As for a prompted text: the print asks the operator for the data.
-        m_nVariableDataKind = easel::PRINTDATA_PROMPT;
+        // The print asks for every prompted object whatever the print data
+        // say, so the print-data values stay: a sequence keeps its count.
         PostScriptMessage(SCRIPT_MSG_PROMPTED_FIELD);
     }
 }

@@ -135,9 +135,9 @@ bool CSessionManager::SetPrintRotation(LabelParams& params)
 
 bool CSessionManager::SetPrintSpeed(LabelParams& params)
 {
-    // The engine refuses a speed outside its range; the job gets the nearest.
-    const int speed = std::clamp(SessionParams(params).Int(0), PRINT_SPEED_MIN, PRINT_SPEED_MAX);
-    PostScriptMessage(SCRIPT_MSG_PRINT_SPEED, speed);
+    // Unchecked: the engine refuses a speed outside its range and keeps its
+    // own.
+    PostScriptMessage(SCRIPT_MSG_PRINT_SPEED, SessionParams(params).Int(0));
     return true;
 }
 

@@ -1,7 +1,6 @@
 // The job road end to end through the print_job driver: label commands and
 // the built-in labels printed by the simulated engine, read back from the
 // PNG files it wrote.
-#include "CParserFactory.h"
 #include "support/PrintJobFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +48,7 @@ TEST_F(PrintJob, ReportsWhatTheSessionPostedAndAskedInOrder)
     PrintJobResult result = RunPrintJob(device, file, {"--commands"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.labels.size(), 2u);
-    const char* expected[] = {"posted: 0x21 0", "posted: 0x26 4000", "posted: 0x27 9000", "posted: 0x22 0",
+    const char* expected[] = {"posted: 0x21 0", "posted: 0x26 9000", "posted: 0x27 9000", "posted: 0x22 0",
                               "posted: 0x22 0", "posted: 0x23 0"};
     size_t at = 0;
     for (const char* line : expected) {
@@ -106,31 +105,28 @@ TEST_F(PrintJob, FilesThatCannotGoThroughTheSessionFailWithAMessage)
 
 TEST_F(PrintJob, AScriptGoesThroughTheParserOfItsLanguage)
 {
-    // Each language's job in its smallest form; a language whose parser is
-    // not built yet is refused by name.
+    // Each language's job in its smallest form: a word near the top left.
     const struct {
-        int language;
         const char* name;
         const char* job;
     } jobs[] = {
-        {1, "ZPL", "^XA^FO20,20^A0N,40,40^FDRoad^FS^XZ"},
-        {4, "KVN", "STARTKVN\nSTARTLABEL\nSTARTTEXT\nTEXT Road\nPOSITION 0.2, 0.2\nENDTEXT\nENDLABEL\nENDKVN\n"},
+        {"ZPL", "^XA^FO20,20^A0N,40,40^FDRoad^FS^XZ"},
+        {"DPL", "\x02L\r\n191102000200020Road\r\nE\r\n"},
+        {"JPL", "J\nS l1;0,0,68,71,100\nT 5,15,0,3,pt20;Road\n"},
+        {"KVN", "STARTKVN\nSTARTLABEL\nSTARTTEXT\nTEXT Road\nPOSITION 0.2, 0.2\nENDTEXT\nENDLABEL\nENDKVN\n"},
+        {"XKVN", "<KVN-DOCUMENT><DEFAULTS><DOCUMENT UNITS=\"INCHES\"/></DEFAULTS><LABELS><LABEL HEIGHT=\"3\">"
+                 "<TEXT POSITION-X=\"0.2\" POSITION-Y=\"0.2\"><TEXT-SIZING><FREEFORM HEIGHT=\"0.3\"/></TEXT-SIZING>"
+                 "<DATASOURCE><STATIC-TEXT=\"Road\"/></DATASOURCE></TEXT></LABEL></LABELS></KVN-DOCUMENT>"},
     };
     for (const auto& j : jobs) {
         SCOPED_TRACE(j.name);
         const PrintJobResult result = RunPrintJob(device, WriteFile(std::string("job.") + j.name, j.job));
-        if (CParserFactory().GetParser(j.language)) {
-            EXPECT_EQ(result.exitCode, 0) << result.output;
-            EXPECT_NE(result.output.find(std::string("job: ") + j.name), std::string::npos) << result.output;
-            ASSERT_EQ(result.labels.size(), 1u) << result.output;
-            const auto label = LoadLabelImage(result.labels[0]);
-            ASSERT_NE(label, nullptr);
-            EXPECT_GT(BlackDots(*label, 0, 0, 400, 200), 100) << "the text near the top left";
-        } else {
-            EXPECT_EQ(result.exitCode, 4) << result.output;
-            EXPECT_NE(result.output.find(std::string("no ") + j.name + " parser"), std::string::npos) << result.output;
-            EXPECT_TRUE(result.labels.empty());
-        }
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(std::string("job: ") + j.name), std::string::npos) << result.output;
+        ASSERT_EQ(result.labels.size(), 1u) << result.output;
+        const auto label = LoadLabelImage(result.labels[0]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(BlackDots(*label, 0, 0, 400, 200), 100) << "the text near the top left";
     }
 }
 

@@ -224,7 +224,7 @@ TEST_F(SessionBarCode, TheListsLengthAloneDecidesWhereTheDataComeFrom)
     EXPECT_EQ(barcode->m_Prompt.defaultAnswer, CString(L"ABC-1"));
     EXPECT_EQ(barcode->m_Prompt.title, CString(L"Message"));
     EXPECT_EQ(barcode->GetBarcodeData(), CString(L"ABC-1"));
-    EXPECT_EQ(session->VariableDataKind(), easel::PRINTDATA_PROMPT);
+    EXPECT_EQ(session->VariableDataKind(), easel::PRINTDATA_FIXED) << "a prompt leaves the print data as they are";
 
     // Eleven entries under the prompted command's id are fixed data, and so
     // are 13, 14 and 17 entries.
@@ -333,8 +333,8 @@ TEST_F(SessionBarCode, TheOperatorIsAskedForAPromptedBarCodesData)
     panelSession.ProcessData(new ScriptingData(std::vector<BYTE>(job.begin(), job.end()), 1));
 
     ASSERT_EQ(prompting.prints.size(), 1u);
-    // As for a prompted text, the print data say the label holds a prompt.
-    EXPECT_EQ(prompting.prints[0].entries.at(0).kind, easel::PRINTDATA_PROMPT);
+    // The print data stay fixed; the print asks for the field all the same.
+    EXPECT_EQ(prompting.prints[0].entries.at(0).kind, easel::PRINTDATA_FIXED);
     ASSERT_EQ(Operator::asked.size(), 1u);
     EXPECT_EQ(Operator::asked[0].first, 1) << "a bar-code field";
     EXPECT_EQ(Operator::asked[0].second, CString(L"Carton?"));

@@ -1,6 +1,6 @@
 // What the label session posts to the main window, in order: progress of a
 // job and of the built-in labels, prompted fields, and the job's print speed
-// and density held within the engine's ranges.
+// and density.
 #include "SessionFixture.h"
 
 #include "mfc/WinUser.h"
@@ -48,15 +48,16 @@ TEST_F(SessionMessages, AJobPostsParsingThenEachPrintThenDone)
     EXPECT_EQ(Drain(), (Posted{{0x21, 0}, {0x23, 0}}));
 }
 
-TEST_F(SessionMessages, PrintSpeedIsHeldWithinTheEnginesRangeAndDensityWithin80To115)
+TEST_F(SessionMessages, PrintSpeedPassesAsWrittenAndDensityIsHeldWithin80To115)
 {
+    // The engine, not the session, refuses a speed outside its range.
     const struct {
         const char* command;
         LPARAM posted;
     } cases[] = {
-        {"33|2000", 2000}, {"33|1000", 1000}, {"33|4000", 4000}, {"33|0", 1000}, {"33|-3000", 1000},
-        {"33|4001", 4000}, {"33|", 1000},     {"33|3", 1000},    {"34|50", 8000}, {"34|100", 10000},
-        {"34|200", 11500}, {"34|", 8000},     {"34|115", 11500},
+        {"33|2000", 2000}, {"33|0", 0},       {"33|-3000", -3000}, {"33|4001", 4001}, {"33|", 0},
+        {"33|3x", 3},      {"34|50", 8000},   {"34|100", 10000},   {"34|200", 11500}, {"34|", 8000},
+        {"34|115", 11500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

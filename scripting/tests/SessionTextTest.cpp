@@ -2,6 +2,8 @@
 // against the drawing library's objects.
 #include "SessionFixture.h"
 
+#include "mfc/WinUser.h"
+
 #include <climits>
 
 namespace {
@@ -239,19 +241,37 @@ TEST_F(SessionText, TextCommandsOfAJobReachThePrintData)
     EXPECT_EQ(prompt.sequenceCount, 1);
 }
 
-TEST_F(SessionText, WithoutADrawingInterfaceNothingIsMade)
+TEST_F(SessionText, WithoutADrawingInterfaceAJobRunsAndAsksForNothing)
 {
     TestSession bare(nullptr);
-    LabelParams list = TextParams().List();
-    bare.CreateGenericText(list, DATASOURCE_PROMPT);
-    bare.CreateShape(list);
-    EXPECT_TRUE(bare.CreateDiagonalLine(list));
-    bare.CreateArrow(list);
-    bare.CreatePolygon(list);
-    bare.CreateGraphics(list);
+    bare.UseCommandListParser();
+    bare.ScriptMessageId = RegisterWindowMessage(L"TovraMainWndScriptMsg");
+    const auto posted = [&bare] {
+        std::vector<WPARAM> codes;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == bare.ScriptMessageId) {
+                codes.push_back(msg.wParam);
+            }
+        }
+        return codes;
+    };
+    posted();
+    // Objects of every kind, a prompt and a sequence among them: none can be
+    // made, so no prompt is announced and the print data stay fixed.
+    const std::string text = "|30|30|600|90|Arial|MANUAL|12|L||0|F|1|F|F|F|F|F";
+    const std::string job = "1\n19|x" + text + "\n20|x" + text + "\n21|1" + text + "|1|1|4||\n" +
+                            "9|Code 128 Auto|A1|10|10|60|0|T|BOTTOM|20|3.0|F|Lot?\n" +
+                            "18|RECTANGLE|0|0|10|10|1|0|0|NONE|0\n10|0|0|10|10|1\n39|2|0|0|10|10|NONE|1\n" +
+                            "27|LOGO.PNG|0|0|10|10|N\n5\n";
+    bare.ProcessData(new ScriptingData(std::vector<BYTE>(job.begin(), job.end()), 1));
+    EXPECT_EQ(posted(), (std::vector<WPARAM>{SCRIPT_MSG_PARSING, SCRIPT_MSG_PRINTING, SCRIPT_MSG_DONE}));
+    EXPECT_EQ(bare.VariableDataKind(), easel::PRINTDATA_FIXED);
+    EXPECT_EQ(bare.SequenceLabelCount(), 1);
+
     CString config = L"x";
     EXPECT_TRUE(bare.PrintConfigLabel(config, 1));
-    EXPECT_EQ(drawing.GetLabelObjectCount(), 0);
+    EXPECT_TRUE(posted().empty()) << "no label, so nothing printing";
 }
 
 } // namespace

@@ -383,12 +383,11 @@ void DPLParser::ParsePolyDefinition(CString rest)
 {
     const CString fill = TakeNumber(rest, 3, L"fill pattern");
     TakeField(rest, 4, L"polygon field", false);
-    while (!HasFault() && !rest.IsEmpty()) {
+    // Corners for as long as a whole row and column remain; a shorter
+    // fragment at the end is no corner.
+    while (!HasFault() && rest.GetLength() >= 8) {
         m_PolyRows.Add(TakeNumber(rest, 4, L"corner row"));
         m_PolyColumns.Add(TakeNumber(rest, 4, L"corner column"));
-    }
-    if (!HasFault() && m_PolyRows.IsEmpty()) {
-        NoteFault(L"corners missing");
     }
     if (!HasFault()) {
         m_pKVNData->Fill = GetFillPattern(fill);

@@ -223,10 +223,8 @@ bool DPLParser::GenerateLabelLengthCommand(LabelCommand* cmd)
 
 void DPLParser::ParseHeatSetting(const CString& value)
 {
-    if (!IsDigits(value.Left(1))) {
-        ReportError(L"Incorrect value in Paramer for H command, heat must be a number: " + value);
-        return;
-    }
+    // The leading integer, 0 when there is none; the session holds the
+    // density within the engine's range.
     const double heat = DecimalTextToInt(value) * 1.75 + 80.0;
     m_pKVNData->Heat.Format(L"%d", heat >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(heat));
     AddCommand(LC_PRINT_DENSITY).params.Add(m_pKVNData->Heat);

@@ -33,7 +33,10 @@ TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
         {"H10", {"34|97"}, {}},
         {"H00", {"34|80"}, {}},
         {"H20", {"34|115"}, {}},
-        {"Hx", {"37|Incorrect value in Paramer for H command, heat must be a number: x"}, {}},
+        // The leading integer: none gives 0.
+        {"H-5", {"34|71"}, {}},
+        {"H12x", {"34|101"}, {}},
+        {"Hx", {"34|80"}, {}},
         {"PA", {"33|1000"}, {}},
         {"PC", {"33|2000"}, {}},
         {"PE", {"33|3000"}, {}},

@@ -108,6 +108,11 @@ TEST_F(DplRecords, GraphicRecordsGiveShapesLinesAndPolygons)
         // Polygon corners in dots, the record's row and column first.
         {"1X1100001000100P000000001000200" "02000150", {"39|3|300|300|600|300|450|600|NONE|1"}, {}},
         {"1X1100001000100P001000001000200", {"39|2|300|300|600|300|SOLID|1"}, {}},
+        // A fragment shorter than a corner is left out; no corner but the
+        // record's own is a polygon of one.
+        {"1X1100001000100P000000001000200" "0020", {"39|2|300|300|600|300|NONE|1"}, {}},
+        {"1X1100001000100P000000001000200" "0020002", {"39|2|300|300|600|300|NONE|1"}, {}},
+        {"1X1100001000100P0000000", {"39|1|300|300|NONE|1"}, {}},
         {"1X1100001000100Q0000", {}, {"Unsupported graphic type Q"}},
     });
 }
@@ -131,8 +136,7 @@ TEST_F(DplRecords, ARecordThatCannotBeReadIsLoggedAndReportedAndDrawsNothing)
         {"1X1100001000050l0400", "line height missing"},
         {"1X1100001000020C0010000", "radius missing"},
         {"1X1100001000100C0x100000050", "fill pattern not numeric (\"0x1\")"},
-        {"1X1100001000100P0000000", "corners missing"},
-        {"1X1100001000100P000000001000200" "0020", "corner column missing"},
+        {"1X1100001000100P00000", "polygon field missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
@@ -145,13 +149,13 @@ TEST_F(DplRecords, ARecordThatCannotBeReadIsLoggedAndReportedAndDrawsNothing)
 
 TEST_F(DplRecords, NoValueOfOneRecordReachesTheNext)
 {
-    // A polygon cut short leaves no corner for the next one; a line leaves
-    // no width for a text.
+    // A polygon leaves no corner for the next one; a line leaves no width
+    // for a text.
     EXPECT_EQ(ParseDpl({"1X1100001000100P000000001000200" "0020", "1X1100001000100P000000001000200",
                         "1X1100001000050l04000002", "191101001000050HELLO"})
                   .back(),
               Text("HELLO", "150", "300", "41", "10"));
-    EXPECT_EQ(ParseDpl({"1X1100001000100P000000001000200" "0020", "1X1100001000100P000000001000200"}).back(),
+    EXPECT_EQ(ParseDpl({"1X1100001000100P000000001000200" "00200030", "1X1100001000100P000000001000200"}).back(),
               "39|2|300|300|600|300|NONE|1");
     // A bar code's flags do not reach a box.
     EXPECT_EQ(ParseDpl({BarcodeRecord("J", "1234"), "1X1100001000050B100050002002"}).back(),

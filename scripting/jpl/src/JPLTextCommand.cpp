@@ -32,10 +32,8 @@ void CJPLParser::MakeText(const JPLFields& fields, const CString& line)
         name.TrimLeft();
         first = 2;
     }
-    // The size and at least one field of text.
-    if (!HasField(fields, first + 5, line)) {
-        return;
-    }
+    // Seven fields hold the size even after a name; a named field may have
+    // no text, and later references to it then print nothing.
     const CString x = Dots(fields[first]);
     const CString rotation = fields[first + 2];
     const CString size = fields[first + 4];
@@ -46,9 +44,9 @@ void CJPLParser::MakeText(const JPLFields& fields, const CString& line)
     const bool withEffects = first + 5 < count - 1;
     const CString effects = withEffects ? fields[first + 5] : CString();
     const int textStart = withEffects ? first + 6 : first + 5;
-    CString text = fields[textStart];
-    for (int i = textStart + 1; i < count; ++i) {
-        text += L" " + fields[i];
+    CString text;
+    for (int i = textStart; i < count; ++i) {
+        text += (i > textStart ? L" " : L"") + fields[i];
     }
     text = ExpandFieldReferences(text);
 

@@ -29,8 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Sample fields, and references to no named field, which give the name.
         LineCase{"T 10,20,0,3,12,b;Zip [ZIP CODE]", {"19|Zip 12345|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|T|F|F|F|F"}},
         LineCase{"T 10,20,0,3,12,b;To [Name]", {"19|To Name|118|136|300|100|Arial|FREEFORM|34|L||0|F|1|T|F|F|F|F"}},
+        // Six fields hold no size; after a name or a bracket, seven hold a
+        // text with nothing in it.
         LineCase{"T 10,20,0,3,12", {}, {"Too few values: T 10,20,0,3,12"}},
-        LineCase{"T:N;10,20,0,3,12", {}, {"Too few values: T:N;10,20,0,3,12"}}));
+        LineCase{"T:N;10,20,0,3,12", {"19||118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|F|F|F"}},
+        LineCase{"T[x];10,20,0,3,12", {"19||118|136|300|100|Arial|FREEFORM|34|L||0|F|1|F|F|F|F|F"}}));
 
 class JplText : public JplParserFixture {
 protected:
@@ -66,6 +69,8 @@ TEST_F(JplText, LaterTextsReferToNamedFields)
     }
     // The first of two fields of one name is the one referred to.
     EXPECT_EQ(Texts({"J", "T: N;1,1,0,3,1;one", "T:N;1,1,0,3,1;two", "T 1,1,0,3,1,b;[N]"}), (Lines{"one", "two", "one"}));
+    // A named field without a text is there, empty.
+    EXPECT_EQ(Texts({"J", "T:N;1,1,0,3,1", "T 1,1,0,3,1,b;Lot [N]"}), (Lines{"", "Lot "}));
     EXPECT_TRUE(LogLines().empty());
 }
 

@@ -4,6 +4,9 @@
 #include "KVNCommandBuilder.h"
 #include "KvnParserFixture.h"
 
+#include "easel/LabelRenderer.h"
+#include "wince/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,21 +116,43 @@ TEST_F(KvnParserFixture, ALabelLengthFromAnotherJobOfTheFamilyIsSentAsItStands)
     EXPECT_EQ(Parse({"SETUNITS MM", "LABELNEGATIVE"}), (Commands{"28|1200"}));
 }
 
-TEST(KvnDateTimeFormats, EachCodeHasItsPatternAndAnyOtherTheDefault)
+TEST(KvnDateTimeFormats, ACodeGivesItsPatternAndAnyOtherMonthDayYear)
 {
-    const char* const patterns[] = {
-        "M/d/yyyy",           "M/d/yy",         "MM/dd/yy",           "MM/dd/yyyy",    "yy/MM/dd",
-        "yyyy-MM-dd",         "d-MMM-yy",       "dddd, MMMM d, yyyy", "MMMM d, yyyy",  "dddd, d MMMM, yyyy",
-        "d MMMM, yyyy",       "h:mm:ss tt",     "hh:mm:ss tt",        "H:mm:ss",       "HH:mm:ss",
-        "MM/dd/yy' 'h:mm tt", "MM.dd.yy' 'h:mm tt", "dd/MM/yy' 'h:mm tt", "dd.MM.yy' 'hh:mm tt", "hh:mm tt",
+    // Saturday, 5 March 2016, 21:07:03, written out by hand in each format.
+    SYSTEMTIME time{};
+    time.wYear = 2016;
+    time.wMonth = 3;
+    time.wDayOfWeek = 6;
+    time.wDay = 5;
+    time.wHour = 21;
+    time.wMinute = 7;
+    time.wSecond = 3;
+    const struct {
+        const wchar_t* code;
+        const wchar_t* printed;
+    } cases[] = {
+        {L"0", L"3/5/2016"},
+        {L"2", L"03/05/16"},
+        {L"4", L"16/03/05"},
+        {L"6", L"5-Mar-16"},
+        {L"7", L"Saturday, March 5, 2016"},
+        {L"9", L"Saturday, 5 March, 2016"},
+        {L"11", L"9:07:03 PM"},
+        {L"12", L"09:07:03 PM"},
+        {L"13", L"21:07:03"},
+        {L"15", L"03/05/16 9:07 PM"},
+        {L"18", L"05.03.16 09:07 PM"},
+        {L"19", L"09:07 PM"},
+        // Only the exact keys count.
+        {L"03", L"03/05/2016"},
+        {L"20", L"03/05/2016"},
+        {L"", L"03/05/2016"},
+        {L" 1", L"03/05/2016"},
+        {L"A", L"03/05/2016"},
     };
-    for (int code = 0; code < 20; ++code) {
-        CString key;
-        key.Format(L"%d", code);
-        EXPECT_EQ(KVNCommandBuilder::GetDateTimeFormat(key), CString(patterns[code])) << code;
-    }
-    for (const wchar_t* other : {L"03", L"20", L"", L"-1", L" 1", L"A"}) {
-        EXPECT_EQ(KVNCommandBuilder::GetDateTimeFormat(other), CString(L"MM/dd/yyyy")) << other;
+    for (const auto& c : cases) {
+        EXPECT_EQ(easel::FormatDateTime(KVNCommandBuilder::GetDateTimeFormat(c.code), time), CString(c.printed))
+            << wince::Narrow(c.code);
     }
 }
 

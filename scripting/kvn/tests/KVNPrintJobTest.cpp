@@ -157,6 +157,25 @@ TEST_F(KvnPrintJob, ASerialNumberCountsFromLabelToLabel)
     ExpectCleanLogs();
 }
 
+TEST_F(KvnPrintJob, APromptedBarCodeAfterASerialKeepsTheSerialsLabels)
+{
+    const fs::path file = WriteFile("serial-prompt.kvn", "STARTKVN\nSETUNITS DOTS\nLABELWIDTH 400\nSTARTLABEL\n"
+                                                         "STARTBARCODE\nBARCODETYPE Code 128 Auto\n"
+                                                         "GETSERIAL 100,1,3,LOT-,\nPOSITION 30, 20\nHEIGHT 100\n"
+                                                         "DENSITY 20\nENDBARCODE\n"
+                                                         "STARTBARCODE\nBARCODETYPE Code 39\nDATA CARTON\n"
+                                                         "GETTEXT Carton?\nPOSITION 30, 200\nHEIGHT 100\n"
+                                                         "DENSITY 20\nENDBARCODE\nENDLABEL\nENDKVN\n");
+    const auto labels = PrintFile(file);
+    ASSERT_EQ(labels.size(), 3u) << m_result.output;
+    const char* const serials[] = {"LOT-100", "LOT-101", "LOT-102"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(easel_test::Scan(*labels[i], BarcodeFormat::Code128, 0, 0, labels[i]->Width(), 150), serials[i]) << i;
+        EXPECT_EQ(easel_test::Scan(*labels[i], BarcodeFormat::Code39, 0, 180, labels[i]->Width(), 330), "CARTON") << i;
+    }
+    ExpectCleanLogs();
+}
+
 TEST_F(KvnPrintJob, APromptedFieldAsksTheOperator)
 {
     const auto labels = Print("prompt.kvn");

@@ -137,9 +137,8 @@ void XKVNParser::ParseDataSource(const XKVNTag& tag)
         ReadRequired(tag, L"START", data.SequenceStart, L"No start Sequence value found for DataSource");
         ReadRequired(tag, L"INCREMENT", data.SequenceIncrement, L"No increment Sequence value found for DataSource");
         ReadRequired(tag, L"NUMBER-OF-LABELS", data.NumberOfLabels, L"No number-of-labels value found for DataSource");
-        // Printed around the number as written, like the text of a source.
-        GetValue(tag, L"PREFIX", data.Prefix, true);
-        GetValue(tag, L"POSTFIX", data.Postfix, true);
+        GetValue(tag, L"PREFIX", data.Prefix);
+        GetValue(tag, L"POSTFIX", data.Postfix);
     } else {
         ReportError(L"No DataSource Found.");
     }

@@ -76,8 +76,10 @@ TEST_F(XKVNTextElements, TheDataSourceDecidesTheTextCommand)
         {"<PROMPT-TEXT DEFAULT=\"L-1\"/>", {"37|No Prompt found for DataSource", "20|L-1" + kPlainText + "|"}},
         {"<DATE-TIME DATE-TIME-FORMAT=\"7\"/>", {"22|" + kPlainText + "|dddd, MMMM d, yyyy"}},
         {"<DATE-TIME DATE-TIME-FORMAT=\"20\"/>", {"22|" + kPlainText + "|MM/dd/yyyy"}},
-        {"<SEQUENCE START=\"100\" INCREMENT=\"5\" NUMBER-OF-LABELS=\"3\" PREFIX=\"sn\" POSTFIX=\"-x\"/>",
-         {"21|" + kPlainText + "|100|5|3|sn|-x"}},
+        // Prefix and postfix are read upper-cased, as every value but the
+        // data and the prompt.
+        {"<SEQUENCE START=\"100\" INCREMENT=\"5\" NUMBER-OF-LABELS=\"3\" PREFIX=\"Lot\" POSTFIX=\"-x\"/>",
+         {"21|" + kPlainText + "|100|5|3|LOT|-X"}},
         {"<SEQUENCE START=\"1\"/>",
          {"37|No increment Sequence value found for DataSource",
           "37|No number-of-labels value found for DataSource", "21|" + kPlainText + "|1|1|1||"}},

@@ -88,8 +88,8 @@ private:
         const wchar_t* shape;
         int kind;
         Handler handler;
+        // Logged without a field origin; the report is the text field's.
         const wchar_t* missingOriginLog;
-        const wchar_t* missingOriginReport;
     };
     static const GraphicCommand kGraphicCommands[];
 

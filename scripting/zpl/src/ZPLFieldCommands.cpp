@@ -60,17 +60,20 @@ CString Decimal(long long value)
     return text;
 }
 
+// The report of a field or graphic without its origin.
+constexpr const wchar_t* kNoFieldOrigin = L"ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED";
+
 } // namespace
 
 const CZPLParser::GraphicCommand CZPLParser::kGraphicCommands[] = {
     {L"^GB", LC_SHAPE, L"RECTANGLE", OBJECT_BOX, &CZPLParser::ParseRectangle,
-     L"ERROR CREATING RECTANGLE, NO FIELD ORIGIN DEFINED", L"ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED"},
+     L"ERROR CREATING RECTANGLE, NO FIELD ORIGIN DEFINED"},
     {L"^GC", LC_SHAPE, L"CIRCLE", OBJECT_CIRCLE, &CZPLParser::ParseCircle,
-     L"ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED", L"ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED"},
+     L"ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED"},
     {L"^GE", LC_SHAPE, L"CIRCLE", OBJECT_ELLIPSE, &CZPLParser::ParseEllipse,
-     L"ERROR CREATING ELLIPSE, NO FIELD ORIGIN DEFINED", L"ERROR CREATING ELLIPSE, NO FIELD ORIGIN DEFINED"},
+     L"ERROR CREATING ELLIPSE, NO FIELD ORIGIN DEFINED"},
     {L"^GD", LC_LINE, nullptr, OBJECT_DIAGONAL_LINE, &CZPLParser::ParseDiagonalLine,
-     L"ERROR CREATING DIAGONAL LINE, NO FIELD ORIGIN DEFINED", L"ERROR CREATING DIAGONAL LINE, NO FIELD ORIGIN DEFINED"},
+     L"ERROR CREATING DIAGONAL LINE, NO FIELD ORIGIN DEFINED"},
 };
 
 // Field origin and field data.
@@ -148,8 +151,7 @@ bool CZPLParser::ParseFont(LabelCommand* command, CString segment)
 bool CZPLParser::MakeTextField(const CString& segment)
 {
     if (m_nState != ZPL_ORIGIN) {
-        return MissingOrigin(L"ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED",
-                             L"ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED");
+        return MissingOrigin(kNoFieldOrigin, kNoFieldOrigin);
     }
     ZPLData& data = Data();
     data.ResetTextDefaults();
@@ -190,7 +192,7 @@ bool CZPLParser::MakeGraphic(const CString& segment)
         std::find_if(std::begin(kGraphicCommands), std::end(kGraphicCommands),
                      [&](const GraphicCommand& g) { return segment.Find(g.name) == 0; });
     if (m_nState != ZPL_ORIGIN) {
-        return MissingOrigin(graphic->missingOriginLog, graphic->missingOriginReport);
+        return MissingOrigin(graphic->missingOriginLog, kNoFieldOrigin);
     }
     auto command = std::make_unique<LabelCommand>(graphic->id);
     if (graphic->shape) {

@@ -85,28 +85,28 @@ INSTANTIATE_TEST_SUITE_P(
         // A refused graphic closes the field.
         JobCase{"^FO0,0^GB1,2,3,B,0,9^GB1,1^FS",
                 {"37|Incorrect Number of Parameters for RECTANGLE", "37|ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED"}},
-        JobCase{"^FO0,0^GBx,10^GC5^FS", {"37|ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED"}},
+        JobCase{"^FO0,0^GBx,10^GC5^FS", {"37|ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED"}},
         JobCase{"^FO0,0^GC5,1,B,X^FS", {"37|Incorrect Number of Parameters for CIRCLE"}},
         JobCase{"^FO0,0^GE1,1,1,B,X^FS", {"37|Incorrect Number of Parameters for ELLIPSE"}},
         JobCase{"^FO0,0^GD1,1,1,B,R,X^FS", {"37|Incorrect Number of Parameters for DIAGONAL LINE"}},
         JobCase{"^FO0,0^GE1.5^FS^FO0,0^GD1,x^FS", {}}));
 
-TEST_F(ZplParserFixture, AGraphicWithoutOriginEndsTheRunWithItsOwnLogLine)
+TEST_F(ZplParserFixture, AGraphicWithoutOriginEndsTheRunWithItsOwnLogLineAndTheFieldDataReport)
 {
     const struct {
         const char* job;
         const char* log;
-        const char* report;
     } cases[] = {
-        {"^GB1,1", "ERROR CREATING RECTANGLE, NO FIELD ORIGIN DEFINED", "ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED"},
-        {"^GC1", "ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED", "ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED"},
-        {"^GE1,1", "ERROR CREATING ELLIPSE, NO FIELD ORIGIN DEFINED", "ERROR CREATING ELLIPSE, NO FIELD ORIGIN DEFINED"},
-        {"^GD1,1", "ERROR CREATING DIAGONAL LINE, NO FIELD ORIGIN DEFINED",
-         "ERROR CREATING DIAGONAL LINE, NO FIELD ORIGIN DEFINED"},
+        {"^GB1,1", "ERROR CREATING RECTANGLE, NO FIELD ORIGIN DEFINED"},
+        {"^GC1", "ERROR CREATING CIRCLE, NO FIELD ORIGIN DEFINED"},
+        {"^GE1,1", "ERROR CREATING ELLIPSE, NO FIELD ORIGIN DEFINED"},
+        {"^GD1,1", "ERROR CREATING DIAGONAL LINE, NO FIELD ORIGIN DEFINED"},
     };
     std::vector<std::string> logged;
     for (const auto& c : cases) {
-        EXPECT_EQ(Parse(std::string("^XA") + c.job + "^XZ"), (Commands{"1", std::string("37|") + c.report})) << c.job;
+        EXPECT_EQ(Parse(std::string("^XA") + c.job + "^XZ"),
+                  (Commands{"1", "37|ERROR CREATING FIELD DATA, NO FIELD ORIGIN DEFINED"}))
+            << c.job;
         logged.push_back(c.log);
     }
     EXPECT_EQ(LogLines(), logged);
