@@ -1,6 +1,8 @@
 // Rendering the sample 4 x 6 inch label (text, serial, Code 128, QR code,
 // DataMatrix, box, line, graphic) at 203 dpi and writing it as a PNG file,
-// one label after another as a job prints them.
+// one label after another as a job prints them. In a release build on one
+// core the two together take at most 1 ms, and the file (png_bytes) is about
+// 4 KB: what the compression costs must not bring it far above that.
 #include "SampleLabel.h"
 #include "TestSupport.h"
 #include "easel/LabelRenderer.h"
@@ -31,6 +33,7 @@ void BM_RenderAndWriteSampleLabel(benchmark::State& state)
     for (auto _ : state) {
         easel::FieldContext context;
         context.serialIndex = serial++;
+        context.firstOfJob = context.serialIndex == 0;
         yi.Renderer().Render(yi.CurrentLabel(), yi.GetPrinterProfile(), {}, context, raster);
         png = output / ("label-" + std::to_string(serial) + ".png");
         if (!easel::WritePng(raster, png, 203)) {
@@ -57,6 +60,7 @@ void BM_RenderSampleLabel(benchmark::State& state)
     for (auto _ : state) {
         easel::FieldContext context;
         context.serialIndex = serial++;
+        context.firstOfJob = context.serialIndex == 0;
         yi.Renderer().Render(yi.CurrentLabel(), yi.GetPrinterProfile(), {}, context, raster);
         benchmark::DoNotOptimize(raster.Row(0));
     }

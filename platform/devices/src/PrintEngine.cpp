@@ -34,7 +34,13 @@ bool SameCell(const MemoryCell& a, const MemoryCell& b)
 } // namespace
 
 PrintEngine::PrintEngine() = default;
-PrintEngine::~PrintEngine() = default;
+
+PrintEngine::~PrintEngine()
+{
+    if (m_countersUnsaved) {
+        SaveState();
+    }
+}
 
 const std::map<DWORD, PrintEngine::Handler>& PrintEngine::Handlers()
 {
@@ -166,6 +172,16 @@ void PrintEngine::CheckEvents()
     DispatchDeviceEvents();
 }
 
+void PrintEngine::Close()
+{
+    Locked([&] {
+        if (m_countersUnsaved) {
+            SaveState();
+        }
+        return 0;
+    });
+}
+
 // ---- the test side ----
 
 bool PrintEngine::RaiseCondition(UINT code)
@@ -275,6 +291,9 @@ void PrintEngine::Bind()
     if (m_bound && folder == m_folder) {
         return;
     }
+    if (m_bound && m_countersUnsaved) {
+        SaveState();
+    }
     m_bound = true;
     m_folder = std::move(folder);
     m_conditions.clear();
@@ -325,6 +344,7 @@ void PrintEngine::SaveState()
         LogDeviceProblem(m_folder, "print engine: cannot write " + m_stateFile->path.string());
     }
     m_stateFile->Noted();
+    m_countersUnsaved = false;
 }
 
 void PrintEngine::CheckFiles()

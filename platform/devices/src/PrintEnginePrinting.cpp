@@ -67,7 +67,7 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     m_state.nextLabel = m_state.nextLabel == 0xFFFFFFFF ? 1 : m_state.nextLabel + 1;
     m_state.printedDots += label.Height();
     m_lastImage = image;
-    SaveState();
+    m_countersUnsaved = true;
     m_pending.push_back(PrintingDone);
     return ERROR_SUCCESS;
 }

@@ -81,16 +81,13 @@ void RasterLabel::ImageRow(DWORD y, BYTE* row) const
     const size_t available = start < m_bytes.size() ? std::min(rowBytes, m_bytes.size() - start) : 0;
     const BYTE* line = available ? m_bytes.data() + start : nullptr;
     if (m_msbFirst) {
-        for (size_t i = 0; i < available; ++i) {
-            row[i] = static_cast<BYTE>(~line[i]);
-        }
+        std::memcpy(row, line, available);
     } else {
         for (size_t i = 0; i < available; ++i) {
-            // Most of a label is white: skip the table for empty bytes.
-            row[i] = line[i] == 0 ? 0xFF : static_cast<BYTE>(~kReversedBits[line[i]]);
+            row[i] = kReversedBits[line[i]];
         }
     }
-    std::memset(row + available, 0xFF, rowBytes - available);
+    std::memset(row + available, 0, rowBytes - available);
 }
 
 } // namespace devices

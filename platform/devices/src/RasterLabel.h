@@ -29,7 +29,7 @@ public:
     DWORD Sequence() const { return m_sequence; }
     bool IsAnnounced() const { return m_announced; }
     // Copies line y into row as a one-bit image row: most significant bit
-    // first, 1 for white.
+    // first, 1 for black.
     void ImageRow(DWORD y, BYTE* row) const;
 
     // Set when a condition that stops printing came up while the label was

@@ -279,6 +279,23 @@ TEST_F(PrintingTest, ATestPatternOfOddLengthEndsInABlankCompletedLine)
     EXPECT_FALSE(Control(IOCTL_PRN_END_TEST_PATTERN)) << "the pattern has ended";
 }
 
+TEST_F(PrintingTest, TheCountersReachTheStateFileWhenTheJobsHandleCloses)
+{
+    const auto saved = [this] {
+        std::vector<std::string> problems;
+        return devices::ParseEngineState(ReadFolderFile("engine.ini"), problems);
+    };
+    const std::vector<BYTE> line(1, 0xFF);
+    ASSERT_EQ(PrintLabel(Header(8, 1, 1), line), 1u);
+    ASSERT_EQ(PrintLabel(Header(8, 1, 1), line), 2u);
+    EXPECT_EQ(Engine().State().nextLabel, 3u);
+    EXPECT_EQ(saved().nextLabel, 1u) << "no label waits for the disk";
+    CloseHandle(printer);
+    printer = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(saved().nextLabel, 3u);
+    EXPECT_EQ(saved().printedDots, 2u);
+}
+
 TEST_F(PrintingTest, NumberingContinuesAcrossRestartsWithoutOverwriting)
 {
     // Another engine on the same folder stands for the next run of the program.
@@ -291,6 +308,8 @@ TEST_F(PrintingTest, NumberingContinuesAcrossRestartsWithoutOverwriting)
                                      &returned));
         EXPECT_TRUE(engine.Write(&line, 1, &returned));
         EXPECT_TRUE(engine.IoControl(devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &number, 4, &returned));
+        // The job's handle closes: the counters are saved.
+        engine.Close();
         return number;
     };
     {

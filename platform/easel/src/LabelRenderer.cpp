@@ -122,6 +122,9 @@ Affine ObjectMap(int rotation, int localWidth, int localHeight, PointD origin)
 int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printerProfile, const PrintOptions& options,
                                 const FieldContext& context, Raster& raster)
 {
+    if (context.firstOfJob) {
+        text.ForgetFontFiles();
+    }
     printer = &printerProfile;
     scale = label.Scale(printerProfile);
     const int width = label.WidthDots(printerProfile);

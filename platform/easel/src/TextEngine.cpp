@@ -75,7 +75,12 @@ bool TextEngine::Select(const TextStyle& style)
         return false;
     }
     const std::wstring faceName = style.font.lfFaceName;
-    const auto file = FindFontFile(style.font);
+    const auto key = std::make_tuple(faceName, style.font.lfWeight >= FW_SEMIBOLD, style.font.lfItalic != 0);
+    auto known = m_fontFiles.find(key);
+    if (known == m_fontFiles.end()) {
+        known = m_fontFiles.emplace(key, FindFontFile(style.font)).first;
+    }
+    const std::optional<std::filesystem::path>& file = known->second;
     Face* face = file ? OpenFace(*file) : nullptr;
     if (!face) {
         if (!m_missingFacesLogged[faceName]) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,6 +37,9 @@ public:
 
     // False when no font file serves the style's face (logged once a face).
     bool Select(const TextStyle& style);
+    // The font file of each face is looked for again at its next use: the
+    // font folders may have changed.
+    void ForgetFontFiles() { m_fontFiles.clear(); }
 
     int Advance(const std::wstring& text);
     // Splits text at line breaks and, when wrapWidth > 0, between words.
@@ -56,6 +60,8 @@ private:
     Face* OpenFace(const std::filesystem::path& file);
 
     void* m_library = nullptr;
+    // The file found for a face, bold, italic.
+    std::map<std::tuple<std::wstring, bool, bool>, std::optional<std::filesystem::path>> m_fontFiles;
     std::map<std::filesystem::path, std::unique_ptr<Face>> m_faces;
     std::map<std::tuple<Face*, int, int, int, wchar_t>, Glyph> m_glyphs;
     Face* m_face = nullptr;

@@ -2,62 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace mfc {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// The libpng part, which jumps back here on an error; it holds nothing that
-// needs destroying, so the jump skips no destructor.
-bool WriteRows(std::FILE* file, int width, int height, int dpi,
-               const std::function<const std::uint8_t*(int y)>& row)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    // Mostly white pictures: the fastest compression already packs them well.
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (dpi > 0) {
-        const auto perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
-        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    }
-    png_write_info(png, info);
-    // Grey PNGs count 1 as white.
-    png_set_invert_mono(png);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, row(y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-} // namespace
-
-bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi,
-                    const std::function<const std::uint8_t*(int y)>& row)
-{
-    if (width <= 0 || height <= 0) return false;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    return WriteRows(file.get(), width, height, dpi, row) && std::fflush(file.get()) == 0;
-}
 
 bool SavePng(const Surface& surface, const std::filesystem::path& path)
 {

@@ -91,4 +91,20 @@ TEST(SurfacePng, SavesAndReadsBack)
     EXPECT_FALSE(mfc::SavePng(picture, folder / "no-such-folder" / "x.png"));
 }
 
+TEST(SurfacePng, RowsLikeTheOneAboveAndRowsOfManyBatchesReadBackDotForDot)
+{
+    // Runs of equal rows, rows that differ from their neighbours in the last
+    // dot only, an odd width, and more rows than are deflated at once.
+    mfc::Surface picture(101, 3000);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.SetPixel(x, y, (x + y / 4) % 9 == 0 || (x == 100 && y % 3 == 0));
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "rows.png";
+    ASSERT_TRUE(mfc::SavePng(picture, file));
+    const std::optional<mfc::Surface> read = mfc::LoadPng(file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == picture);
+    EXPECT_LT(std::filesystem::file_size(file), 101u * 3000 / 8 / 4) << "well packed";
+}
+
 } // namespace

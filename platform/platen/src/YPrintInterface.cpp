@@ -65,15 +65,14 @@ bool YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster, cons
         LogEngineError(L"the engine refused the label", m_lastEngineError);
         return false;
     }
-    for (int y = 0; y < raster.Height(); ++y) {
-        DWORD written = 0;
-        if (!WriteFile(engine, raster.Row(y), header.bytesPerLine, &written, nullptr) ||
-            written != header.bytesPerLine) {
-            m_lastEngineError = GetLastError();
-            LogEngineError(L"the engine stopped taking lines", m_lastEngineError);
-            DeviceIoControl(engine, IOCTL_PRN_CANCEL_PRINTING, nullptr, 0, nullptr, 0, &returned, nullptr);
-            return false;
-        }
+    // The raster's lines follow one another: all of them in one write.
+    const DWORD size = header.bytesPerLine * header.heightLines;
+    DWORD written = 0;
+    if (!WriteFile(engine, raster.Row(0), size, &written, nullptr) || written != size) {
+        m_lastEngineError = GetLastError();
+        LogEngineError(L"the engine stopped taking lines", m_lastEngineError);
+        DeviceIoControl(engine, IOCTL_PRN_CANCEL_PRINTING, nullptr, 0, nullptr, 0, &returned, nullptr);
+        return false;
     }
     DWORD number = 0;
     if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &number, sizeof number, &returned,
@@ -149,6 +148,7 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
             }
             easel::FieldContext context;
             context.serialIndex = entry.SerialIndex(label);
+            context.firstOfJob = done == 0;
             GetLocalTime(&context.time);
             job.renderer->Render(*job.label, job.printer, job.options, context, raster);
             if (!SendLabel(engine.Get(), raster, job, static_cast<DWORD>(done + 1))) {

@@ -54,14 +54,19 @@ public:
         }
         return code == IOCTL_PRN_CANCEL_PRINTING;
     }
+    // Whole lines, one or several a write.
     bool Write(const void* data, DWORD size, DWORD* written) override
     {
-        EXPECT_EQ(size, header.bytesPerLine) << "one line a write";
-        if (line >= current.Height()) {
+        EXPECT_EQ(size % header.bytesPerLine, 0u) << "whole lines";
+        const int lines = static_cast<int>(size / header.bytesPerLine);
+        if (line + lines > current.Height()) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return false;
         }
-        std::memcpy(current.Row(line++), data, static_cast<size_t>(current.Stride()));
+        const auto* bytes = static_cast<const BYTE*>(data);
+        for (int i = 0; i < lines; ++i) {
+            std::memcpy(current.Row(line++), bytes + i * header.bytesPerLine, static_cast<size_t>(current.Stride()));
+        }
         *written = size;
         return true;
     }

@@ -32,6 +32,9 @@ private:
 class DeviceObject : public KernelObject {
 public:
     explicit DeviceObject(std::shared_ptr<DeviceDriver> driver) : m_driver(std::move(driver)) {}
+    ~DeviceObject() override { m_driver->Close(); }
+    DeviceObject(const DeviceObject&) = delete;
+    DeviceObject& operator=(const DeviceObject&) = delete;
     DeviceDriver& driver() const { return *m_driver; }
     const std::shared_ptr<DeviceDriver>& shared() const { return m_driver; }
 

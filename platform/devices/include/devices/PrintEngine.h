@@ -42,6 +42,9 @@ public:
     // Edits of the user's files: the device folder's watch (Devices.h).
     int EventDescriptor() override;
     void CheckEvents() override;
+    // The counters of the labels printed on the handle are saved when it
+    // closes, not after every label: a job's labels wait for no disk.
+    void Close() override;
 
     // Conditions. Raising one that is not held sends its code, as a printer
     // message, to the listeners of the driver (wince::ListenToDevice); clearing a cover-open condition sends PEBCoverClosed,
@@ -136,6 +139,8 @@ private:
     std::filesystem::path m_folder;
     bool m_bound = false;
     EngineState m_state;
+    // Labels were counted since the state was last saved.
+    bool m_countersUnsaved = false;
     std::unique_ptr<WatchedFile> m_stateFile;
     std::unique_ptr<WatchedFile> m_conditionFile;
     std::vector<UINT> m_conditions;

@@ -7,14 +7,25 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace mfc {
 
-// A one-bit grey PNG of width x height from rows of packed bits, the first
-// pixel in the high bit and a set bit black; dpi > 0 is recorded in the file.
+// Row y of a one-bit image: packed bits, the first pixel in the high bit and
+// a set bit black; valid until the next row is asked for.
+using OneBitRows = std::function<const std::uint8_t*(int y)>;
+
+// A text entry of a PNG file: a Latin-1 keyword of 1 to 79 characters.
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+
+// A one-bit grey PNG of width x height, the rows asked for once each in
+// order; dpi > 0 and the text entry, when given, are recorded in the file.
 // False when the file cannot be written.
-bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi,
-                    const std::function<const std::uint8_t*(int y)>& row);
+bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi, const OneBitRows& row,
+                    const PngText* text = nullptr);
 
 // A one-bit grey PNG; false when the file cannot be written.
 bool SavePng(const Surface& surface, const std::filesystem::path& path);

@@ -29,6 +29,8 @@ public:
     // folder); -1 when nothing can. CheckEvents then looks and notifies.
     virtual int EventDescriptor() { return -1; }
     virtual void CheckEvents() {}
+    // A handle that CreateFile opened on the driver was closed.
+    virtual void Close() {}
 };
 
 // Replaces any driver of the same name (matched without regard to case, with

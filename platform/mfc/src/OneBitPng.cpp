@@ -1,0 +1,228 @@
+// One-bit grey PNG files written straight through zlib: every row is
+// filtered and deflated in one pass and the file goes out in one piece. A
+// printed label is mostly white rows and rows like the one above, so a row
+// equal to the one before is sent as differences (all zero), any other as it
+// stands, and the fastest compression packs them well. The encoder keeps its
+// zlib state and buffers from file to file: setting them up again costs more
+// than the compression.
+#include "mfc/SurfacePng.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace mfc {
+
+namespace {
+
+constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kFilterNone = 0;
+constexpr std::uint8_t kFilterUp = 2;
+constexpr double kMetresPerInch = 0.0254;
+// Rows are deflated in batches of about this many bytes.
+constexpr size_t kBatchBytes = 32 * 1024;
+// The least room made for deflate's output at a time.
+constexpr size_t kOutputStep = 16 * 1024;
+
+class OneBitPngEncoder {
+public:
+    OneBitPngEncoder() { m_ready = deflateInit(&m_zip, 1) == Z_OK; }
+    ~OneBitPngEncoder()
+    {
+        if (m_ready) {
+            deflateEnd(&m_zip);
+        }
+    }
+    OneBitPngEncoder(const OneBitPngEncoder&) = delete;
+    OneBitPngEncoder& operator=(const OneBitPngEncoder&) = delete;
+
+    // The whole file, valid until the next call; empty when zlib failed.
+    std::pair<const std::uint8_t*, size_t> Encode(int width, int height, int dpi, const OneBitRows& row,
+                                                  const PngText* text)
+    {
+        m_used = 0;
+        Put(kSignature, sizeof kSignature);
+        PutHeader(width, height);
+        if (dpi > 0) {
+            PutResolution(dpi);
+        }
+        if (text) {
+            const size_t at = BeginChunk("tEXt");
+            Put(text->keyword.data(), text->keyword.size());
+            const std::uint8_t separator = 0;
+            Put(&separator, 1);
+            Put(text->text.data(), text->text.size());
+            EndChunk(at);
+        }
+        if (!PutImageData(width, height, row)) {
+            return {nullptr, 0};
+        }
+        EndChunk(BeginChunk("IEND"));
+        return {m_file.data(), m_used};
+    }
+
+private:
+    void Room(size_t size)
+    {
+        if (m_file.size() - m_used < size) {
+            m_file.resize(m_used + std::max(size, m_file.size()));
+        }
+    }
+    void Put(const void* data, size_t size)
+    {
+        Room(size);
+        std::memcpy(m_file.data() + m_used, data, size);
+        m_used += size;
+    }
+    void PutNumber(std::uint32_t value)
+    {
+        const std::uint8_t bytes[] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
+                                      std::uint8_t(value)};
+        Put(bytes, sizeof bytes);
+    }
+    // A chunk's length goes before its type, so it is filled in at the end.
+    size_t BeginChunk(const char (&type)[5])
+    {
+        const size_t at = m_used;
+        PutNumber(0);
+        Put(type, 4);
+        return at;
+    }
+    void EndChunk(size_t at)
+    {
+        const size_t length = m_used - at - 8;
+        const std::uint8_t* typeAndData = m_file.data() + at + 4;
+        const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, typeAndData, static_cast<uInt>(length + 4)));
+        const size_t end = m_used;
+        m_used = at;
+        PutNumber(static_cast<std::uint32_t>(length));
+        m_used = end;
+        PutNumber(crc);
+    }
+
+    void PutHeader(int width, int height)
+    {
+        const size_t at = BeginChunk("IHDR");
+        PutNumber(static_cast<std::uint32_t>(width));
+        PutNumber(static_cast<std::uint32_t>(height));
+        // One bit of grey; deflate, adaptive filters, no interlace.
+        const std::uint8_t rest[] = {1, 0, 0, 0, 0};
+        Put(rest, sizeof rest);
+        EndChunk(at);
+    }
+
+    void PutResolution(int dpi)
+    {
+        const size_t at = BeginChunk("pHYs");
+        const auto perMetre = static_cast<std::uint32_t>(dpi / kMetresPerInch + 0.5);
+        PutNumber(perMetre);
+        PutNumber(perMetre);
+        const std::uint8_t metres = 1;
+        Put(&metres, 1);
+        EndChunk(at);
+    }
+
+    bool PutImageData(int width, int height, const OneBitRows& row)
+    {
+        if (!m_ready || deflateReset(&m_zip) != Z_OK) {
+            return false;
+        }
+        const size_t at = BeginChunk("IDAT");
+        const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+        const size_t batch = std::max(kBatchBytes, rowBytes + 1);
+        m_rows.resize(batch);
+        m_previous.resize(rowBytes);
+        size_t filled = 0;
+        for (int y = 0; y < height; ++y) {
+            if (filled + rowBytes + 1 > batch) {
+                if (!Deflate(filled, Z_NO_FLUSH)) {
+                    return false;
+                }
+                filled = 0;
+            }
+            FilterRow(row(y), rowBytes, y > 0, m_rows.data() + filled);
+            filled += rowBytes + 1;
+        }
+        if (!Deflate(filled, Z_FINISH)) {
+            return false;
+        }
+        EndChunk(at);
+        return true;
+    }
+
+    // Grey PNGs count 1 as white: the set (black) dots are written as 0.
+    void FilterRow(const std::uint8_t* bits, size_t rowBytes, bool hasAbove, std::uint8_t* out)
+    {
+        std::uint8_t* image = out + 1;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            image[i] = static_cast<std::uint8_t>(~bits[i]);
+        }
+        if (hasAbove && std::memcmp(image, m_previous.data(), rowBytes) == 0) {
+            out[0] = kFilterUp;
+            std::memset(image, 0, rowBytes);
+            return;
+        }
+        out[0] = kFilterNone;
+        std::memcpy(m_previous.data(), image, rowBytes);
+    }
+
+    bool Deflate(size_t size, int flush)
+    {
+        m_zip.next_in = m_rows.data();
+        m_zip.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            Room(kOutputStep);
+            m_zip.next_out = m_file.data() + m_used;
+            m_zip.avail_out = static_cast<uInt>(m_file.size() - m_used);
+            const int status = deflate(&m_zip, flush);
+            m_used = m_file.size() - m_zip.avail_out;
+            if (status == Z_STREAM_ERROR) {
+                return false;
+            }
+            // All taken, and deflate stopped for want of input, not of room.
+            if (flush == Z_FINISH ? status == Z_STREAM_END : m_zip.avail_in == 0 && m_zip.avail_out != 0) {
+                return true;
+            }
+        }
+    }
+
+    z_stream m_zip{};
+    bool m_ready = false;
+    // The file as far as it is built: m_used bytes of m_file.
+    std::vector<std::uint8_t> m_file;
+    size_t m_used = 0;
+    std::vector<std::uint8_t> m_rows;
+    // The last row written as it stands, for the next one to compare with.
+    std::vector<std::uint8_t> m_previous;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+} // namespace
+
+bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi, const OneBitRows& row,
+                    const PngText* text)
+{
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    thread_local OneBitPngEncoder encoder;
+    const auto [bytes, size] = encoder.Encode(width, height, dpi, row, text);
+    if (!bytes) {
+        return false;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes, 1, size, file.get()) == size;
+    return std::fclose(file.release()) == 0 && written;
+}
+
+} // namespace mfc
