@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace easel {
 
@@ -110,43 +111,51 @@ void StrokePath(Raster& raster, const std::vector<PointD>& points, bool closed, 
 
 namespace {
 
-// Whole-dot shift: rows of source ORed (or XORed) into target.
+// Whole-dot shift: rows of source ORed (or XORed) into target. Only the dots
+// that land on the target are taken, so every byte written lies inside it.
 void ComposeShifted(Raster& target, const Raster& source, int dx, int dy, bool invert)
 {
     const int x0 = std::max(0, -dx);
     const int x1 = std::min(source.Width(), target.Width() - dx);
-    if (x0 >= x1) {
+    const int y0 = std::max(0, -dy);
+    const int y1 = std::min(source.Height(), target.Height() - dy);
+    if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    for (int y = std::max(0, -dy); y < std::min(source.Height(), target.Height() - dy); ++y) {
+    const int firstByte = x0 >> 3;
+    const int lastByte = (x1 - 1) >> 3;
+    const auto firstMask = static_cast<std::uint8_t>(0xFF >> (x0 & 7));
+    const auto lastMask = static_cast<std::uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
+    const int shift = dx & 7;
+    const int byteShift = dx >> 3; // rounded down, also for a negative dx
+    for (int y = y0; y < y1; ++y) {
         const std::uint8_t* from = source.Row(y);
         std::uint8_t* to = target.Row(y + dy);
-        // Walk the source a byte at a time, placing each byte at dx.
-        for (int sx = x0 & ~7; sx < x1; sx += 8) {
-            std::uint8_t bits = from[sx >> 3];
-            if (sx < x0) {
-                bits &= static_cast<std::uint8_t>(0xFF >> (x0 - sx));
+        for (int b = firstByte; b <= lastByte; ++b) {
+            // Most of an object's raster is white: pass over it a word at a time.
+            std::uint64_t word;
+            if (b + 8 <= lastByte && (std::memcpy(&word, from + b, sizeof word), word == 0)) {
+                b += 7;
+                continue;
             }
-            if (sx + 8 > x1) {
-                bits &= static_cast<std::uint8_t>(0xFF << (sx + 8 - x1));
+            std::uint8_t bits = from[b];
+            if (b == firstByte) {
+                bits &= firstMask;
+            }
+            if (b == lastByte) {
+                bits &= lastMask;
             }
             if (!bits) {
                 continue;
             }
-            const int tx = sx + dx;
-            const int shift = tx & 7;
-            const int byte = tx >> 3;
-            const auto put = [&](int index, std::uint8_t value) {
-                if (index >= 0 && index < target.Stride() && value) {
-                    to[index] = invert ? to[index] ^ value : to[index] | value;
-                }
-            };
-            if (tx >= 0) {
-                put(byte, static_cast<std::uint8_t>(bits >> shift));
-                put(byte + 1, static_cast<std::uint8_t>(bits << (8 - shift)));
-            } else {
-                // tx < 0 only for dots that were masked off above.
-                put((tx + 8) >> 3, static_cast<std::uint8_t>(bits << (8 - shift)));
+            const int at = b + byteShift;
+            const auto high = static_cast<std::uint8_t>(bits >> shift);
+            const auto low = static_cast<std::uint8_t>(shift ? bits << (8 - shift) : 0);
+            if (high) {
+                to[at] = invert ? to[at] ^ high : to[at] | high;
+            }
+            if (low) {
+                to[at + 1] = invert ? to[at + 1] ^ low : to[at + 1] | low;
             }
         }
     }

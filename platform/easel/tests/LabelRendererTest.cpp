@@ -106,6 +106,8 @@ TEST_F(LabelRendererTest, ObjectAndLabelTransforms)
         {"label turned 180", [&](easel::PrintOptions&) { label.rotationTenths = 1800; }, {507, 913, 710, 1015}},
         {"offsets", [&](easel::PrintOptions&) { label.offsetXInches = 0.5f, label.offsetYInches = 0.25f; },
          {204, 254, 407, 356}},
+        {"offset partly off the label", [&](easel::PrintOptions&) { label.offsetXInches = -0.6f; },
+         {0, 203, 183, 305}},
         {"mirror", [](easel::PrintOptions& o) { o.mirror = 1; }, {507, 203, 710, 305}},
         {"landscape", [&](easel::PrintOptions&) { label.portrait = false; }, {507, 102, 609, 305}},
     };
