@@ -4,6 +4,7 @@
 #include "Windowing.h"
 
 #include "mfc/CWnd.h"
+#include "mfc/ExtensionLibrary.h"
 #include "mfc/Resources.h"
 
 namespace {
@@ -109,6 +110,7 @@ namespace mfc {
 
 int RunApplication()
 {
+    AttachExtensionLibraries();
     CWinApp* app = AfxGetApp();
     if (!app) {
         return 1;

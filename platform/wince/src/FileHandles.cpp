@@ -122,12 +122,17 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD, void*, DWORD creation, DWOR
     if (!mapped) {
         return INVALID_HANDLE_VALUE;
     }
+    struct stat st {};
+    if ((creation == OPEN_EXISTING || creation == OPEN_ALWAYS) && ::stat(mapped->c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return INVALID_HANDLE_VALUE;
+    }
     bool existed = false;
     const int fd = OpenForDisposition(*mapped, access, creation, existed);
     if (fd < 0) {
         return INVALID_HANDLE_VALUE;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);

@@ -62,7 +62,8 @@ int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT helpId = UINT(-1));
 
 namespace mfc {
-// What a program's entry does: InitInstance of the application object, then
-// its message loop when InitInstance answers TRUE, then ExitInstance.
+// What a program's entry does: attaches the extension libraries, runs
+// InitInstance of the application object, then its message loop when
+// InitInstance answers TRUE, then ExitInstance.
 int RunApplication();
 } // namespace mfc

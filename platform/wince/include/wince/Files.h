@@ -100,7 +100,10 @@ BOOL GetDiskFreeSpaceEx(LPCWSTR folder, ULARGE_INTEGER* freeToCaller, ULARGE_INT
 // (ERROR_FILE_NOT_FOUND when no driver has that name). The share mode is not
 // enforced. After CREATE_ALWAYS and OPEN_ALWAYS the last-error code is
 // ERROR_ALREADY_EXISTS when the file was there, else 0; CREATE_NEW on an
-// existing file fails with ERROR_FILE_EXISTS.
+// existing file fails with ERROR_FILE_EXISTS. A folder does not open as a
+// file: OPEN_EXISTING and OPEN_ALWAYS on one fail with ERROR_ALREADY_EXISTS
+// (how the panel tells that a USB drive's folder is there), the other
+// dispositions with ERROR_ACCESS_DENIED.
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD FILE_SHARE_READ = 0x1;
