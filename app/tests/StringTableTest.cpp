@@ -1,48 +1,41 @@
-// TovraII's own strings beside those of TovraControls' English library.
+// TovraII's own strings beside those of TovraControls' English library, as
+// the main program's pages take them.
+#include "PanelTest.h"
+#include "TovraSupport.h"
+
 #include "mfc/Resources.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class StringTable : public ::testing::Test {
+class StringTable : public panel_test::PanelTest {
 protected:
-    void SetUp() override
-    {
-        m_english = AfxLoadLibrary(L"EN_TovraControls.dll");
-        ASSERT_NE(m_english, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_english) {
-            AfxFreeLibrary(m_english);
-        }
-    }
-
     // The text of id in one module only; empty when that module lacks it.
     static CString Own(HINSTANCE module, UINT id)
     {
         wchar_t buffer[512];
         return LoadString(module, id, buffer, 512) > 0 ? CString(buffer) : CString();
     }
-
-    HINSTANCE m_english = nullptr;
 };
 
 TEST_F(StringTable, EachIdHasOneText)
 {
     const HINSTANCE program = AfxGetInstanceHandle();
+    HINSTANCE english = AfxLoadLibrary(L"EN_TovraControls.dll");
+    ASSERT_NE(english, nullptr);
     int own = 0;
     for (UINT id = 1000; id <= 2212; ++id) {
         const bool inProgram = !Own(program, id).IsEmpty();
         own += inProgram ? 1 : 0;
-        EXPECT_FALSE(inProgram && !Own(m_english, id).IsEmpty()) << "string " << id << " is in both tables";
+        EXPECT_FALSE(inProgram && !Own(english, id).IsEmpty()) << "string " << id << " is in both tables";
     }
     EXPECT_GE(own, 300);
     for (UINT id = 1500; id <= 1523; ++id) {
         EXPECT_TRUE(Own(program, id).IsEmpty()) << "string " << id << " belongs to TovraControls";
-        EXPECT_FALSE(Own(m_english, id).IsEmpty()) << "string " << id;
+        EXPECT_FALSE(Own(english, id).IsEmpty()) << "string " << id;
     }
+    AfxFreeLibrary(english);
 }
 
 TEST_F(StringTable, TextsAreTheSystemsOwn)
@@ -67,9 +60,7 @@ TEST_F(StringTable, TextsAreTheSystemsOwn)
         {2210, L"Please wait…"},
     };
     for (const Case& c : cases) {
-        CString text;
-        EXPECT_TRUE(text.LoadString(c.id)) << "string " << c.id;
-        EXPECT_EQ(text, c.text) << "string " << c.id;
+        EXPECT_EQ(TovraSupport::getLoadStringResource(c.id), c.text) << "string " << c.id;
     }
 }
 

@@ -1,10 +1,11 @@
 // EN_TovraControls: its strings, its dialog templates as the dialogs place
 // them on the LCD, and its bitmaps against a picture of them.
+#include "PanelTest.h"
 #include "TovraControlsResources.h"
+#include "TovraSupport.h"
 
 #include "mfc/CBitmap.h"
 #include "mfc/CDialog.h"
-#include "mfc/MessageLoop.h"
 #include "mfc/Resources.h"
 #include "mfc/SurfacePng.h"
 #include "testkit/TestDeviceFolder.h"
@@ -15,28 +16,7 @@
 
 namespace {
 
-class EnglishResources : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_library = AfxLoadLibrary(L"EN_TovraControls.dll");
-        ASSERT_NE(m_library, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_library) {
-            AfxFreeLibrary(m_library);
-        }
-    }
-
-    HINSTANCE m_library = nullptr;
-};
-
-CString Text(HINSTANCE library, UINT id)
-{
-    wchar_t buffer[512];
-    return LoadString(library, id, buffer, 512) > 0 ? CString(buffer) : CString(L"(missing)");
-}
+class EnglishResources : public panel_test::PanelTest {};
 
 TEST_F(EnglishResources, TextsKeepTheirLineBreaksFormatsAndEnds)
 {
@@ -59,29 +39,14 @@ TEST_F(EnglishResources, TextsKeepTheirLineBreaksFormatsAndEnds)
         {9700, L"Media can not be used with tear bar. Disengage tear bar."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Text(m_library, c.id), c.text) << "string " << c.id;
+        EXPECT_EQ(TovraSupport::getLoadStringResource(c.id), c.text) << "string " << c.id;
     }
     for (UINT id = 1500; id <= 1523; ++id) {
-        EXPECT_NE(Text(m_library, id), L"(missing)") << "string " << id;
+        TovraSupport::getLoadStringResource(id); // a missing one fails the test
     }
 }
 
-class EnglishDialogs : public EnglishResources {
-protected:
-    void SetUp() override
-    {
-        EnglishResources::SetUp();
-        m_time = std::make_unique<mfc::ManualTimeScope>();
-    }
-    void TearDown() override
-    {
-        m_time.reset();
-        EnglishResources::TearDown();
-    }
-
-private:
-    std::unique_ptr<mfc::ManualTimeScope> m_time;
-};
+using EnglishDialogs = EnglishResources;
 
 // Each dialog moves itself to where it stands on the LCD; its client area
 // must hold what it draws there, and those shown over the key-hint bar must

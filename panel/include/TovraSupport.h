@@ -1,0 +1,99 @@
+// TovraSupport: what several programs and pages need that is not a window:
+// strings by id, the panel's shared font, file lists and copies on the SD
+// card and the USB drives, and the front panel's devices (the printer
+// driver, the keyboard driver and the LCD controller's display context),
+// which the library's one instance holds. The devices open on first use, as
+// the device folder is chosen by then; the printer and display operations
+// sit in a file of their own.
+#pragma once
+
+#include "mfc/CArray.h"
+#include "mfc/CFont.h"
+#include "mfc/CString.h"
+#include "wince/WinTypes.h"
+
+class TovraSupport {
+public:
+    enum EDiskSpace { DISK_SPACE_AVAILABLE = 0, DISK_SPACE_TOTAL = 1, DISK_SPACE_TOTAL_FREE = 2 };
+    enum ENetworkType { NETWORK_IP_ADDRESS, NETWORK_SUBNET_MASK, NETWORK_GATEWAY, NETWORK_MAC_ADDRESS };
+
+    static constexpr int PRINT_SPEED_DEFAULT_VALUE = 3000;
+    static constexpr int CUTTER_SPEED_DEFAULT_VALUE = 1;
+    static constexpr int CONTRAST_DEFAULT_INDEX = 10;
+    static constexpr int CONTRAST_DEFAULT_VALUE = 48;
+    static constexpr int MAX_CONTRAST_LEVEL = 63;
+    static constexpr int VISIBLE_MIN_CONTRAST_LEVEL = 33;
+    static constexpr int ENERGY_DENSITY_DEFAULT_INDEX = 5;
+
+    virtual ~TovraSupport();
+    TovraSupport(const TovraSupport&) = delete;
+    TovraSupport& operator=(const TovraSupport&) = delete;
+
+    // The devices: the printer and keyboard handles (INVALID_HANDLE_VALUE
+    // when the driver is missing) and the display context (null).
+    static HANDLE PRN();
+    static HANDLE KBD();
+    static HDC DSP();
+    // A further printer handle of the caller's own, to close; false when
+    // the printer driver does not open.
+    static bool getPRNHandle(HANDLE& out);
+
+    // String id from the resource chain; "Menu Not Found", and a log line,
+    // when no library of the chain has it.
+    static CString getLoadStringResource(UINT id);
+
+    // The shared font of the library's dialogs and status screen, zero
+    // until a program sets it.
+    static void setTovraFont(const LOGFONTW& lf);
+    // Makes font from lf, or from the shared font when lf is null.
+    static bool createTovraFont(CFont* font, const LOGFONTW* lf);
+    // The face name is cut to 31 characters and terminated.
+    static void copyLOGFonts(const LOGFONTW& from, LOGFONTW& to);
+    static void emptyLOGFonts(LOGFONTW& lf);
+
+    // Files and folders, as Windows CE paths. The lists append names only,
+    // and leave out a name that is not one of the folder's own ("..\x",
+    // ".."); they answer the list's size, or -1 when the folder is missing.
+    static int createFileList(CString pattern, CArray<CString>* list);
+    // The plain folders of folder (not read-only, hidden or system).
+    static int getDirectoryList(CString folder, CArray<CString>* list);
+    // The last name of a path; a folder's name for a path ending in "\".
+    static CString getOnlyFileName(const CString& path);
+    // 1 when path names an entry, 0 when not, -1 when its folder is missing.
+    static int doesFileExist(CString path);
+    static bool DirExists(const CString& path);
+    // True also when the folder is there already.
+    static bool createUSBDirectory(const CString& path);
+    // Drive n: "\Hard Disk" for 0 and 1, "\Hard Disk2" ... for larger n.
+    static bool USBDriveExists(int n);
+    static bool USBDriveExists(CString& path);
+    // The files done, counting as described in TovraSupportFiles.cpp; -1
+    // when a failure came before any success.
+    static int DeleteFiles(const CArray<CString>& paths);
+    // Each path into destFolder under its own name.
+    static int CopyFiles(const CArray<CString>& paths, CString& destFolder);
+    // Each name from srcFolder into destFolder.
+    static int CopyFiles(const CArray<CString>& names, CString& destFolder, CString& srcFolder);
+    // "%u KB" of the volume's space of the kind; string 9270 when the folder
+    // is missing or its volume does not answer.
+    static CString GetAvailDiskSpace(CString folder, EDiskSpace kind);
+
+    // Operations without effect, kept for their callers.
+    static CString GetEthernetSetting(ENetworkType type);
+    static void GetMemoryStatus();
+    static void GetDefaultMonitorInfo();
+    static void RunTestCode();
+
+private:
+    TovraSupport();
+    // The instance with its devices open (done once).
+    static TovraSupport& Devices();
+
+    static TovraSupport s_instance;
+
+    HDC m_hDSP = nullptr;
+    HANDLE m_hPRN = INVALID_HANDLE_VALUE;
+    HANDLE m_hKBD = INVALID_HANDLE_VALUE;
+    LOGFONTW m_logFont;
+    bool m_bDevicesOpened = false;
+};
