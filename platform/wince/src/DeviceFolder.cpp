@@ -27,12 +27,13 @@ constexpr const char* kStandardFolders[] = {
 
 std::mutex g_folderMutex;
 
+// Never destroyed: devices still closing at exit ask for it.
 fs::path& CurrentFolder()
 {
-    static fs::path folder = [] {
+    static fs::path& folder = *new fs::path([] {
         const char* env = std::getenv("TOVRA_DEVICE");
         return fs::absolute(env && *env ? env : "device").lexically_normal();
-    }();
+    }());
     return folder;
 }
 

@@ -27,10 +27,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex g_modulesMutex;
-// The libraries LoadLibrary handed out, with how many times each.
+// The libraries LoadLibrary handed out, with how many times each. Never
+// destroyed: a library's own static destructors may free libraries at exit.
 std::map<void*, int>& Modules()
 {
-    static std::map<void*, int> modules;
+    static std::map<void*, int>& modules = *new std::map<void*, int>;
     return modules;
 }
 
