@@ -3,6 +3,7 @@
 #include "wince/CodePage.h"
 #include "wince/Files.h"
 #include "wince/NoCase.h"
+#include "wince/Utf16.h"
 #include "wince/Utf8.h"
 
 #include <cstdio>
@@ -21,45 +22,6 @@ std::wstring Trim(std::wstring_view text)
     }
     const auto last = text.find_last_not_of(L" \t");
     return std::wstring(text.substr(first, last - first + 1));
-}
-
-std::wstring FromUtf16(std::string_view bytes)
-{
-    std::wstring text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char32_t unit =
-            static_cast<unsigned char>(bytes[i]) | (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
-                                 (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 3])) << 8);
-            if (low >= 0xDC00 && low < 0xE000) {
-                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        text += static_cast<wchar_t>(unit);
-    }
-    return text;
-}
-
-std::string ToUtf16(std::wstring_view text)
-{
-    std::string bytes = "\xFF\xFE";
-    auto put = [&bytes](char32_t unit) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>((unit >> 8) & 0xFF);
-    };
-    for (wchar_t ch : text) {
-        const auto code = static_cast<char32_t>(ch);
-        if (code >= 0x10000) {
-            put(0xD800 + ((code - 0x10000) >> 10));
-            put(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            put(code);
-        }
-    }
-    return bytes;
 }
 
 std::wstring Unquoted(std::wstring value)
@@ -101,7 +63,7 @@ BOOL CIniFile::LoadIniFile(const CString& cePath)
     std::wstring text;
     if (bytes.starts_with("\xFF\xFE")) {
         m_encoding = Encoding::Utf16;
-        text = FromUtf16(std::string_view(bytes).substr(2));
+        text = wince::FromUtf16Le(std::string_view(bytes).substr(2));
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8Bom;
         text = wince::FromStrictUtf8(std::string_view(bytes).substr(3)).value_or(wince::Widen(bytes.substr(3)));
@@ -243,7 +205,7 @@ BOOL CIniFile::SaveFile()
     std::string bytes;
     switch (m_encoding) {
     case Encoding::Utf16:
-        bytes = ToUtf16(text);
+        bytes = "\xFF\xFE" + wince::ToUtf16Le(text);
         break;
     case Encoding::Utf8Bom:
         bytes = "\xEF\xBB\xBF" + wince::ToUtf8(text);
