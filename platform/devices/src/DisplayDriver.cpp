@@ -63,6 +63,11 @@ int DisplayDriver::Escape(int code, const void* in, int inSize, void* out, int o
 {
     std::lock_guard lock(m_mutex);
     Bind();
+    if (m_recording) {
+        const auto* bytes = static_cast<const BYTE*>(in);
+        const size_t size = bytes && inSize > 0 ? static_cast<size_t>(inSize) : 0;
+        m_recorded.push_back({code, std::vector<BYTE>(bytes, bytes + size)});
+    }
     if (m_failures.count(code)) {
         return -1;
     }
@@ -91,6 +96,21 @@ void DisplayDriver::ClearFailures()
 {
     std::lock_guard lock(m_mutex);
     m_failures.clear();
+}
+
+void DisplayDriver::RecordEscapes(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_recording = on;
+    if (on) {
+        m_recorded.clear();
+    }
+}
+
+std::vector<DisplayDriver::SentEscape> DisplayDriver::RecordedEscapes()
+{
+    std::lock_guard lock(m_mutex);
+    return m_recorded;
 }
 
 void DisplayDriver::Bind()

@@ -112,14 +112,23 @@ bool PrintEngine::IoControl(DWORD code, const void* in, DWORD inSize, void* out,
     DWORD answered = 0;
     const DWORD error = Locked([&] {
         CheckFiles();
+        if (m_recording) {
+            const auto* bytes = static_cast<const BYTE*>(in);
+            m_recorded.push_back({code, bytes ? std::vector<BYTE>(bytes, bytes + inSize) : std::vector<BYTE>()});
+        }
         if (const auto failure = FailureOf(code)) {
             return *failure;
+        }
+        Request request {in, inSize, out, outSize};
+        if (const auto answer = m_answers.find(code); answer != m_answers.end()) {
+            const DWORD result = request.Answer(answer->second.data(), static_cast<DWORD>(answer->second.size()));
+            answered = result == ERROR_SUCCESS ? request.returned : 0;
+            return result;
         }
         const auto handler = Handlers().find(code);
         if (handler == Handlers().end()) {
             return ERROR_NOT_SUPPORTED;
         }
-        Request request {in, inSize, out, outSize};
         const DWORD result = (this->*handler->second)(request);
         answered = result == ERROR_SUCCESS ? request.returned : 0;
         return result;
@@ -236,12 +245,37 @@ void PrintEngine::ClearFailure(DWORD code)
     Locked([&] { return m_failures.erase(code); });
 }
 
+void PrintEngine::AnswerControlCode(DWORD code, std::vector<BYTE> answer)
+{
+    Locked([&] {
+        m_answers[code] = std::move(answer);
+        return 0;
+    });
+}
+
 void PrintEngine::ClearFailures()
 {
     Locked([&] {
         m_failures.clear();
+        m_answers.clear();
         return 0;
     });
+}
+
+void PrintEngine::RecordRequests(bool on)
+{
+    Locked([&] {
+        m_recording = on;
+        if (on) {
+            m_recorded.clear();
+        }
+        return 0;
+    });
+}
+
+std::vector<PrintEngine::SentRequest> PrintEngine::RecordedRequests()
+{
+    return Locked([&] { return m_recorded; });
 }
 
 EngineState PrintEngine::State()
@@ -300,6 +334,9 @@ void PrintEngine::Bind()
     m_fileConditions.clear();
     m_failures.clear();
     m_fileFailures.clear();
+    m_answers.clear();
+    m_recording = false;
+    m_recorded.clear();
     m_label.reset();
     m_lastImage.clear();
     m_testPrintParameter = 0;

@@ -186,6 +186,41 @@ TEST_F(DeviceTest, EveryControlCodeCanBeMadeToFail)
     EXPECT_EQ(Engine().State(), devices::EngineState()) << "failed requests changed the state";
 }
 
+TEST_F(DeviceTest, AnAnswerGivenByATestReplacesTheEnginesOwn)
+{
+    Engine().AnswerControlCode(IOCTL_PRN_GET_NUMERIC_VERSION, {1, 0, 2, 0, 3, 0, 4, 0});
+    std::vector<BYTE> out(512);
+    ASSERT_TRUE(Control(IOCTL_PRN_GET_NUMERIC_VERSION, {}, out));
+    EXPECT_EQ(out, (std::vector<BYTE>{1, 0, 2, 0, 3, 0, 4, 0}));
+    std::vector<BYTE> small(4);
+    EXPECT_FALSE(Control(IOCTL_PRN_GET_NUMERIC_VERSION, {}, small));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+
+    Engine().ClearFailures();
+    EXPECT_EQ(Read<DWORD>(IOCTL_PRN_GET_NUMERIC_VERSION), 0x000400D2u) << "1234 as w0 | w1 << 8";
+}
+
+TEST_F(DeviceTest, RequestsAreRecordedWithTheirInputWhileRecording)
+{
+    Control(IOCTL_PRN_CANCEL_PRINTING);
+    Engine().RecordRequests(true);
+    Engine().FailControlCode(IOCTL_PRN_SET_PRINT_SPEED);
+    Control(IOCTL_PRN_SET_PRINT_SPEED, Bytes(DWORD{2000}));
+    Read<DWORD>(IOCTL_PRN_GET_PRINT_SPEED);
+    Engine().RecordRequests(false);
+    Control(IOCTL_PRN_CANCEL_PRINTING);
+
+    const auto recorded = Engine().RecordedRequests();
+    ASSERT_EQ(recorded.size(), 2u) << "only while recording; a refused request counts";
+    EXPECT_EQ(recorded[0].code, IOCTL_PRN_SET_PRINT_SPEED);
+    EXPECT_EQ(recorded[0].input, Bytes(DWORD{2000}));
+    EXPECT_EQ(recorded[1].code, IOCTL_PRN_GET_PRINT_SPEED);
+    EXPECT_TRUE(recorded[1].input.empty());
+    Engine().RecordRequests(true);
+    EXPECT_TRUE(Engine().RecordedRequests().empty());
+    Engine().RecordRequests(false);
+}
+
 TEST_F(DeviceTest, FailuresFromTheUserFileReachTheCaller)
 {
     WriteUserFile("conditions.txt", "fail 0x186034 31  # speed\nfail 0x18608C\n");

@@ -71,4 +71,21 @@ TEST_F(DisplayTest, AnEscapeCanBeMadeToFail)
     EXPECT_EQ(Contrast(CONTRAST_MODE_READ, 0), std::make_pair(1, DWORD {48}));
 }
 
+TEST_F(DisplayTest, EscapesAreRecordedWithTheirInputWhileRecording)
+{
+    devices::Display().RecordEscapes(true);
+    devices::Display().FailEscape(DISPLAY_ESCAPE_CONTRAST);
+    Contrast(CONTRAST_MODE_SET, 40);
+    devices::Display().ClearFailures();
+    devices::Display().RecordEscapes(false);
+    Contrast(CONTRAST_MODE_READ, 0);
+
+    const auto recorded = devices::Display().RecordedEscapes();
+    ASSERT_EQ(recorded.size(), 1u) << "only while recording; a refused escape counts";
+    EXPECT_EQ(recorded[0].code, DISPLAY_ESCAPE_CONTRAST);
+    const ContrastEscape sent{CONTRAST_MODE_SET, 40};
+    EXPECT_EQ(recorded[0].input, std::vector<BYTE>(reinterpret_cast<const BYTE*>(&sent),
+                                                   reinterpret_cast<const BYTE*>(&sent) + sizeof sent));
+}
+
 } // namespace

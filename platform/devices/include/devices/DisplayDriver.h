@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace devices {
 
@@ -34,6 +35,14 @@ public:
     // Makes the escape answer -1 until cleared.
     void FailEscape(int code);
     void ClearFailures();
+    // The escapes sent while recording, in order, with their input; starting
+    // to record forgets what was kept before.
+    struct SentEscape {
+        int code;
+        std::vector<BYTE> input;
+    };
+    void RecordEscapes(bool on);
+    std::vector<SentEscape> RecordedEscapes();
 
 private:
     void Bind();
@@ -47,6 +56,8 @@ private:
     std::filesystem::path m_folder;
     DisplayState m_state;
     std::map<int, bool> m_failures;
+    bool m_recording = false;
+    std::vector<SentEscape> m_recorded;
 };
 
 } // namespace devices

@@ -62,7 +62,20 @@ public:
     // last-error code, until cleared.
     void FailControlCode(DWORD code, DWORD error = ERROR_GEN_FAILURE);
     void ClearFailure(DWORD code);
+    // Makes every later request with the control code answer these bytes in
+    // place of the engine's own (refused when the caller's buffer is too
+    // small for them), until ClearFailures.
+    void AnswerControlCode(DWORD code, std::vector<BYTE> answer);
     void ClearFailures();
+
+    // The requests made while recording, in order, with their input; starting
+    // to record forgets what was kept before.
+    struct SentRequest {
+        DWORD code;
+        std::vector<BYTE> input;
+    };
+    void RecordRequests(bool on);
+    std::vector<SentRequest> RecordedRequests();
 
     // The lasting state. A change is saved at once; a change of the ribbon or
     // supply memory cell sends SupplyChanged. The change must not call the engine.
@@ -147,6 +160,9 @@ private:
     std::vector<UINT> m_fileConditions;
     std::map<DWORD, DWORD> m_failures;
     std::map<DWORD, DWORD> m_fileFailures;
+    std::map<DWORD, std::vector<BYTE>> m_answers;
+    bool m_recording = false;
+    std::vector<SentRequest> m_recorded;
     std::unique_ptr<RasterLabel> m_label;
     std::filesystem::path m_lastImage;
     DWORD m_testPrintParameter = 0;
