@@ -18,7 +18,8 @@ const char* const kQuadrants[16] = {" ", "▗", "▖", "▄", "▝", "▐", "▞
 // rows 0-2 dots 4-6, row 3 dots 7 and 8.
 constexpr int kBrailleBit[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
 
-constexpr const char* kLcdColours = "\x1b[30;107m"; // black on white
+constexpr const char* kLcdColours = "\x1b[30;107m";       // black on white
+constexpr const char* kDimmedLcdColours = "\x1b[30;100m"; // black on grey
 constexpr const char* kPlain = "\x1b[0m";
 constexpr const char* kHelp = "↑ ↓ ← → arrows   Enter = Return   F2 = Menu   Esc = quit";
 
@@ -83,6 +84,12 @@ void LcdView::SetShape(CellShape shape)
     m_shape = shape;
 }
 
+void LcdView::SetDimmed(bool dimmed)
+{
+    if (dimmed != m_dimmed) Invalidate();
+    m_dimmed = dimmed;
+}
+
 int LcdView::RowBelow() const
 {
     return CellRows(mfc::Surface(mfc::kLcdWidth, mfc::kLcdHeight), m_shape) + 4;
@@ -90,7 +97,8 @@ int LcdView::RowBelow() const
 
 std::string LcdView::DrawRow(const mfc::Surface& lcd, int cellRow) const
 {
-    return MoveTo(cellRow + 2, 2) + kLcdColours + CellRow(lcd, m_shape, cellRow) + kPlain;
+    return MoveTo(cellRow + 2, 2) + (m_dimmed ? kDimmedLcdColours : kLcdColours) + CellRow(lcd, m_shape, cellRow) +
+           kPlain;
 }
 
 std::string LcdView::DrawAll(const mfc::Surface& lcd)

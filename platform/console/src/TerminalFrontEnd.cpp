@@ -2,6 +2,7 @@
 
 #include "WriteAll.h"
 
+#include "devices/Devices.h"
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
 #include "mfc/WinUser.h"
@@ -119,6 +120,7 @@ void TerminalFrontEnd::Refresh()
         m_view.Invalidate();
         return;
     }
+    m_view.SetDimmed(!devices::Display().State().backlight);
     const std::string update = m_view.Update(*m_lcd);
     if (!update.empty()) WriteAll(m_options.output, update);
 }

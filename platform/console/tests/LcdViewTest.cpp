@@ -68,4 +68,19 @@ TEST(LcdView, DrawsEverythingOnceThenOnlyRowsThatChanged)
     EXPECT_NE(view.Update(lcd).find("┌"), std::string::npos);
 }
 
+TEST(LcdView, ADimmedLcdIsDrawnWholeInGreyAndBackInWhite)
+{
+    const mfc::Surface lcd = KnownLcd();
+    console::LcdView view(CellShape::Quadrants);
+    view.Update(lcd);
+    view.SetDimmed(true);
+    const std::string dimmed = view.Update(lcd);
+    EXPECT_NE(dimmed.find("\x1b[2;2H\x1b[30;100m▚█ ▄"), std::string::npos);
+    EXPECT_EQ(dimmed.find("\x1b[30;107m"), std::string::npos);
+    view.SetDimmed(true);
+    EXPECT_EQ(view.Update(lcd), "") << "nothing changed";
+    view.SetDimmed(false);
+    EXPECT_NE(view.Update(lcd).find("\x1b[2;2H\x1b[30;107m▚█ ▄"), std::string::npos);
+}
+
 } // namespace

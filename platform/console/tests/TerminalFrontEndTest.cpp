@@ -3,58 +3,25 @@
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
+#include "testkit/PseudoTerminal.h"
+#include "testkit/TestDeviceFolder.h"
 #include "wince/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
+#include <csignal>
+
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A pseudo-terminal of the given size; the front end takes the terminal side
-// and the test plays the person at the keyboard on the other.
-class PseudoTerminal {
-public:
-    PseudoTerminal(int rows, int columns)
-    {
-        winsize size{};
-        size.ws_row = static_cast<unsigned short>(rows);
-        size.ws_col = static_cast<unsigned short>(columns);
-        EXPECT_EQ(openpty(&m_keyboard, &m_terminal, nullptr, nullptr, &size), 0);
-    }
-    ~PseudoTerminal()
-    {
-        close(m_terminal);
-        close(m_keyboard);
-    }
-    int Terminal() const { return m_terminal; }
-    void Type(const std::string& keys) { EXPECT_EQ(write(m_keyboard, keys.data(), keys.size()), ssize_t(keys.size())); }
-    // Everything the front end has written so far.
-    std::string Screen()
-    {
-        std::string out;
-        char buffer[4096];
-        pollfd ready{m_keyboard, POLLIN, 0};
-        while (poll(&ready, 1, 50) > 0) {
-            const ssize_t count = read(m_keyboard, buffer, sizeof buffer);
-            if (count <= 0) break;
-            out.append(buffer, static_cast<size_t>(count));
-        }
-        return out;
-    }
-
-private:
-    int m_keyboard = -1;
-    int m_terminal = -1;
-};
+using testkit::PseudoTerminal;
 
 class KeyRecorder : public CWnd {
 public:
@@ -76,6 +43,10 @@ public:
 
 class TerminalFrontEndTest : public ::testing::Test {
 protected:
+    // The display driver the front end asks about its backlight keeps its
+    // state here.
+    testkit::TestDeviceFolder m_device{"console"};
+
     void SetUp() override { mfc::ResetWindowSystem(); }
     void TearDown() override
     {

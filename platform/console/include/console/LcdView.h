@@ -1,6 +1,7 @@
 // The LCD drawn in a terminal: each character cell shows 2 x 2 pixels as a
 // quadrant block, or 2 x 4 as a braille pattern where the terminal is short,
-// black on white inside a frame, with a help line naming the keys.
+// black on white inside a frame, with a help line naming the keys; black on
+// grey while the display's backlight is off.
 #pragma once
 
 #include "mfc/Surface.h"
@@ -29,6 +30,8 @@ public:
     void Invalidate() { m_drawn = mfc::Surface(); }
     void SetShape(CellShape shape);
     CellShape Shape() const { return m_shape; }
+    // The LCD dimmed, as it shows without its backlight.
+    void SetDimmed(bool dimmed);
     // The terminal row just below the help line.
     int RowBelow() const;
 
@@ -37,6 +40,7 @@ private:
     std::string DrawRow(const mfc::Surface& lcd, int cellRow) const;
 
     CellShape m_shape;
+    bool m_dimmed = false;
     mfc::Surface m_drawn; // what the terminal shows
 };
 

@@ -7,6 +7,7 @@
 // handler goes on working (an animation that sleeps between frames). While a
 // program started from this one runs (the diagnostics program, drawing in the
 // same terminal), it leaves the terminal to it and draws afresh afterwards.
+// While the display driver has the backlight off, the LCD shows dimmed.
 //
 // A key the terminal repeats while it is held comes as repeated key-downs and
 // counts as held (GetAsyncKeyState) until the repeats stop; its key-up follows.

@@ -1,0 +1,27 @@
+// A pseudo-terminal of a given size for tests of the terminal front end: the
+// front end takes the terminal side and the test plays the person at the
+// keyboard on the other.
+#pragma once
+
+#include <string>
+
+namespace testkit {
+
+class PseudoTerminal {
+public:
+    PseudoTerminal(int rows, int columns);
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    int Terminal() const { return m_terminal; }
+    void Type(const std::string& keys);
+    // Everything the front end has written so far.
+    std::string Screen();
+
+private:
+    int m_keyboard = -1;
+    int m_terminal = -1;
+};
+
+} // namespace testkit

@@ -1,0 +1,43 @@
+#include "testkit/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace testkit {
+
+PseudoTerminal::PseudoTerminal(int rows, int columns)
+{
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    EXPECT_EQ(openpty(&m_keyboard, &m_terminal, nullptr, nullptr, &size), 0);
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    close(m_terminal);
+    close(m_keyboard);
+}
+
+void PseudoTerminal::Type(const std::string& keys)
+{
+    EXPECT_EQ(write(m_keyboard, keys.data(), keys.size()), ssize_t(keys.size()));
+}
+
+std::string PseudoTerminal::Screen()
+{
+    std::string out;
+    char buffer[4096];
+    pollfd ready{m_keyboard, POLLIN, 0};
+    while (poll(&ready, 1, 50) > 0) {
+        const ssize_t count = read(m_keyboard, buffer, sizeof buffer);
+        if (count <= 0) break;
+        out.append(buffer, static_cast<size_t>(count));
+    }
+    return out;
+}
+
+} // namespace testkit
