@@ -7,10 +7,13 @@
 // sit in a file of their own.
 #pragma once
 
+#include "devices/PrinterDriverCodes.h"
 #include "mfc/CArray.h"
 #include "mfc/CFont.h"
 #include "mfc/CString.h"
 #include "wince/WinTypes.h"
+
+#include <ctime>
 
 class TovraSupport {
 public:
@@ -83,6 +86,96 @@ public:
     static void GetMemoryStatus();
     static void GetDefaultMonitorInfo();
     static void RunTestCode();
+
+    // ---- The printer and display operations (TovraSupportPrinter.cpp) ----
+
+    // Which version GetSoftwareVersion reads.
+    enum EVersionType { SOFTWARE_VERSION = 0, NUMERIC_VERSION = 1, ENGINE_VERSION = 2, FIRMWARE_VERSION = 3 };
+    // Which of the three sensor values GetSensorValueString gives.
+    enum ETovraSensors { SENSOR_VALUE_FIRST = 0, SENSOR_VALUE_SECOND = 1, SENSOR_VALUE_THIRD = 2 };
+    // The contrast requests of setContrastAdj: set to a value, read, and
+    // steps down or up by 1, 2 or 3. CONTRAST_STEP_UNUSED sends nothing.
+    enum Step_Levels {
+        CONTRAST_SET = 0,
+        CONTRAST_READ = 1,
+        CONTRAST_STEP_UNUSED = 2,
+        CONTRAST_SET_ZERO = 3,
+        CONTRAST_DOWN_1 = 4,
+        CONTRAST_UP_1 = 5,
+        CONTRAST_DOWN_2 = 6,
+        CONTRAST_UP_2 = 7,
+        CONTRAST_DOWN_3 = 8,
+        CONTRAST_UP_3 = 9,
+    };
+
+    static double getDefaultDensity() { return 1.0; }
+    static double getMinEnergyLevel() { return 0.85; }
+    static double getMaxEnergyLevel() { return 1.15; }
+
+    // Speed in thousandths of an inch per second; 0 when the printer does
+    // not answer. The setters pass their value as it is: the engine refuses
+    // what it cannot print and keeps its own.
+    static DWORD GetPrintSpeed();
+    static bool SetPrintSpeed(DWORD speed);
+    // 0.0 when the printer does not answer.
+    static double GetEnergyDensity();
+    static bool SetEnergyDensity(double density);
+    static double CheckEnergyLevelValue(double density);
+    static DWORD GetCutterStepperClockTime();
+    static bool SetCutterStepperClockTime(DWORD clockTime);
+
+    // The printer's clock: seconds to years of t; the other fields and, on
+    // failure, all of t stay as they were.
+    static bool GetRTCData(tm& t);
+    // Sends t with each field brought into its range and no daylight saving.
+    static bool SetRTCData(const tm& t);
+
+    // The three sensor values, each 0-255 or 0xFFFFFFFF when unread.
+    static void GetSensorValues(UINT& first, UINT& second, UINT& third);
+    // "%d" of one value; empty when it is unread.
+    static CString GetSensorValueString(ETovraSensors which);
+    static UINT GetEpotVal(UINT channel);
+
+    // The paper-path distances: cut line to leading edge, leading edge to
+    // print line, print line to die-cut sensor, die-cut to tape-out sensor,
+    // rocker steps, print line to center sensor.
+    static bool GetPEBDimensions(DWORD& cutToLeading, DWORD& leadingToPrint, DWORD& printToDieCut,
+                                 DWORD& dieCutToTapeOut, DWORD& rockerSteps, DWORD& printToCenter);
+    // Writes the six with the block's other values as the printer has them.
+    static bool SetAllPEBDimensions(DWORD cutToLeading, DWORD leadingToPrint, DWORD printToDieCut,
+                                    DWORD dieCutToTapeOut, DWORD rockerSteps, DWORD printToCenter);
+
+    // The outputs are zeroed (the cut and tear answers set true) before the
+    // request; each answers whether the printer answered.
+    static bool GetInstalledOptsTovra(UINT& options);
+    static bool getHasCutterInstalled();
+    static bool GetRemovableOptions(removeableOptions_t& options);
+    static bool GetCutTearMediaOptions(bool& canCut, bool& canTear);
+
+    // "0" when the printer does not answer (type 0: empty) or the type is
+    // unknown.
+    static CString GetSoftwareVersion(EVersionType type);
+    static bool SetUISoftwareVersion(const CString& version);
+
+    static bool GetLifetimeInfo(DWORD& cuts, DWORD& printedDots);
+    static bool GetPrinterInfo(PXAEeprom_Memcell_Data& data);
+    static bool GetSupplyName(CString& supplyName, CString& ribbonName);
+
+    static bool CancelPrinting();
+    // Feeds and cuts the media when the printer answers that it may.
+    static void EjectAndCut();
+
+    // 0 when the printer does not answer.
+    static int getKeyboardType();
+
+    static void TurnOnBackLight();
+    static void TurnOffBackLight();
+    static bool SetBacklightTimeout(int seconds);
+    static int getCurrentContrast();
+    // The display's answer, or -1 when it refuses or sends nothing.
+    static int setContrastAdj(Step_Levels step, int value);
+    static bool setCurrentContrast(int value);
+    static int CheckContrastLevelValue(int value);
 
 private:
     TovraSupport();
