@@ -1,10 +1,12 @@
 // The "EDIT" window class: a text the user edits at a caret, with a
-// selection that typing replaces; multi-line edits wrap their text at words
-// and keep the caret's line in view.
+// selection that typing replaces; multi-line edits wrap their text at words,
+// keep the caret's line in view and move the caret between lines with Up and
+// Down.
 #include "ControlClasses.h"
 #include "Windowing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -199,6 +201,39 @@ void DeleteAround(WindowRecord& window, bool before)
     ReplaceSelection(window, L"");
 }
 
+// Up and Down in a multi-line edit: the caret to the line above or below,
+// as near to where it stands across as that line allows; on the first or
+// last line it stays where it is.
+void MoveToLine(WindowRecord& window, int step)
+{
+    EditData& d = DataOf<EditData>(window);
+    CDC dc;
+    AttachWindowDC(dc, window, false);
+    SelectWindowFont(dc, window);
+    const std::wstring text = Shown(window);
+    const std::vector<Line> lines = LayOut(dc, window, text);
+    const size_t from = LineOf(lines, d.caret);
+    const auto to = static_cast<std::ptrdiff_t>(from) + step;
+    if (to < 0 || to >= static_cast<std::ptrdiff_t>(lines.size())) {
+        SetSelection(window, d.caret, d.caret);
+        return;
+    }
+    const int across = Extent(dc, text, lines[from].start, d.caret - lines[from].start);
+    const auto index = static_cast<size_t>(to);
+    const Line& line = lines[index];
+    // A wrapped line's last place is the next line's first.
+    const bool wrapped = index + 1 < lines.size() && lines[index + 1].start == line.start + line.length;
+    const int last = line.start + line.length - (wrapped && line.length > 0 ? 1 : 0);
+    int best = line.start;
+    for (int position = line.start; position <= last; ++position) {
+        if (std::abs(Extent(dc, text, line.start, position - line.start) - across) <
+            std::abs(Extent(dc, text, line.start, best - line.start) - across)) {
+            best = position;
+        }
+    }
+    SetSelection(window, best, best);
+}
+
 void OnKey(WindowRecord& window, UINT key)
 {
     EditData& d = DataOf<EditData>(window);
@@ -209,6 +244,12 @@ void OnKey(WindowRecord& window, UINT key)
         break;
     case VK_RIGHT:
         SetSelection(window, Low(d) == High(d) ? d.caret + 1 : High(d), Low(d) == High(d) ? d.caret + 1 : High(d));
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        if (window.style & ES_MULTILINE) {
+            MoveToLine(window, key == VK_UP ? -1 : 1);
+        }
         break;
     case VK_HOME:
         SetSelection(window, 0, 0);

@@ -79,6 +79,43 @@ TEST_F(Controls, TheEditBoxOfADialogTakesTheKeysItWantsAndLeavesTheRest)
     }
 }
 
+TEST_F(Controls, UpAndDownMoveTheCaretBetweenTheLinesOfAMultiLineEdit)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 132, 64), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 60, 40), &parent, 1));
+    // Lines of the same characters, wrapped at the blanks.
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(80, L"MS Shell Dlg"));
+    edit.SetFont(&font);
+    edit.SetWindowText(L"aaaa aaaa aaaa aaaa aaaa aaaa");
+    edit.SetFocus();
+
+    auto caret = [&] {
+        int start = -1, end = -1;
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, end);
+        return end;
+    };
+    edit.SetSel(2, 2);
+    const int lineLength = [&] {
+        edit.SendMessage(WM_KEYDOWN, VK_DOWN);
+        return caret() - 2;
+    }();
+    EXPECT_GT(lineLength, 2) << "down one line, as far across";
+    edit.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(caret(), 2 + 2 * lineLength);
+    edit.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(caret(), 2 + 2 * lineLength) << "the last line stays";
+    edit.SendMessage(WM_KEYDOWN, VK_UP);
+    edit.SendMessage(WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(caret(), 2);
+    edit.SendMessage(WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(caret(), 2) << "the first line stays";
+    parent.DestroyWindow();
+}
+
 TEST_F(Controls, ABoundMemberIsTheControlAndAStaticShowsItsText)
 {
     mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
