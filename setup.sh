@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config ninja-build
-          libfreetype-dev libpng-dev libzint-dev fonts-liberation2 fonts-dejavu-core
+          libfreetype-dev libpng-dev libzint-dev nettle-dev fonts-liberation2 fonts-dejavu-core
           libgtest-dev libbenchmark-dev libzxing-dev)
 # The fuzz build's compiler and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)

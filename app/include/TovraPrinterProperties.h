@@ -1,0 +1,167 @@
+// TovraPrinterProperties: the main program's settings model. It keeps the
+// printer's and the panel's settings under "Software\TovraII\Preferences",
+// applies them to the print engine, the LCD and the drawing core, gives the
+// texts the menu rows show, and answers the menu's password checks.
+#pragma once
+
+#include "TovraSupport.h"
+
+#include "keystore/CRegistryManager.h"
+#include "mfc/CString.h"
+#include "wince/WinTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CMenuNode;
+class CSessionManager;
+class YInterface;
+
+class TovraPrinterProperties {
+public:
+    struct PrinterConnectionSettings {
+        enum COMM_Types : std::int32_t { ALL_CONNECTIONS = 0, USB_ONLY = 1 };
+    };
+    enum PW_Types : std::int32_t { PASSWORD_OFF = 0, PASSWORD_ON = 1 };
+
+    // The texts of one measurement unit, in the menu language.
+    struct UnitsInfo {
+        CString m_Name;
+        CString m_Abbreviation;
+        CString m_SpeedUnit;
+    };
+
+    // One label offset choice: the inch and the millimetre columns are two
+    // scales of their own, not conversions of each other.
+    struct OffsetEntry {
+        float inches;
+        float millimetres;
+    };
+
+    // Cut settings.
+    static constexpr int CUT_BETWEEN_LABELS = 0;
+    static constexpr int CUT_AT_END_OF_JOB = 1;
+    static constexpr int CUT_NEVER = 2;
+    // Seconds.
+    static constexpr int DEFAULT_SLEEP_INTERVAL = 60;
+    static constexpr int OFFSET_ENTRY_COUNT = 21;
+    static constexpr int DEFAULT_OFFSET_INDEX = 10;
+    // Thousandths of an inch per second.
+    static constexpr DWORD MAX_PRINT_SPEED = 4000;
+
+    TovraPrinterProperties();
+    ~TovraPrinterProperties();
+    TovraPrinterProperties(const TovraPrinterProperties&) = delete;
+    TovraPrinterProperties& operator=(const TovraPrinterProperties&) = delete;
+
+    // Reads every setting, writing back the missing ones, and applies them.
+    void LoadAllSettings(YInterface* drawingCore);
+    // Contrast, units and the registered pages back to their defaults.
+    void RestoreDefaults();
+    // The label session that SaveOffset hands the offsets to, once the main
+    // window has made it; null for none.
+    void SetLabelSession(CSessionManager* session) { m_pSession = session; }
+
+    // ---- print output, display and connection ----
+    void LoadContrast();
+    void SaveContrast(int contrast, int index);
+    CString GetContrastText() const;
+    void LoadSleepInterval();
+    bool SaveSleepInterval(int seconds);
+    CString FormatSleepMinutes() const;
+    int GetSleepIntervalIndex() const;
+    static CString FormatNumber(int number);
+    void LoadPrintSpeed();
+    // False, changing nothing, for a speed above MAX_PRINT_SPEED.
+    bool SavePrintSpeed(DWORD speed);
+    // The engine's speed in whole inches or millimetres per second.
+    CString FormatPrintSpeed();
+    void LoadEnergyDensity();
+    bool SaveEnergyDensity(double density, int index);
+    CString GetEnergyText() const;
+    void LoadCutSetting();
+    bool SaveCutSetting(int setting);
+    CString GetCutSettingText() const;
+    void LoadMirror();
+    bool SaveMirror(int mirror);
+    CString GetMirrorText() const;
+    void ApplyPrintOptions();
+    PrinterConnectionSettings::COMM_Types LoadConnectionType();
+    void SaveConnectionType(PrinterConnectionSettings::COMM_Types type);
+
+    // ---- units and offsets ----
+    void LoadUnits();
+    void ToggleUnits();
+    CString GetUnitsName() const;
+    CString GetInchUnitsName() const;
+    CString GetMillimetreUnitsName() const;
+    void LoadOffsets();
+    // False, changing nothing, for an index outside the table.
+    bool SaveOffset(bool vertical, int index);
+    // Empty for an index outside the table.
+    CString FormatOffsetEntry(int index) const;
+    CString FormatOffset(bool vertical) const;
+    float GetHorzOffsetInches() const;
+    float GetVertOffsetInches() const;
+
+    // ---- passwords ----
+    void LoadPasswords();
+    void SaveUserPassword(CString password);
+    void SavePasswordEnabled(PW_Types enabled);
+    bool IsUserPassword(CString entry) const;
+    bool IsAdvancedPassword(CString entry) const;
+
+    // The pages read these directly.
+    PrinterConnectionSettings::COMM_Types m_ConnectionType = PrinterConnectionSettings::ALL_CONNECTIONS;
+    PW_Types m_PasswordEnabled = PASSWORD_OFF;
+    // Each is a salted hash of the code or, as an older registry holds it,
+    // the code itself.
+    CString m_BackDoorPassword;
+    CString m_UserPassword;
+    CString m_AdvancedPassword;
+    std::unique_ptr<UnitsInfo> m_pInchUnits;
+    std::unique_ptr<UnitsInfo> m_pMillimetreUnits;
+    UnitsInfo* m_pCurrentUnits = nullptr;
+    int m_nContrast = TovraSupport::CONTRAST_DEFAULT_VALUE;
+    int m_nContrastIndex = TovraSupport::CONTRAST_DEFAULT_INDEX;
+    CRegistryManager m_Registry;
+    int m_nSleepInterval = DEFAULT_SLEEP_INTERVAL;
+    int m_nPrintSpeed = -1;
+    double m_dEnergyDensity = TovraSupport::getDefaultDensity();
+    int m_nEnergyDensityIndex = TovraSupport::ENERGY_DENSITY_DEFAULT_INDEX;
+    YInterface* m_pDrawingCore = nullptr;
+    int m_nCutSetting = CUT_AT_END_OF_JOB;
+    int m_nMirror = 0;
+    bool m_bCutterInstalled = false;
+    std::array<OffsetEntry, OFFSET_ENTRY_COUNT> m_OffsetTable;
+    int m_nHorzOffset = DEFAULT_OFFSET_INDEX;
+    int m_nVertOffset = DEFAULT_OFFSET_INDEX;
+    // The pages that RestoreDefaults refreshes; each page registers itself.
+    CMenuNode* m_pContrastNode = nullptr;
+    CMenuNode* m_pUnitsNode = nullptr;
+    CMenuNode* m_pLanguageNode = nullptr;
+    CMenuNode* m_pSleepIntervalNode = nullptr;
+    CMenuNode* m_pCommunicationsNode = nullptr;
+
+private:
+    bool IsMillimetreMode() const { return m_pCurrentUnits == m_pMillimetreUnits.get(); }
+    void BuildUnitRecords();
+    const OffsetEntry& OffsetAt(int index) const;
+    void HandOffsetsToSession();
+
+    // The print options of the drawing core with one of the six replaced,
+    // written back only when it changed.
+    void ReplacePrintOption(int position, int value);
+
+    // The model's registry manager, on the model's key.
+    CRegistryManager& Preferences();
+    // A number that is absent reads as the default given.
+    int ReadInt(const wchar_t* section, const wchar_t* value, int absent = -1);
+    // Writes the number and saves, unless it is stored already; whether it
+    // wrote.
+    bool WriteIntOnChange(const wchar_t* section, const wchar_t* value, int number);
+    void WriteIntAndSave(const wchar_t* section, const wchar_t* value, int number);
+
+    CSessionManager* m_pSession = nullptr;
+};
