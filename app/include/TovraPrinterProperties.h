@@ -134,7 +134,7 @@ public:
     int m_nCutSetting = CUT_AT_END_OF_JOB;
     int m_nMirror = 0;
     bool m_bCutterInstalled = false;
-    std::array<OffsetEntry, OFFSET_ENTRY_COUNT> m_OffsetTable;
+    std::array<OffsetEntry, OFFSET_ENTRY_COUNT> m_OffsetTable{};
     int m_nHorzOffset = DEFAULT_OFFSET_INDEX;
     int m_nVertOffset = DEFAULT_OFFSET_INDEX;
     // The pages that RestoreDefaults refreshes; each page registers itself.
