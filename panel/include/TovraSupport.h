@@ -11,9 +11,12 @@
 #include "mfc/CArray.h"
 #include "mfc/CFont.h"
 #include "mfc/CString.h"
+#include "wince/Files.h"
 #include "wince/WinTypes.h"
 
 #include <ctime>
+
+class CTovraPopupMsgDlg;
 
 class TovraSupport {
 public:
@@ -77,9 +80,29 @@ public:
     static int CopyFiles(const CArray<CString>& paths, CString& destFolder);
     // Each name from srcFolder into destFolder.
     static int CopyFiles(const CArray<CString>& names, CString& destFolder, CString& srcFolder);
+    // As the first, in chunks that show their progress in the pop-up (which
+    // may be null); the pop-up stays its caller's.
+    static int CopyFiles(const CArray<CString>& paths, CString& destFolder, CTovraPopupMsgDlg* progress);
+    // The file named by each path's last name, from srcFolder into destFolder,
+    // with the progress in the pop-up.
+    static int CopyFiles(const CArray<CString>& paths, CString& destFolder, CString& srcFolder,
+                         CTovraPopupMsgDlg* progress);
+    // A copy's progress routine: shows the pop-up's two sub-texts (or, when
+    // both are empty, its text) again and gives it its time again; the copy
+    // always goes on.
+    static DWORD CopyProgressRoutine(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
+                                     LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred,
+                                     DWORD streamNumber, DWORD callbackReason, HANDLE sourceFile,
+                                     HANDLE destinationFile, LPVOID popup);
     // "%u KB" of the volume's space of the kind; string 9270 when the folder
     // is missing or its volume does not answer.
     static CString GetAvailDiskSpace(CString folder, EDiskSpace kind);
+
+    // The questions of the print-job road, each in a message dialog: true
+    // only when the user answers with Return.
+    static bool PromptMisMatchRibbon();
+    static bool PromptMisMatchTape();
+    static bool PromptContinueOnScriptingErrors();
 
     // Operations without effect, kept for their callers.
     static CString GetEthernetSetting(ENetworkType type);

@@ -68,11 +68,14 @@ void Count(int& result, bool done)
     }
 }
 
-// A copy over an existing target; one refused because the target is there
-// (error 183) never counts as a failure.
-void CopyOne(const CString& from, const CString& to, int& result)
+// A copy over an existing target, in chunks that show in the progress
+// pop-up when there is one; one refused because the target is there (error
+// 183) never counts as a failure.
+void CopyOne(const CString& from, const CString& to, int& result, CTovraPopupMsgDlg* progress = nullptr)
 {
-    if (CopyFile(from, to, FALSE)) {
+    const BOOL copied = progress ? CopyFileEx(from, to, TovraSupport::CopyProgressRoutine, progress, nullptr, 0)
+                                 : CopyFile(from, to, FALSE);
+    if (copied) {
         Count(result, true);
     } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
         Count(result, false);
@@ -165,15 +168,7 @@ int TovraSupport::DeleteFiles(const CArray<CString>& paths)
 
 int TovraSupport::CopyFiles(const CArray<CString>& paths, CString& destFolder)
 {
-    const CString folder = WithoutTrailingBackslash(destFolder);
-    int result = 0;
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-        const CString name = getOnlyFileName(paths[i]);
-        if (!name.IsEmpty()) {
-            CopyOne(paths[i], folder + L"\\" + name, result);
-        }
-    }
-    return result;
+    return CopyFiles(paths, destFolder, nullptr);
 }
 
 int TovraSupport::CopyFiles(const CArray<CString>& names, CString& destFolder, CString& srcFolder)
@@ -183,6 +178,34 @@ int TovraSupport::CopyFiles(const CArray<CString>& names, CString& destFolder, C
     int result = 0;
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         CopyOne(from + L"\\" + names[i], to + L"\\" + names[i], result);
+    }
+    return result;
+}
+
+int TovraSupport::CopyFiles(const CArray<CString>& paths, CString& destFolder, CTovraPopupMsgDlg* progress)
+{
+    const CString folder = WithoutTrailingBackslash(destFolder);
+    int result = 0;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        const CString name = getOnlyFileName(paths[i]);
+        if (!name.IsEmpty()) {
+            CopyOne(paths[i], folder + L"\\" + name, result, progress);
+        }
+    }
+    return result;
+}
+
+int TovraSupport::CopyFiles(const CArray<CString>& paths, CString& destFolder, CString& srcFolder,
+                            CTovraPopupMsgDlg* progress)
+{
+    const CString to = WithoutTrailingBackslash(destFolder);
+    const CString from = WithoutTrailingBackslash(srcFolder);
+    int result = 0;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        const CString name = getOnlyFileName(paths[i]);
+        if (!name.IsEmpty()) {
+            CopyOne(from + L"\\" + name, to + L"\\" + name, result, progress);
+        }
     }
     return result;
 }

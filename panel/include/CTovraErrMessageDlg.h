@@ -1,0 +1,116 @@
+// CTovraErrMessageDlg: the modal message dialog of the panel: a title, an
+// icon by dialog type and a word-wrapped message shown three lines at a time,
+// paged with Up and Down. It ends with IDOK on Return and IDCANCEL on Left,
+// F11, the Menu key or CancelDialog. Waiting dialogs animate their icon while
+// the printer condition lasts.
+#pragma once
+
+#include "MessageLines.h"
+#include "gadgetry/CEDialog.h"
+#include "mfc/CFont.h"
+#include "mfc/CString.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CResourceImage;
+
+class CTovraErrMessageDlg : public CEPopup {
+    DECLARE_DYNAMIC(CTovraErrMessageDlg)
+
+public:
+    enum TovraMsgCodeDlg_t : UINT {
+        MSG_DLG_NONE = 0,        // "i" icon
+        MSG_DLG_WAIT_A = 1,      // waiting: the point animation
+        MSG_DLG_WAIT_B = 2,
+        MSG_DLG_WAIT_C = 3,
+        MSG_DLG_ICON_A = 4,      // "OK" icon
+        MSG_DLG_ICON_B = 5,
+        MSG_DLG_ICON_C = 6,
+        MSG_DLG_ICON_D = 7,
+        MSG_DLG_ICON_E = 8,
+        MSG_DLG_RESUME_QUIT = 9, // "OK" icon and the key line "= Quit OK = Resume"
+        MSG_DLG_MISMATCH = 10,   // "OK" icon on the lower template
+    };
+
+    static constexpr int LCD_SCREEN_WIDTH = 132;
+    static constexpr int LCD_SCREEN_HEIGHT = 64;
+    static constexpr int MSG_LINE_HEIGHT = 16;
+    static constexpr int MAX_MSG_LINES_PER_PAGE = 3;
+    static constexpr int MAX_WAITING_POINTS = 16;
+    // Lines are drawn from x 3 to the right edge; the third line of a page
+    // stops short of the page arrows at x 122.
+    static constexpr int MSG_TEXT_LEFT = 3;
+    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH - MSG_TEXT_LEFT, 121 - MSG_TEXT_LEFT};
+
+    CTovraErrMessageDlg(CWnd* parent, TovraMsgCodeDlg_t type, CString title, CString message);
+    ~CTovraErrMessageDlg() override;
+
+    // The font, the icons, the key line and the animation's geometry; the
+    // constructor calls it.
+    void Init();
+    static bool isWaitingDlg(TovraMsgCodeDlg_t type);
+    bool isWaitingDlg() const { return isWaitingDlg(m_nDlgType); }
+
+    // Ends the dialog with IDCANCEL: the printer condition cleared.
+    void CancelDialog();
+    // New texts; lines already wrapped stay as they are.
+    void setDialogTitleText(CString title) { m_strTitle = title; }
+    void setDialogMessageText(CString message) { m_strMessage = message; }
+    void setDialogMessageCode(int code) { m_nMessageCode = code; }
+
+    void KeyUpPressed();
+    void KeyDownPressed();
+    void KeyLeftPressed();
+    void KeyReturnPressed();
+    void StartTimer();
+    void StopTimer();
+
+    int getCurrentPage() const { return m_nCurrentPage; }
+    int getPageCount() const { return m_nPageCount; }
+    const std::vector<CString>& getMessageLines() const { return m_Lines; }
+    const CString& getKeyLineText() const { return m_strKeyLine; }
+    int getAnimationStep() const { return m_nAnimationStep; }
+    int getAnimationPhase() const { return m_nAnimationPhase; }
+
+    BOOL OnInitDialog() override;
+
+protected:
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnPaint();
+    afx_msg void OnBnClickedOk();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void TurnPage(int step);
+    void EndWith(int result);
+    void BuildLinesForMessageString(CDC& dc);
+    void PaintAll(CDC& dc);
+    void PaintIcon(CDC& dc);
+    void PaintLines(CDC& dc);
+    void PaintArrows(CDC& dc);
+    void PaintKeyLine(CDC& dc);
+    void PaintTitle(CDC& dc);
+    void PaintWaitingPoint(CDC& dc, int point, int phase);
+
+    int m_nCurrentPage = 0;
+    int m_nPageCount = 0;
+    int m_nMessageCode = -1;
+    CString m_strTitle;
+    CString m_strMessage;
+    CString m_strKeyLine;
+    TovraMsgCodeDlg_t m_nDlgType;
+    CFont m_Font;
+    UINT_PTR m_nTimerID = 0;
+    int m_nAnimationStep = 0;
+    std::unique_ptr<CResourceImage> m_pIconImage;
+    std::unique_ptr<CResourceImage> m_pKeyImage;
+    std::vector<CString> m_Lines;
+    std::array<CRect, MAX_WAITING_POINTS> m_WaitingPoints;
+    int m_nAnimationPhase = -1; // -1 paint everything, 0 erase points, 1 draw them
+    CRect m_AnimationRect;
+    CRect m_MessageRect;
+};

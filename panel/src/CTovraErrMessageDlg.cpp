@@ -1,0 +1,382 @@
+#include "CTovraErrMessageDlg.h"
+
+#include "MessageLines.h"
+#include "TovraControlsResources.h"
+#include "TovraSupport.h"
+#include "bedrock/CResourceImage.h"
+#include "mfc/WindowDC.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CTovraErrMessageDlg, CEPopup)
+
+BEGIN_MESSAGE_MAP(CTovraErrMessageDlg, CEPopup)
+    ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_BN_CLICKED(IDOK, OnBnClickedOk)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kQuitText = 1514;
+constexpr UINT kResumeText = 1513;
+
+constexpr UINT_PTR kAnimationTimer = 1;
+constexpr UINT kAnimationTickMs = 250;
+
+constexpr int kTextLeft = CTovraErrMessageDlg::MSG_TEXT_LEFT;
+constexpr int kLineTops[CTovraErrMessageDlg::MAX_MSG_LINES_PER_PAGE] = {18, 33, 48};
+constexpr int kKeyLineTop = 48;
+constexpr UINT kLineFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX;
+
+constexpr POINT kUpArrow[] = {{122, 56}, {131, 56}, {127, 52}, {126, 52}, {122, 56}};
+constexpr POINT kDownArrow[] = {{122, 59}, {131, 59}, {127, 63}, {126, 63}, {122, 59}};
+
+// The points of the waiting animation, around the icon's origin.
+constexpr RECT kWaitingPoints[CTovraErrMessageDlg::MAX_WAITING_POINTS] = {
+    {7, 1, 8, 3},     {9, 2, 10, 3},   {11, 3, 12, 4}, {13, 5, 14, 6}, {14, 8, 15, 9},   {13, 10, 14, 11},
+    {11, 12, 12, 13}, {9, 13, 10, 14}, {7, 14, 8, 15}, {5, 13, 6, 14}, {3, 12, 4, 13},   {1, 10, 2, 11},
+    {0, 8, 1, 9},     {1, 5, 2, 6},    {3, 3, 4, 4},   {5, 2, 6, 3},
+};
+
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+
+UINT IconOf(CTovraErrMessageDlg::TovraMsgCodeDlg_t type)
+{
+    if (CTovraErrMessageDlg::isWaitingDlg(type)) {
+        return IDB_WAITING;
+    }
+    if (type >= CTovraErrMessageDlg::MSG_DLG_ICON_A && type <= CTovraErrMessageDlg::MSG_DLG_MISMATCH) {
+        return IDB_OK;
+    }
+    return IDB_INFO;
+}
+
+// Stock pen and brush for the shapes drawn, put back at the end.
+class PenAndBrush {
+public:
+    PenAndBrush(CDC& dc, int pen, int brush)
+        : m_dc(dc), m_pen(dc.SelectStockObject(pen)), m_brush(dc.SelectStockObject(brush))
+    {
+    }
+    ~PenAndBrush()
+    {
+        m_dc.SelectObject(m_brush);
+        m_dc.SelectObject(m_pen);
+    }
+    PenAndBrush(const PenAndBrush&) = delete;
+    PenAndBrush& operator=(const PenAndBrush&) = delete;
+
+private:
+    CDC& m_dc;
+    CGdiObject* m_pen;
+    CGdiObject* m_brush;
+};
+
+} // namespace
+
+CTovraErrMessageDlg::CTovraErrMessageDlg(CWnd* parent, TovraMsgCodeDlg_t type, CString title, CString message)
+    : CEPopup(type == MSG_DLG_MISMATCH ? IDD_MISMATCH_MESSAGE : IDD_MESSAGE_DIALOG, parent), m_strTitle(title),
+      m_strMessage(message), m_nDlgType(type)
+{
+    Init();
+}
+
+CTovraErrMessageDlg::~CTovraErrMessageDlg()
+{
+    StopTimer();
+}
+
+void CTovraErrMessageDlg::Init()
+{
+    TovraSupport::createTovraFont(&m_Font, nullptr);
+    m_pIconImage = std::make_unique<CResourceImage>(IconOf(m_nDlgType));
+    if (m_nDlgType == MSG_DLG_RESUME_QUIT) {
+        m_pKeyImage = std::make_unique<CResourceImage>(IDB_KEY_LEFT);
+        m_strKeyLine = TovraSupport::getLoadStringResource(kQuitText) + L" " +
+                       TovraSupport::getLoadStringResource(kResumeText);
+    }
+    for (int i = 0; i < MAX_WAITING_POINTS; ++i) {
+        m_WaitingPoints[i] = kWaitingPoints[i];
+    }
+    m_AnimationRect.SetRect(116, 1, LCD_SCREEN_WIDTH, 16);
+    m_MessageRect.SetRect(0, 16, LCD_SCREEN_WIDTH, LCD_SCREEN_HEIGHT);
+}
+
+bool CTovraErrMessageDlg::isWaitingDlg(TovraMsgCodeDlg_t type)
+{
+    return type == MSG_DLG_WAIT_A || type == MSG_DLG_WAIT_B || type == MSG_DLG_WAIT_C;
+}
+
+BOOL CTovraErrMessageDlg::OnInitDialog()
+{
+    CEPopup::OnInitDialog();
+    m_nAnimationStep = 0;
+    StartTimer();
+    SetWindowPos(nullptr, -1, -1, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CTovraErrMessageDlg::CancelDialog()
+{
+    EndWith(IDCANCEL);
+}
+
+void CTovraErrMessageDlg::EndWith(int result)
+{
+    StopTimer();
+    if (::IsWindow(m_hWnd)) {
+        EndDialog(result);
+    }
+}
+
+void CTovraErrMessageDlg::StartTimer()
+{
+    m_nAnimationStep = 0;
+    m_nTimerID = SetTimer(kAnimationTimer, kAnimationTickMs);
+}
+
+void CTovraErrMessageDlg::StopTimer()
+{
+    if (m_nTimerID != 0 && ::IsWindow(m_hWnd)) {
+        KillTimer(m_nTimerID);
+    }
+    m_nTimerID = 0;
+    m_nAnimationStep = 0;
+}
+
+void CTovraErrMessageDlg::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    switch (key) {
+    case VK_UP:
+        KeyUpPressed();
+        break;
+    case VK_DOWN:
+        KeyDownPressed();
+        break;
+    case VK_RETURN:
+        KeyReturnPressed();
+        break;
+    case VK_LEFT:
+        KeyLeftPressed();
+        break;
+    case VK_F11:
+        EndWith(IDCANCEL);
+        break;
+    default:
+        break;
+    }
+    CEPopup::OnKeyDown(key, repeat, flags);
+}
+
+void CTovraErrMessageDlg::OnSysKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_MENU) {
+        EndWith(IDCANCEL);
+    }
+    CEPopup::OnSysKeyDown(key, repeat, flags);
+}
+
+void CTovraErrMessageDlg::KeyUpPressed()
+{
+    TurnPage(-1);
+}
+
+void CTovraErrMessageDlg::KeyDownPressed()
+{
+    TurnPage(+1);
+}
+
+void CTovraErrMessageDlg::KeyLeftPressed()
+{
+    EndWith(IDCANCEL);
+}
+
+void CTovraErrMessageDlg::KeyReturnPressed()
+{
+    EndWith(IDOK);
+}
+
+void CTovraErrMessageDlg::OnBnClickedOk()
+{
+    KeyReturnPressed();
+}
+
+// Past the first or last page the page stays and nothing is repainted;
+// a new page repaints the message only, so the animation keeps its points.
+void CTovraErrMessageDlg::TurnPage(int step)
+{
+    const int page = m_nCurrentPage + step;
+    if (page < 1) {
+        m_nCurrentPage = 1;
+    } else if (page > m_nPageCount) {
+        m_nCurrentPage = m_nPageCount;
+    } else {
+        m_nCurrentPage = page;
+        m_nAnimationPhase = -1;
+        InvalidateRect(&m_MessageRect, FALSE);
+    }
+}
+
+// Waiting dialogs erase the points of their icon one a tick for 16 ticks,
+// then put them back one a tick, and so on.
+void CTovraErrMessageDlg::OnTimer(UINT_PTR)
+{
+    if (!isWaitingDlg()) {
+        return;
+    }
+    if (m_nAnimationPhase == -1) {
+        m_nAnimationPhase = 0;
+    } else if (++m_nAnimationStep >= MAX_WAITING_POINTS) {
+        m_nAnimationStep = 0;
+        m_nAnimationPhase ^= 1;
+    }
+    InvalidateRect(&m_AnimationRect, FALSE);
+}
+
+void CTovraErrMessageDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    const int saved = dc.SaveDC();
+    dc.SelectObject(&m_Font);
+    if (!m_strMessage.IsEmpty() && m_Lines.empty()) {
+        BuildLinesForMessageString(dc);
+    }
+    // A tick repaints the animation's square only: one point changes.
+    const RECT& area = dc.m_ps.rcPaint;
+    const bool tickOnly = area.left >= m_AnimationRect.left && area.top >= m_AnimationRect.top &&
+                          area.right <= m_AnimationRect.right && area.bottom <= m_AnimationRect.bottom;
+    if (m_nAnimationPhase != -1 && tickOnly) {
+        PaintWaitingPoint(dc, m_nAnimationStep, m_nAnimationPhase);
+    } else {
+        PaintAll(dc);
+    }
+    dc.RestoreDC(saved);
+}
+
+void CTovraErrMessageDlg::BuildLinesForMessageString(CDC& dc)
+{
+    m_Lines = tovra::WrapMessageLines(m_strMessage, tovra::MeasureIn(dc), MSG_LINE_WIDTHS);
+    m_nCurrentPage = 1;
+    m_nPageCount = tovra::PagesOfLines(static_cast<int>(m_Lines.size()));
+}
+
+void CTovraErrMessageDlg::PaintAll(CDC& dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kWhite);
+    PaintIcon(dc);
+    // A paint of the whole window while the points are animated shows them
+    // as far as the animation has gone.
+    if (m_nAnimationPhase != -1) {
+        for (int point = 0; point < MAX_WAITING_POINTS; ++point) {
+            PaintWaitingPoint(dc, point, point <= m_nAnimationStep ? m_nAnimationPhase : 1 - m_nAnimationPhase);
+        }
+    }
+    if (!m_Lines.empty()) {
+        PaintLines(dc);
+        PaintArrows(dc);
+    }
+    if (m_nDlgType == MSG_DLG_RESUME_QUIT) {
+        PaintKeyLine(dc);
+    }
+    PaintTitle(dc);
+}
+
+// The icon in inverse video at the top right: the waiting icon shows as a
+// black square, from which the animation erases its points.
+void CTovraErrMessageDlg::PaintIcon(CDC& dc)
+{
+    if (m_pIconImage->IsNull()) {
+        return;
+    }
+    const int left = LCD_SCREEN_WIDTH - m_pIconImage->GetWidth();
+    m_pIconImage->BitBlt(dc, left, 0, SRCCOPY);
+    m_pIconImage->BitBlt(dc, left, 0, NOTSRCCOPY);
+}
+
+void CTovraErrMessageDlg::PaintLines(CDC& dc)
+{
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(kWhite);
+    dc.SetTextColor(kBlack);
+    const int first = (m_nCurrentPage - 1) * MAX_MSG_LINES_PER_PAGE;
+    for (int row = 0; row < MAX_MSG_LINES_PER_PAGE; ++row) {
+        const int index = first + row;
+        if (index < 0 || index >= static_cast<int>(m_Lines.size())) {
+            continue;
+        }
+        CRect box(kTextLeft, kLineTops[row], LCD_SCREEN_WIDTH, kLineTops[row] + MSG_LINE_HEIGHT);
+        dc.FillSolidRect(&box, kWhite);
+        dc.DrawText(m_Lines[index], &box, kLineFormat);
+    }
+}
+
+// The up arrow on every page but the first, the down arrow on every page but
+// the last; none for a single page.
+void CTovraErrMessageDlg::PaintArrows(CDC& dc)
+{
+    if (m_nPageCount == 1) {
+        return;
+    }
+    PenAndBrush black(dc, BLACK_PEN, BLACK_BRUSH);
+    if (m_nCurrentPage > 1) {
+        dc.Polygon(kUpArrow, static_cast<int>(std::size(kUpArrow)));
+    }
+    if (m_nCurrentPage < m_nPageCount) {
+        dc.Polygon(kDownArrow, static_cast<int>(std::size(kDownArrow)));
+    }
+}
+
+// The key line under a black line at y 48: the left-key picture and its
+// text, centred below the line so that it never cuts the text.
+void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
+{
+    int textLeft = 0;
+    if (m_pKeyImage && !m_pKeyImage->IsNull()) {
+        m_pKeyImage->BitBlt(dc, kTextLeft, kKeyLineTop, SRCCOPY);
+        textLeft = m_pKeyImage->GetWidth();
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kBlack);
+    const CSize extent = dc.GetTextExtent(m_strKeyLine);
+    CRect box(textLeft, kKeyLineTop, textLeft + extent.cx, LCD_SCREEN_HEIGHT);
+    dc.DrawText(m_strKeyLine, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    PenAndBrush black(dc, BLACK_PEN, BLACK_BRUSH);
+    dc.MoveTo(0, kKeyLineTop);
+    dc.LineTo(LCD_SCREEN_WIDTH, kKeyLineTop);
+}
+
+// The title in white on black from (3, 2), framed in black up to the icon;
+// a title too long for that space is cut at the icon.
+void CTovraErrMessageDlg::PaintTitle(CDC& dc)
+{
+    const int iconLeft = LCD_SCREEN_WIDTH - (m_pIconImage->IsNull() ? 0 : m_pIconImage->GetWidth());
+    const CSize extent = dc.GetTextExtent(m_strTitle);
+    const int right = std::min<int>(kTextLeft + extent.cx, iconLeft);
+    if (!m_strTitle.IsEmpty()) {
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kBlack);
+        dc.SetTextColor(kWhite);
+        CRect box(kTextLeft, 2, right, 2 + extent.cy);
+        dc.DrawText(m_strTitle, &box, DT_NOPREFIX | DT_SINGLELINE);
+    }
+    PenAndBrush frame(dc, BLACK_PEN, WHITE_BRUSH);
+    dc.Rectangle(kTextLeft, 0, right, 2);
+    dc.Rectangle(kTextLeft, 15, right, 16);
+    dc.Rectangle(right, 0, iconLeft, 16);
+    dc.Rectangle(0, 0, kTextLeft, 16);
+}
+
+void CTovraErrMessageDlg::PaintWaitingPoint(CDC& dc, int point, int phase)
+{
+    PenAndBrush ink(dc, phase == 1 ? BLACK_PEN : WHITE_PEN, phase == 1 ? BLACK_BRUSH : WHITE_BRUSH);
+    CRect rect(m_WaitingPoints[point]);
+    rect.OffsetRect(m_AnimationRect.left, m_AnimationRect.top);
+    dc.Rectangle(&rect);
+}

@@ -1,0 +1,136 @@
+// The word wrap of the message dialogs, measured in a fixed-width font of
+// four pixels a character: a line of the message dialog holds 32
+// characters (129 pixels), its third line 29 (118 pixels).
+#include "CTovraErrMessageDlg.h"
+#include "MessageLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCharWidth = 4;
+
+int FixedWidth(std::wstring_view text)
+{
+    return kCharWidth * static_cast<int>(text.size());
+}
+
+std::vector<std::wstring> Wrap(const std::wstring& text,
+                               tovra::LineWidths widths = CTovraErrMessageDlg::MSG_LINE_WIDTHS)
+{
+    std::vector<std::wstring> lines;
+    for (const CString& line : tovra::WrapMessageLines(CString(text), FixedWidth, widths)) {
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+std::wstring Repeat(const std::wstring& text, int times)
+{
+    std::wstring out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// What the lines must hold together: the text without its line breaks.
+std::wstring Joined(const std::vector<std::wstring>& lines)
+{
+    std::wstring all;
+    for (const std::wstring& line : lines) {
+        all += line;
+    }
+    return all;
+}
+
+std::wstring WithoutBreaks(std::wstring text)
+{
+    for (size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;) {
+        text.erase(at, 2);
+    }
+    return text;
+}
+
+struct WrapCase {
+    const char* what;
+    std::wstring text;
+    std::vector<std::wstring> lines;
+};
+
+const std::wstring kText9206 =
+    L"Media is not loaded correctly.\r\n\r\n1. Insert media.\r\n\r\n\r\n2. Feed media from top of roll until it "
+    L"sits just past the black rubber roller.\r\n\r\n\r\n3. Verify guides are positioned to media edge.\r\n\r\n";
+
+TEST(MessageLines, WrapTable)
+{
+    const std::wstring longWord(300, L'x');
+    const WrapCase cases[] = {
+        {"one break", L"A\r\nB", {L"A", L"B"}},
+        {"two breaks", L"A\r\n\r\nB", {L"A", L"B"}},
+        {"three breaks", L"A\r\n\r\n\r\nB", {L"A", L"B"}},
+        {"four breaks", L"A" + Repeat(L"\r\n", 4) + L"B", {L"A", L"", L"B"}},
+        {"five breaks", L"A" + Repeat(L"\r\n", 5) + L"B", {L"A", L"", L"B"}},
+        {"six breaks", L"A" + Repeat(L"\r\n", 6) + L"B", {L"A", L"", L"B"}},
+        {"seven breaks", L"A" + Repeat(L"\r\n", 7) + L"B", {L"A", L"", L"", L"B"}},
+        {"eight breaks", L"A" + Repeat(L"\r\n", 8) + L"B", {L"A", L"", L"", L"B"}},
+        {"nine breaks", L"A" + Repeat(L"\r\n", 9) + L"B", {L"A", L"", L"", L"B"}},
+        {"one trailing break", L"A\r\n", {L"A"}},
+        {"two trailing breaks", L"A\r\n\r\n", {L"A", L""}},
+        {"four trailing breaks", L"A" + Repeat(L"\r\n", 4), {L"A", L""}},
+        {"five trailing breaks", L"A" + Repeat(L"\r\n", 5), {L"A", L"", L""}},
+        {"the drawn width: 132 pixels are two lines",
+         L"aaaa bbbb cccc dddd eeee ffff ggg",
+         {L"aaaa bbbb cccc dddd eeee ffff ", L"ggg"}},
+        {"a full first line", L"aaaa bbbb cccc dddd eeee ffff gg", {L"aaaa bbbb cccc dddd eeee ffff gg"}},
+        {"the third line is narrower",
+         Repeat(L"wwwwwww ", 12),
+         {L"wwwwwww wwwwwww wwwwwww wwwwwww ", L"wwwwwww wwwwwww wwwwwww wwwwwww ", L"wwwwwww wwwwwww wwwwwww ",
+          L"wwwwwww "}},
+        {"a trailing blank keeps the last line",
+         L"Label does not match installed media size. ",
+         {L"Label does not match installed ", L"media size. "}},
+        {"an over-wide word stands alone", L"Go " + std::wstring(40, L'y') + L" now",
+         {L"Go ", std::wstring(40, L'y') + L" ", L"now"}},
+        {"300 characters without a blank", longWord, {L"", longWord}},
+        {"a lone carriage return is a blank", L"abc\rdef", {L"abc def"}},
+        {"a lone carriage return alone", L"\r", {L" "}},
+        {"a lone line feed is a blank", L"abc\n\r\ndef", {L"abc ", L"def"}},
+        {"text 9206",
+         kText9206,
+         {L"Media is not loaded correctly.", L"1. Insert media.", L"2. Feed media from top of ",
+          L"roll until it sits just past ", L"the black rubber roller.", L"3. Verify guides are ",
+          L"positioned to media edge.", L""}},
+        {"text 9199",
+         L"Printer not ready.\r\n\r\n\r\nClose and latch ribbon cover, or move cutter to operational position.",
+         {L"Printer not ready.", L"Close and latch ribbon cover, ", L"or move cutter to ",
+          L"operational position."}},
+    };
+    for (const WrapCase& c : cases) {
+        const std::vector<std::wstring> lines = Wrap(c.text);
+        EXPECT_EQ(lines, c.lines) << c.what;
+        std::wstring expected = WithoutBreaks(c.text);
+        std::replace(expected.begin(), expected.end(), L'\r', L' ');
+        std::replace(expected.begin(), expected.end(), L'\n', L' ');
+        EXPECT_EQ(Joined(lines), expected) << c.what << ": a word was lost";
+    }
+}
+
+TEST(MessageLines, PagesOfThreeLinesCountTheEmptyLastLine)
+{
+    EXPECT_EQ(tovra::PagesOfLines(0), 0);
+    EXPECT_EQ(tovra::PagesOfLines(3), 1);
+    EXPECT_EQ(tovra::PagesOfLines(4), 2);
+    EXPECT_EQ(tovra::PagesOfLines(static_cast<int>(Wrap(kText9206).size())), 3);
+}
+
+TEST(MessageLines, AnEmptyMessageHasNoLines)
+{
+    EXPECT_TRUE(Wrap(L"").empty());
+}
+
+} // namespace
