@@ -71,7 +71,7 @@ void Count(int& result, bool done)
 // A copy over an existing target, in chunks that show in the progress
 // pop-up when there is one; one refused because the target is there (error
 // 183) never counts as a failure.
-void CopyOne(const CString& from, const CString& to, int& result, CTovraPopupMsgDlg* progress = nullptr)
+void CopyOne(const CString& from, const CString& to, int& result, CTovraPopupMsgDlg* progress)
 {
     const BOOL copied = progress ? CopyFileEx(from, to, TovraSupport::CopyProgressRoutine, progress, nullptr, 0)
                                  : CopyFile(from, to, FALSE);
@@ -80,6 +80,27 @@ void CopyOne(const CString& from, const CString& to, int& result, CTovraPopupMsg
     } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
         Count(result, false);
     }
+}
+
+enum class EntriesAre { Paths, Names };
+
+// Copies every entry into destFolder under its name: from srcFolder when one
+// is given, else from the entry's own path. A path is named by its last name
+// and skipped when it has none; names are taken as they stand, none skipped.
+int CopyInto(const CArray<CString>& entries, const CString& destFolder, const CString* srcFolder,
+             CTovraPopupMsgDlg* progress, EntriesAre kind = EntriesAre::Paths)
+{
+    const CString to = WithoutTrailingBackslash(destFolder);
+    const CString from = srcFolder ? WithoutTrailingBackslash(*srcFolder) : CString();
+    int result = 0;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+        const CString name = kind == EntriesAre::Names ? entries[i] : TovraSupport::getOnlyFileName(entries[i]);
+        if (kind == EntriesAre::Paths && name.IsEmpty()) {
+            continue;
+        }
+        CopyOne(srcFolder ? from + L"\\" + name : entries[i], to + L"\\" + name, result, progress);
+    }
+    return result;
 }
 
 } // namespace
@@ -168,46 +189,23 @@ int TovraSupport::DeleteFiles(const CArray<CString>& paths)
 
 int TovraSupport::CopyFiles(const CArray<CString>& paths, CString& destFolder)
 {
-    return CopyFiles(paths, destFolder, nullptr);
+    return CopyInto(paths, destFolder, nullptr, nullptr);
 }
 
 int TovraSupport::CopyFiles(const CArray<CString>& names, CString& destFolder, CString& srcFolder)
 {
-    const CString to = WithoutTrailingBackslash(destFolder);
-    const CString from = WithoutTrailingBackslash(srcFolder);
-    int result = 0;
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        CopyOne(from + L"\\" + names[i], to + L"\\" + names[i], result);
-    }
-    return result;
+    return CopyInto(names, destFolder, &srcFolder, nullptr, EntriesAre::Names);
 }
 
 int TovraSupport::CopyFiles(const CArray<CString>& paths, CString& destFolder, CTovraPopupMsgDlg* progress)
 {
-    const CString folder = WithoutTrailingBackslash(destFolder);
-    int result = 0;
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-        const CString name = getOnlyFileName(paths[i]);
-        if (!name.IsEmpty()) {
-            CopyOne(paths[i], folder + L"\\" + name, result, progress);
-        }
-    }
-    return result;
+    return CopyInto(paths, destFolder, nullptr, progress);
 }
 
 int TovraSupport::CopyFiles(const CArray<CString>& paths, CString& destFolder, CString& srcFolder,
                             CTovraPopupMsgDlg* progress)
 {
-    const CString to = WithoutTrailingBackslash(destFolder);
-    const CString from = WithoutTrailingBackslash(srcFolder);
-    int result = 0;
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-        const CString name = getOnlyFileName(paths[i]);
-        if (!name.IsEmpty()) {
-            CopyOne(from + L"\\" + name, to + L"\\" + name, result, progress);
-        }
-    }
-    return result;
+    return CopyInto(paths, destFolder, &srcFolder, progress);
 }
 
 CString TovraSupport::GetAvailDiskSpace(CString folder, EDiskSpace kind)
