@@ -116,7 +116,10 @@ int RunApplication()
         return 1;
     }
     if (!app->InitInstance()) {
-        return app->ExitInstance();
+        // A dialog-based program ran its loop inside InitInstance; the quit
+        // that ended it (passed on by the modal loop) gives the status.
+        const int status = app->ExitInstance();
+        return detail::TakePendingQuit().value_or(status);
     }
     return app->Run();
 }

@@ -230,6 +230,10 @@ Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
 {
     for (;;) {
         if (TakePosted(msg)) {
+            // WM_QUIT posted to a window ends the loop as PostQuitMessage does.
+            if (msg.message == WM_QUIT) {
+                return Fetched::Quit;
+            }
             g_spin.Note();
             return Fetched::Message;
         }
@@ -294,6 +298,15 @@ void PostInput(UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers)
     queued.input = true;
     queued.modifiers = modifiers;
     Enqueue(queued);
+}
+
+std::optional<int> TakePendingQuit()
+{
+    MSG msg;
+    if (TakeQuit(msg)) {
+        return static_cast<int>(msg.wParam);
+    }
+    return std::nullopt;
 }
 
 void PostQuit(int exitCode)

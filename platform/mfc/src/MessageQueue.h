@@ -25,6 +25,8 @@ bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // with the modifiers held (MessageLoop.h's KeyModifiers).
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers = 0);
 void PostQuit(int exitCode);
+// The exit code of a quit that no loop has taken yet, which it takes.
+std::optional<int> TakePendingQuit();
 bool PeekPosted(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
 
 // Windows whose messages may be posted (kept for other threads' posts).

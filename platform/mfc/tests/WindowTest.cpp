@@ -416,6 +416,32 @@ TEST_F(Timers, QuitEndsEveryModalLoopAndReachesTheOutermostLoop)
     EXPECT_EQ(mfc::LastQuitCode(), 3);
 }
 
+// A dialog-based program: its loop is the dialog's, run inside InitInstance.
+class DialogProgram : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        CDialog dialog(kPlainDialog);
+        m_pMainWnd = &dialog;
+        ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            AfxGetMainWnd()->PostMessage(WM_QUIT, 3);
+        });
+        m_result = dialog.DoModal();
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    INT_PTR m_result = 0;
+};
+
+TEST_F(Timers, QuitPostedToTheWindowEndsADialogProgramWithItsCode)
+{
+    DialogProgram program;
+    EXPECT_EQ(mfc::RunApplication(), 3);
+    EXPECT_EQ(program.m_result, -1);
+    EXPECT_EQ(mfc::RunUntilIdle(), mfc::LoopEnd::Idle) << "the quit was left for the next loop";
+}
+
 class DialogKeys : public Messages {};
 
 class KeepsOpenOnOk : public CDialog {
