@@ -51,7 +51,12 @@ void CEStatic::ButtonDownHandler(ButtonDownFn handler, void* user)
 void CEStatic::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client = PaintBackground(dc);
+    CRect client;
+    if (m_dontDrawBackground) {
+        GetClientRect(&client);
+    } else {
+        client = PaintBackground(dc);
+    }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(CurrentTextColor());
     CString text;

@@ -20,6 +20,10 @@ public:
     // Where the text sits in the label.
     void TextAlignment(int alignment) { m_alignment = alignment; Repaint(); }
     int TextAlignment() const { return m_alignment; }
+    // The label leaves its background alone (a window it hosts covers it)
+    // and paints only its text.
+    void DontDrawBackground(bool dont) { m_dontDrawBackground = dont; Repaint(); }
+    bool DontDrawBackground() const { return m_dontDrawBackground; }
 
 protected:
     afx_msg void OnPaint();
@@ -31,6 +35,7 @@ private:
     ButtonDownFn m_buttonDown = nullptr;
     void* m_buttonDownUser = nullptr;
     int m_alignment = Align_Left;
+    bool m_dontDrawBackground = false;
 };
 
 class CEEdit : public CEdit, public CEControl {
