@@ -65,6 +65,12 @@ void SetRebootHandler(std::function<void()> handler)
 bool PostPrinterMessage(UINT code)
 {
     const HWND window = CEPrinter::GetMessagingWindow();
+    if (window && !::IsWindow(window)) {
+        // The window is gone: no code reaches it, nor a later window that
+        // might take its place.
+        CEPrinter::SetMessagingWindow(nullptr);
+        return false;
+    }
     return window && ::PostMessage(window, kPrinterMessage, code, 0);
 }
 

@@ -61,6 +61,7 @@ TEST_F(PrinterObject, PrinterCodesArriveAsPostedMessagesAtTheMessagingWindow)
     CEPrinter::SetMessagingWindow(window.m_hWnd);
     window.DestroyWindow();
     EXPECT_FALSE(bedrock::PostPrinterMessage(devices::PEBCoverClosed));
+    EXPECT_EQ(CEPrinter::GetMessagingWindow(), nullptr) << "the printer still names a window that is gone";
     mfc::RunUntilIdle();
     EXPECT_EQ(window.m_codes.size(), 2u);
 }

@@ -12,8 +12,9 @@ namespace bedrock {
 // The message the messaging window receives, with the code in wParam.
 constexpr UINT kPrinterMessage = WM_APP + 0x800;
 // Posts a printer message code to the messaging window; false when there is
-// none (the code is dropped). The print engine's codes come here, and any
-// simulated device or test may raise one.
+// none (the code is dropped). A messaging window that was destroyed is
+// forgotten. The print engine's codes come here, and any simulated device or
+// test may raise one.
 bool PostPrinterMessage(UINT code);
 } // namespace bedrock
 
