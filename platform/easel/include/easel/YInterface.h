@@ -36,7 +36,7 @@ public:
     // The application object is not used here; the print interface receives
     // the print jobs (none: jobs go nowhere and StartPrint fails).
     YInterface(void* application = nullptr, easel::LabelPrinter* printInterface = nullptr, void* reserved = nullptr);
-    ~YInterface();
+    virtual ~YInterface();
     YInterface(const YInterface&) = delete;
     YInterface& operator=(const YInterface&) = delete;
 
@@ -45,7 +45,7 @@ public:
     int GetUnitsPerInch() const { return m_printer.unitsPerInch; }
     // The printable length (along the feed) and the printable width (across
     // the print head).
-    void GetPrinterPrintableArea(int& length, int& width) const;
+    virtual void GetPrinterPrintableArea(int& length, int& width) const;
     const easel::PrinterProfile& GetPrinterProfile() const { return m_printer; }
     // A resolution, drawing unit or media of another printer; values below 1
     // are refused.
@@ -53,17 +53,18 @@ public:
 
     // The printer object: the printer driver (printerName, or "PRN1:" when
     // empty) gives the resolution, the print head and the media loaded. FALSE,
-    // and the profile kept, when no driver answers.
+    // and the profile kept, when no driver answers. What the supply and colour
+    // operations below answer, a test may answer in their place.
     BOOL CreateNewPrinterObj(const CString& printerName);
     // Reads the printer's supplies again (with fullStatus, the profile too):
     // nonzero when the label stock or the ribbon changed since the last read.
-    int UpdatePrinterStatus(int fullStatus);
+    virtual int UpdatePrinterStatus(int fullStatus);
     // The orientation the printer prints in (nonzero: portrait, the label's x
     // across the print head), and the text direction of the media loaded: 90
     // for media loaded as made, 0 for media loaded turned.
-    void SetPrinterOrient(int portrait);
+    virtual void SetPrinterOrient(int portrait);
     int GetPrinterOrient() const { return m_printerPortrait; }
-    int GetPrinterDefaultTextDirection() const;
+    virtual int GetPrinterDefaultTextDirection() const;
     // The supplies' gauges, from the memory cells: starting and remaining
     // amounts; 0 without a printer object.
     int GetPrinterSupplyStarting() const;
@@ -73,27 +74,27 @@ public:
 
     // Colours of a one-colour printer: the label stock's colour (white unless
     // its cell says), a black ribbon, and no spot or process colours.
-    COLORREF GetPrinterLabelColor() const;
-    void GetRibbonAndPrinterColors(COLORREF& printer, COLORREF& ribbon) const;
-    int GetPrinterCurrentRibbonColorCount() const { return 1; }
-    BOOL GetPrinterCurrentRibbonColorInfo(int index, COLORREF& color, CString& name) const;
-    BOOL IsPrinterSpotColor(int reserved) const { return TRUE; }
-    BOOL GetSpotAndProcessColorMismatch() const { return FALSE; }
-    BOOL GetXYObjectMismatch() const { return FALSE; }
-    void PrepareForRibbonChangeComparison() {}
-    void SendColorInfoToPrinterDLL() {}
-    void UpdateAllCutObjectsToPrintObjects(int labelIndex, POSITION position) {}
-    void SetCurrentLabelColor(COLORREF color);
-    void SetLabelRibbonColorForAllObjects(int labelIndex, POSITION position, COLORREF color, int refresh);
+    virtual COLORREF GetPrinterLabelColor() const;
+    virtual void GetRibbonAndPrinterColors(COLORREF& printer, COLORREF& ribbon) const;
+    virtual int GetPrinterCurrentRibbonColorCount() const { return 1; }
+    virtual BOOL GetPrinterCurrentRibbonColorInfo(int index, COLORREF& color, CString& name) const;
+    virtual BOOL IsPrinterSpotColor(int reserved) const { return TRUE; }
+    virtual BOOL GetSpotAndProcessColorMismatch() const { return FALSE; }
+    virtual BOOL GetXYObjectMismatch() const { return FALSE; }
+    virtual void PrepareForRibbonChangeComparison() {}
+    virtual void SendColorInfoToPrinterDLL() {}
+    virtual void UpdateAllCutObjectsToPrintObjects(int labelIndex, POSITION position) {}
+    virtual void SetCurrentLabelColor(COLORREF color);
+    virtual void SetLabelRibbonColorForAllObjects(int labelIndex, POSITION position, COLORREF color, int refresh);
     // Mismatch bits of the printer's media against a size in dots (width
     // across the print head, length along the feed, either way round) and a
     // label colour: 1 the width, 2 the length, 4 the colour differs. With
     // useLabel, the size and colour are the label's (labelIndex) and the
     // media is the printer's; without, they are the printer's as read before.
-    int ComparePrinterDataToLabel(int width, int length, COLORREF color, int useLabel, int labelIndex,
+    virtual int ComparePrinterDataToLabel(int width, int length, COLORREF color, int useLabel, int labelIndex,
                                   POSITION position) const;
     // Whether the label (labelIndex) has the size of the media loaded.
-    BOOL IsLabelStandardSize(int labelIndex) const;
+    virtual BOOL IsLabelStandardSize(int labelIndex) const;
 
     // Label.
     // Starts an empty label: width and length in drawing units, 0 for the
@@ -122,7 +123,8 @@ public:
     // The label's page as it is viewed, in drawing units: width across the
     // print head and length for a portrait label, turned for a landscape one.
     // With printable, the width is the printer's printable width.
-    void GetLabelSize(int labelIndex, CSize& size, int printable, int reserved, POSITION position, int option) const;
+    virtual void GetLabelSize(int labelIndex, CSize& size, int printable, int reserved, POSITION position,
+                              int option) const;
     // A label file written by SaveToFile, held beside the current label as
     // label 1 until DeleteTempLabel; FALSE when it cannot be read.
     BOOL SetTempLabel(const CString& cePath);
