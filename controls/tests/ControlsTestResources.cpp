@@ -1,0 +1,19 @@
+#include "ControlsTestResources.h"
+
+#include "mfc/ResourceModule.h"
+#include "mfc/WinUser.h"
+
+namespace {
+
+const mfc::DialogTemplate kDialogs[] = {
+    {.id = kMainWindowDialog,
+     .style = WS_POPUP | WS_VISIBLE,
+     .cx = 88,
+     .cy = 42,
+     .controls = {{.className = L"STATIC", .id = kFirstLabel, .text = L"one", .x = 4, .y = 4, .cx = 30, .cy = 10},
+                  {.className = L"STATIC", .id = kSecondLabel, .text = L"two", .x = 4, .y = 20, .cx = 30, .cy = 10}}},
+};
+
+const mfc::ResourceModule kResources{{.dialogs = kDialogs}};
+
+} // namespace

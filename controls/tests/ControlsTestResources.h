@@ -1,0 +1,9 @@
+// Resources of the control library's tests.
+#pragma once
+
+#include "wince/WinTypes.h"
+
+// The test's main window: the whole LCD with two labels on it.
+constexpr UINT kMainWindowDialog = 102;
+constexpr UINT kFirstLabel = 1001;
+constexpr UINT kSecondLabel = 1002;
