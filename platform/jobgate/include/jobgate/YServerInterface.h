@@ -2,23 +2,123 @@
 // that the settings select and hands them to the job road. The main window
 // stops it when it goes, and suspends it while the panel prints a job of its
 // own, so that no host job starts in between.
+//
+// The printer's host ports are TCP ports on 127.0.0.1 here: "COM3:" (the USB
+// device port) and "COM2:" (the serial port), numbered in "hostports.ini" of
+// the device folder (COM3 = 9100, COM2 = 9101 when it names none; 0 lets the
+// system choose). The spool file ("\SD\Store\ktrdata.prn") is taken whenever
+// a host closes it, and once at start. Connections are served one after
+// another, as a serial port would; each connection, like the spool file, is
+// one host job, handed whole to the job sink once the host has closed it. The
+// server posts its status codes to the window it was started with: 3 as a
+// host job begins, 4 once it has been handed on.
+//
+// One thread: the server waits on its sockets through the message loop.
 #pragma once
+
+#include "mfc/CString.h"
+#include "wince/WinTypes.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CWnd;
+
+namespace jobgate {
+class HostPort;
+class SpoolFile;
+} // namespace jobgate
+
+// The system the server runs on.
+enum platform_t : int { PLATFORM_PC = 0, PLATFORM_ARM = 2 };
+
+// Which port a server serves.
+enum connection_t : int { CONNECTION_SERIAL = 1, CONNECTION_USB = 2, CONNECTION_SPOOL_FILE = 4 };
+
+// Status codes of the script message that the server posts.
+constexpr WPARAM SERVER_MSG_HOST_JOB_STARTED = 3;
+constexpr WPARAM SERVER_MSG_HOST_JOB_ENDED = 4;
 
 class YServerInterface {
 public:
-    YServerInterface();
+    // Where every host job goes, whole: the program's entry sets it to the
+    // job intake. A job that comes while no sink is set is dropped with a log line.
+    using HostJobSink = std::function<void(const BYTE* data, int length)>;
+    static void SetHostJobSink(HostJobSink sink);
+
+    // The largest host job taken; a connection or spool file that grows past
+    // it is dropped (the connection closed) with a line in the server's log.
+    static constexpr std::size_t kDefaultMaxJobBytes = 16 * 1024 * 1024;
+
+    explicit YServerInterface(platform_t platform = PLATFORM_ARM);
     virtual ~YServerInterface();
     YServerInterface(const YServerInterface&) = delete;
     YServerInterface& operator=(const YServerInterface&) = delete;
 
-    // Ends serving the port (starting it is the print server's own).
+    // The "software  /  firmware" text the host may ask for.
+    void SetVersionString(const CString& version) { m_version = version; }
+    const CString& VersionString() const { return m_version; }
+
+    // Serves port (a host port name, or the spool file's Windows CE path for
+    // CONNECTION_SPOOL_FILE) and posts status codes to window with
+    // messageId. The cut setting is read through its address while the
+    // server runs. False, with a line in the log, when the port cannot be
+    // served (a TCP port in use, a spool folder that cannot be watched).
+    virtual bool StartServer(connection_t connection, const CString& port, DWORD baudRate, const CString& options,
+                             CWnd* window, UINT messageId, int* cutSetting);
+    // Ends serving the port; a host job under way is dropped. It can be
+    // started again.
     virtual void StopServer();
-    // Holds host jobs back until ResumeServer.
+    // Holds host jobs back (nothing is read) until ResumeServer.
     virtual void SuspendServer();
     virtual void ResumeServer();
+    // The panel reports a printer fault (and whether it cancelled the job).
+    virtual void HaveFirmwareError(bool cancelled, int code);
 
+    bool IsStarted() const { return m_started; }
     bool IsSuspended() const { return m_suspended; }
+    platform_t Platform() const { return m_platform; }
+    connection_t Connection() const { return m_connection; }
+    const CString& Port() const { return m_port; }
+    DWORD BaudRate() const { return m_baudRate; }
+    // The TCP port in use on 127.0.0.1; 0 when no host port is served.
+    int ListeningPort() const;
+    // The cut setting as the panel has it now; -1 when none was given.
+    int CutSetting() const { return m_cutSetting ? *m_cutSetting : -1; }
+    bool LastJobCancelled() const { return m_lastCancelled; }
+    int LastFirmwareError() const { return m_lastErrorCode; }
+
+    void SetMaxJobBytes(std::size_t bytes) { m_maxJobBytes = bytes; }
+    std::size_t MaxJobBytes() const { return m_maxJobBytes; }
 
 protected:
     bool m_suspended = false;
+
+private:
+    // What the port reports: a job's first bytes, then the job whole (or
+    // nothing, when it was dropped).
+    void JobStarted();
+    void JobEnded(std::optional<std::vector<BYTE>> job);
+    void Post(WPARAM code);
+    bool ServePort();
+    void Hold(bool held);
+
+    platform_t m_platform;
+    connection_t m_connection = CONNECTION_USB;
+    CString m_port;
+    DWORD m_baudRate = 0;
+    CString m_options;
+    CWnd* m_pWindow = nullptr;
+    UINT m_nMessageId = 0;
+    int* m_cutSetting = nullptr;
+    CString m_version;
+    bool m_started = false;
+    bool m_lastCancelled = false;
+    int m_lastErrorCode = 0;
+    std::size_t m_maxJobBytes = kDefaultMaxJobBytes;
+    std::unique_ptr<jobgate::HostPort> m_hostPort;
+    std::unique_ptr<jobgate::SpoolFile> m_spoolFile;
 };

@@ -1,0 +1,167 @@
+#include "HostPort.h"
+
+#include "ServerLog.h"
+
+#include "mfc/MessageLoop.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace jobgate {
+
+namespace {
+
+// Room for every host that connects while one is served.
+constexpr int kBacklog = 128;
+constexpr size_t kReadChunk = 64 * 1024;
+
+std::string Why()
+{
+    return std::strerror(errno);
+}
+
+} // namespace
+
+HostPort::HostPort(PortEvents events) : m_events(std::move(events)) {}
+
+HostPort::~HostPort()
+{
+    if (m_connection >= 0) {
+        EndConnection("the server stopped");
+    }
+    UnwatchSockets();
+    if (m_listener >= 0) {
+        close(m_listener);
+    }
+}
+
+bool HostPort::Listen(const std::string& name, int tcpPort)
+{
+    m_name = name;
+    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_listener < 0) {
+        LogServer(name + " no socket: " + Why());
+        return false;
+    }
+    const int on = 1;
+    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Host data is outside input: only this machine may send it.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(tcpPort));
+    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_listener, kBacklog) != 0) {
+        LogServer(name + " cannot listen on 127.0.0.1:" + std::to_string(tcpPort) + ": " + Why() +
+                  "; host jobs cannot reach the printer");
+        close(m_listener);
+        m_listener = -1;
+        return false;
+    }
+    socklen_t length = sizeof address;
+    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_tcpPort = ntohs(address.sin_port);
+    LogServer(name + " listening on 127.0.0.1:" + std::to_string(m_tcpPort));
+    WatchSockets();
+    return true;
+}
+
+void HostPort::Hold(bool held)
+{
+    m_held = held;
+    if (held) {
+        UnwatchSockets();
+    } else {
+        WatchSockets();
+    }
+}
+
+void HostPort::WatchSockets()
+{
+    UnwatchSockets();
+    if (m_held) return;
+    if (m_connection >= 0) {
+        m_source = mfc::AddInputSource(m_connection, [this] { Read(); });
+    } else if (m_listener >= 0) {
+        m_source = mfc::AddInputSource(m_listener, [this] { Accept(); });
+    }
+}
+
+void HostPort::UnwatchSockets()
+{
+    if (m_source != 0) {
+        mfc::RemoveInputSource(m_source);
+        m_source = 0;
+    }
+}
+
+void HostPort::Accept()
+{
+    const int connection = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (connection < 0) {
+        return; // the host gave up meanwhile; the next one is still waiting
+    }
+    m_connection = connection;
+    m_jobStarted = false;
+    WatchSockets();
+}
+
+void HostPort::Read()
+{
+    const size_t old = m_job.size();
+    const size_t room = m_events.maxJobBytes() - std::min(old, m_events.maxJobBytes());
+    // One byte more than the room, to see a job that is too large.
+    m_job.resize(old + std::min(kReadChunk, room + 1));
+    const ssize_t got = recv(m_connection, m_job.data() + old, m_job.size() - old, 0);
+    m_job.resize(old + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
+        EndConnection("the connection broke (" + Why() + ")");
+        return;
+    }
+    if (got == 0) {
+        EndConnection({});
+        return;
+    }
+    if (!m_jobStarted) {
+        m_jobStarted = true;
+        m_events.started();
+    }
+    if (m_job.size() > m_events.maxJobBytes()) {
+        EndConnection("the job is larger than the " + std::to_string(m_events.maxJobBytes()) +
+                      " bytes a host job may hold");
+    }
+}
+
+void HostPort::EndConnection(const std::string& dropReason)
+{
+    UnwatchSockets();
+    if (!dropReason.empty()) {
+        LogServer(m_name + " " + dropReason + "; " + std::to_string(m_job.size()) +
+                  " bytes of the host job were not printed");
+        // A reset tells the host that its job was not taken.
+        const linger reset{1, 0};
+        setsockopt(m_connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    close(m_connection);
+    m_connection = -1;
+    std::optional<HostJob> job;
+    if (dropReason.empty()) {
+        job = std::exchange(m_job, {});
+    }
+    HostJob().swap(m_job);
+    const bool started = std::exchange(m_jobStarted, false);
+    WatchSockets();
+    if (started) {
+        m_events.ended(std::move(job));
+    }
+}
+
+} // namespace jobgate

@@ -1,0 +1,48 @@
+// A host port served as a TCP port on 127.0.0.1: one connection at a time
+// (the others wait, as on a serial line), each connection one host job,
+// gathered until the host closes it. A connection that breaks, or grows past
+// the largest job, is dropped whole, so nothing of it reaches the next job.
+#pragma once
+
+#include "PortEvents.h"
+
+#include <string>
+
+namespace jobgate {
+
+class HostPort {
+public:
+    explicit HostPort(PortEvents events);
+    ~HostPort();
+    HostPort(const HostPort&) = delete;
+    HostPort& operator=(const HostPort&) = delete;
+
+    // Listens on 127.0.0.1:tcpPort (0: a free port); false, with a log line,
+    // when it cannot (the port is in use).
+    bool Listen(const std::string& name, int tcpPort);
+    // The port listened on.
+    int TcpPort() const { return m_tcpPort; }
+    // While held, nothing is accepted or read.
+    void Hold(bool held);
+
+private:
+    void Accept();
+    void Read();
+    // Ends the connection; the job goes on whole, or is dropped with why.
+    void EndConnection(const std::string& dropReason);
+    // Waits on the listener between connections, on the connection during one.
+    void WatchSockets();
+    void UnwatchSockets();
+
+    PortEvents m_events;
+    std::string m_name;
+    int m_tcpPort = 0;
+    int m_listener = -1;
+    int m_connection = -1;
+    int m_source = 0;
+    bool m_held = false;
+    bool m_jobStarted = false;
+    HostJob m_job;
+};
+
+} // namespace jobgate

@@ -1,0 +1,74 @@
+#include "HostPorts.h"
+
+#include "ServerLog.h"
+
+#include "wince/DeviceFolder.h"
+#include "wince/NoCase.h"
+#include "wince/Utf8.h"
+
+#include <charconv>
+#include <fstream>
+#include <string>
+
+namespace jobgate {
+
+namespace {
+
+struct DefaultPort {
+    std::string_view name;
+    int tcpPort;
+};
+
+constexpr DefaultPort kDefaults[] = {{"COM3", 9100}, {"COM2", 9101}};
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return wince::EqualNoCase(wince::FromUtf8(a), wince::FromUtf8(b));
+}
+
+// The number the file gives the port; nullopt when it names none, with a log
+// line for a number that is no TCP port.
+std::optional<int> ConfiguredPort(std::string_view name)
+{
+    std::ifstream file(wince::DeviceFolder() / "hostports.ini");
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string_view text = Trimmed(line);
+        const auto equals = text.find('=');
+        if (text.empty() || text.front() == '#' || equals == std::string_view::npos) continue;
+        if (!SameName(Trimmed(text.substr(0, equals)), name)) continue;
+        const std::string_view value = Trimmed(text.substr(equals + 1));
+        int port = -1;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+        if (error == std::errc() && end == value.data() + value.size() && port >= 0 && port <= 65535) {
+            return port;
+        }
+        LogServer("hostports.ini line " + std::to_string(number) + ": \"" + std::string(value) +
+                  "\" is no TCP port; " + std::string(name) + " keeps its default");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> HostTcpPort(std::wstring_view portName)
+{
+    std::string name = wince::ToUtf8(portName);
+    if (name.ends_with(':')) name.pop_back();
+    for (const DefaultPort& port : kDefaults) {
+        if (SameName(name, port.name)) {
+            return ConfiguredPort(port.name).value_or(port.tcpPort);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace jobgate

@@ -1,0 +1,23 @@
+// What a served port tells the print server: a host job's first bytes came,
+// then the job, whole, or nothing when it was dropped.
+#pragma once
+
+#include "wince/WinTypes.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace jobgate {
+
+using HostJob = std::vector<BYTE>;
+
+struct PortEvents {
+    std::function<void()> started;
+    std::function<void(std::optional<HostJob>)> ended;
+    // The largest job taken, as the server has it now.
+    std::function<std::size_t()> maxJobBytes;
+};
+
+} // namespace jobgate
