@@ -1,0 +1,23 @@
+// A translated language library of TovraII for the tests:
+// libDE_TovraII.so beside the test programs. As it loads it notes the text
+// of a string it does not carry, so a test sees which library was still
+// loaded then.
+#include "mfc/ResourceModule.h"
+#include "mfc/Resources.h"
+
+namespace {
+
+const CString g_seenAtLoad = mfc::FindStringResource(1001).value_or(CString());
+
+const mfc::StringResource kStrings[] = {
+    {1000, L"Medium schneiden"},
+};
+
+const mfc::ResourceModule kResources{{.strings = kStrings}};
+
+} // namespace
+
+extern "C" const wchar_t* TextSeenAtLoad()
+{
+    return g_seenAtLoad.GetString();
+}
