@@ -13,6 +13,7 @@
 #include "bedrock/COrbelPrinter.h"
 #include "gadgetry/CEMainWnd.h"
 #include "keystore/CRegistryManager.h"
+#include "mfc/CArray.h"
 #include "mfc/CString.h"
 #include "wince/Processes.h"
 
@@ -121,6 +122,29 @@ public:
     void SuspendTimeouts();
     void RestoreTimeouts();
 
+    // Another program, started while this window steps aside (no printer
+    // messages, the wait cursor), waited for when asked; false when it is
+    // missing or does not start. It finds the document types at docTypeFilePath.
+    bool LaunchApp(const CString& program, const CString& docTypeFilePath, bool wait);
+    // Hands over to program through the chaining program, which is told this
+    // process and program, and ends this program; false when either program
+    // is missing or the chaining program does not start.
+    static bool ChainApp(const CString& program, const CString& docTypeFilePath);
+    // fileName in the folder of the document-type path, or in the program's
+    // folder when there is none.
+    CString GetAppFilePath(const wchar_t* fileName) const;
+
+    // Translates the English day and month names of a date text in place:
+    // one day name, and one month name, full or else abbreviated.
+    static void CBTranslateDateString(CString& text);
+    static void LoadDateStrings();
+    // The comma-separated items of list, trimmed, at 0, 1, 2 ... of out;
+    // empty items are left out.
+    static void SeparateStringsIntoArray(const CString& list, CArray<CString, CString>& out);
+    // Replaces the first place where text holds find (lower case), in any
+    // case; false when there is none.
+    static bool ReplaceOneString(CString& text, const CString& find, const CString& replacement);
+
     // Registers the window for printer messages and drops it again, as the
     // firmware update expects; the other only drops it.
     void SetMainWndForFirmware();
@@ -148,4 +172,14 @@ protected:
     COLORREF m_crCurrentObject = 0;
     // How many dialogs hold the window disabled; the fader is up while any do.
     int m_nDisableCount = 0;
+
+    // The day and month names in English (lower case) and in the language
+    // of m_sLastLanguagePrefix.
+    static CArray<CString, CString> m_asUnTranslatedDays;
+    static CArray<CString, CString> m_asUnTranslatedMonths;
+    static CArray<CString, CString> m_asUnTranslatedMonthAbbreviations;
+    static CArray<CString, CString> m_asTranslatedDays;
+    static CArray<CString, CString> m_asTranslatedMonths;
+    static CArray<CString, CString> m_asTranslatedMonthAbbreviations;
+    static CString m_sLastLanguagePrefix;
 };
