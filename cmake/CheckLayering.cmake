@@ -7,7 +7,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(upper_folders app panel controls menuing)
-set(upper_targets TovraII KZControls TovraControls Menuing EN_TovraControls)
+set(upper_targets TovraII KZControls TovraControls Menuing EN_TovraControls kzbitmaps)
 
 # Header names that only the upper layers have: an include of one of them
 # reaches up, whatever include folder makes it resolve.

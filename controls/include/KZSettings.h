@@ -20,6 +20,13 @@ struct KZUserPrefs {
 
 class KZSettings {
 public:
+    // Colours that some controls paint in as a settings object has them after
+    // construction, whatever the process's settings say: the arrows and the
+    // IME edit's caret.
+    static constexpr COLORREF kDefaultArrow = RGB(0, 0, 0);
+    static constexpr COLORREF kDefaultArrowDisabled = RGB(165, 162, 165);
+    static constexpr COLORREF kDefaultCaret = RGB(213, 211, 245);
+
     KZSettings();
     ~KZSettings();
     KZSettings(const KZSettings&) = delete;

@@ -95,10 +95,10 @@ void KZSettings::InitTheme()
     m_nThumbnailSize = 70;
     m_nThumbnailSpacing = 4;
     m_nSleepTimeout = 3600;
-    m_crArrow = RGB(0, 0, 0);
+    m_crArrow = kDefaultArrow;
     m_crIMEEditBack = RGB(197, 195, 198);
-    m_crCaret = RGB(213, 211, 245);
-    m_crArrowDisabled = RGB(165, 162, 165);
+    m_crCaret = kDefaultCaret;
+    m_crArrowDisabled = kDefaultArrowDisabled;
     m_crCandidateDown = RGB(42, 117, 156);
 }
 

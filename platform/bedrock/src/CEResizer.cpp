@@ -86,5 +86,6 @@ CSize CEResizer::ToApp(SIZE actual)
 
 int CEResizer::FontSizeToActual(int tenthsOfPoint)
 {
-    return std::max(10, YToActual(tenthsOfPoint));
+    constexpr int kSmallestReadable = 60;
+    return std::max(kSmallestReadable, YToActual(tenthsOfPoint));
 }

@@ -69,7 +69,8 @@ TEST(Resizer, TheLogicalScreenMapsOntoTheLcd)
     EXPECT_EQ(CEResizer::ToActual(CPoint(400, 240)), CPoint(66, 32));
     EXPECT_EQ(CEResizer::ToApp(CRect(0, 0, 132, 64)), CRect(0, 0, 800, 480));
     EXPECT_EQ(CEResizer::XToActual(43), 7);
-    EXPECT_GE(CEResizer::FontSizeToActual(100), 10);
+    EXPECT_EQ(CEResizer::FontSizeToActual(100), 60) << "the smallest size that reads";
+    EXPECT_EQ(CEResizer::FontSizeToActual(480), 64);
     CEResizer::AppResolution(0, 0); // ignored
     EXPECT_EQ(CEResizer::YToActual(480), 64);
 }

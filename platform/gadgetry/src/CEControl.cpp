@@ -242,7 +242,15 @@ CRect CEControl::PaintBackground(CDC& dc) const
 {
     CRect client;
     m_pControlWnd->GetClientRect(&client);
-    dc.FillSolidRect(&client, m_backColor);
+    // A see-through control shows the back colour of the Gadgetry window it
+    // sits on.
+    COLORREF back = m_backColor;
+    if (m_useTransparency) {
+        if (const auto* parent = dynamic_cast<const CEControl*>(m_pControlWnd->GetParent())) {
+            back = parent->BackColor();
+        }
+    }
+    dc.FillSolidRect(&client, back);
     if (m_drawOutline) {
         CBrush outline(m_outlineColor);
         dc.FrameRect(&client, &outline);

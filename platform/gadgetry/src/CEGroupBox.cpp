@@ -116,8 +116,11 @@ void CEGasGauge::BorderWidth(int width)
     Repaint();
 }
 
-// A frame of the border width and a bar that fills the part of the gauge the
-// value stands for.
+// A frame of the border width in the fore colour. The part of the gauge up to
+// the value shows the full background, or the empty one while the value is
+// at or below the switch value, so that a low level stands out; the rest is
+// wiped out. A background picture is laid side by side over its part; one
+// that is missing shows as the fore colour.
 void CEGasGauge::OnPaint()
 {
     CPaintDC dc(this);
@@ -130,7 +133,24 @@ void CEGasGauge::OnPaint()
     }
     const int span = std::max(1, m_highest - m_lowest);
     const int level = std::clamp(m_value - m_lowest, 0, span);
-    CRect bar = inside;
-    bar.right = bar.left + static_cast<int>(static_cast<long long>(inside.Width()) * level / span);
-    dc.FillSolidRect(&bar, m_wipeoutColor);
+    CRect filled = inside;
+    filled.right = filled.left + static_cast<int>(static_cast<long long>(inside.Width()) * level / span);
+    CRect rest = inside;
+    rest.left = filled.right;
+    dc.FillSolidRect(&rest, m_wipeoutColor);
+
+    CImage picture;
+    const int background = m_value > m_switchValue ? m_fullBackground : m_emptyBackground;
+    if (background < 0 || !picture.LoadFromResource(nullptr, static_cast<UINT>(background))) {
+        dc.FillSolidRect(&filled, ForeColor());
+        return;
+    }
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(&filled);
+    for (int y = filled.top; y < filled.bottom; y += picture.GetHeight()) {
+        for (int x = filled.left; x < filled.right; x += picture.GetWidth()) {
+            picture.BitBlt(dc, x, y);
+        }
+    }
+    dc.RestoreDC(saved);
 }

@@ -2,6 +2,7 @@
 #include "mfc/CDC.h"
 
 #include "Raster.h"
+#include "mfc/ShapeJournal.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,22 @@ namespace {
 Ink InkOf(COLORREF color)
 {
     return mfc::IsBlack(color) ? Ink::Black : Ink::White;
+}
+
+// Tells the shape journal, when one records, of a rectangle or polygon.
+void JournalShape(bool polygon, std::span<const POINT> points, const mfc::PenData& pen,
+                  const mfc::BrushData& brush, HWND window)
+{
+    mfc::ShapeJournal* journal = mfc::CurrentShapeJournal();
+    if (!journal) return;
+    mfc::DrawnShape shape;
+    shape.kind = polygon ? mfc::DrawnShape::Kind::Polygon : mfc::DrawnShape::Kind::Rectangle;
+    shape.points.assign(points.begin(), points.end());
+    if (pen.style != PS_NULL) shape.pen = pen.color;
+    shape.penWidth = pen.width;
+    if (brush.style != BS_NULL) shape.brush = brush.color;
+    shape.window = window;
+    journal->Note(std::move(shape));
 }
 
 } // namespace
@@ -115,6 +132,8 @@ BOOL CDC::Polyline(const POINT* points, int count)
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom)
 {
+    const POINT corners[] = {{left, top}, {right, bottom}};
+    JournalShape(false, corners, Pen(), Brush(), m_window);
     CRect r(left, top, right, bottom);
     r.NormalizeRect();
     const mfc::PenData& pen = Pen();
@@ -175,6 +194,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
 {
     if (!points || count < 2) return FALSE;
     const std::span<const POINT> outline(points, static_cast<size_t>(count));
+    JournalShape(true, outline, Pen(), Brush(), m_window);
     FillPolygon(outline);
     for (int i = 0; i < count; ++i) DrawLine(points[i], points[(i + 1) % count], false);
     return TRUE;

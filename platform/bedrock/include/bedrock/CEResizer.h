@@ -17,6 +17,8 @@ public:
     static int YToActual(int y);
     static int XToApp(int x);
     static int YToApp(int y);
-    // A font size in tenths of a point, scaled as heights are (at least 10).
+    // A font size in tenths of a point, scaled as heights are, but at least
+    // 6 points: scaled down to the LCD, the theme's 10 to 16 point fonts
+    // would be two or three pixels high, which no one reads.
     static int FontSizeToActual(int tenthsOfPoint);
 };

@@ -83,8 +83,9 @@ public:
 protected:
     // Repaints an existing window, erasing first.
     void Repaint();
-    // Fills the client area's background and draws the outline, as the
-    // properties say, and selects the control's font; gives the client area.
+    // Fills the client area's background (the parent's, with transparency)
+    // and draws the outline, as the properties say, and selects the
+    // control's font; gives the client area.
     CRect PaintBackground(CDC& dc) const;
     COLORREF CurrentTextColor() const;
 
