@@ -6,33 +6,37 @@
 
 #include "KZStatic.h"
 
-class KZPrevArrow : public KZStatic {
-    DECLARE_DYNAMIC(KZPrevArrow)
-
+// What the two arrows share. It has no run-time class of its own: it reports
+// KZStatic's.
+class KZArrow : public KZStatic {
 public:
     // Repaints only when the state changes.
     void Enabled(bool enabled) override;
     using KZStatic::Enabled;
 
 protected:
+    explicit KZArrow(bool pointsUp) : m_bPointsUp(pointsUp) {}
+
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
     int m_nArrowWidth = 22;
     int m_nArrowHeight = 14;
+
+private:
+    bool m_bPointsUp;
 };
 
-class KZNextArrow : public KZStatic {
+class KZPrevArrow : public KZArrow {
+    DECLARE_DYNAMIC(KZPrevArrow)
+
+public:
+    KZPrevArrow() : KZArrow(true) {}
+};
+
+class KZNextArrow : public KZArrow {
     DECLARE_DYNAMIC(KZNextArrow)
 
 public:
-    void Enabled(bool enabled) override;
-    using KZStatic::Enabled;
-
-protected:
-    afx_msg void OnPaint();
-    DECLARE_MESSAGE_MAP()
-
-    int m_nArrowWidth = 22;
-    int m_nArrowHeight = 14;
+    KZNextArrow() : KZArrow(false) {}
 };

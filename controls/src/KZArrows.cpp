@@ -8,71 +8,42 @@
 IMPLEMENT_DYNAMIC(KZPrevArrow, KZStatic)
 IMPLEMENT_DYNAMIC(KZNextArrow, KZStatic)
 
-BEGIN_MESSAGE_MAP(KZPrevArrow, KZStatic)
+BEGIN_MESSAGE_MAP(KZArrow, KZStatic)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-BEGIN_MESSAGE_MAP(KZNextArrow, KZStatic)
-    ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-namespace {
+void KZArrow::Enabled(bool enabled)
+{
+    if (enabled != Enabled()) {
+        KZStatic::Enabled(enabled);
+    }
+}
 
 // The triangle in the default arrow colours. A label narrower than the
 // arrow puts it partly outside, where the clip drops it.
-void PaintArrow(KZStatic* arrow, bool pointsUp, int width, int height)
+void KZArrow::OnPaint()
 {
-    CPaintDC dc(arrow);
+    CPaintDC dc(this);
     CRect client;
-    arrow->GetClientRect(&client);
-    const COLORREF color =
-        arrow->IsWindowEnabled() ? KZSettings::kDefaultArrow : KZSettings::kDefaultArrowDisabled;
+    GetClientRect(&client);
+    const COLORREF color = IsWindowEnabled() ? KZSettings::kDefaultArrow : KZSettings::kDefaultArrowDisabled;
     const int saved = dc.SaveDC();
     // What the triangle lies on, so that the LCD keeps it apart from that.
-    dc.SetBkColor(arrow->BackColor());
+    dc.SetBkColor(BackColor());
     CPen pen(PS_SOLID, 0, color);
     CBrush brush(color);
     dc.SelectObject(&pen);
     dc.SelectObject(&brush);
     const int W = client.Width();
     const int H = client.Height();
-    const int x0 = (W - width) / 2;
-    if (pointsUp) {
-        const POINT corners[] = {{W / 2, x0}, {x0, x0 + height}, {x0 + width, x0 + height}};
+    const int x0 = (W - m_nArrowWidth) / 2;
+    if (m_bPointsUp) {
+        const POINT corners[] = {{W / 2, x0}, {x0, x0 + m_nArrowHeight}, {x0 + m_nArrowWidth, x0 + m_nArrowHeight}};
         dc.Polygon(corners, 3);
     } else {
-        const int y0 = H - x0 - height;
-        const POINT corners[] = {{x0, y0}, {x0 + width, y0}, {W / 2, y0 + height}};
+        const int y0 = H - x0 - m_nArrowHeight;
+        const POINT corners[] = {{x0, y0}, {x0 + m_nArrowWidth, y0}, {W / 2, y0 + m_nArrowHeight}};
         dc.Polygon(corners, 3);
     }
     dc.RestoreDC(saved);
-}
-
-void SetArrowEnabled(KZStatic* arrow, bool enabled)
-{
-    if (enabled != arrow->Enabled()) {
-        arrow->KZStatic::Enabled(enabled);
-    }
-}
-
-} // namespace
-
-void KZPrevArrow::Enabled(bool enabled)
-{
-    SetArrowEnabled(this, enabled);
-}
-
-void KZPrevArrow::OnPaint()
-{
-    PaintArrow(this, true, m_nArrowWidth, m_nArrowHeight);
-}
-
-void KZNextArrow::Enabled(bool enabled)
-{
-    SetArrowEnabled(this, enabled);
-}
-
-void KZNextArrow::OnPaint()
-{
-    PaintArrow(this, false, m_nArrowWidth, m_nArrowHeight);
 }

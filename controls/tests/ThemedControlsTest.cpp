@@ -166,7 +166,7 @@ TEST_F(ThemedControls, ArrowsPaintTheirTriangleWithinTheirLabel)
         const mfc::Surface before = Lcd();
         KZNextArrow next;
         KZPrevArrow prev;
-        KZStatic& arrow = c.next ? static_cast<KZStatic&>(next) : prev;
+        KZArrow& arrow = c.next ? static_cast<KZArrow&>(next) : prev;
         const CRect place(60, 20, 60 + c.width, 50);
         Make(arrow, place);
         const Shapes shapes = Painted(arrow);
