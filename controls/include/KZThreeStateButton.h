@@ -1,11 +1,13 @@
 // The themed push buttons: KZThreeStateButton gives any three-state button
 // the system's look (SetOrbelButtonCommonSettings); the special buttons add
 // their pictures from kzbitmaps.dll, their text place and their size when
-// their window is attached. KZStatusColorButton shows a colour swatch over
-// its picture.
+// their window is attached. KZHelpButton asks the main window for help;
+// KZStatusColorButton shows a colour swatch over its picture.
 #pragma once
 
 #include "gadgetry/CEThreeStateButton.h"
+
+class KZDialog;
 
 class KZThreeStateButton : public CEThreeStateButton {
     DECLARE_DYNAMIC(KZThreeStateButton)
@@ -59,6 +61,21 @@ class KZDownButton : public KZThreeStateButton {
 
 protected:
     void PreSubclassWindow() override;
+};
+
+class KZHelpButton : public KZThreeStateButton {
+    DECLARE_DYNAMIC(KZHelpButton)
+
+public:
+    // The pop-up that help is asked for; none asks for the main window's.
+    void ParentForPopup(KZDialog* popup) { m_pParentForPopup = popup; }
+    // The press handler: the main window shows help for the button's pop-up.
+    static void BtnHandler(CEThreeStateButton* button, void* user);
+
+protected:
+    void PreSubclassWindow() override;
+
+    KZDialog* m_pParentForPopup = nullptr;
 };
 
 class KZStatusColorButton : public KZThreeStateButton {

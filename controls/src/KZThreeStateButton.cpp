@@ -1,7 +1,9 @@
 #include "KZThreeStateButton.h"
 
 #include "KZBitmaps.h"
+#include "KZMainWnd.h"
 #include "KZSettings.h"
+#include "MainDrawingCore.h"
 
 #include "bedrock/CEResizer.h"
 #include "mfc/CDC.h"
@@ -13,6 +15,7 @@ IMPLEMENT_DYNAMIC(KZCancelButton, KZThreeStateButton)
 IMPLEMENT_DYNAMIC(KZBackButton, KZThreeStateButton)
 IMPLEMENT_DYNAMIC(KZUpButton, KZThreeStateButton)
 IMPLEMENT_DYNAMIC(KZDownButton, KZThreeStateButton)
+IMPLEMENT_DYNAMIC(KZHelpButton, KZThreeStateButton)
 IMPLEMENT_DYNAMIC(KZStatusColorButton, KZThreeStateButton)
 
 namespace {
@@ -35,6 +38,7 @@ constexpr ButtonLook kCancel{CANCEL_NORMAL, CANCEL_DOWN, CANCEL_DISABLED, true, 
 constexpr ButtonLook kBack{BACK_NORMAL, BACK_DOWN, BACK_DISABLED, true, &KZSettings::m_sizeCommandButton};
 constexpr ButtonLook kUp{UP_NORMAL, UP_DOWN, UP_DISABLED, false, &KZSettings::m_sizeArrowButton};
 constexpr ButtonLook kDown{DOWN_NORMAL, DOWN_DOWN, DOWN_DISABLED, false, &KZSettings::m_sizeArrowButton};
+constexpr ButtonLook kHelp{HELP_NORMAL, HELP_DOWN, HELP_DISABLED, true, nullptr};
 constexpr ButtonLook kStatusColor{STATUS_COLOR_NORMAL, STATUS_COLOR_DOWN, 0, true, nullptr};
 
 void ApplyLook(CEThreeStateButton* button, const ButtonLook& look)
@@ -106,6 +110,20 @@ void KZDownButton::PreSubclassWindow()
 {
     KZThreeStateButton::PreSubclassWindow();
     ApplyLook(this, kDown);
+}
+
+void KZHelpButton::PreSubclassWindow()
+{
+    KZThreeStateButton::PreSubclassWindow();
+    ApplyLook(this, kHelp);
+    ButtonDownHandler(BtnHandler, this);
+}
+
+void KZHelpButton::BtnHandler(CEThreeStateButton*, void* user)
+{
+    if (KZMainWnd* main = MainKZWnd()) {
+        main->ShowHelp(static_cast<KZHelpButton*>(user)->m_pParentForPopup);
+    }
 }
 
 void KZStatusColorButton::PreSubclassWindow()

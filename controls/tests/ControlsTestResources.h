@@ -7,3 +7,5 @@
 constexpr UINT kMainWindowDialog = 102;
 constexpr UINT kFirstLabel = 1001;
 constexpr UINT kSecondLabel = 1002;
+// A dialog that holds the controls under test.
+constexpr UINT kControlsHostDialog = 103;

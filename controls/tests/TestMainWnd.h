@@ -56,7 +56,7 @@ public:
     void HelpHeader(int) override {}
     int HelpBody() override { return 0; }
     void HelpBody(int) override {}
-    void ShowHelp(KZDialog*) override {}
+    void ShowHelp(KZDialog* popup) override { Note(popup ? "ShowHelp for a pop-up" : "ShowHelp"); }
     void ShowMediaTypeMismatch() override { Note("ShowMediaTypeMismatch"); }
     void PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override
     {

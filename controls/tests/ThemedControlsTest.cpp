@@ -1,6 +1,9 @@
 // The themed controls on the LCD: what they draw, read from the shape
 // journal in their own coordinates and colours, and a themed dialog's
 // picture.
+#include "MainWndFixture.h"
+
+#include "ESControl.h"
 #include "KZArrows.h"
 #include "KZCheckBox.h"
 #include "KZGroupBox.h"
@@ -10,9 +13,9 @@
 #include "KZThreeStateButton.h"
 
 #include "bedrock/CEResizer.h"
+#include "easel/YInterface.h"
 #include "gadgetry/CEDialog.h"
 #include "mfc/Resources.h"
-#include "mfc/ResourceModule.h"
 #include "mfc/ShapeJournal.h"
 #include "testkit/UiTest.h"
 
@@ -22,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr UINT kHostDialog = 7100;
-
-const mfc::DialogTemplate kDialogs[] = {
-    {.id = kHostDialog, .style = WS_POPUP | WS_VISIBLE, .cx = 10, .cy = 10},
-};
-const mfc::ResourceModule kResources{{.dialogs = kDialogs}};
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -42,7 +38,7 @@ protected:
         UiTest::SetUp();
         m_bitmaps = AfxLoadLibrary(L"kzbitmaps.dll");
         ASSERT_NE(m_bitmaps, nullptr);
-        ASSERT_TRUE(m_host.Create(kHostDialog));
+        ASSERT_TRUE(m_host.Create(kControlsHostDialog));
         m_host.MoveWindow(0, 0, 132, 64);
         m_host.BackColor(OrbelSettings()->m_crDialogBack);
         RunUntilIdle();
@@ -74,7 +70,7 @@ protected:
         return window.GetUpdateRect(&update) != FALSE;
     }
 
-    CEDialog m_host{kHostDialog};
+    CEDialog m_host{kControlsHostDialog};
     mfc::ShapeJournal m_shapes;
     HINSTANCE m_bitmaps = nullptr;
     UINT m_nextId = 1;
@@ -268,6 +264,63 @@ TEST_F(ThemedControls, AThemedDialogLooksAsItShould)
     gauge.Value(50);
     RunUntilIdle();
     EXPECT_TRUE(LcdMatches("themed_dialog.png"));
+}
+
+// The controls that reach the application's main window.
+class MainWindowControls : public MainWndFixture {
+protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        ASSERT_TRUE(m_host.Create(kControlsHostDialog));
+    }
+    void TearDown() override
+    {
+        m_host.DestroyWindow();
+        MainWndFixture::TearDown();
+    }
+
+    template <class Control>
+    void Make(Control& control)
+    {
+        ASSERT_TRUE(control.Create(L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 10), &m_host, m_nextId++));
+    }
+
+    CEDialog m_host{kControlsHostDialog};
+    UINT m_nextId = 1;
+};
+
+TEST_F(MainWindowControls, AHelpButtonWithoutItsPopUpAsksForTheMainWindowsHelp)
+{
+    KZHelpButton button;
+    Make(button);
+    button.SendMessage(WM_LBUTTONDOWN);
+    EXPECT_EQ(Main().m_log, CallLog{"ShowHelp"});
+}
+
+TEST_F(MainWindowControls, UnitLabelsShowTheDrawingLibrarysUnits)
+{
+    KZStaticTextUnit noLibrary;
+    Make(noLibrary);
+    EXPECT_EQ(noLibrary.Text(), L"") << "a unit without a drawing library";
+
+    ESControl control;
+    Main().m_pControl = &control;
+    KZStaticTextUnit text;
+    KZStaticLinearUnit inches;
+    Make(text);
+    Make(inches);
+    EXPECT_EQ(text.Text(), L"pt");
+    EXPECT_EQ(inches.Text(), L"in");
+
+    control.GetYInterface()->SetMetricScale(TRUE);
+    KZStaticLinearUnit millimetres;
+    Make(millimetres);
+    EXPECT_EQ(millimetres.Text(), L"mm");
+    text.Text(L"");
+    text.UpdateUnitsDisplayed();
+    EXPECT_EQ(text.Text(), L"pt") << "text sizes stay in points";
+    Main().m_pControl = nullptr;
 }
 
 } // namespace
