@@ -4,8 +4,9 @@
 #   fuzz/run.sh [-t SECONDS] [-b BUILD_DIR] [TARGET...] [-- libFuzzer options]
 # Defaults: 10 seconds a target, build/fuzz, every target built. Inputs that
 # reach new code gather in BUILD_DIR/fuzz/corpus/TARGET (kept between runs);
-# a crash, hang, leak or sanitizer report fails the target and leaves its
-# input in BUILD_DIR/fuzz/findings/. Exit status 1 when any target failed.
+# a crash, hang, leak, sanitizer report or a run past 1 GB of memory (a
+# runaway parse) fails the target and leaves its input in
+# BUILD_DIR/fuzz/findings/. Exit status 1 when any target failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +52,7 @@ for target in "${targets[@]}"; do
   dict=()
   [ -s "$build/fuzz/$target.dict" ] && dict=(-dict="$build/fuzz/$target.dict")
   log=$findings/$target.log
-  "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" "${dict[@]}" "${extra[@]}" \
     "$corpus" "${folders[@]}" > "$log" 2>&1
   status=$?

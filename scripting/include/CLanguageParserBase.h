@@ -56,8 +56,15 @@ protected:
     static CString JobText(const unsigned char* buffer, int length);
     // Deletes the commands built so far, which no one received.
     void DeleteCommands();
-    // Appends the commands built to out, which owns them from then on.
+    // Appends the commands built to out, which owns them from then on, and
+    // ends the job's log (CLogging::EndJob).
     void HandOverCommands(LabelCommandList* out);
+    // Appends a script error (command 37) with the message. Of reports that
+    // follow one another with no other command between them only the first
+    // MAX_REPORTS_IN_A_ROW are kept: one is all the session needs to ask
+    // about the label, and a job of nothing but errors stays within its size.
+    void AddScriptError(const CString& message);
+    static constexpr int MAX_REPORTS_IN_A_ROW = 100;
 
     LabelCommandList m_LabelCommands;
     UINT m_nState = 0;
@@ -73,6 +80,11 @@ protected:
     int m_nUnits = UNITS_INCHES;
 
 private:
+    // Where the last report stands in the command list, and how many came
+    // in a row up to it.
+    INT_PTR m_nLastReportAt = -1;
+    int m_nReportsInARow = 0;
+
     // The text's number x first x second, written back as a whole number.
     static void Scale(CString& value, double first, double second);
 };

@@ -55,6 +55,7 @@ void CLanguageParserBase::DeleteCommands()
         delete command;
     }
     m_LabelCommands.RemoveAll();
+    m_nLastReportAt = -1;
 }
 
 void CLanguageParserBase::HandOverCommands(LabelCommandList* out)
@@ -62,7 +63,24 @@ void CLanguageParserBase::HandOverCommands(LabelCommandList* out)
     if (out && out != &m_LabelCommands) {
         out->Append(m_LabelCommands);
         m_LabelCommands.RemoveAll();
+        m_nLastReportAt = -1;
     }
+    if (m_pLog) {
+        m_pLog->EndJob();
+    }
+}
+
+void CLanguageParserBase::AddScriptError(const CString& message)
+{
+    const INT_PTR at = m_LabelCommands.GetSize();
+    m_nReportsInARow = at > 0 && m_nLastReportAt == at - 1 ? m_nReportsInARow + 1 : 1;
+    if (m_nReportsInARow > MAX_REPORTS_IN_A_ROW) {
+        return;
+    }
+    auto report = std::make_unique<LabelCommand>(LC_SCRIPT_ERROR);
+    report->params.Add(message);
+    m_LabelCommands.Add(report.release());
+    m_nLastReportAt = at;
 }
 
 void CLanguageParserBase::SetParserDPI(int dpi)

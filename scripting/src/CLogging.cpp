@@ -1,7 +1,9 @@
 #include "CLogging.h"
 
 #include "wince/CodePage.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Files.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
 
 namespace {
@@ -9,23 +11,12 @@ namespace {
 constexpr const wchar_t* kStoreFolder = L"\\SD\\Store";
 constexpr const wchar_t* kLoggingFolder = L"\\SD\\Store\\Logging";
 
-// A folder that cannot be made is not reported: making the file fails then.
-void MakeFolderIfMissing(const wchar_t* folder)
+// Made in a folder that is there: without a card ("\SD") nothing is made.
+// Never through a link, which could put the log outside the device folder.
+bool MakeFolderIfMissing(const wchar_t* folder)
 {
-    if (GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES) {
-        CreateDirectory(folder, nullptr);
-    }
-}
-
-// Opens the file without truncating it, creating it when it is missing.
-bool MakeFile(const CString& path)
-{
-    HANDLE file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    CloseHandle(file);
-    return true;
+    const auto mapped = wince::MapCePath(folder);
+    return mapped && wince::MakeFolderWithoutLinks(*mapped);
 }
 
 CString TimeStamp()
@@ -42,13 +33,57 @@ CString TimeStamp()
 
 CLogging::CLogging(CString fileName)
 {
-    MakeFolderIfMissing(kStoreFolder);
-    MakeFolderIfMissing(kLoggingFolder);
     m_strPath = CString(kLoggingFolder) + L"\\" + fileName;
-    m_bFileMade = MakeFile(m_strPath);
+    m_bFileMade = MakeFolderIfMissing(kStoreFolder) && MakeFolderIfMissing(kLoggingFolder) &&
+                  wince::AppendToFile(m_strPath.str(), {});
+}
+
+CLogging::~CLogging()
+{
+    EndJob();
 }
 
 void CLogging::Log(CString message)
+{
+    if (!m_bFileMade) {
+        return;
+    }
+    const std::wstring kind = message.str().substr(0, KIND_LENGTH);
+    auto known = m_kinds.find(kind);
+    if (known == m_kinds.end()) {
+        if (m_kinds.size() >= MAX_KINDS) {
+            ++m_nOtherKindsLeftOut;
+            return;
+        }
+        known = m_kinds.emplace(kind, Kind{message}).first;
+    }
+    if (known->second.written >= MAX_LINES_OF_A_KIND) {
+        ++known->second.leftOut;
+        return;
+    }
+    ++known->second.written;
+    Write(message);
+}
+
+void CLogging::EndJob()
+{
+    for (const auto& [key, kind] : m_kinds) {
+        if (kind.leftOut > 0) {
+            CString line;
+            line.Format(L"%lld more lines like \"%s\" were left out", kind.leftOut, kind.first.Left(80).GetString());
+            Write(line);
+        }
+    }
+    if (m_nOtherKindsLeftOut > 0) {
+        CString line;
+        line.Format(L"%lld more lines of other kinds were left out", m_nOtherKindsLeftOut);
+        Write(line);
+    }
+    m_kinds.clear();
+    m_nOtherKindsLeftOut = 0;
+}
+
+void CLogging::Write(const CString& message)
 {
     if (!m_bFileMade) {
         return;

@@ -34,6 +34,7 @@ void CSessionManager::ProcessData(ScriptingData* job)
         delete command;
     }
     record.reset();
+    m_pLog->EndJob();
     PostScriptMessage(SCRIPT_MSG_DONE);
 }
 
@@ -187,8 +188,15 @@ bool CSessionManager::PrintLabel()
     m_pDrawing->RefreshLabel(0, 0);
     m_pDrawing->SetLabelOffsets(nullptr, m_fXOffset, m_fYOffset);
     m_pDrawing->InitPrintData();
-    m_pDrawing->AddPrintData(L"*CurrentLabel*", m_nPrintQuantity, m_nPrintDataStep, m_nSequenceLabelCount,
-                             m_nVariableDataKind);
+    const easel::PrintDataEntry entry{L"*CurrentLabel*", m_nPrintQuantity, m_nPrintDataStep, m_nSequenceLabelCount,
+                                      m_nVariableDataKind};
+    if (entry.RequestedLabels() > easel::MAX_LABELS_OF_A_PRINT) {
+        CString line;
+        line.Format(L"A print of %lld labels is more than one print makes: %d are printed", entry.RequestedLabels(),
+                    easel::MAX_LABELS_OF_A_PRINT);
+        Log(line);
+    }
+    m_pDrawing->AddPrintData(entry.labelName, entry.quantity, entry.step, entry.sequenceCount, entry.kind);
     if (BeforePrintCallback) {
         BeforePrintCallback();
     }

@@ -2,6 +2,7 @@
 // an object.
 #include "CSessionManager.h"
 #include "PrintOptionValues.h"
+#include "ScriptParams.h"
 #include "SessionParams.h"
 
 #include "easel/YInterface.h"
@@ -39,7 +40,26 @@ bool CSessionManager::SetPrintOrientation(LabelParams& params)
 
 bool CSessionManager::SetPrintQuantity(LabelParams& params)
 {
-    m_nPrintQuantity = SessionParams(params).Int(0);
+    CString text = SessionParams(params).Text(0);
+    text.Trim();
+    const int quantity = DecimalTextToInt(text);
+    // A quantity that prints no label, or no number at all, is a fault of
+    // the script that the operator is asked about; the quantity stays.
+    if (text.IsEmpty() || !ScriptParams::IsNumeric(text, false) || quantity < 1) {
+        CString line;
+        line.Format(L"Print quantity \"%s\" is no number of labels: a script error, the quantity stays %d",
+                    text.GetString(), m_nPrintQuantity);
+        Log(line);
+        ++m_nScriptErrorCount;
+        return false;
+    }
+    m_nPrintQuantity = std::min(quantity, easel::MAX_LABELS_OF_A_PRINT);
+    if (quantity > easel::MAX_LABELS_OF_A_PRINT) {
+        CString line;
+        line.Format(L"Print quantity %s is more than one print makes: %d labels are printed", text.GetString(),
+                    m_nPrintQuantity);
+        Log(line);
+    }
     return true;
 }
 

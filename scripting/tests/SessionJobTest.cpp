@@ -67,8 +67,9 @@ TEST_F(SessionJob, PrintDataTakeTheJobsQuantityAndStartOverWithTheNextJob)
     ASSERT_EQ(printer.prints.size(), 4u);
     EXPECT_EQ(printer.prints[0].entries.at(0).quantity, 3);
     EXPECT_EQ(printer.prints[1].entries.at(0).quantity, 1);
-    EXPECT_EQ(printer.prints[2].entries.at(0).quantity, -2);
-    EXPECT_EQ(printer.prints[3].entries.at(0).quantity, 0);
+    // A quantity that prints nothing is a script error: the quantity stays.
+    EXPECT_EQ(printer.prints[2].entries.at(0).quantity, 1);
+    EXPECT_EQ(printer.prints[3].entries.at(0).quantity, 1);
     EXPECT_EQ(printer.prints[0].entries.at(0).labelName, CString(L"*CurrentLabel*"));
 }
 

@@ -1,5 +1,7 @@
 #include "DeviceFiles.h"
 
+#include "wince/LinkFreeFiles.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,15 +28,9 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
 {
     std::filesystem::path temporary = path;
     temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    // Made anew, never through a link.
+    if (!wince::WriteNewFileWithoutLinks(temporary, contents)) {
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
@@ -63,10 +59,7 @@ void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::ofstream log(folder / "devices.log", std::ios::app);
-    log << stamp << ' ' << line << '\n';
+    wince::AppendWithoutLinks(folder / "devices.log", std::string(stamp) + ' ' + std::string(line) + '\n');
 }
 
 } // namespace devices

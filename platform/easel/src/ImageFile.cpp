@@ -2,12 +2,13 @@
 
 #include "mfc/SurfacePng.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace {
 
 constexpr int kMaxImageSide = 16384;
 constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
+
+// Where a BMP's header and palette end at the latest; a file that says
+// otherwise is damaged.
+constexpr std::uint32_t kMaxBmpHeader = 4096;
+constexpr std::uint32_t kMaxBmpDataOffset = 14 + kMaxBmpHeader + 256 * 4;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 bool SizeInRange(long long width, long long height)
 {
@@ -30,12 +40,12 @@ bool IsDark(int r, int g, int b, int alpha = 255)
     return alpha >= 128 && (r * 299 + g * 587 + b * 114) < 128 * 1000;
 }
 
-std::shared_ptr<const Raster> LoadPng(const std::filesystem::path& file, std::wstring& error)
+std::shared_ptr<const Raster> LoadPng(std::FILE* in, std::wstring& error)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    if (!png_image_begin_read_from_stdio(&image, in)) {
         error = L"not a readable PNG file";
         return nullptr;
     }
@@ -73,9 +83,23 @@ std::uint16_t U16(const std::vector<unsigned char>& b, size_t at)
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-std::shared_ptr<const Raster> LoadBmp(const std::vector<unsigned char>& bytes, std::wstring& error)
+// Reads more of the file, up to size bytes in all; false when it ends first.
+bool ReadUpTo(std::FILE* in, std::vector<unsigned char>& bytes, size_t size)
 {
-    if (bytes.size() < 54) {
+    const size_t had = bytes.size();
+    if (size <= had) {
+        return true;
+    }
+    bytes.resize(size);
+    return std::fread(bytes.data() + had, 1, size - had, in) == size - had;
+}
+
+// Only what the header says the image needs is read: a file far larger than
+// its picture costs no more than the picture.
+std::shared_ptr<const Raster> LoadBmp(std::FILE* in, std::wstring& error)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadUpTo(in, bytes, 54)) {
         error = L"BMP file too short";
         return nullptr;
     }
@@ -107,7 +131,7 @@ std::shared_ptr<const Raster> LoadBmp(const std::vector<unsigned char>& bytes, s
             colours = 1u << bits;
         }
         const size_t palette = 14 + static_cast<size_t>(headerSize);
-        if (palette + colours * 4 > bytes.size()) {
+        if (headerSize > kMaxBmpHeader || !ReadUpTo(in, bytes, palette + colours * 4)) {
             error = L"BMP palette cut short";
             return nullptr;
         }
@@ -118,7 +142,7 @@ std::shared_ptr<const Raster> LoadBmp(const std::vector<unsigned char>& bytes, s
         darkEntry.resize(1u << bits, false);
     }
     const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-    if (dataOffset > bytes.size() || rowBytes * height > bytes.size() - dataOffset) {
+    if (dataOffset > kMaxBmpDataOffset || !ReadUpTo(in, bytes, dataOffset + rowBytes * height)) {
         error = L"BMP pixel data cut short";
         return nullptr;
     }
@@ -147,20 +171,33 @@ std::shared_ptr<const Raster> LoadBmp(const std::vector<unsigned char>& bytes, s
 
 std::shared_ptr<const Raster> LoadImageFile(const std::filesystem::path& file, std::wstring& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Opened without waiting, so that a pipe or a device under an image's
+    // name cannot hold the job; only a regular file is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = L"file not found";
         return nullptr;
     }
-    unsigned char magic[8] = {};
-    in.read(reinterpret_cast<char*>(magic), sizeof magic);
-    if (in.gcount() >= 8 && png_sig_cmp(magic, 0, 8) == 0) {
-        return LoadPng(file, error);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = L"not a regular file";
+        return nullptr;
     }
-    if (in.gcount() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
-        in.seekg(0);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        return LoadBmp(bytes, error);
+    const std::unique_ptr<std::FILE, FileCloser> in(::fdopen(fd, "rb"));
+    if (!in) {
+        ::close(fd);
+        error = L"file not readable";
+        return nullptr;
+    }
+    unsigned char magic[8] = {};
+    const size_t got = std::fread(magic, 1, sizeof magic, in.get());
+    std::rewind(in.get());
+    if (got >= 8 && png_sig_cmp(magic, 0, 8) == 0) {
+        return LoadPng(in.get(), error);
+    }
+    if (got >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+        return LoadBmp(in.get(), error);
     }
     error = L"not a PNG or BMP image";
     return nullptr;

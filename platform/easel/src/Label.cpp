@@ -88,11 +88,16 @@ bool Label::HasPromptedFields() const
                        [](const auto& o) { return o->m_nDataSource == DATASOURCE_PROMPT || o->GetPromptFlag(0); });
 }
 
-int PrintDataEntry::LabelCount() const
+long long PrintDataEntry::RequestedLabels() const
 {
     const long long copies = static_cast<long long>(std::max(quantity, 0)) * std::max(step, 1);
     const long long serials = kind == PRINTDATA_SEQUENCE ? std::max(sequenceCount, 1) : 1;
-    return static_cast<int>(std::min<long long>(copies * serials, 1'000'000'000LL));
+    return copies * serials;
+}
+
+int PrintDataEntry::LabelCount() const
+{
+    return static_cast<int>(std::min<long long>(RequestedLabels(), MAX_LABELS_OF_A_PRINT));
 }
 
 int PrintDataEntry::SerialIndex(int label) const

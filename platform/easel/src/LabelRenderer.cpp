@@ -12,6 +12,17 @@
 
 namespace easel {
 
+namespace {
+
+// Whole dots, held within a range where sums of places and sizes cannot
+// overflow; what is no number at all is 0.
+int WholeDots(double dots)
+{
+    return std::isnan(dots) ? 0 : static_cast<int>(std::clamp(std::round(dots), -1e9, 1e9));
+}
+
+} // namespace
+
 struct LabelRenderer::Impl {
     TextEngine text;
     // Kept from label to label so that printing allocates nothing new: one
@@ -40,10 +51,8 @@ struct LabelRenderer::Impl {
     const PrinterProfile* printer = nullptr;
     double scale = 1;   // dots per drawing unit
 
-    // Whole dots, held within a range where sizes cannot overflow.
-    static int Whole(double dots) { return static_cast<int>(std::clamp(std::round(dots), -1e9, 1e9)); }
-    int Dots(double units) const { return Whole(units * scale); }
-    int DotsOfInches(double inches) const { return Whole(inches * printer->dpi); }
+    int Dots(double units) const { return WholeDots(units * scale); }
+    int DotsOfInches(double inches) const { return WholeDots(inches * printer->dpi); }
 };
 
 namespace {
@@ -96,8 +105,10 @@ Affine LabelMap(const Label& label, const PrinterProfile& printer, int width, in
             map.f = std::round(map.f);
         }
     }
-    const double ox = std::round(double(label.offsetXInches) * printer.dpi);
-    const double oy = std::round(double(label.offsetYInches) * printer.dpi);
+    // Held as positions are: an offset far off the label leaves its objects
+    // out, and no sum of offset and position can overflow.
+    const double ox = WholeDots(double(label.offsetXInches) * printer.dpi);
+    const double oy = WholeDots(double(label.offsetYInches) * printer.dpi);
     return Affine::Translate(ox, oy) * map;
 }
 
@@ -149,7 +160,10 @@ int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printe
         }
         const Affine map = labelMap * ObjectMap(object->m_nRotation, scratch.Width(), scratch.Height(), origin);
         const bool invert = object->m_bReverse && dynamic_cast<const YDrawText*>(object.get());
-        Compose(raster, scratch, map, invert);
+        if (!Compose(raster, scratch, map, invert) && context.firstOfJob) {
+            Log(L"An object off the label was left out (placed at " + std::to_wstring(std::llround(map.e)) + L", " +
+                std::to_wstring(std::llround(map.f)) + L" dots)");
+        }
     }
     if (options.negative) {
         raster.Invert();

@@ -163,15 +163,31 @@ void ComposeShifted(Raster& target, const Raster& source, int dx, int dy, bool i
 
 } // namespace
 
-void Compose(Raster& target, const Raster& source, const Affine& map, bool invert)
+bool Compose(Raster& target, const Raster& source, const Affine& map, bool invert)
 {
     if (source.IsEmpty() || target.IsEmpty()) {
-        return;
+        return true;
+    }
+    // Where the source lands, in target dots. Nothing of it is placed when
+    // that is off the target, so that a far-off place never reaches the
+    // whole-dot arithmetic below.
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {double(source.Width()), 0},
+                                 {0, double(source.Height())}, {double(source.Width()), double(source.Height())}}) {
+        double tx, ty;
+        map.Apply(cx, cy, tx, ty);
+        minX = std::min(minX, tx);
+        minY = std::min(minY, ty);
+        maxX = std::max(maxX, tx);
+        maxY = std::max(maxY, ty);
+    }
+    if (!(maxX > 0 && maxY > 0 && minX < target.Width() && minY < target.Height())) {
+        return false;
     }
     if (map.a == 1 && map.d == 1 && map.b == 0 && map.c == 0 && map.e == std::floor(map.e) &&
         map.f == std::floor(map.f)) {
         ComposeShifted(target, source, static_cast<int>(map.e), static_cast<int>(map.f), invert);
-        return;
+        return true;
     }
     if (map.IsRightAngled()) {
         for (int y = 0; y < source.Height(); ++y) {
@@ -184,19 +200,9 @@ void Compose(Raster& target, const Raster& source, const Affine& map, bool inver
                 }
             }
         }
-        return;
+        return true;
     }
     // Any other angle: each target dot takes the source dot under its centre.
-    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-    for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {double(source.Width()), 0},
-                                 {0, double(source.Height())}, {double(source.Width()), double(source.Height())}}) {
-        double tx, ty;
-        map.Apply(cx, cy, tx, ty);
-        minX = std::min(minX, tx);
-        minY = std::min(minY, ty);
-        maxX = std::max(maxX, tx);
-        maxY = std::max(maxY, ty);
-    }
     const Affine back = map.Inverse();
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(target.Height(), static_cast<int>(std::ceil(maxY)));
@@ -211,6 +217,7 @@ void Compose(Raster& target, const Raster& source, const Affine& map, bool inver
             }
         }
     }
+    return true;
 }
 
 } // namespace easel

@@ -27,7 +27,8 @@ void StrokeSegment(Raster& raster, PointD from, PointD to, double width, Ink ink
 void StrokePath(Raster& raster, const std::vector<PointD>& points, bool closed, double width);
 
 // Puts the black dots of source onto target through map (source dots to
-// target dots): blackening them, or inverting what lies under them.
-void Compose(Raster& target, const Raster& source, const Affine& map, bool invert = false);
+// target dots): blackening them, or inverting what lies under them. False,
+// placing nothing, when the source lands wholly off the target.
+bool Compose(Raster& target, const Raster& source, const Affine& map, bool invert = false);
 
 } // namespace easel

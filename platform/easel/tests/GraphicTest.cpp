@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 
 namespace {
@@ -124,6 +127,27 @@ TEST_F(GraphicTest, FilesThatCannotBeReadMakeNoObject)
         EXPECT_EQ(log.lines.size(), 1u) << wince::Narrow(name);
     }
     EXPECT_EQ(yi.GetLabelObjectCount(), 0);
+}
+
+TEST_F(GraphicTest, APipeOrAFileFarLargerThanItsPictureIsDealtWithAtOnce)
+{
+    const fs::path store = folder / "SD" / "Store" / "Graphics";
+    ASSERT_EQ(::mkfifo((store / "pipe.bmp").c_str(), 0644), 0);
+    // An 8 x 8 picture at the start of a file of a gigabyte (sparse: it
+    // costs no disk), and a header that asks for more than any label holds.
+    Write("big.bmp", HalfBlackBmp(8, 8, 24));
+    fs::resize_file(store / "big.bmp", 1ULL << 30);
+    std::string wide = HalfBlackBmp(2, 2, 24);
+    wide[19] = wide[20] = 0x7F; // 8,355,586 dots a row
+    Write("wide.bmp", wide);
+
+    const auto start = std::chrono::steady_clock::now();
+    log.lines.clear();
+    EXPECT_EQ(Place(L"pipe.bmp"), nullptr);
+    EXPECT_EQ(log.lines, std::vector<std::wstring>{L"Image not loaded: \\SD\\Store\\Graphics\\pipe.bmp: not a regular file"});
+    EXPECT_NE(Place(L"big.bmp"), nullptr) << "only the picture is read";
+    EXPECT_EQ(Place(L"wide.bmp"), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(GraphicTest, OpenSelectedTakesTheImageTheCallbackNames)

@@ -4,6 +4,7 @@
 #include "RegistryLog.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,10 +46,11 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// The whole file, or an empty result with `error` set.
-std::optional<std::string> ReadAll(int fd, std::string& error)
+enum class ReadOutcome { Read, Failed, TooLarge };
+
+// The whole file into text; error says what went wrong.
+ReadOutcome ReadAll(int fd, std::string& text, std::string& error)
 {
-    std::string text;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -57,15 +59,15 @@ std::optional<std::string> ReadAll(int fd, std::string& error)
         }
         if (n < 0) {
             error = "cannot be read: " + ErrorText(errno);
-            return std::nullopt;
+            return ReadOutcome::Failed;
         }
         if (n == 0) {
-            return text;
+            return ReadOutcome::Read;
         }
         text.append(buffer, static_cast<size_t>(n));
         if (text.size() > kMaxRegistryFileSize) {
             error = "is too large";
-            return std::nullopt;
+            return ReadOutcome::TooLarge;
         }
     }
 }
@@ -188,7 +190,7 @@ bool Registry::Save()
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);
     if (!LockFile()) {
-        const std::string error = ErrorText(errno);
+        const std::string error = errno == ELOOP ? "it is a link, which is not followed" : ErrorText(errno);
         LogRegistryProblem(m_folder, "Registry not saved: no lock on " + (m_folder / kLockName).string() + ": " + error);
         return false;
     }
@@ -197,7 +199,11 @@ bool Registry::Save()
     }
     Refresh();
     bool saved = false;
-    if (!m_corruptKept) {
+    if (!m_unreadable.empty()) {
+        // Its settings would be lost under a file of this process's writes.
+        LogRegistryProblem(m_folder, "Registry not saved: " + m_file.string() + " " + m_unreadable +
+                                         "; it is not replaced while it cannot be read.");
+    } else if (!m_corruptKept) {
         RegistryTree merged = m_saved;
         merged.Merge(m_unsaved);
         saved = WriteFile(WriteRegistryFile(merged));
@@ -245,30 +251,53 @@ bool Registry::Load(const FileIdentity& found)
     if (found.state == FileIdentity::State::Missing) {
         HoldFile(-1, found);
         m_saved = RegistryTree();
+        m_unreadable.clear();
         return true;
     }
-    std::string error;
-    FileIdentity read = found;
     // Non-blocking, so that a pipe put in place of the file cannot hang us.
     const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        error = "cannot be opened: " + ErrorText(errno);
+        return KeepUnreadable("cannot be opened: " + ErrorText(errno));
+    }
+    std::string error;
+    const FileIdentity read = IdentityOf(fd);
+    struct stat st{};
+    std::string text;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "is not a regular file";
     } else {
-        read = IdentityOf(fd);
-        struct stat st{};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "is not a regular file";
-        } else if (auto text = ReadAll(fd, error)) {
-            if (auto tree = ParseRegistryFile(*text, error)) {
+        const ReadOutcome outcome = ReadAll(fd, text, error);
+        if (outcome == ReadOutcome::Failed) {
+            ::close(fd);
+            return KeepUnreadable(error);
+        }
+        if (outcome == ReadOutcome::Read) {
+            if (auto tree = ParseRegistryFile(text, error)) {
                 HoldFile(fd, read);
                 m_saved = std::move(*tree);
                 m_corruptKept = false;
+                m_unreadable.clear();
                 return true;
             }
         }
-        ::close(fd);
     }
+    ::close(fd);
     return SetAside(error, read);
+}
+
+// A file that cannot be read now (no permission, no descriptor left) may
+// hold every setting: it stays as it is and no save replaces it until it
+// can be read again. Meanwhile the values read before, or the defaults,
+// apply; each new reason is reported once.
+bool Registry::KeepUnreadable(const std::string& reason)
+{
+    if (reason != m_unreadable) {
+        LogRegistryProblem(m_folder, "Registry file " + m_file.string() + " " + reason +
+                                         "; it is kept and not saved over until it can be read.");
+    }
+    m_unreadable = reason;
+    m_seen.reset();
+    return true;
 }
 
 // Moves a file that cannot be used out of the way, so that nothing of it is
@@ -298,6 +327,7 @@ bool Registry::SetAside(const std::string& reason, const FileIdentity& read)
         m_corruptKept = true;
     }
     m_saved = RegistryTree();
+    m_unreadable.clear();
     if (lockedHere) {
         UnlockFile();
     }
@@ -309,7 +339,16 @@ bool Registry::SetAside(const std::string& reason, const FileIdentity& read)
 bool Registry::WriteFile(const std::string& text)
 {
     const std::filesystem::path temp = m_file.string() + kTempSuffix;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made anew, never through a link: what a crash or anyone left at the
+    // name goes first (a link itself, not what it points to).
+    struct stat st{};
+    if (::lstat(temp.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            LogRegistryProblem(m_folder, "A link stood at " + temp.string() + "; it was removed, not followed.");
+        }
+        ::unlink(temp.c_str());
+    }
+    const int fd = wince::OpenWithoutLinks(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
     std::string failure;
     if (fd < 0) {
         failure = "cannot create " + temp.string();
@@ -324,7 +363,8 @@ bool Registry::WriteFile(const std::string& text)
             ::close(fd);
             ::unlink(temp.c_str());
         }
-        LogRegistryProblem(m_folder, "Registry not saved: " + failure + ": " + ErrorText(error));
+        LogRegistryProblem(m_folder, "Registry not saved: " + failure + ": " +
+                                         (error == ELOOP ? "a link stands there, which is not followed" : ErrorText(error)));
         return false;
     }
     SyncFolder(m_folder);
@@ -337,8 +377,15 @@ bool Registry::WriteFile(const std::string& text)
 bool Registry::LockFile()
 {
     const std::filesystem::path lockPath = m_folder / kLockName;
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, which could make a file outside the folder.
+    const int fd = wince::OpenWithoutLinks(lockPath, O_RDWR | O_CREAT | O_NONBLOCK, 0644);
     if (fd < 0) {
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
         return false;
     }
     while (::flock(fd, LOCK_EX) != 0) {

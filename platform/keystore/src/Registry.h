@@ -56,6 +56,7 @@ private:
     void Refresh();
     bool Load(const FileIdentity& found);
     bool SetAside(const std::string& reason, const FileIdentity& read);
+    bool KeepUnreadable(const std::string& reason);
     bool WriteFile(const std::string& text);
     bool LockFile();
     void UnlockFile();
@@ -72,6 +73,7 @@ private:
     int m_heldFd = -1;
     int m_lockFd = -1;
     bool m_corruptKept = false; // a bad file could not be set aside: never replace it
+    std::string m_unreadable;   // why the file could not be read last; empty when it could
 };
 
 } // namespace keystore

@@ -1,17 +1,16 @@
 #include "RegistryLog.h"
 
+#include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <system_error>
 
 namespace keystore {
 
 void LogRegistryProblem(const std::filesystem::path& deviceFolder, const std::string& message)
 {
-    std::cerr << "registry: " << message << '\n';
+    // One write, which needs nothing more: also when no descriptor is left.
+    std::fprintf(stderr, "registry: %s\n", message.c_str());
 
     SYSTEMTIME t;
     GetLocalTime(&t);
@@ -19,12 +18,14 @@ void LogRegistryProblem(const std::filesystem::path& deviceFolder, const std::st
     std::snprintf(stamp, sizeof stamp, "[%02i/%02i/%4i, %02i:%02i:%02i] ", t.wMonth, t.wDay, t.wYear, t.wHour,
                   t.wMinute, t.wSecond);
 
-    // The log is a help, not a duty: a card that cannot take the line drops it.
-    const std::filesystem::path folder = deviceFolder / "SD" / "Store" / "Logging";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::ofstream log(folder / "REGISTRY_LOG.TXT", std::ios::binary | std::ios::app);
-    log << stamp << message << "\r\n";
+    // The log is a help, not a duty: a card that cannot take the line drops
+    // it, and so does a log reached through a link.
+    std::filesystem::path folder = deviceFolder;
+    for (const char* part : {"SD", "Store", "Logging"}) {
+        folder /= part;
+        wince::MakeFolderWithoutLinks(folder);
+    }
+    wince::AppendWithoutLinks(folder / "REGISTRY_LOG.TXT", stamp + message + "\r\n");
 }
 
 std::string FileTimeStamp()

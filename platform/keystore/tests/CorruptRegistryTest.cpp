@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <set>
@@ -21,9 +25,46 @@ constexpr const char* kGoodFile = "registry 1\n"
                                   "\"Units\" = int 1\n"
                                   "end\n";
 
+// Takes the rest of the process's file descriptors: no file can be opened
+// until it goes.
+class NoDescriptorsLeft {
+public:
+    NoDescriptorsLeft()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit none = m_saved;
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoDescriptorsLeft() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+// Takes from this thread the power to pass over a file's permissions, which
+// a test run as root has, until it goes: a file of mode 0 cannot be opened.
+class NoPowerOverPermissions {
+public:
+    NoPowerOverPermissions()
+    {
+        ::syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct less[2] = {m_saved[0], m_saved[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &m_header, less);
+    }
+    ~NoPowerOverPermissions() { ::syscall(SYS_capset, &m_header, m_saved); }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+};
+
 class CorruptRegistryTest : public DeviceFolderTest {
 protected:
-    int ReadUnits()
+    static int ReadUnits()
     {
         CRegistryManager registry;
         registry.SetMainKey(L"Software\\TovraII\\Preferences");
@@ -139,6 +180,87 @@ TEST_F(CorruptRegistryTest, SecondBadFileDoesNotOverwriteTheFirstSetAside)
     }
     EXPECT_EQ(kept, (std::set<std::pair<std::string, std::string>>{
                         {"registry.corrupt-20260307-090504", "first"}, {"registry.corrupt-20260307-090504-2", "second"}}));
+}
+
+TEST_F(CorruptRegistryTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver)
+{
+    WriteFile(RegistryFile(), kGoodFile);
+    ::chmod(RegistryFile().c_str(), 0);
+    {
+        const NoPowerOverPermissions asUser;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadUnits(), -1) << "the defaults apply while it cannot be read";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                      "cannot be opened: Permission denied; it is kept and not saved over until it can be read."),
+                  std::string::npos);
+        CRegistryManager registry;
+        registry.SetMainKey(L"Software\\TovraII\\Preferences");
+        registry.SetRegistryInt(L"General", L"Other", 2);
+        EXPECT_FALSE(registry.SaveRegistry());
+    }
+    ::chmod(RegistryFile().c_str(), 0644);
+    EXPECT_EQ(ReadFile(RegistryFile()), kGoodFile);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(ReadUnits(), 1) << "read again once it can be";
+
+    // A file whose reads fail (the process's memory file, at an address
+    // nothing maps) is not replaced by a save either.
+    std::filesystem::remove(RegistryFile());
+    std::filesystem::create_symlink("/proc/self/mem", RegistryFile());
+    CRegistryManager registry;
+    registry.SetMainKey(L"Software\\TovraII\\Preferences");
+    registry.SetRegistryInt(L"General", L"Units", 2);
+    EXPECT_FALSE(registry.SaveRegistry());
+    EXPECT_TRUE(std::filesystem::is_symlink(RegistryFile()));
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_NE(ReadFile(LogFile()).find("cannot be read: Input/output error; it is not replaced while it cannot be read."),
+              std::string::npos)
+        << ReadFile(LogFile());
+}
+
+// The sanitizers look at memory through descriptors of their own: with none
+// left they fail the program, so this runs in builds without them.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(CorruptRegistryTest, AFileOpenedWithNoDescriptorLeftIsKept)
+{
+    WriteFile(RegistryFile(), kGoodFile);
+    testing::internal::CaptureStderr();
+    {
+        const NoDescriptorsLeft none;
+        EXPECT_EQ(ReadUnits(), -1);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be opened: Too many open files; it is kept"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(RegistryFile()), kGoodFile);
+    EXPECT_EQ(ReadUnits(), 1);
+}
+#endif
+
+TEST_F(CorruptRegistryTest, LinksPlantedInTheFolderWriteNothingOutsideIt)
+{
+    const std::filesystem::path outside = m_folder.string() + "-outside";
+    std::filesystem::create_directories(outside / "logs");
+    WriteFile(outside / "victim", "keep");
+    std::filesystem::create_symlink(outside / "victim", RegistryFile().string() + ".tmp");
+    std::filesystem::create_directories(LogFile().parent_path().parent_path());
+    std::filesystem::create_symlink(outside / "logs", LogFile().parent_path());
+
+    CRegistryManager registry;
+    registry.SetMainKey(L"Software\\TovraII\\Preferences");
+    registry.SetRegistryInt(L"General", L"Units", 3);
+    ASSERT_TRUE(registry.SaveRegistry()) << "the link at the temporary file is removed, not followed";
+    EXPECT_EQ(ReadFile(outside / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(RegistryFile()));
+    EXPECT_EQ(ReadUnits(), 3);
+
+    // A dangling link at the lock file: no save, and no file where it points.
+    std::filesystem::remove(m_folder / "registry.lock");
+    std::filesystem::create_symlink(outside / "made-by-the-lock", m_folder / "registry.lock");
+    registry.SetRegistryInt(L"General", L"Units", 4);
+    EXPECT_FALSE(registry.SaveRegistry());
+    EXPECT_FALSE(std::filesystem::exists(outside / "made-by-the-lock"));
+    EXPECT_TRUE(std::filesystem::is_empty(outside / "logs")) << "no log line through the linked folder";
+    std::filesystem::remove_all(outside);
 }
 
 // Whatever a damaged file holds, reading it never crashes: it either reads

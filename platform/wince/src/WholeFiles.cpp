@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
+#include "wince/LinkFreeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,14 +72,11 @@ bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes)
 
 bool AppendToFile(std::wstring_view cePath, std::string_view bytes)
 {
-    const int fd = OpenCePath(cePath, O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) {
-        return false;
+    const auto mapped = MapCePath(cePath);
+    if (!mapped) {
+        return Fail(ERROR_PATH_NOT_FOUND);
     }
-    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    const int error = errno;
-    ::close(fd);
-    return ok || Fail(ErrorFromErrno(error));
+    return AppendWithoutLinks(*mapped, bytes) || Fail(ErrorFromErrno(errno, *mapped));
 }
 
 } // namespace wince

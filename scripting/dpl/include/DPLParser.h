@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CLanguageParserBase.h"
+#include "DPLRecord.h"
 #include "KVNData.h"
 #include "LabelCommand.h"
 #include "ScriptLines.h"
@@ -64,22 +65,23 @@ protected:
     // Appends a script error (command 37) with the message.
     bool ReportError(const CString& message);
 
-    // Object records (the record is the line without its rotation digit).
-    void ParseHotShape(CString record);
-    void ParseBoxDefinition(CString rest, bool fourCharacterFields);
-    void ParseLineDefinition(CString rest, bool fourCharacterFields);
-    void ParseCircleDefinition(CString rest);
-    void ParsePolyDefinition(CString rest);
+    // Object records (the record is the line after its rotation digit), read
+    // from the front: each step takes its fields off the record.
+    void ParseHotShape(DPLRecord& record);
+    void ParseBoxDefinition(DPLRecord& rest, bool fourCharacterFields);
+    void ParseLineDefinition(DPLRecord& rest, bool fourCharacterFields);
+    void ParseCircleDefinition(DPLRecord& rest);
+    void ParsePolyDefinition(DPLRecord& rest);
     CString GetFillPattern(const CString& code);
 
-    bool isBarcode(CString record);
-    CString ParseRatio(CString& record);
-    CString ParseHeight(CString& record);
-    CString ParseRoworColumn(CString& record, const wchar_t* name);
+    bool isBarcode(DPLRecord& record);
+    CString ParseRatio(DPLRecord& record);
+    CString ParseHeight(DPLRecord& record);
+    CString ParseRoworColumn(DPLRecord& record, const wchar_t* name);
     void ConfigureCheckSum(bool withCheckDigit);
 
-    int isText(const CString& record) const;
-    void ParseTextCommand(CString record);
+    int isText(const DPLRecord& record) const;
+    void ParseTextCommand(DPLRecord& record);
 
     void GenerateTextCommand();
     void GenerateBarcodeCommand();
@@ -91,8 +93,8 @@ private:
     // The next width characters of the record, cut off it. A field that the
     // record ends before, or a numeric field holding anything but digits, is
     // noted as the record's fault (the first one counts).
-    CString TakeField(CString& record, int width, const wchar_t* name, bool numeric);
-    CString TakeNumber(CString& record, int width, const wchar_t* name) { return TakeField(record, width, name, true); }
+    CString TakeField(DPLRecord& record, int width, const wchar_t* name, bool numeric);
+    CString TakeNumber(DPLRecord& record, int width, const wchar_t* name) { return TakeField(record, width, name, true); }
     void NoteFault(const CString& fault);
     bool HasFault() const { return !m_strRecordFault.IsEmpty(); }
 

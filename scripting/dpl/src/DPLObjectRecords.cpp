@@ -78,20 +78,20 @@ const BarcodeLetter* FindBarcodeLetter(wchar_t c)
     return nullptr;
 }
 
-// A text record's optional size field: "P" and a three-digit point size.
-bool BeginsWithSizeField(const CString& text)
+// A text record's optional size field next: "P" and a three-digit point size.
+bool BeginsWithSizeField(const DPLRecord& record)
 {
-    return text.GetLength() >= 4 && text[0] == L'P' && IsDigit(text[1]) && IsDigit(text[2]) && IsDigit(text[3]);
+    const CString size = record.Peek(4);
+    return size.GetLength() == 4 && size[0] == L'P' && IsDigit(size[1]) && IsDigit(size[2]) && IsDigit(size[3]);
 }
 
 } // namespace
 
 // Fields.
 
-CString DPLParser::TakeField(CString& record, int width, const wchar_t* name, bool numeric)
+CString DPLParser::TakeField(DPLRecord& record, int width, const wchar_t* name, bool numeric)
 {
-    CString field = record.Left(width);
-    record = record.Mid(width);
+    const CString field = record.Take(width);
     if (field.GetLength() < width) {
         NoteFault(CString(name) + L" missing");
     } else if (numeric && !std::all_of(field.str().begin(), field.str().end(), IsDigit)) {
@@ -116,9 +116,9 @@ bool DPLParser::HandleObjectCreation(const CString& line)
         return false;
     }
     m_pKVNData->Rotation = rotation;
-    const CString record = line.Mid(1);
+    DPLRecord record(line, 1);
     m_strRecordFault.Empty();
-    if (record[0] == L'X') {
+    if (record.Next() == L'X') {
         ParseHotShape(record);
     } else if (isBarcode(record)) {
         if (!HasFault()) {
@@ -146,12 +146,12 @@ bool DPLParser::HandleObjectCreation(const CString& line)
 
 // Texts.
 
-int DPLParser::isText(const CString& record) const
+int DPLParser::isText(const DPLRecord& record) const
 {
-    return !record.IsEmpty() && IsDigit(record[0]);
+    return IsDigit(record.Next());
 }
 
-void DPLParser::ParseTextCommand(CString record)
+void DPLParser::ParseTextCommand(DPLRecord& record)
 {
     TakeField(record, 1, L"font", false);
     TakeField(record, 1, L"width multiplier", false);
@@ -165,16 +165,15 @@ void DPLParser::ParseTextCommand(CString record)
     int points = multiplier * size;
     int height = multiplier * (size * m_nDPI / 72);
     if (BeginsWithSizeField(record)) {
-        points = DecimalTextToInt(record.Mid(1, 3));
+        points = DecimalTextToInt(record.Take(4).Mid(1));
         height = points * m_nDPI / 72;
-        record = record.Mid(4);
         if (BeginsWithSizeField(record)) {
-            record = record.Mid(4);
+            record.Skip(4);
         }
     }
     m_pKVNData->FontSize = Number(points);
     m_pKVNData->Height = Number(height);
-    m_pKVNData->Data = record;
+    m_pKVNData->Data = record.Rest();
 }
 
 void DPLParser::GenerateTextCommand()
@@ -192,9 +191,9 @@ void DPLParser::GenerateTextCommand()
 
 // Bar codes.
 
-bool DPLParser::isBarcode(CString record)
+bool DPLParser::isBarcode(DPLRecord& record)
 {
-    const wchar_t letter = record.IsEmpty() ? L'\0' : record[0];
+    const wchar_t letter = record.Next();
     const BarcodeLetter* entry = FindBarcodeLetter(letter);
     if (!entry) {
         return false;
@@ -206,17 +205,17 @@ bool DPLParser::isBarcode(CString record)
     if (entry->note && std::iswupper(letter)) {
         Log(entry->note);
     }
-    record = record.Mid(1);
+    record.Skip(1);
     d.Ratio = ParseRatio(record);
     d.Height = ParseHeight(record);
     d.PositionY = ParseRoworColumn(record, L"row");
     d.PositionX = ParseRoworColumn(record, L"column");
-    d.Data = record;
+    d.Data = record.Rest();
     ConfigureCheckSum(letter == L'J' || letter == L'j');
     return true;
 }
 
-CString DPLParser::ParseRatio(CString& record)
+CString DPLParser::ParseRatio(DPLRecord& record)
 {
     // The wide-bar character is not used; the narrow-bar one names the ratio.
     const CString field = TakeField(record, 2, L"ratio", false);
@@ -232,13 +231,13 @@ CString DPLParser::ParseRatio(CString& record)
     return ratio + L":1";
 }
 
-CString DPLParser::ParseHeight(CString& record)
+CString DPLParser::ParseHeight(DPLRecord& record)
 {
     const int height = DecimalTextToInt(TakeNumber(record, 3, L"bar height"));
     return Number(height == 0 ? 30 : height);
 }
 
-CString DPLParser::ParseRoworColumn(CString& record, const wchar_t* name)
+CString DPLParser::ParseRoworColumn(DPLRecord& record, const wchar_t* name)
 {
     return TakeNumber(record, 4, name);
 }
@@ -288,7 +287,7 @@ void DPLParser::GenerateBarcodeCommand()
 
 // Graphics: boxes, lines, circles and polygons.
 
-void DPLParser::ParseHotShape(CString record)
+void DPLParser::ParseHotShape(DPLRecord& record)
 {
     TakeField(record, 1, L"graphic", false);
     TakeField(record, 2, L"multipliers", false);
@@ -331,7 +330,7 @@ void DPLParser::ParseHotShape(CString record)
     }
 }
 
-void DPLParser::ParseBoxDefinition(CString rest, bool fourCharacterFields)
+void DPLParser::ParseBoxDefinition(DPLRecord& rest, bool fourCharacterFields)
 {
     const int width = fourCharacterFields ? 4 : 3;
     KVNData& d = *m_pKVNData;
@@ -352,7 +351,7 @@ void DPLParser::ParseBoxDefinition(CString rest, bool fourCharacterFields)
     }
 }
 
-void DPLParser::ParseLineDefinition(CString rest, bool fourCharacterFields)
+void DPLParser::ParseLineDefinition(DPLRecord& rest, bool fourCharacterFields)
 {
     const int width = fourCharacterFields ? 4 : 3;
     KVNData& d = *m_pKVNData;
@@ -362,7 +361,7 @@ void DPLParser::ParseLineDefinition(CString rest, bool fourCharacterFields)
     d.EndY = Number(DecimalTextToInt(d.PositionY) + DecimalTextToInt(d.Height));
 }
 
-void DPLParser::ParseCircleDefinition(CString rest)
+void DPLParser::ParseCircleDefinition(DPLRecord& rest)
 {
     KVNData& d = *m_pKVNData;
     const CString fill = TakeNumber(rest, 3, L"fill pattern");
@@ -379,13 +378,13 @@ void DPLParser::ParseCircleDefinition(CString rest)
     d.Height = d.Width;
 }
 
-void DPLParser::ParsePolyDefinition(CString rest)
+void DPLParser::ParsePolyDefinition(DPLRecord& rest)
 {
     const CString fill = TakeNumber(rest, 3, L"fill pattern");
     TakeField(rest, 4, L"polygon field", false);
     // Corners for as long as a whole row and column remain; a shorter
     // fragment at the end is no corner.
-    while (!HasFault() && rest.GetLength() >= 8) {
+    while (!HasFault() && rest.Remaining() >= 8) {
         m_PolyRows.Add(TakeNumber(rest, 4, L"corner row"));
         m_PolyColumns.Add(TakeNumber(rest, 4, L"corner column"));
     }

@@ -97,7 +97,7 @@ void DPLParser::Log(const CString& message)
 
 bool DPLParser::ReportError(const CString& message)
 {
-    AddCommand(LC_SCRIPT_ERROR).params.Add(message);
+    AddScriptError(message);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "mfc/CArray.h"
 #include "mfc/CString.h"
 
+#include <functional>
+
 using XKVNTagList = CArray<CString, CString>;
 
 // The document's text cut into tags, each from its "<" to its ">". A ">"
@@ -16,6 +18,8 @@ using XKVNTagList = CArray<CString, CString>;
 // tag that opens inside another), a ">" with no tag left to close, or a
 // quoted value that never ends. The tags are then those cut so far.
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error);
+// The same, each tag handed to take as it is cut.
+bool CutIntoTags(const CString& text, const std::function<void(const CString&)>& take, CString& error);
 
 class XKVNTag {
 public:

@@ -102,13 +102,15 @@ bool XKVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* 
 
 bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
 {
-    XKVNTagList tags;
+    // The document is cut twice, to check it and to run it, so that its tags
+    // are never all held at once.
     CString error;
-    if (CutIntoTags(text, tags, error)) {
-        parseCommandList(tags);
+    DeleteCommands();
+    if (CutIntoTags(text, [](const CString&) {}, error)) {
+        CutIntoTags(text, [this](const CString& tag) { DispatchTag(XKVNTag(tag)); }, error);
+        CheckAllClosed();
     } else {
         // A job whose tags cannot be cut yields only the report.
-        DeleteCommands();
         ReportError(error);
     }
     HandOverCommands(out);
@@ -317,7 +319,7 @@ void XKVNParser::CheckAllClosed()
 void XKVNParser::ReportError(const CString& message)
 {
     Log(message);
-    AddCommand(LC_SCRIPT_ERROR, message);
+    AddScriptError(message);
 }
 
 LabelCommand& XKVNParser::AddCommand(int id)

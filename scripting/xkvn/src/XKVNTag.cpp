@@ -31,6 +31,11 @@ size_t SkipSpace(const std::wstring& text, size_t at)
 
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error)
 {
+    return CutIntoTags(text, [&tags](const CString& tag) { tags.Add(tag); }, error);
+}
+
+bool CutIntoTags(const CString& text, const std::function<void(const CString&)>& take, CString& error)
+{
     const std::wstring& all = text.str();
     size_t at = 0;
     for (;;) {
@@ -68,7 +73,7 @@ bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error)
             error = kNoTagEnd;
             return false;
         }
-        tags.Add(CString(all.substr(open, close - open + 1)));
+        take(CString(all.substr(open, close - open + 1)));
         at = close + 1;
     }
 }

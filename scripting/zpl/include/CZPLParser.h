@@ -43,6 +43,9 @@ public:
     // without carriage returns and line feeds; text before the first command
     // is dropped.
     static void CutIntoSegments(const CString& text, SegmentList* segments);
+    // At most limit segments from the text at *from on; *from moves on past
+    // them, to npos at the end of the text.
+    static void CutIntoSegments(const CString& text, SegmentList* segments, size_t* from, INT_PTR limit);
 
     // Runs the segments through the command table into the parser's command
     // list. False when the run stopped early at a field without an origin.
@@ -74,6 +77,13 @@ protected:
     bool ParseBarcodeFieldDefault(LabelCommand* command, CString segment);
 
 private:
+    // Segments cut and run at a time by ParseData.
+    static constexpr INT_PTR kSegmentsABatch = 4096;
+    // Empties the command list and the dispatcher's working state.
+    void BeginRun();
+    // The dispatcher's loop; false when a field without an origin ended it.
+    bool RunSegments(const SegmentList& segments);
+
     using Handler = bool (CZPLParser::*)(LabelCommand*, CString);
     using Action = bool (CZPLParser::*)(const CString&);
     struct CommandEntry {

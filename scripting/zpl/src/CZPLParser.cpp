@@ -13,16 +13,8 @@
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
+#include <limits>
 #include <string_view>
-
-namespace {
-
-bool IsCommandStart(wchar_t c)
-{
-    return c == L'^' || c == L'~';
-}
-
-} // namespace
 
 // In the order of the tests. Every segment holds one "^" or "~", at its
 // start, so the command a segment holds is the one it begins with.
@@ -87,33 +79,50 @@ CZPLParser::CZPLParser(ScriptData* data) : CLanguageParserBase(data), m_pZPLData
 
 bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    SegmentList segments;
-    CutIntoSegments(JobText(buffer, length), &segments);
-    parseCommandList(&segments);
+    // The segments are cut and run a batch at a time: a job of many small
+    // segments never holds them all at once.
+    const CString text = JobText(buffer, length);
+    BeginRun();
+    SegmentList batch;
+    size_t from = 0;
+    do {
+        batch.RemoveAll();
+        CutIntoSegments(text, &batch, &from, kSegmentsABatch);
+    } while (RunSegments(batch) && from != std::wstring::npos);
     HandOverCommands(out);
     return true;
 }
 
 void CZPLParser::CutIntoSegments(const CString& text, SegmentList* segments)
 {
+    size_t from = 0;
+    CutIntoSegments(text, segments, &from, std::numeric_limits<INT_PTR>::max());
+}
+
+void CZPLParser::CutIntoSegments(const CString& text, SegmentList* segments, size_t* from, INT_PTR limit)
+{
     const std::wstring& all = text.str();
-    const INT_PTR first = segments->GetSize();
-    segments->SetSize(first + static_cast<INT_PTR>(std::count_if(all.begin(), all.end(), IsCommandStart)));
-    INT_PTR at = first;
-    size_t start = all.find_first_of(L"^~");
-    while (start != std::wstring::npos) {
+    size_t start = *from == std::wstring::npos ? *from : all.find_first_of(L"^~", *from);
+    for (INT_PTR taken = 0; start != std::wstring::npos && taken < limit; ++taken) {
         const size_t next = all.find_first_of(L"^~", start + 1);
         const size_t end = next == std::wstring::npos ? all.size() : next;
         std::wstring segment;
         segment.reserve(end - start);
         std::copy_if(all.begin() + static_cast<std::ptrdiff_t>(start), all.begin() + static_cast<std::ptrdiff_t>(end),
                      std::back_inserter(segment), [](wchar_t c) { return c != L'\r' && c != L'\n'; });
-        (*segments)[at++] = CString(std::move(segment));
+        segments->Add(CString(std::move(segment)));
         start = next;
     }
+    *from = start;
 }
 
 bool CZPLParser::parseCommandList(SegmentList* segments)
+{
+    BeginRun();
+    return RunSegments(*segments);
+}
+
+void CZPLParser::BeginRun()
 {
     DeleteCommands();
     m_strOriginX.Empty();
@@ -122,8 +131,11 @@ bool CZPLParser::parseCommandList(SegmentList* segments)
     m_PendingBarcode.params.RemoveAll();
     m_strPendingBarcodeCommand.Empty();
     m_Units.params.RemoveAll();
+}
 
-    for (const CString& segment : *segments) {
+bool CZPLParser::RunSegments(const SegmentList& segments)
+{
+    for (const CString& segment : segments) {
         const CommandEntry* entry = nullptr;
         for (const CommandEntry& candidate : kCommands) {
             if (std::wcsncmp(segment.GetString(), candidate.name, std::wcslen(candidate.name)) == 0) {
@@ -144,9 +156,7 @@ bool CZPLParser::parseCommandList(SegmentList* segments)
 
 bool CZPLParser::ReportError(CString message)
 {
-    auto report = std::make_unique<LabelCommand>(LC_SCRIPT_ERROR);
-    report->params.Add(message);
-    Append(std::move(report));
+    AddScriptError(message);
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<std::string> SegmentsOf(const char* job)
@@ -79,6 +81,21 @@ TEST_F(ZplParser, AFieldWithoutOriginEndsTheRunKeepingWhatCameBefore)
     SegmentList whole;
     CZPLParser::CutIntoSegments(L"^XA^XZ", &whole);
     EXPECT_TRUE(parser.parseCommandList(&whole));
+}
+
+TEST_F(ZplParser, AJobOfNothingButFaultsKeepsABoundedNumberOfReports)
+{
+    // Far more faults than one batch of segments holds, a field between
+    // them, and more faults.
+    const std::string faults(10000, '^');
+    const Commands commands = Parse("^XA" + faults + "^FO1,1^A0^FDok^FS" + faults + "^XZ");
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "37|Unsupported command: ^"), 200);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "19|ok|1|1|5|9|Arial|FREEFORM|3|L||0|F|1|F|F|F|F|F"),
+              commands.end());
+    EXPECT_EQ(commands.back(), "5");
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 51u);
+    EXPECT_EQ(lines.back(), "19950 more lines like \"Unsupported command: ^\" were left out");
 }
 
 TEST_F(ZplParser, HandsEveryCommandOverAfterWhatTheCallerHeld)

@@ -81,6 +81,9 @@ constexpr int PRINTDATA_FIXED = 0;
 constexpr int PRINTDATA_SEQUENCE = 1;
 constexpr int PRINTDATA_PROMPT = 2;
 
+// The most labels one print makes; the labels of an entry are held there.
+constexpr int MAX_LABELS_OF_A_PRINT = 1'000'000'000;
+
 // One entry of a job's print data: a label printed quantity times; a label
 // with a sequence prints sequenceCount serial values, each quantity x step
 // times in a row.
@@ -91,6 +94,9 @@ struct PrintDataEntry {
     int sequenceCount = 1;
     int kind = PRINTDATA_FIXED;
 
+    // The labels the entry asks for, and those it prints: as many, held at
+    // MAX_LABELS_OF_A_PRINT.
+    long long RequestedLabels() const;
     int LabelCount() const;
     // The serial value's index (0 the first) of the label counted from 0.
     int SerialIndex(int label) const;

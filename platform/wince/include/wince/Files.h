@@ -138,6 +138,8 @@ namespace wince {
 // Whole-file helpers for the panel's own files; false with the last-error
 // code set when the file cannot be read or written. WriteWholeFile replaces
 // the file in one rename: a crash leaves the old or the new file, whole.
+// AppendToFile makes the file when it is missing, and writes through no
+// link (wince/LinkFreeFiles.h).
 bool ReadWholeFile(std::wstring_view cePath, std::string& bytes);
 bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes);
 bool AppendToFile(std::wstring_view cePath, std::string_view bytes);

@@ -1,0 +1,34 @@
+// Writing in the device folder without following a symbolic link: a link
+// planted below the folder, in place of a file or of a folder on its path,
+// can neither send a write outside the folder nor make one file of another.
+// The device folder itself may be a link; it is the user's own choice.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+
+namespace wince {
+
+// open(2) of path with flags, each folder of it below the device folder
+// opened without following a link, and the file itself too (O_NOFOLLOW).
+// -1 with errno set: ELOOP where a link stands. A path outside the device
+// folder only has its file opened without following a link.
+int OpenWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode = 0644);
+
+// Makes the folder when it is missing; its parent must be there. True when
+// the folder is there, and no link stands in its place or on its path.
+bool MakeFolderWithoutLinks(const std::filesystem::path& folder);
+
+// Writes bytes to a new file at path; what stood at the name goes first (a
+// link itself, not what it points to). False with errno set, and no file
+// left, when it cannot be written whole.
+bool WriteNewFileWithoutLinks(const std::filesystem::path& path, std::string_view bytes);
+
+// Appends bytes to a log file, making the file when it is missing. False
+// for a file that cannot be written, one reached through a link (with a
+// line on stderr) or one that is no regular file, which is never waited for.
+bool AppendWithoutLinks(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace wince

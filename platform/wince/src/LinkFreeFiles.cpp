@@ -1,0 +1,125 @@
+#include "wince/LinkFreeFiles.h"
+
+#include "FileIo.h"
+#include "wince/DeviceFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace wince {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Closes a descriptor, keeping errno.
+void CloseKeepingError(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+// Opens name in the folder dir without following a link; errno is ELOOP
+// when a link stands there.
+int OpenIn(int dir, const fs::path& name, int flags, mode_t mode)
+{
+    const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st{};
+        errno = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) ? ELOOP : error;
+    }
+    return fd;
+}
+
+// The folder that holds path, opened without following a link in any part
+// below the device folder, and the name of path in it; -1 with errno set.
+int OpenParent(const fs::path& path, fs::path& name)
+{
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
+    const fs::path root = fs::absolute(DeviceFolder(), ignored).lexically_normal();
+    const fs::path relative = absolute.lexically_relative(root);
+    name = absolute.filename();
+    if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".") {
+        return ::open(absolute.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
+        const int next = OpenIn(dir, parts[i], O_RDONLY | O_DIRECTORY, 0);
+        CloseKeepingError(dir);
+        dir = next;
+    }
+    return dir;
+}
+
+} // namespace
+
+int OpenWithoutLinks(const fs::path& path, int flags, mode_t mode)
+{
+    fs::path name;
+    const int dir = OpenParent(path, name);
+    if (dir < 0) {
+        return -1;
+    }
+    const int fd = OpenIn(dir, name, flags, mode);
+    CloseKeepingError(dir);
+    return fd;
+}
+
+bool MakeFolderWithoutLinks(const fs::path& folder)
+{
+    fs::path name;
+    const int dir = OpenParent(folder, name);
+    if (dir < 0) {
+        return false;
+    }
+    struct stat st{};
+    const bool made = ::mkdirat(dir, name.c_str(), 0755) == 0 ||
+                      (errno == EEXIST && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(st.st_mode));
+    CloseKeepingError(dir);
+    return made;
+}
+
+bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
+{
+    ::unlink(path.c_str());
+    const int fd = OpenWithoutLinks(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 || !written) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool AppendWithoutLinks(const fs::path& path, std::string_view bytes)
+{
+    // Not waiting, so that a pipe in the log's place cannot hold the program.
+    const int fd = OpenWithoutLinks(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            std::fprintf(stderr, "%s: a link stands in the way, which is not followed; not written\n", path.c_str());
+        }
+        return false;
+    }
+    struct stat st{};
+    const bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    return written;
+}
+
+} // namespace wince
