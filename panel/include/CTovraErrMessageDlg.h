@@ -6,11 +6,11 @@
 #pragma once
 
 #include "MessageLines.h"
+#include "WaitingRing.h"
 #include "gadgetry/CEDialog.h"
 #include "mfc/CFont.h"
 #include "mfc/CString.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,7 +38,7 @@ public:
     static constexpr int LCD_SCREEN_HEIGHT = 64;
     static constexpr int MSG_LINE_HEIGHT = 16;
     static constexpr int MAX_MSG_LINES_PER_PAGE = 3;
-    static constexpr int MAX_WAITING_POINTS = 16;
+    static constexpr int MAX_WAITING_POINTS = tovra::WaitingRing::POINTS;
     // Lines are drawn from x 3 to the right edge; the third line of a page
     // stops short of the page arrows at x 122.
     static constexpr int MSG_TEXT_LEFT = 3;
@@ -71,8 +71,8 @@ public:
     int getPageCount() const { return m_nPageCount; }
     const std::vector<CString>& getMessageLines() const { return m_Lines; }
     const CString& getKeyLineText() const { return m_strKeyLine; }
-    int getAnimationStep() const { return m_nAnimationStep; }
-    int getAnimationPhase() const { return m_nAnimationPhase; }
+    int getAnimationStep() const { return m_Ring.Point(); }
+    int getAnimationPhase() const { return m_Ring.Phase(); }
 
     BOOL OnInitDialog() override;
 
@@ -94,7 +94,6 @@ private:
     void PaintArrows(CDC& dc);
     void PaintKeyLine(CDC& dc);
     void PaintTitle(CDC& dc);
-    void PaintWaitingPoint(CDC& dc, int point, int phase);
 
     int m_nCurrentPage = 0;
     int m_nPageCount = 0;
@@ -105,12 +104,9 @@ private:
     TovraMsgCodeDlg_t m_nDlgType;
     CFont m_Font;
     UINT_PTR m_nTimerID = 0;
-    int m_nAnimationStep = 0;
     std::unique_ptr<CResourceImage> m_pIconImage;
     std::unique_ptr<CResourceImage> m_pKeyImage;
     std::vector<CString> m_Lines;
-    std::array<CRect, MAX_WAITING_POINTS> m_WaitingPoints;
-    int m_nAnimationPhase = -1; // -1 paint everything, 0 erase points, 1 draw them
-    CRect m_AnimationRect;
+    tovra::WaitingRing m_Ring{true}; // the waiting icon starts as a black square
     CRect m_MessageRect;
 };

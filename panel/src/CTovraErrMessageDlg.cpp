@@ -34,13 +34,6 @@ constexpr UINT kLineFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPR
 constexpr POINT kUpArrow[] = {{122, 56}, {131, 56}, {127, 52}, {126, 52}, {122, 56}};
 constexpr POINT kDownArrow[] = {{122, 59}, {131, 59}, {127, 63}, {126, 63}, {122, 59}};
 
-// The points of the waiting animation, around the icon's origin.
-constexpr RECT kWaitingPoints[CTovraErrMessageDlg::MAX_WAITING_POINTS] = {
-    {7, 1, 8, 3},     {9, 2, 10, 3},   {11, 3, 12, 4}, {13, 5, 14, 6}, {14, 8, 15, 9},   {13, 10, 14, 11},
-    {11, 12, 12, 13}, {9, 13, 10, 14}, {7, 14, 8, 15}, {5, 13, 6, 14}, {3, 12, 4, 13},   {1, 10, 2, 11},
-    {0, 8, 1, 9},     {1, 5, 2, 6},    {3, 3, 4, 4},   {5, 2, 6, 3},
-};
-
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
@@ -99,10 +92,6 @@ void CTovraErrMessageDlg::Init()
         m_strKeyLine = TovraSupport::getLoadStringResource(kQuitText) + L" " +
                        TovraSupport::getLoadStringResource(kResumeText);
     }
-    for (int i = 0; i < MAX_WAITING_POINTS; ++i) {
-        m_WaitingPoints[i] = kWaitingPoints[i];
-    }
-    m_AnimationRect.SetRect(116, 1, LCD_SCREEN_WIDTH, 16);
     m_MessageRect.SetRect(0, 16, LCD_SCREEN_WIDTH, LCD_SCREEN_HEIGHT);
 }
 
@@ -114,7 +103,6 @@ bool CTovraErrMessageDlg::isWaitingDlg(TovraMsgCodeDlg_t type)
 BOOL CTovraErrMessageDlg::OnInitDialog()
 {
     CEPopup::OnInitDialog();
-    m_nAnimationStep = 0;
     StartTimer();
     SetWindowPos(nullptr, -1, -1, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Invalidate(FALSE);
@@ -136,7 +124,7 @@ void CTovraErrMessageDlg::EndWith(int result)
 
 void CTovraErrMessageDlg::StartTimer()
 {
-    m_nAnimationStep = 0;
+    m_Ring.Stop();
     m_nTimerID = SetTimer(kAnimationTimer, kAnimationTickMs);
 }
 
@@ -146,7 +134,7 @@ void CTovraErrMessageDlg::StopTimer()
         KillTimer(m_nTimerID);
     }
     m_nTimerID = 0;
-    m_nAnimationStep = 0;
+    m_Ring.Stop();
 }
 
 void CTovraErrMessageDlg::OnKeyDown(UINT key, UINT repeat, UINT flags)
@@ -217,7 +205,7 @@ void CTovraErrMessageDlg::TurnPage(int step)
         m_nCurrentPage = m_nPageCount;
     } else {
         m_nCurrentPage = page;
-        m_nAnimationPhase = -1;
+        m_Ring.Pause();
         InvalidateRect(&m_MessageRect, FALSE);
     }
 }
@@ -229,13 +217,9 @@ void CTovraErrMessageDlg::OnTimer(UINT_PTR)
     if (!isWaitingDlg()) {
         return;
     }
-    if (m_nAnimationPhase == -1) {
-        m_nAnimationPhase = 0;
-    } else if (++m_nAnimationStep >= MAX_WAITING_POINTS) {
-        m_nAnimationStep = 0;
-        m_nAnimationPhase ^= 1;
-    }
-    InvalidateRect(&m_AnimationRect, FALSE);
+    m_Ring.Tick();
+    const CRect area = tovra::WaitingRing::Area();
+    InvalidateRect(&area, FALSE);
 }
 
 void CTovraErrMessageDlg::OnPaint()
@@ -247,11 +231,8 @@ void CTovraErrMessageDlg::OnPaint()
         BuildLinesForMessageString(dc);
     }
     // A tick repaints the animation's square only: one point changes.
-    const RECT& area = dc.m_ps.rcPaint;
-    const bool tickOnly = area.left >= m_AnimationRect.left && area.top >= m_AnimationRect.top &&
-                          area.right <= m_AnimationRect.right && area.bottom <= m_AnimationRect.bottom;
-    if (m_nAnimationPhase != -1 && tickOnly) {
-        PaintWaitingPoint(dc, m_nAnimationStep, m_nAnimationPhase);
+    if (m_Ring.OnlyDotIn(dc.m_ps.rcPaint)) {
+        m_Ring.PaintDot(dc);
     } else {
         PaintAll(dc);
     }
@@ -271,13 +252,7 @@ void CTovraErrMessageDlg::PaintAll(CDC& dc)
     GetClientRect(&client);
     dc.FillSolidRect(&client, kWhite);
     PaintIcon(dc);
-    // A paint of the whole window while the points are animated shows them
-    // as far as the animation has gone.
-    if (m_nAnimationPhase != -1) {
-        for (int point = 0; point < MAX_WAITING_POINTS; ++point) {
-            PaintWaitingPoint(dc, point, point <= m_nAnimationStep ? m_nAnimationPhase : 1 - m_nAnimationPhase);
-        }
-    }
+    m_Ring.PaintTurned(dc);
     if (!m_Lines.empty()) {
         PaintLines(dc);
         PaintArrows(dc);
@@ -371,12 +346,4 @@ void CTovraErrMessageDlg::PaintTitle(CDC& dc)
     dc.Rectangle(kTextLeft, 15, right, 16);
     dc.Rectangle(right, 0, iconLeft, 16);
     dc.Rectangle(0, 0, kTextLeft, 16);
-}
-
-void CTovraErrMessageDlg::PaintWaitingPoint(CDC& dc, int point, int phase)
-{
-    PenAndBrush ink(dc, phase == 1 ? BLACK_PEN : WHITE_PEN, phase == 1 ? BLACK_BRUSH : WHITE_BRUSH);
-    CRect rect(m_WaitingPoints[point]);
-    rect.OffsetRect(m_AnimationRect.left, m_AnimationRect.top);
-    dc.Rectangle(&rect);
 }
