@@ -3,41 +3,19 @@
 // read and ends with 2.
 #include "mfc/Screen.h"
 #include "mfc/SurfacePng.h"
-#include "testkit/TestDeviceFolder.h"
+#include "testkit/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testkit::ProgramRun;
 
 class KeyScriptRun : public ::testing::Test {
 protected:
-    ProgramRun RunKeys(const std::string& script)
-    {
-        m_device.MakeFile("keys.txt", script);
-        const std::string command = std::string(TOVRA_II_PROGRAM) + " --device '" + m_device.Root().string() +
-                                    "' --headless --keys '" + (m_device / "keys.txt").string() + "' 2>'" +
-                                    (m_device / "err.txt").string() + "'";
-        ProgramRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = m_device.Contents("err.txt");
-        return run;
-    }
+    ProgramRun RunKeys(const std::string& script) { return testkit::RunKeyScript(TOVRA_II_PROGRAM, m_device, script); }
 
     testkit::TestDeviceFolder m_device{"app"};
 };

@@ -128,6 +128,15 @@ std::string UiTest::Screen() const
     return out.str();
 }
 
+mfc::Surface UiTest::LcdArea(const RECT& area) const
+{
+    const mfc::Surface& lcd = m_frontEnd->Lcd();
+    mfc::Surface part(area.right - area.left, area.bottom - area.top);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, lcd.GetPixel(area.left + x, area.top + y));
+    return part;
+}
+
 fs::path UiTest::SaveLcd(const std::string& name) const
 {
     const fs::path file = fs::path(::testing::TempDir()) / name;

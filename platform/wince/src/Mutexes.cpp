@@ -269,3 +269,16 @@ BOOL ReleaseMutex(HANDLE mutex)
     const auto object = FindHandleOf<MutexObject>(mutex);
     return object && object->Release() ? TRUE : FALSE;
 }
+
+wince::MutexHold::MutexHold(HANDLE mutex, DWORD milliseconds) : m_mutex(mutex)
+{
+    const DWORD result = mutex ? WaitForSingleObject(mutex, milliseconds) : WAIT_FAILED;
+    m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+}
+
+wince::MutexHold::~MutexHold()
+{
+    if (m_held) {
+        ReleaseMutex(m_mutex);
+    }
+}

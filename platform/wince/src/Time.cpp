@@ -128,6 +128,11 @@ bool SystemClock::SetLocalTime(const SYSTEMTIME& time)
     return true;
 }
 
+std::chrono::microseconds SystemClock::PerformanceCount()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 void SystemClock::Sleep(milliseconds duration)
 {
     std::this_thread::sleep_for(duration);
@@ -204,4 +209,24 @@ DWORD GetTickCount()
 void Sleep(DWORD milliseconds)
 {
     wince::CurrentClock().Sleep(std::chrono::milliseconds(milliseconds));
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count)
+{
+    if (!count) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    count->QuadPart = wince::CurrentClock().PerformanceCount().count();
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
+{
+    if (!frequency) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    frequency->QuadPart = kPerformanceFrequency;
+    return TRUE;
 }

@@ -1,3 +1,4 @@
+#include "testkit/MutexHolder.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
@@ -267,6 +268,35 @@ TEST_F(ProcessesTest, InitialOwnershipAndUnnamedMutexes)
                   WAIT_OBJECT_0);
         CloseHandle(mutex);
     }
+}
+
+// A hold waits as long as it is told, takes a mutex whose holder was killed,
+// and lets go at the end of its scope, which another thread then sees.
+TEST_F(ProcessesTest, AMutexHoldTakesAnAbandonedMutexAndLetsGoWhenItsScopeEnds)
+{
+    const HANDLE mutex = CreateMutex(nullptr, FALSE, L"LockTovraLCD");
+    const auto takenElsewhere = [&] {
+        return OnOtherThread([&] {
+            const DWORD result = WaitForSingleObject(mutex, 0);
+            ReleaseMutex(mutex);
+            return result;
+        });
+    };
+    {
+        testkit::MutexHolder otherProgram(L"LockTovraLCD");
+        ASSERT_TRUE(otherProgram.Holding());
+        const auto start = Steady::now();
+        EXPECT_FALSE(wince::MutexHold(mutex, 30));
+        EXPECT_GE(Steady::now() - start, std::chrono::milliseconds(30));
+
+        otherProgram.Kill();
+        wince::MutexHold hold(mutex, 2000);
+        EXPECT_TRUE(hold) << "a mutex abandoned by a dead holder counts as taken";
+        EXPECT_EQ(takenElsewhere(), WAIT_TIMEOUT);
+    }
+    EXPECT_EQ(takenElsewhere(), WAIT_OBJECT_0) << "the hold kept the mutex past its scope";
+    EXPECT_FALSE(wince::MutexHold(nullptr, 0));
+    CloseHandle(mutex);
 }
 
 TEST(Events, AutoResetLetsOneWaiterThroughAndManualResetAll)

@@ -40,6 +40,21 @@ TEST_F(ManualTime, LocalTimeAndTicksMoveOnlyWithTheClock)
         << now.wSecond << '.' << now.wMilliseconds << " dow " << now.wDayOfWeek;
 }
 
+TEST_F(ManualTime, ThePerformanceCounterCountsMicrosecondsOfTheClock)
+{
+    LARGE_INTEGER frequency;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    EXPECT_EQ(frequency.QuadPart, 1000000);
+    LARGE_INTEGER before;
+    LARGE_INTEGER after;
+    ASSERT_TRUE(QueryPerformanceCounter(&before));
+    clock->Advance(460ms);
+    ASSERT_TRUE(QueryPerformanceCounter(&after));
+    EXPECT_EQ(after.QuadPart - before.QuadPart, 460000);
+    EXPECT_FALSE(QueryPerformanceCounter(nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(ManualTime, SetLocalTimeTakesValidDatesOnly)
 {
     const SYSTEMTIME newYear{2031, 1, 0, 1, 0, 0, 0, 0};

@@ -79,6 +79,8 @@ protected:
     // The texts on the LCD, one a line with place and window, for messages.
     std::string Screen() const;
     const mfc::Surface& Lcd() { return m_frontEnd->Lcd(); }
+    // The LCD's pixels in area (a window's part of it).
+    mfc::Surface LcdArea(const RECT& area) const;
     mfc::TextJournal& Journal() { return m_frontEnd->Journal(); }
     // Saves the LCD under name in the test's temporary folder; the file.
     fs::path SaveLcd(const std::string& name) const;

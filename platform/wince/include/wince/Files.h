@@ -51,13 +51,6 @@ BOOL DeleteFile(LPCWSTR path);
 // ERROR_FILE_EXISTS when failIfExists and the target is there; an overwritten
 // target is replaced whole, never left half-copied.
 BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists);
-union LARGE_INTEGER {
-    struct {
-        DWORD LowPart;
-        LONG HighPart;
-    } u;
-    LONGLONG QuadPart;
-};
 
 // What a copy's progress routine is told, and what it answers.
 constexpr DWORD CALLBACK_CHUNK_FINISHED = 0;

@@ -43,6 +43,24 @@ BOOL ReleaseMutex(HANDLE mutex);
 
 namespace wince {
 
+// Holds a mutex for a scope: waits for it up to the given time, counting a
+// mutex that a dead holder abandoned as taken, and releases it when the
+// scope ends, whichever way it is left, so that no path keeps it.
+class MutexHold {
+public:
+    MutexHold(HANDLE mutex, DWORD milliseconds);
+    ~MutexHold();
+    MutexHold(const MutexHold&) = delete;
+    MutexHold& operator=(const MutexHold&) = delete;
+
+    bool Held() const { return m_held; }
+    explicit operator bool() const { return m_held; }
+
+private:
+    HANDLE m_mutex;
+    bool m_held;
+};
+
 // How many waits of the calling thread on the named mutex timed out so far
 // (0 for a name this process never opened): a window that skipped its paint
 // because another program held the LCD lock shows here.

@@ -1,4 +1,5 @@
-// Time, from a clock that tests replace: local time, the tick count, Sleep.
+// Time, from a clock that tests replace: local time, the tick count, Sleep,
+// the performance counter.
 #pragma once
 
 #include "wince/WinTypes.h"
@@ -19,6 +20,9 @@ public:
     // False for a time that does not exist (month 13, 30 February, ...).
     virtual bool SetLocalTime(const SYSTEMTIME& time) = 0;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
+    // The performance counter: monotonic time in microseconds, as finely as
+    // the clock tells it.
+    virtual std::chrono::microseconds PerformanceCount() { return Monotonic(); }
 };
 
 // The real clock; SetLocalTime keeps an offset to the host's time rather than
@@ -29,6 +33,7 @@ public:
     SYSTEMTIME LocalTime() override;
     bool SetLocalTime(const SYSTEMTIME& time) override;
     void Sleep(std::chrono::milliseconds duration) override;
+    std::chrono::microseconds PerformanceCount() override;
 
 private:
     std::chrono::milliseconds m_offset{0};
@@ -74,3 +79,8 @@ void GetLocalTime(SYSTEMTIME* time);
 BOOL SetLocalTime(const SYSTEMTIME* time);
 DWORD GetTickCount();
 void Sleep(DWORD milliseconds);
+// The current clock's performance counter, counting kPerformanceFrequency a
+// second (microseconds).
+constexpr LONGLONG kPerformanceFrequency = 1000000;
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);

@@ -84,6 +84,15 @@ struct RECT {
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
+// A 64-bit count (file sizes, the performance counter), whole or in halves.
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+};
+
 struct SYSTEMTIME {
     WORD wYear = 0;
     WORD wMonth = 0;

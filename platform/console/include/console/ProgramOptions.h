@@ -1,0 +1,24 @@
+// The options that the panel's programs share after the device folder's
+// ("--device DIR", which wince::ConfigureDeviceFolder takes out first):
+//
+//     PROGRAM [--device DIR]                         in the terminal
+//     PROGRAM [--device DIR] --headless --keys FILE  from a key script
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace console {
+
+struct ProgramOptions {
+    bool headless = false;
+    std::optional<std::string> keys;
+};
+
+// nullopt, with the program's name and its usage on err, for an option that
+// is not known and for --headless without a key script.
+std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const std::string& program,
+                                                 std::ostream& err);
+
+} // namespace console

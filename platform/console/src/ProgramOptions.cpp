@@ -1,0 +1,32 @@
+#include "console/ProgramOptions.h"
+
+#include <cstring>
+
+namespace console {
+
+std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const std::string& program,
+                                                 std::ostream& err)
+{
+    ProgramOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--keys" && i + 1 < argc) {
+            options.keys = argv[++i];
+        } else if (option.starts_with("--keys=")) {
+            options.keys = option.substr(std::strlen("--keys="));
+        } else {
+            err << program << ": unknown option " << option << "\nusage: " << program
+                << " [--device DIR] [--headless --keys FILE]\n";
+            return std::nullopt;
+        }
+    }
+    if (options.headless && !options.keys) {
+        err << program << ": --headless runs the panel from a key script: --headless --keys FILE\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace console

@@ -1,0 +1,44 @@
+// The options the panel's programs share: a key script to run headless, and
+// a clear message for anything else.
+#include "console/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool read;
+        bool headless;
+        std::string keys;
+        std::string message;
+    } cases[] = {
+        {{}, true, false, "", ""},
+        {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", ""},
+        {{"--keys=steps.txt", "--headless"}, true, true, "steps.txt", ""},
+        {{"--headless"}, false, false, "", "Tool: --headless runs the panel from a key script"},
+        {{"--keys"}, false, false, "", "Tool: unknown option --keys\nusage: Tool [--device DIR]"},
+        {{"-x"}, false, false, "", "Tool: unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("Tool")};
+        for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
+        std::ostringstream err;
+        const auto options = console::ReadProgramOptions(static_cast<int>(argv.size()), argv.data(), "Tool", err);
+        const std::string what = c.args.empty() ? "no options" : c.args.front();
+        ASSERT_EQ(options.has_value(), c.read) << what;
+        EXPECT_TRUE(err.str().starts_with(c.message)) << what << ": " << err.str();
+        if (options) {
+            EXPECT_EQ(options->headless, c.headless) << what;
+            EXPECT_EQ(options->keys.value_or(""), c.keys) << what;
+        }
+    }
+}
+
+} // namespace
