@@ -1,12 +1,61 @@
-// Tovra2Diagnostics: the printer's diagnostics program.
+// Tovra2Diagnostics: the printer's diagnostics program, on the LCD that it
+// shares with TovraII, which starts it from its diagnostics page.
+//
+//     Tovra2Diagnostics [--device DIR]                         in the terminal
+//     Tovra2Diagnostics [--device DIR] --headless --keys FILE  from a key script
+#include "CDiagnosticsApp.h"
+
+#include "bedrock/CEPrinter.h"
+#include "console/KeyScript.h"
+#include "console/ProgramOptions.h"
+#include "console/TerminalFrontEnd.h"
+#include "devices/Devices.h"
+#include "mfc/CWnd.h"
 #include "wince/DeviceFolder.h"
 
-#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+CDiagnosticsApp theApp;
+
+// Headless, the application runs inside the script's loop, so that the
+// script's steps reach its windows: a hidden window starts it on a message,
+// which the loop handles before the first step. Once the main list has
+// closed, the run ends.
+class ApplicationStarter : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
+        mfc::RunApplication();
+        if (theApp.ClosedByUser()) PostQuitMessage(0);
+        return 0;
+    }
+};
+
+void StartInScriptLoop()
+{
+    static ApplicationStarter starter;
+    starter.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+    starter.PostMessage(WM_APP);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     wince::ConfigureDeviceFolder(argc, argv);
-    wince::EnsureDeviceFolder();
-    std::printf("Tovra2Diagnostics: the diagnostics window is not built yet.\n");
-    return 0;
+    const std::optional<console::ProgramOptions> options =
+        console::ReadProgramOptions(argc, argv, "Tovra2Diagnostics", std::cerr);
+    if (!options) return 2;
+    if (!wince::EnsureDeviceFolder()) return 1;
+    devices::InstallDevices();
+    // The printer object watches the device folder, so that what a user
+    // changes there (a sensor, the port's cable) reaches this program too.
+    GetCEPrinter();
+    if (options->keys) return console::RunHeadless(*options->keys, StartInScriptLoop, std::cout, std::cerr);
+    console::TerminalFrontEnd frontEnd;
+    return mfc::RunApplication();
 }

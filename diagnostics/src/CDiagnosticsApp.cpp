@@ -1,0 +1,15 @@
+#include "CDiagnosticsApp.h"
+
+#include "CListMenuItems.h"
+#include "MenuLists.h"
+
+BOOL CDiagnosticsApp::InitInstance()
+{
+    SetRegistryKey(L"Local AppWizard-Generated Applications");
+    const auto rows = diagnostics::MainList();
+    CListMenuItems mainList(nullptr, rows.data(), static_cast<int>(rows.size()), nullptr);
+    m_pMainWnd = &mainList;
+    m_bClosedByUser = mainList.DoModal() != -1;
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
