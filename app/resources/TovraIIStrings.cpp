@@ -2,7 +2,7 @@
 // language library named prefix + "TovraII.dll" carries the same ids in
 // another language and is searched first. The status screen's strings
 // 1500-1523 live in TovraControls' language library only.
-#include "mfc/ResourceModule.h"
+#include "TovraIIResources.h"
 
 namespace {
 
@@ -324,6 +324,6 @@ const mfc::StringResource kStrings[] = {
     {2212, L"Failed to save PEB Values"},
 };
 
-const mfc::ResourceModule kResources{{.strings = kStrings}};
+const mfc::ResourceModule kResources{{.strings = kStrings, .bitmaps = TovraIIBitmaps()}};
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "DiagnosticsStarter.h"
+
+#include "wince/DeviceFolder.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeader = "#!/bin/sh\n"
+                            "# Starts the diagnostics program on this device folder; written by TovraII.\n";
+const std::string kExec = "exec ";
+const std::string kArguments = " --device \"${TOVRA_DEVICE:-$(dirname \"$0\")/../..}\" \"$@\"\n";
+
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string StarterText(const fs::path& program)
+{
+    return kHeader + kExec + ShellQuoted(program.string()) + kArguments;
+}
+
+// The program a starter of ours runs; nullopt for any other file.
+std::optional<fs::path> ProgramOfOurStarter(const std::string& text)
+{
+    if (!text.starts_with(kHeader + kExec + "'")) {
+        return std::nullopt;
+    }
+    // The quoted path, where '\'' stands for a quote.
+    const std::string escapedQuote = "'\\''";
+    std::string program;
+    size_t i = kHeader.size() + kExec.size() + 1;
+    while (i < text.size()) {
+        if (text.compare(i, escapedQuote.size(), escapedQuote) == 0) {
+            program += '\'';
+            i += escapedQuote.size();
+        } else if (text[i] == '\'') {
+            break;
+        } else {
+            program += text[i++];
+        }
+    }
+    if (StarterText(program) != text) {
+        return std::nullopt;
+    }
+    return fs::path(program);
+}
+
+std::string Contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+StarterInstall InstallDiagnosticsStarter(const fs::path& program)
+{
+    const std::optional<fs::path> starter = wince::MapCePath(kDiagnosticsStarterPath);
+    if (!starter) {
+        return StarterInstall::Failed;
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(*starter, error))) {
+        if (!fs::is_regular_file(fs::symlink_status(*starter, error))) {
+            return StarterInstall::UserFile;
+        }
+        const std::optional<fs::path> named = ProgramOfOurStarter(Contents(*starter));
+        if (!named) {
+            return StarterInstall::UserFile;
+        }
+        if (*named == program) {
+            return StarterInstall::Kept;
+        }
+    }
+    fs::create_directories(starter->parent_path(), error);
+    // Written beside it and renamed into place, so that no half-written
+    // starter is ever run.
+    const fs::path written = starter->string() + ".new";
+    {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        out << StarterText(program);
+        if (!out.flush()) {
+            fs::remove(written, error);
+            return StarterInstall::Failed;
+        }
+    }
+    fs::permissions(written, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    fs::rename(written, *starter, error);
+    if (error) {
+        fs::remove(written, error);
+        return StarterInstall::Failed;
+    }
+    return StarterInstall::Written;
+}
+
+fs::path DiagnosticsProgramBeside()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return (error ? fs::path() : self.parent_path()) / "Tovra2Diagnostics";
+}
+
+} // namespace app
