@@ -15,6 +15,7 @@
 #include "ListScrollBar.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDC;
@@ -85,6 +86,16 @@ protected:
     RECT RowRect(int index, int left, int right) const;
     // Deletes the bar, which hands the marquee back to the bar below.
     void DeleteKeyHintBar();
+    // The width of the widest of texts in the list font.
+    int WidestText(std::span<const CString> texts);
+    // Cuts a value column width pixels wide off the right end of the rows;
+    // the labels keep the rest.
+    RECT SplitValueColumn(int width);
+    // The part of a row in the value column.
+    static RECT ValuePart(const RECT& row, const RECT& valueColumn)
+    {
+        return RECT{valueColumn.left, row.top, valueColumn.right, row.bottom};
+    }
 
     CTovraMenuScrollingWnd* m_pBar = nullptr;
     WORD m_nLastKey = 0;

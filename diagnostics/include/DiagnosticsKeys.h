@@ -7,15 +7,15 @@
 
 namespace diagnostics {
 
-// A key-down the windows read; other messages pass on to the dialog.
-bool IsWindowKey(const MSG& msg);
-// The chord that ends the program.
-bool IsQuitChord(const MSG& msg);
-// A key-down that repeats a held key: a window acts on presses, and a held
-// Up or Down scrolls in a loop of its own, so the repeats that gathered
-// meanwhile must not move on after the key is let go.
-bool IsRepeat(const MSG& msg);
-// Posts WM_QUIT to the program's main window: every window's loop ends.
-void QuitProgram();
+// What a window does with a message before the dialog sees it.
+enum class KeyRoute {
+    Pass,     // not a key of the window's: the dialog handles it
+    Consumed, // the quit chord (WM_QUIT is posted) or a held key's repeat
+    ToWindow, // a press of one of the window's keys
+};
+// A window acts on presses only: a held Up or Down moves in a loop of its
+// own, so the repeats that gathered meanwhile must not move on after the key
+// is let go.
+KeyRoute RouteKey(const MSG& msg);
 
 } // namespace diagnostics

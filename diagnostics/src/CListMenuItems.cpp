@@ -170,6 +170,24 @@ void CListMenuItems::DrawRowText(CDC* dc, const CString& text, const RECT& rect,
     dc->DrawText(text, &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
 }
 
+int CListMenuItems::WidestText(std::span<const CString> texts)
+{
+    CClientDC dc(this);
+    dc.SelectObject(&m_Font);
+    int widest = 0;
+    for (const CString& text : texts) {
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+    }
+    return widest;
+}
+
+RECT CListMenuItems::SplitValueColumn(int width)
+{
+    const RECT column{m_rcList.right - width, 0, m_rcList.right, m_rcList.bottom};
+    m_rcList = RECT{0, 0, column.left, m_rcList.bottom};
+    return column;
+}
+
 void CListMenuItems::DrawItem(CDC* dc, int index, const RECT& rect)
 {
     if (index >= 0 && index < static_cast<int>(m_ItemTexts.size())) {
@@ -220,18 +238,16 @@ void CListMenuItems::PaintNow()
 
 BOOL CListMenuItems::PreTranslateMessage(MSG* msg)
 {
-    if (IsQuitChord(*msg)) {
-        QuitProgram();
+    switch (RouteKey(*msg)) {
+    case KeyRoute::ToWindow:
+        m_nLastKey = static_cast<WORD>(msg->wParam);
+        OnListKey();
         return TRUE;
-    }
-    if (IsWindowKey(*msg)) {
-        if (!IsRepeat(*msg)) {
-            m_nLastKey = static_cast<WORD>(msg->wParam);
-            OnListKey();
-        }
+    case KeyRoute::Consumed:
         return TRUE;
+    default:
+        return CDialog::PreTranslateMessage(msg);
     }
-    return CDialog::PreTranslateMessage(msg);
 }
 
 void CListMenuItems::OnListKey()

@@ -20,8 +20,6 @@ bool Held(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
-} // namespace
-
 bool IsWindowKey(const MSG& msg)
 {
     if (!IsKeyDown(msg)) {
@@ -51,6 +49,7 @@ bool IsRepeat(const MSG& msg)
     return (msg.lParam & kPreviousStateBit) != 0;
 }
 
+// WM_QUIT posted to the main list ends every window's loop.
 void QuitProgram()
 {
     if (CWnd* main = AfxGetMainWnd()) {
@@ -58,6 +57,20 @@ void QuitProgram()
     } else {
         PostQuitMessage(0);
     }
+}
+
+} // namespace
+
+KeyRoute RouteKey(const MSG& msg)
+{
+    if (IsQuitChord(msg)) {
+        QuitProgram();
+        return KeyRoute::Consumed;
+    }
+    if (!IsWindowKey(msg)) {
+        return KeyRoute::Pass;
+    }
+    return IsRepeat(msg) ? KeyRoute::Consumed : KeyRoute::ToWindow;
 }
 
 } // namespace diagnostics

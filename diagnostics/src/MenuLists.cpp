@@ -1,6 +1,11 @@
 #include "MenuLists.h"
 
+#include "CMsgBox.h"
+#include "CPebValuesPage.h"
+#include "CPrinterInfo.h"
+#include "CSensorConditions.h"
 #include "DiagnosticsResources.h"
+#include "UsbTestDlg.h"
 
 namespace diagnostics {
 
@@ -31,19 +36,55 @@ void OpenKeyboardSetup(CWnd* parent, WORD)
     RunList(parent, KeyboardSetupList(), L"CopyErrorLogs", KEYBOARD_SETUP_FIRST_ROW);
 }
 
+// Runs a window of class Window, made with the arguments after the parent.
+template <class Window, class... Arguments>
+void Run(CWnd* parent, Arguments... arguments)
+{
+    Window window(parent, arguments...);
+    window.DoModal();
+}
+
+void OpenUsbTest(CWnd* parent, WORD)
+{
+    Run<UsbTestDlg>(parent);
+}
+
+void OpenPrinterInfo(CWnd* parent, WORD)
+{
+    Run<CPrinterInfo>(parent, L"Printer Info");
+}
+
+void OpenPebValues(CWnd* parent, WORD)
+{
+    Run<CPebValuesPage>(parent, L"Edit PEB Values", true);
+}
+
+void OpenSensorConditions(CWnd* parent, WORD)
+{
+    if (ShowMessage(parent, L"Test sensors by blocking and unblocking them while the Door switch is activated.",
+                    L"SensorConditions") == 1) {
+        Run<CSensorConditions>(parent, L"SensorConditions");
+    }
+}
+
+void ShowAnalogReadings(CWnd* parent, WORD)
+{
+    ShowMessage(parent, L"Not implemented.", L"AnalogReadings");
+}
+
 const ListItem kMainList[] = {
     {0, IDS_SENSORS, 313, OpenSensors},
     {0, IDS_COPY_ERROR_LOGS, 314, OpenCopyErrorLogs},
-    {0, IDS_USB_TEST, 315, None},
+    {0, IDS_USB_TEST, 315, OpenUsbTest},
     {0, IDS_KEYBOARD_SETUP, 316, OpenKeyboardSetup},
-    {0, IDS_INFO, 317, None},
+    {0, IDS_INFO, 317, OpenPrinterInfo},
     {0, IDS_ADV_DIAGNOSTICS, 318, None},
 };
 
 const ListItem kSensorsList[] = {
-    {0, IDS_PEB_SETTINGS, 319, None},
-    {0, IDS_SENSOR_CONDITIONS, 320, None},
-    {0, IDS_ANALOG_READINGS, 321, None},
+    {0, IDS_PEB_SETTINGS, 319, OpenPebValues},
+    {0, IDS_SENSOR_CONDITIONS, 320, OpenSensorConditions},
+    {0, IDS_ANALOG_READINGS, 321, ShowAnalogReadings},
 };
 
 const ListItem kCopyErrorLogsList[] = {
