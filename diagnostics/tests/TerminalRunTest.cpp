@@ -1,12 +1,12 @@
 // Tovra2Diagnostics in a terminal: on its own, or started from TovraII, whose
 // front end has the terminal in raw mode and waits meanwhile. Either way it
 // reads the keys typed there and hands the terminal back as it found it.
+#include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,24 +20,17 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 // What the program writes within the limit, or until it has written text.
-std::string Read(int keyboard, std::chrono::milliseconds limit, const std::string& text = "")
+std::string Read(testkit::PseudoTerminal& pty, std::chrono::milliseconds limit, const std::string& text)
 {
     std::string out;
     const auto end = Steady::now() + limit;
-    while ((text.empty() || out.find(text) == std::string::npos) && Steady::now() < end) {
-        pollfd ready{keyboard, POLLIN, 0};
-        if (::poll(&ready, 1, 50) <= 0) continue;
-        char buffer[4096];
-        const ssize_t count = ::read(keyboard, buffer, sizeof buffer);
-        if (count <= 0) break;
-        out.append(buffer, static_cast<size_t>(count));
-    }
+    while (out.find(text) == std::string::npos && Steady::now() < end) out += pty.Screen();
     return out;
 }
 
 // The exit status, reading what the program writes meanwhile; -1 when it
 // did not end within the limit (it is killed then).
-int WaitForEnd(pid_t child, int keyboard, std::string& out)
+int WaitForEnd(pid_t child, testkit::PseudoTerminal& pty, std::string& out)
 {
     const auto end = Steady::now() + std::chrono::seconds(20);
     int status = 0;
@@ -47,7 +40,7 @@ int WaitForEnd(pid_t child, int keyboard, std::string& out)
             ::waitpid(child, &status, 0);
             return -1;
         }
-        out += Read(keyboard, std::chrono::milliseconds(20));
+        out += pty.Screen();
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -56,12 +49,8 @@ TEST(DiagnosticsInATerminal, ReadsItsKeysAndHandsTheTerminalBackAsItFoundIt)
 {
     for (const bool startedFromTovraII : {false, true}) {
         testkit::TestDeviceFolder device("diagnostics");
-        winsize size{};
-        size.ws_row = 40;
-        size.ws_col = 80;
-        int keyboard = -1;
-        int terminal = -1;
-        ASSERT_EQ(::openpty(&keyboard, &terminal, nullptr, nullptr, &size), 0);
+        testkit::PseudoTerminal pty(40, 80);
+        const int terminal = pty.Terminal();
         if (startedFromTovraII) {
             termios raw{};
             ::tcgetattr(terminal, &raw);
@@ -80,11 +69,10 @@ TEST(DiagnosticsInATerminal, ReadsItsKeysAndHandsTheTerminalBackAsItFoundIt)
             ::execl(TOVRA_DIAGNOSTICS_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM, "--device", device.Root().c_str(), nullptr);
             ::_exit(127);
         }
-        std::string out = Read(keyboard, std::chrono::seconds(20), "┌");
+        std::string out = Read(pty, std::chrono::seconds(20), "┌");
         ASSERT_NE(out.find("┌"), std::string::npos) << startedFromTovraII << ": the LCD never showed";
-        const std::string left = "\x1b[D";
-        ASSERT_EQ(::write(keyboard, left.data(), left.size()), static_cast<ssize_t>(left.size()));
-        EXPECT_EQ(WaitForEnd(child, keyboard, out), 0) << startedFromTovraII << ": Left on the main list ends it";
+        pty.Type("\x1b[D");
+        EXPECT_EQ(WaitForEnd(child, pty, out), 0) << startedFromTovraII << ": Left on the main list ends it";
 
         termios after{};
         ::tcgetattr(terminal, &after);
@@ -93,8 +81,6 @@ TEST(DiagnosticsInATerminal, ReadsItsKeysAndHandsTheTerminalBackAsItFoundIt)
         EXPECT_EQ(after.c_oflag, before.c_oflag) << startedFromTovraII;
         EXPECT_EQ(out.find("\x1b[?1049l") != std::string::npos, !startedFromTovraII)
             << startedFromTovraII << ": the screen is given back only by the program that took it";
-        ::close(terminal);
-        ::close(keyboard);
     }
 }
 
