@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -189,6 +190,13 @@ TEST_F(KeyHintBar, WhileAnotherProgramHoldsTheLcdNothingMovesOrPaints)
             << "ten ticks and one paint asked once each";
 
         killed ? otherProgram.Kill() : otherProgram.Release();
+        // The paint skipped for the lock comes once the loop hears that the
+        // lock is free, in real time; until then a tick may find the lock
+        // still being looked at.
+        for (int i = 0; i < 2000 && m_bar->GetUpdateRect(nullptr); ++i) {
+            RunUntilIdle();
+            std::this_thread::sleep_for(1ms);
+        }
         Advance(150ms);
         EXPECT_EQ(Place(Bar::HINT1).left, place.left - 1) << killed;
         EXPECT_NE(BarPixels(), before) << killed;

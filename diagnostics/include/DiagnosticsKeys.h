@@ -18,4 +18,17 @@ enum class KeyRoute {
 // is let go.
 KeyRoute RouteKey(const MSG& msg);
 
+// For PreTranslateMessage: a press of a window key is stored in lastKey and
+// handled by onKey; true when the message was taken.
+template <class OnKey>
+bool TakeWindowKey(const MSG& msg, WORD& lastKey, OnKey onKey)
+{
+    const KeyRoute route = RouteKey(msg);
+    if (route == KeyRoute::ToWindow) {
+        lastKey = static_cast<WORD>(msg.wParam);
+        onKey();
+    }
+    return route != KeyRoute::Pass;
+}
+
 } // namespace diagnostics

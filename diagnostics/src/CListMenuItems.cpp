@@ -3,6 +3,7 @@
 #include "CTovraMenuScrollingWnd.h"
 #include "DiagnosticsKeys.h"
 #include "DiagnosticsResources.h"
+#include "LcdPainting.h"
 
 #include "bedrock/CResourceImage.h"
 #include "mfc/CDC.h"
@@ -212,42 +213,17 @@ void CListMenuItems::DrawScrollBar(CDC* dc)
 
 void CListMenuItems::OnPaint()
 {
-    // With the LCD taken elsewhere the window stays invalid, and paints once
-    // the lock is free.
-    const wince::MutexHold lcd(m_hLcdMutex, 0);
-    if (!lcd) {
-        return;
-    }
-    CPaintDC dc(this);
-    PaintList(&dc);
+    PaintOnMessage(*this, m_hLcdMutex, [this](CDC* dc) { PaintList(dc); });
 }
 
 void CListMenuItems::PaintNow()
 {
-    if (!IsWindowVisible()) {
-        return;
-    }
-    const wince::MutexHold lcd(m_hLcdMutex, 0);
-    if (!lcd) {
-        return;
-    }
-    CDC* dc = GetDC();
-    PaintList(dc);
-    ReleaseDC(dc);
+    PaintAtOnce(*this, m_hLcdMutex, [this](CDC* dc) { PaintList(dc); });
 }
 
 BOOL CListMenuItems::PreTranslateMessage(MSG* msg)
 {
-    switch (RouteKey(*msg)) {
-    case KeyRoute::ToWindow:
-        m_nLastKey = static_cast<WORD>(msg->wParam);
-        OnListKey();
-        return TRUE;
-    case KeyRoute::Consumed:
-        return TRUE;
-    default:
-        return CDialog::PreTranslateMessage(msg);
-    }
+    return TakeWindowKey(*msg, m_nLastKey, [this] { OnListKey(); }) ? TRUE : CDialog::PreTranslateMessage(msg);
 }
 
 void CListMenuItems::OnListKey()

@@ -3,6 +3,7 @@
 #include "CTovraMenuScrollingWnd.h"
 #include "DiagnosticsKeys.h"
 #include "DiagnosticsResources.h"
+#include "LcdPainting.h"
 
 #include "mfc/CDC.h"
 #include "mfc/Screen.h"
@@ -142,40 +143,17 @@ void CMsgBox::Paint(CDC* dc)
 
 void CMsgBox::OnPaint()
 {
-    const wince::MutexHold lcd(m_hLcdMutex, 0);
-    if (!lcd) {
-        return;
-    }
-    CPaintDC dc(this);
-    Paint(&dc);
+    PaintOnMessage(*this, m_hLcdMutex, [this](CDC* dc) { Paint(dc); });
 }
 
 void CMsgBox::PaintNow()
 {
-    if (!IsWindowVisible()) {
-        return;
-    }
-    const wince::MutexHold lcd(m_hLcdMutex, 0);
-    if (!lcd) {
-        return;
-    }
-    CDC* dc = GetDC();
-    Paint(dc);
-    ReleaseDC(dc);
+    PaintAtOnce(*this, m_hLcdMutex, [this](CDC* dc) { Paint(dc); });
 }
 
 BOOL CMsgBox::PreTranslateMessage(MSG* msg)
 {
-    switch (RouteKey(*msg)) {
-    case KeyRoute::ToWindow:
-        m_nLastKey = static_cast<WORD>(msg->wParam);
-        OnMsgKey();
-        return TRUE;
-    case KeyRoute::Consumed:
-        return TRUE;
-    default:
-        return CDialog::PreTranslateMessage(msg);
-    }
+    return TakeWindowKey(*msg, m_nLastKey, [this] { OnMsgKey(); }) ? TRUE : CDialog::PreTranslateMessage(msg);
 }
 
 void CMsgBox::OnMsgKey()

@@ -1,6 +1,7 @@
 #include "CTovraMenuScrollingWnd.h"
 
 #include "DiagnosticsResources.h"
+#include "LcdPainting.h"
 
 #include "bedrock/CResourceImage.h"
 #include "mfc/CDC.h"
@@ -361,10 +362,5 @@ void CTovraMenuScrollingWnd::OnTimer(UINT_PTR id)
 
 void CTovraMenuScrollingWnd::OnPaint()
 {
-    const wince::MutexHold lcd(m_pShared->lcdLock, 0);
-    if (!lcd) {
-        return;
-    }
-    CPaintDC dc(this);
-    DrawBand(&dc);
+    PaintOnMessage(*this, m_pShared->lcdLock, [this](CDC* dc) { DrawBand(dc); });
 }

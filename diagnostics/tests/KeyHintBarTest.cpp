@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace diagnostics_test {
 namespace {
@@ -228,6 +229,13 @@ TEST_F(KeyHintBar, WhileAnotherProgramHoldsTheLcdNothingMovesOrPaints)
             << "ten ticks and one paint asked once each";
 
         killed ? otherProgram.Kill() : otherProgram.Release();
+        // The paint skipped for the lock comes once the loop hears that the
+        // lock is free, in real time; until then a tick may find the lock
+        // still being looked at.
+        for (int i = 0; i < 2000 && bar->GetUpdateRect(nullptr); ++i) {
+            RunUntilIdle();
+            std::this_thread::sleep_for(1ms);
+        }
         Advance(150ms);
         EXPECT_EQ(bar->GetBandOffset(), offset + 1) << killed;
         EXPECT_NE(BarPixels(), before) << killed;
