@@ -9,7 +9,7 @@ BOOL CDiagnosticsApp::InitInstance()
     const auto rows = diagnostics::MainList();
     CListMenuItems mainList(nullptr, rows.data(), static_cast<int>(rows.size()), nullptr);
     m_pMainWnd = &mainList;
-    m_bClosedByUser = mainList.DoModal() != -1;
+    mainList.DoModal();
     m_pMainWnd = nullptr;
     return FALSE;
 }

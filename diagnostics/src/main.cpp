@@ -23,14 +23,13 @@ CDiagnosticsApp theApp;
 // Headless, the application runs inside the script's loop, so that the
 // script's steps reach its windows: a hidden window starts it on a message,
 // which the loop handles before the first step. Once the main list has
-// closed, the run ends.
+// closed, or a quit ended it, the run ends.
 class ApplicationStarter : public CWnd {
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
-        mfc::RunApplication();
-        if (theApp.ClosedByUser()) PostQuitMessage(0);
+        PostQuitMessage(mfc::RunApplication());
         return 0;
     }
 };
