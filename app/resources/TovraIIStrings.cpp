@@ -1,8 +1,10 @@
-// TovraII's own strings: the English texts of its menu, pages and prompts. A
-// language library named prefix + "TovraII.dll" carries the same ids in
-// another language and is searched first. The status screen's strings
+// TovraII's own resources: the main window's dialog template, and the
+// English texts of its menu, pages and prompts. A language library named
+// prefix + "TovraII.dll" carries the same ids in another language and is
+// searched first. The status screen's strings
 // 1500-1523 live in TovraControls' language library only.
 #include "TovraIIResources.h"
+#include "mfc/WinUser.h"
 
 namespace {
 
@@ -324,6 +326,17 @@ const mfc::StringResource kStrings[] = {
     {2212, L"Failed to save PEB Values"},
 };
 
-const mfc::ResourceModule kResources{{.strings = kStrings, .bitmaps = TovraIIBitmaps()}};
+// The main window: the whole LCD, with the drawing library's host control.
+const mfc::DialogTemplate kDialogs[] = {
+    {.id = 102,
+     .style = WS_POPUP,
+     .cx = 132,
+     .cy = 64,
+     .fontName = L"MS Sans Serif",
+     .pointSize = 8,
+     .controls = {{.className = L"STATIC", .id = 1000, .x = 0, .y = 0, .cx = 132, .cy = 64}}},
+};
+
+const mfc::ResourceModule kResources{{.strings = kStrings, .bitmaps = TovraIIBitmaps(), .dialogs = kDialogs}};
 
 } // namespace

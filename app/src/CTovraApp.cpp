@@ -1,5 +1,7 @@
 #include "CTovraApp.h"
 
+#include "CTovraMainWnd.h"
+
 #include "KZSettings.h"
 #include "LanguagePrefix.h"
 
@@ -29,6 +31,12 @@ BOOL CTovraApp::InitInstance()
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     m_hLanguageResources = nullptr;
     LoadLanguageResources(OrbelSettings()->LanguagePrefix());
+
+    // The main window's loop is the program's; the program ends with it.
+    CTovraMainWnd mainWnd(nullptr);
+    m_pMainWnd = &mainWnd;
+    mainWnd.DoModal();
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 

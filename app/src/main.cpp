@@ -1,23 +1,55 @@
 // TovraII: the printer panel's main program.
 //
-//     TovraII [--device DIR]                         prepares the device folder
+//     TovraII [--device DIR]                         runs the panel in the terminal
 //     TovraII [--device DIR] --headless --keys FILE  runs the panel from a key script
+#include "CTovraApp.h"
+#include "CTovraMainWnd.h"
 #include "DiagnosticsStarter.h"
 
 #include "console/KeyScript.h"
 #include "console/ProgramOptions.h"
+#include "console/TerminalFrontEnd.h"
 #include "devices/Devices.h"
+#include "jobgate/YServerInterface.h"
+#include "mfc/CWnd.h"
 #include "wince/DeviceFolder.h"
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
 
 namespace {
 
-// Opens the panel's windows; until the main window exists there is none, and
-// the LCD stays empty.
-void StartPanel() {}
+CTovraApp theApp;
+
+// Host jobs go from the print server to the main window's job intake.
+void ConnectHostJobs()
+{
+    YServerInterface::SetHostJobSink([](const BYTE* data, int length) {
+        if (auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd())) mainWnd->TakeHostJob(data, length);
+    });
+}
+
+// Headless, the application runs inside the script's loop, so that the
+// script's steps reach its windows: a hidden window starts it on a message,
+// which the loop handles before the first step. The quit that ended the main
+// window's loop ends the script's loop too.
+class ApplicationStarter : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
+        PostQuitMessage(mfc::RunApplication());
+        return 0;
+    }
+};
+
+// Opens the panel: the application and its main window.
+void StartPanel()
+{
+    static ApplicationStarter starter;
+    starter.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+    starter.PostMessage(WM_APP);
+}
 
 } // namespace
 
@@ -32,8 +64,8 @@ int main(int argc, char** argv)
     if (app::InstallDiagnosticsStarter(app::DiagnosticsProgramBeside()) == app::StarterInstall::Failed)
         std::cerr << "TovraII: the diagnostics program's starter cannot be put on the USB drive\n";
     devices::InstallDevices();
+    ConnectHostJobs();
     if (options->keys) return console::RunHeadless(*options->keys, StartPanel, std::cout, std::cerr);
-    std::printf("TovraII: device folder %s is ready; the main window is not built yet.\n",
-                wince::DeviceFolder().c_str());
-    return 0;
+    console::TerminalFrontEnd frontEnd;
+    return mfc::RunApplication();
 }

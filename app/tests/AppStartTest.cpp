@@ -64,10 +64,15 @@ TEST_F(AppStart, TheLibraryLoadedBeforeIsFreedBeforeTheNextLoads)
     EXPECT_STREQ(seen(), L"Status Info");
 }
 
-TEST_F(AppStart, InitInstanceTakesTheSavedLanguageAndEnds)
+TEST_F(AppStart, InitInstanceTakesTheSavedLanguageAndEndsWithTheMainWindow)
 {
     OrbelSettings()->SetLanguage(L"French", L"FR_");
+    Then([&] {
+        EXPECT_NE(AfxGetMainWnd(), nullptr); // the main window runs
+        PostQuitMessage(0);
+    });
     EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
     EXPECT_STREQ(app.m_pszRegistryKey, L"Local AppWizard-Generated Applications");
     EXPECT_EQ(Text(1000), L"Couper le support");
     EXPECT_NE(TovraMainWndScriptMsgId, 0u);

@@ -1,0 +1,126 @@
+// CTovraMainWnd: TovraII's one top-level window, a full-screen modal dialog
+// on the LCD and the hub of the program. It owns the status screen, the
+// menu, the key-hint bar, the settings model, the drawing-library host, the
+// job intake, the label session and the print-job callbacks (the print
+// server belongs to its base); everything the program does runs in its
+// handlers, or in dialogs' loops nested inside them.
+#pragma once
+
+#include "ESControl.h"
+#include "KZMainWnd.h"
+#include "TovraPrinterProperties.h"
+
+#include "bedrock/CLanguageIni.h"
+#include "mfc/CString.h"
+
+class CPrintJobCallbacks;
+class CProcessScriptLanguageData;
+class CSessionManager;
+class CTovraAddTextPromptPageDlg;
+class CTovraErrMessageDlg;
+class CTovraErrMsgHandler;
+class CTovraMenu;
+class CTovraMenuScrollingWnd;
+class TovraIdleWnd;
+
+class CTovraMainWnd : public KZMainWnd {
+    DECLARE_DYNAMIC(CTovraMainWnd)
+
+public:
+    static constexpr UINT IDD = 102;
+    static constexpr UINT IDC_ES_CONTROL = 1000;
+    static constexpr UINT IDI_MAIN_ICON = 128;
+    static constexpr UINT STANDBY_TIMER_ID = 1;
+    static constexpr UINT PCLINK_TIMER_ID = 2;
+    static constexpr UINT PCLINK_WAIT_MS = 90000;
+    // What m_nMode says is shown.
+    static constexpr int MODE_STARTING = 0;
+    static constexpr int MODE_STATUS_SCREEN = 1;
+    static constexpr int MODE_MENU = 2;
+
+    explicit CTovraMainWnd(CWnd* parent = nullptr);
+    ~CTovraMainWnd() override;
+
+    BOOL InterceptIMEMessage(MSG* msg) override;
+    ESControl* GetESControl() override { return &m_ESControl; }
+    void ReservedHook() override {}
+    CString TranslatedString(const CString& key) override { return CString(); }
+    int HelpHeader() override { return 0; }
+    void HelpHeader(int id) override {}
+    int HelpBody() override { return 0; }
+    void HelpBody(int id) override {}
+    void ShowHelp(KZDialog* popup) override {}
+    void ShowMediaTypeMismatch() override;
+    void PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override;
+    int LabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override;
+    bool AcceptSupplyChange() override { return true; }
+    void UpdateSupplyDisplay() override;
+    void UpdatePrinterData(bool updateView, bool fullStatus) override;
+    // Starts the print server on the port the system setup selects; the
+    // started flag follows the result.
+    void StartPrintServer() override;
+    float AdjustLabelForSupply(bool keepOrientation, float f1, int i1, float f2, int i2) override { return 1.0f; }
+    bool ProcessPrinterMessage(COrbelPrinter::AppMessage_t code) override;
+    // Brings the label in line with the installed supply.
+    virtual void SyncLabelWithPrinter(bool force);
+    virtual void SyncSupplyRegistry();
+
+    // A host job from the print server, for the job intake.
+    void TakeHostJob(const BYTE* data, int length);
+    bool GetVersionStrings(CString& current, CString& upgrade);
+    bool FindBootUpgradeFolder(CString* folder);
+    void CheckMaintenanceReminders();
+
+    int Mode() const { return m_nMode; }
+    TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
+    CSessionManager* SessionManager() const { return m_pSessionManager; }
+    TovraIdleWnd* IdleWnd() const { return m_pIdleWnd; }
+
+    UINT_PTR m_nStandbyTimer = 0;
+    bool m_bOutsideActivity = false;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg LRESULT OnScriptMsg(WPARAM code, LPARAM data);
+    afx_msg LRESULT OnMenuingMsg(WPARAM code, LPARAM data);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnFontChange();
+    DECLARE_MESSAGE_MAP()
+
+    // The start-up in its order; a test sees each step.
+    virtual void CreateLabelSession();
+    void CreateScreens(const LOGFONTW& font);
+    void SetFirstStatusState();
+    void DeleteUpgradeFolders();
+
+    HICON m_hIcon = nullptr;
+    CString m_strLinkInfo[4];
+    CTovraMenu* m_pTovraMenu = nullptr;
+    CTovraMenuScrollingWnd* m_pScrollingWnd = nullptr;
+    TovraIdleWnd* m_pIdleWnd = nullptr;
+    CTovraErrMessageDlg* m_pMsgDlg = nullptr;
+    CTovraErrMessageDlg* m_pInterruptDlg = nullptr;
+    RECT m_rcWindow{};
+    RECT m_rcClient{};
+    UINT m_nMenuingMsgId;
+    CTovraAddTextPromptPageDlg* m_pTextPromptDlg = nullptr;
+    DWORD m_nSavedPrintSpeed = 0;
+    int m_nSavedEnergyDensity = 0;
+    int m_nMode = MODE_STARTING;
+    bool m_bFirstTime = true;
+    CSessionManager* m_pSessionManager = nullptr;
+    CPrintJobCallbacks* m_pPrintJobCallbacks = nullptr;
+    CTovraErrMsgHandler* m_pErrMsgHandler = nullptr;
+    ESControl m_ESControl;
+    CProcessScriptLanguageData* m_pScriptData = nullptr;
+    UINT_PTR m_nPCLinkTimer = 0;
+    TovraPrinterProperties m_PrinterProperties;
+    CLanguageIni m_LanguageIni;
+};

@@ -1,0 +1,289 @@
+#include "CTovraMainWnd.h"
+
+#include "CProcessScriptLanguageData.h"
+#include "CSessionManager.h"
+#include "CTovraApp.h"
+#include "CTovraErrMsgHandler.h"
+#include "KZSettings.h"
+#include "KZSupport.h"
+#include "PrintServerPort.h"
+#include "TovraIdleWnd.h"
+#include "TovraSupport.h"
+
+#include "bedrock/CCeFileFind.h"
+#include "bedrock/CEPrinter.h"
+#include "easel/YInterface.h"
+#include "jobgate/YServerInterface.h"
+#include "mfc/CDataExchange.h"
+#include "mfc/CWinApp.h"
+
+#include <cwchar>
+
+IMPLEMENT_DYNAMIC(CTovraMainWnd, KZMainWnd)
+
+BEGIN_MESSAGE_MAP(CTovraMainWnd, KZMainWnd)
+ON_WM_DEVICECHANGE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_SYSKEYDOWN()
+ON_REGISTERED_MESSAGE(TovraMainWndScriptMsgId, OnScriptMsg)
+ON_REGISTERED_MESSAGE(TovraMainWndMenuingMsgId, OnMenuingMsg)
+ON_WM_TIMER()
+ON_WM_FONTCHANGE()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The user-interface font's face, height and weight, as the language has them.
+constexpr UINT IDS_UI_FONT_FACE = 1600;
+constexpr UINT IDS_UI_FONT_HEIGHT = 1601;
+constexpr UINT IDS_UI_FONT_WEIGHT = 1602;
+// wParam of WM_SETICON.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+
+LOGFONTW UserInterfaceFont()
+{
+    LOGFONTW font{};
+    const CString face = TovraSupport::getLoadStringResource(IDS_UI_FONT_FACE);
+    std::wcsncpy(font.lfFaceName, face.GetString(), 31);
+    font.lfHeight = static_cast<LONG>(std::wcstol(TovraSupport::getLoadStringResource(IDS_UI_FONT_HEIGHT), nullptr, 10));
+    font.lfWeight = static_cast<LONG>(std::wcstol(TovraSupport::getLoadStringResource(IDS_UI_FONT_WEIGHT), nullptr, 10));
+    font.lfCharSet = DEFAULT_CHARSET;
+    return font;
+}
+
+} // namespace
+
+CTovraMainWnd::CTovraMainWnd(CWnd* parent) : KZMainWnd(IDD), m_nMenuingMsgId(TovraMainWndMenuingMsgId)
+{
+    if (CWinApp* app = AfxGetApp()) {
+        m_hIcon = app->LoadIcon(IDI_MAIN_ICON);
+    }
+}
+
+CTovraMainWnd::~CTovraMainWnd()
+{
+    delete m_pIdleWnd;
+    delete m_pSessionManager;
+    m_PrinterProperties.SetLabelSession(nullptr);
+    delete m_pScriptData;
+    // A server that OnDestroy did not reach.
+    StopPrintServer(true);
+    delete m_pErrMsgHandler;
+}
+
+BOOL CTovraMainWnd::InterceptIMEMessage(MSG*)
+{
+    return FALSE;
+}
+
+void CTovraMainWnd::DoDataExchange(CDataExchange* dx)
+{
+    KZMainWnd::DoDataExchange(dx);
+    DDX_Control(dx, IDC_ES_CONTROL, m_ESControl);
+}
+
+BOOL CTovraMainWnd::OnInitDialog()
+{
+    // Printer messages arrive from the base's initialisation on: their
+    // handler exists before it.
+    m_pErrMsgHandler = new CTovraErrMsgHandler; // lives as long as the window
+    GetWindowRect(&m_rcWindow);
+    KZMainWnd::OnInitDialog();
+    SetFocus();
+
+    m_ESControl.Initialize();
+    m_ESControl.Visible(false);
+    YInterface* drawing = m_ESControl.GetYInterface();
+    drawing->SetRegistryKeyName(L"Software\\RHK\\SysSetup\\");
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    // The settings are applied before the print server starts.
+    m_PrinterProperties.LoadAllSettings(drawing);
+    // The print-job callbacks join here.
+    m_pScriptData = new CProcessScriptLanguageData(this, TovraMainWndScriptMsgId);
+    StartPrintServer();
+    CreateLabelSession();
+
+    m_LanguageIni.LoadIniFile(OrbelSettings()->m_strLanguagesIni);
+    const LOGFONTW font = UserInterfaceFont();
+    TovraSupport::setTovraFont(font);
+    GetClientRect(&m_rcClient);
+    CreateScreens(font);
+
+    CheckMaintenanceReminders();
+    SyncLabelWithPrinter(true);
+    SetFocus();
+    SetFirstStatusState();
+    DeleteUpgradeFolders();
+    return TRUE;
+}
+
+void CTovraMainWnd::CreateLabelSession()
+{
+    m_pSessionManager = new CSessionManager(m_ESControl.GetYInterface());
+    m_pSessionManager->ScriptMessageId = TovraMainWndScriptMsgId;
+    // The session's three callbacks and the print interface's message filter
+    // join here; the system fonts with the settings model's font list.
+    m_PrinterProperties.SetLabelSession(m_pSessionManager);
+    m_pSessionManager->setXOffset(m_PrinterProperties.GetHorzOffsetInches());
+    m_pSessionManager->setYOffset(m_PrinterProperties.GetVertOffsetInches());
+}
+
+void CTovraMainWnd::CreateScreens(const LOGFONTW& font)
+{
+    // The menu joins here, over the client area with the same font.
+    m_pIdleWnd = new TovraIdleWnd(m_rcClient, this);
+    if (CEPrinter::PrinterSupportsRDQ() && m_nPCLinkTimer == 0) {
+        m_nPCLinkTimer = SetTimer(PCLINK_TIMER_ID, PCLINK_WAIT_MS, nullptr);
+    }
+    m_nMode = MODE_STATUS_SCREEN;
+    m_pIdleWnd->ShowWindow(SW_SHOW);
+    SetFocus();
+    m_pIdleWnd->BringWindowToTop();
+    m_pIdleWnd->UpdateWindow();
+    // The key-hint bar joins here, hidden, under the menu.
+}
+
+void CTovraMainWnd::SetFirstStatusState()
+{
+    const bool usbOnly = m_PrinterProperties.m_ConnectionType == TovraPrinterProperties::PrinterConnectionSettings::USB_ONLY;
+    if (CEPrinter::PrinterSupportsRDQ() && !usbOnly) {
+        return; // initialising until the host link reports or timer 2 ends
+    }
+    if (m_nPCLinkTimer != 0) {
+        KillTimer(m_nPCLinkTimer);
+        m_nPCLinkTimer = 0;
+    }
+    m_pIdleWnd->SetState(CEPrinter::PrinterSupportsRDQ() ? TovraIdleWnd::READY_STATE_USBONLY
+                                                         : TovraIdleWnd::READY_STATE);
+}
+
+void CTovraMainWnd::DeleteUpgradeFolders()
+{
+    KZSettings* settings = OrbelSettings();
+    for (const CString* folder :
+         {&settings->m_strBootUpgradeDir, &settings->m_strSafeUpgradeDir, &settings->m_strAppUpgradeDir}) {
+        // Links inside go as links; nothing outside the folder is followed.
+        if (DirExists(*folder)) {
+            CCeFileFind::DeleteDirectory(*folder);
+        }
+    }
+}
+
+void CTovraMainWnd::OnDestroy()
+{
+    KZMainWnd::OnDestroy();
+}
+
+void CTovraMainWnd::StartPrintServer()
+{
+    if (m_bPrintServerStarted) {
+        return;
+    }
+    if (!m_pPrintServer) {
+        m_pPrintServer = new YServerInterface(PLATFORM_ARM);
+    }
+    const PrintServerPort port = ReadPrintServerPort();
+    CString current;
+    CString upgrade;
+    GetVersionStrings(current, upgrade);
+    m_pPrintServer->SetVersionString(current);
+    // A port that cannot be served is in the server's log; the panel runs on
+    // and a later restart tries again.
+    m_bPrintServerStarted = m_pPrintServer->StartServer(port.connection, port.port, port.baudRate, CString(), this,
+                                                        TovraMainWndScriptMsgId, &m_PrinterProperties.m_nCutSetting);
+}
+
+void CTovraMainWnd::TakeHostJob(const BYTE* data, int length)
+{
+    if (m_pScriptData) {
+        m_pScriptData->ProcessIncomingFile(data, length);
+    }
+}
+
+bool CTovraMainWnd::GetVersionStrings(CString& current, CString& upgrade)
+{
+    return ::GetVersionStrings(current, upgrade);
+}
+
+bool CTovraMainWnd::FindBootUpgradeFolder(CString* folder)
+{
+    return ::FindBootUpgradeFolder(folder);
+}
+
+void CTovraMainWnd::UpdatePrinterData(bool updateView, bool fullStatus)
+{
+    KZSupport::UpdatePrinterDataFromFirmwareToRegistry(updateView, fullStatus);
+}
+
+bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
+{
+    // The printer messages' own handling joins here.
+    return KZMainWnd::ProcessPrinterMessage(code);
+}
+
+// The supply's display, its registry, the label's synchronisation and the
+// maintenance reminders join here.
+void CTovraMainWnd::ShowMediaTypeMismatch() {}
+void CTovraMainWnd::PromptLabelPrinterMismatch(int, CWnd*, const wchar_t*) {}
+int CTovraMainWnd::LabelPrinterMismatch(int, CWnd*, const wchar_t*)
+{
+    return 0;
+}
+void CTovraMainWnd::UpdateSupplyDisplay() {}
+void CTovraMainWnd::SyncLabelWithPrinter(bool) {}
+void CTovraMainWnd::SyncSupplyRegistry() {}
+void CTovraMainWnd::CheckMaintenanceReminders() {}
+
+// Keys, timers, device and font changes and the menu's commands join here.
+BOOL CTovraMainWnd::OnDeviceChange(UINT, DWORD_PTR)
+{
+    return TRUE;
+}
+void CTovraMainWnd::OnKeyDown(UINT, UINT, UINT) {}
+void CTovraMainWnd::OnKeyUp(UINT, UINT, UINT) {}
+void CTovraMainWnd::OnSysKeyDown(UINT, UINT, UINT) {}
+void CTovraMainWnd::OnTimer(UINT_PTR) {}
+void CTovraMainWnd::OnFontChange() {}
+LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+LRESULT CTovraMainWnd::OnScriptMsg(WPARAM wParam, LPARAM lParam)
+{
+    // The job road's states; the host link's codes join here.
+    switch (wParam & 0xFF) {
+    case SERVER_MSG_HOST_JOB_STARTED:
+        m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_USB_STATE);
+        break;
+    case SERVER_MSG_HOST_JOB_ENDED:
+        UpdateSupplyDisplay();
+        m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE);
+        if (m_pPrintServer) m_pPrintServer->HaveFirmwareError(false, 0);
+        break;
+    case SCRIPT_MSG_JOB_READY:
+        m_pIdleWnd->SetState(TovraIdleWnd::RECEIVING_DATA_STATE);
+        // The session frees the job.
+        m_pSessionManager->ProcessData(reinterpret_cast<ScriptingData*>(lParam));
+        UpdateSupplyDisplay();
+        break;
+    case SCRIPT_MSG_PARSING:
+        m_pIdleWnd->SetState(TovraIdleWnd::PARSING_STATE);
+        break;
+    case SCRIPT_MSG_PRINTING:
+        m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_STATE);
+        break;
+    case SCRIPT_MSG_DONE:
+        m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE);
+        m_PrinterProperties.ApplyPrintOptions();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

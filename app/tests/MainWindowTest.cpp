@@ -1,0 +1,193 @@
+// The main window's start-up, its print server and its teardown, on the UI
+// harness with the simulated printer.
+#include "CTovraApp.h"
+#include "CTovraMainWnd.h"
+#include "PanelTest.h"
+#include "TovraIdleWnd.h"
+
+#include "BarcodeScan.h"
+
+#include "bedrock/PrinterModel.h"
+#include "devices/Devices.h"
+#include "devices/PrintEngine.h"
+#include "easel/ImageFile.h"
+#include "jobgate/YServerInterface.h"
+#include "keystore/CRegistryManager.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TestTovraMainWnd : public CTovraMainWnd {
+public:
+    using CTovraMainWnd::m_bPrintServerStarted;
+    using CTovraMainWnd::m_nPCLinkTimer;
+    using CTovraMainWnd::m_pPrintServer;
+};
+
+class MainWindow : public panel_test::PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        m_model = bedrock::Model();
+        Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    }
+    void TearDown() override
+    {
+        if (m_main) {
+            if (m_main->GetSafeHwnd()) m_main->DestroyWindow();
+            m_main.reset();
+        }
+        m_app.m_pMainWnd = nullptr;
+        YServerInterface::SetHostJobSink(nullptr);
+        bedrock::SetPrinterModel(m_model);
+        PanelTest::TearDown();
+    }
+
+    TestTovraMainWnd& Open()
+    {
+        m_main.emplace();
+        m_app.m_pMainWnd = &*m_main;
+        EXPECT_TRUE(m_main->Create(CTovraMainWnd::IDD));
+        RunUntilIdle();
+        return *m_main;
+    }
+    void SetPcLinkService(bool on)
+    {
+        bedrock::PrinterModel model = bedrock::Model();
+        model.supportsRdq = on;
+        bedrock::SetPrinterModel(model);
+    }
+    static void SetRegistryInt(const wchar_t* key, const wchar_t* section, const wchar_t* value, int n)
+    {
+        CRegistryManager registry;
+        registry.SetMainKey(key);
+        registry.SetRegistryInt(section, value, n);
+    }
+
+    CTovraApp m_app;
+    std::optional<TestTovraMainWnd> m_main;
+    bedrock::PrinterModel m_model;
+};
+
+TEST_F(MainWindow, StartUpShowsTheStatusScreenInItsFirstState)
+{
+    struct Case {
+        bool pcLink;
+        int connectionType;
+        int state;
+        bool pcLinkTimer;
+    };
+    const Case cases[] = {
+        {false, 0, TovraIdleWnd::READY_STATE, false},
+        {false, 1, TovraIdleWnd::READY_STATE, false},
+        {true, 1, TovraIdleWnd::READY_STATE_USBONLY, false},
+        {true, 0, TovraIdleWnd::INITIALIZING_STATE, true},
+    };
+    for (const Case& c : cases) {
+        SetPcLinkService(c.pcLink);
+        SetRegistryInt(L"Software\\TovraII\\Preferences", L"General", L"ConnectionType", c.connectionType);
+        TestTovraMainWnd& main = Open();
+        ASSERT_NE(main.IdleWnd(), nullptr);
+        EXPECT_EQ(main.IdleWnd()->GetState(), c.state) << c.pcLink << c.connectionType;
+        EXPECT_EQ(main.m_nPCLinkTimer != 0, c.pcLinkTimer) << c.pcLink << c.connectionType;
+        EXPECT_EQ(main.Mode(), CTovraMainWnd::MODE_STATUS_SCREEN);
+        EXPECT_TRUE(main.IdleWnd()->GetStyle() & WS_VISIBLE);
+        main.DestroyWindow();
+        m_main.reset();
+    }
+}
+
+TEST_F(MainWindow, StartUpRemovesOldUpgradeFoldersButNothingTheirLinksLeadTo)
+{
+    Files().MakeFile("outside/keep.txt", "kept");
+    Files().MakeFile("Store/BootUpgrade/old.bin", "old");
+    Files().MakeFile("Store/SafeUpgrade/old.bin", "old");
+    std::filesystem::create_directory_symlink(Folder() / "outside", Folder() / "Store/SafeUpgrade/link");
+    Open();
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Store/BootUpgrade"));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Store/SafeUpgrade"));
+    EXPECT_EQ(Files().Contents("outside/keep.txt"), "kept");
+}
+
+TEST_F(MainWindow, ThePrintServerStartsOnceAndStopsWithTheWindow)
+{
+    TestTovraMainWnd& main = Open();
+    ASSERT_NE(main.m_pPrintServer, nullptr);
+    EXPECT_TRUE(main.m_bPrintServerStarted);
+    const int port = main.m_pPrintServer->ListeningPort();
+    EXPECT_GT(port, 0);
+    main.StartPrintServer(); // started already: nothing
+    EXPECT_EQ(main.m_pPrintServer->ListeningPort(), port);
+    main.DestroyWindow();
+    EXPECT_EQ(main.m_pPrintServer, nullptr);
+    EXPECT_FALSE(main.m_bPrintServerStarted);
+}
+
+TEST_F(MainWindow, APortInUseIsLoggedAndThePanelComesUp)
+{
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(ntohs(address.sin_port)) + "\n");
+
+    TestTovraMainWnd& main = Open();
+    EXPECT_FALSE(main.m_bPrintServerStarted);
+    EXPECT_NE(Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("cannot listen"), std::string::npos);
+    EXPECT_EQ(main.IdleWnd()->GetState(), TovraIdleWnd::READY_STATE);
+    close(taken);
+}
+
+// A host sends a job to the print server's port and closes the connection.
+void SendHostJob(int port, const std::string& job)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(send(fd, job.data(), job.size(), 0), static_cast<ssize_t>(job.size()));
+    close(fd);
+}
+
+TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
+{
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    TestTovraMainWnd& main = Open();
+    SendHostJob(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ");
+
+    const std::filesystem::path label = devices::Printer().OutputFolder() / "label-000001.png";
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(label) && std::chrono::steady_clock::now() < end) {
+        RunUntilIdle();
+        std::this_thread::sleep_for(1ms);
+    }
+    RunUntilIdle();
+    ASSERT_TRUE(std::filesystem::exists(label));
+    std::wstring error;
+    const auto image = easel::LoadImageFile(label, error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(easel_test::Scan(*image, ZXing::BarcodeFormat::Code128), "HOST42");
+    EXPECT_EQ(main.IdleWnd()->GetState(), TovraIdleWnd::READY_STATE);
+}
+
+} // namespace
