@@ -39,6 +39,10 @@ public:
     CallLog m_log;
     std::vector<UINT> m_printerCodes;
     int m_controlUpdates = 0;
+    // The help ids shown, and how often one was set.
+    int m_helpHeader = 0;
+    int m_helpBody = 0;
+    int m_helpSets = 0;
 
     using KZMainWnd::m_bInSupplyChange;
     using KZMainWnd::m_bPrintServerStarted;
@@ -52,10 +56,10 @@ public:
     ESControl* GetESControl() override { return m_pControl; }
     void ReservedHook() override {}
     CString TranslatedString(const CString&) override { return CString(); }
-    int HelpHeader() override { return 0; }
-    void HelpHeader(int) override {}
-    int HelpBody() override { return 0; }
-    void HelpBody(int) override {}
+    int HelpHeader() override { return m_helpHeader; }
+    void HelpHeader(int id) override { m_helpHeader = id; ++m_helpSets; }
+    int HelpBody() override { return m_helpBody; }
+    void HelpBody(int id) override { m_helpBody = id; ++m_helpSets; }
     void ShowHelp(KZDialog* popup) override { Note(popup ? "ShowHelp for a pop-up" : "ShowHelp"); }
     void ShowMediaTypeMismatch() override { Note("ShowMediaTypeMismatch"); }
     void PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override
