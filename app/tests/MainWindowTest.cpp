@@ -13,6 +13,7 @@
 #include "easel/ImageFile.h"
 #include "jobgate/YServerInterface.h"
 #include "keystore/CRegistryManager.h"
+#include "wince/Utf8.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,10 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,29 @@ public:
     using CTovraMainWnd::m_bPrintServerStarted;
     using CTovraMainWnd::m_nPCLinkTimer;
     using CTovraMainWnd::m_pPrintServer;
+
+    // The start-up's overridable steps, in the order they ran, each with
+    // whether the status screen existed by then.
+    std::vector<std::string> calls;
+
+    void StartPrintServer() override
+    {
+        Log("StartPrintServer");
+        CTovraMainWnd::StartPrintServer();
+    }
+    void CreateLabelSession() override
+    {
+        Log("CreateLabelSession");
+        CTovraMainWnd::CreateLabelSession();
+    }
+    void SyncLabelWithPrinter(bool force) override
+    {
+        Log(force ? "SyncLabelWithPrinter(true)" : "SyncLabelWithPrinter(false)");
+        CTovraMainWnd::SyncLabelWithPrinter(force);
+    }
+
+private:
+    void Log(const std::string& step) { calls.push_back(step + (IdleWnd() ? " +screen" : "")); }
 };
 
 class MainWindow : public panel_test::PanelTest {
@@ -62,6 +89,7 @@ protected:
         m_main.emplace();
         m_app.m_pMainWnd = &*m_main;
         EXPECT_TRUE(m_main->Create(CTovraMainWnd::IDD));
+        m_main->ShowWindow(SW_SHOW);
         RunUntilIdle();
         return *m_main;
     }
@@ -109,6 +137,13 @@ TEST_F(MainWindow, StartUpShowsTheStatusScreenInItsFirstState)
         main.DestroyWindow();
         m_main.reset();
     }
+}
+
+TEST_F(MainWindow, StartUpTakesItsStepsInOrder)
+{
+    const std::vector<std::string> order = {"StartPrintServer", "CreateLabelSession",
+                                            "SyncLabelWithPrinter(true) +screen"};
+    EXPECT_EQ(Open().calls, order);
 }
 
 TEST_F(MainWindow, StartUpRemovesOldUpgradeFoldersButNothingTheirLinksLeadTo)
@@ -188,6 +223,15 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
     ASSERT_TRUE(image);
     EXPECT_EQ(easel_test::Scan(*image, ZXing::BarcodeFormat::Code128), "HOST42");
     EXPECT_EQ(main.IdleWnd()->GetState(), TovraIdleWnd::READY_STATE);
+    // The status screen went through the job's states, in their order.
+    std::vector<std::wstring> states;
+    for (const mfc::JournalText& text : Journal().Drawn()) states.push_back(text.text);
+    auto at = states.begin();
+    for (const wchar_t* state : {L"Printing...", L"Receiving Data...", L"Parsing Data...", L"Press Menu to cancel."}) {
+        at = std::find(at, states.end(), state);
+        EXPECT_NE(at, states.end()) << "the status screen never showed " << wince::ToUtf8(state) << " in its turn";
+    }
+    EXPECT_TRUE(Shows(L"Ready"));
 }
 
 } // namespace
