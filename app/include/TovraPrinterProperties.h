@@ -7,11 +7,13 @@
 #include "TovraSupport.h"
 
 #include "keystore/CRegistryManager.h"
+#include "mfc/CMap.h"
 #include "mfc/CString.h"
 #include "wince/WinTypes.h"
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 class CMenuNode;
@@ -24,12 +26,38 @@ public:
         enum COMM_Types : std::int32_t { ALL_CONNECTIONS = 0, USB_ONLY = 1 };
     };
     enum PW_Types : std::int32_t { PASSWORD_OFF = 0, PASSWORD_ON = 1 };
+    // The rows of the date pages: the date and the time entries, then the
+    // parts that each row shows or sets.
+    enum EMenuNodeDateType : std::int32_t {
+        DATE_ENTRY = 1,
+        TIME_ENTRY = 2,
+        TIME_FORMAT = 3,
+        TIME_ZONE = 4,
+        DATE_MONTH = 5,
+        DATE_DAY = 6,
+        DATE_YEAR = 7,
+        TIME_HOUR = 8,
+        TIME_MINUTE = 9,
+        TIME_SECOND = 10,
+        DATE_TEXT = 11,
+        TIME_TEXT = 12,
+    };
 
     // The texts of one measurement unit, in the menu language.
     struct UnitsInfo {
         CString m_Name;
         CString m_Abbreviation;
         CString m_SpeedUnit;
+    };
+
+    // One menu language: its two-letter code, its English name, and its
+    // name in the language itself with the code in brackets.
+    struct MenuLanguages {
+        CString m_Code;
+        CString m_EnglishName;
+        CString m_DisplayName;
+        CString GetEnglishName() const { return m_EnglishName; }
+        CString GetDisplayName() const { return m_DisplayName; }
     };
 
     // One label offset choice: the inch and the millimetre columns are two
@@ -105,6 +133,24 @@ public:
     float GetHorzOffsetInches() const;
     float GetVertOffsetInches() const;
 
+    // ---- menu languages ----
+    // The 28 languages in the texts of the language now loaded, and the key
+    // of the one in use ("General"/"Language"; English's when none is stored).
+    void LoadMenuLanguages();
+
+    // ---- date and time ----
+    void LoadDateTime();
+    void SaveDateTime();
+    void SaveTimeFormat();
+    CString GetTimeFormatText() const;
+    // The row text of one item, from the printer clock's time unless
+    // useStored; empty for an item that shows no text.
+    CString FormatDateTimeItem(EMenuNodeDateType item, bool useStored);
+    // Sets one part of the printer clock (or the clock format) from the index
+    // of the row the user chose, and gives the part's new text; "N/A" for an
+    // item that sets nothing.
+    CString SetClock(EMenuNodeDateType item, int value);
+
     // ---- passwords ----
     void LoadPasswords();
     void SaveUserPassword(CString password);
@@ -137,6 +183,14 @@ public:
     std::array<OffsetEntry, OFFSET_ENTRY_COUNT> m_OffsetTable{};
     int m_nHorzOffset = DEFAULT_OFFSET_INDEX;
     int m_nVertOffset = DEFAULT_OFFSET_INDEX;
+    // Key: the place of the display name in alphabetical order. Owns the
+    // records.
+    CMap<UINT, UINT, MenuLanguages*, MenuLanguages*> m_MenuLanguages;
+    int m_nCurrentLanguage = -1;
+    // Null when the stored key names no language.
+    MenuLanguages* m_pCurrentLanguage = nullptr;
+    std::tm m_DateTime{};
+    bool m_b12HourClock = true;
     // The pages that RestoreDefaults refreshes; each page registers itself.
     CMenuNode* m_pContrastNode = nullptr;
     CMenuNode* m_pUnitsNode = nullptr;
@@ -149,6 +203,11 @@ private:
     void BuildUnitRecords();
     const OffsetEntry& OffsetAt(int index) const;
     void HandOffsetsToSession();
+    // The printer clock's time into m_DateTime; the system's local time when
+    // the printer does not answer.
+    void TakeLocalTime();
+    void DeleteMenuLanguages();
+    void KeepClockInRange();
 
     // The print options of the drawing core with one of the six replaced,
     // written back only when it changed.

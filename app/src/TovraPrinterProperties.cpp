@@ -26,7 +26,10 @@ TovraPrinterProperties::TovraPrinterProperties()
     }
 }
 
-TovraPrinterProperties::~TovraPrinterProperties() = default;
+TovraPrinterProperties::~TovraPrinterProperties()
+{
+    DeleteMenuLanguages();
+}
 
 void TovraPrinterProperties::LoadAllSettings(YInterface* drawingCore)
 {
@@ -41,12 +44,12 @@ void TovraPrinterProperties::LoadAllSettings(YInterface* drawingCore)
     }
     TovraSupport::SetUISoftwareVersion(version);
 
-    // The menu languages: loaded with the languages.
+    LoadMenuLanguages();
     LoadUnits();
     LoadConnectionType();
     LoadContrast();
     LoadSleepInterval();
-    // The date and time: loaded with the date pages' settings.
+    LoadDateTime();
     LoadEnergyDensity();
     LoadPrintSpeed();
     LoadCutSetting();
