@@ -6,6 +6,7 @@
 // handlers, or in dialogs' loops nested inside them.
 #pragma once
 
+#include "CTovraErrMessageDlg.h"
 #include "ESControl.h"
 #include "KZMainWnd.h"
 #include "TovraPrinterProperties.h"
@@ -17,11 +18,15 @@ class CPrintJobCallbacks;
 class CProcessScriptLanguageData;
 class CSessionManager;
 class CTovraAddTextPromptPageDlg;
-class CTovraErrMessageDlg;
 class CTovraErrMsgHandler;
 class CTovraMenu;
 class CTovraMenuScrollingWnd;
 class TovraIdleWnd;
+class YInterface;
+
+// While false, printer messages are ignored; showing the status screen sets
+// it again, the menu clears it around the diagnostics pages.
+extern bool g_bPrinterMessagesEnabled;
 
 class CTovraMainWnd : public KZMainWnd {
     DECLARE_DYNAMIC(CTovraMainWnd)
@@ -37,6 +42,8 @@ public:
     static constexpr int MODE_STARTING = 0;
     static constexpr int MODE_STATUS_SCREEN = 1;
     static constexpr int MODE_MENU = 2;
+    // Menuing code: show the message of the printer message code in lParam.
+    static constexpr WPARAM MENUING_MSG_SHOW_MESSAGE = 7;
 
     explicit CTovraMainWnd(CWnd* parent = nullptr);
     ~CTovraMainWnd() override;
@@ -51,8 +58,10 @@ public:
     void HelpBody(int id) override {}
     void ShowHelp(KZDialog* popup) override {}
     void ShowMediaTypeMismatch() override;
-    void PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override;
-    int LabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override;
+    // Asks whether to print a label that does not fit the media, once the
+    // printer has reported its first supply; false when the user cancels.
+    bool PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override;
+    int LabelPrinterMismatch(int checkFlags, int labelIndex, POSITION label) override;
     bool AcceptSupplyChange() override { return true; }
     void UpdateSupplyDisplay() override;
     void UpdatePrinterData(bool updateView, bool fullStatus) override;
@@ -61,15 +70,35 @@ public:
     void StartPrintServer() override;
     float AdjustLabelForSupply(bool keepOrientation, float f1, int i1, float f2, int i2) override { return 1.0f; }
     bool ProcessPrinterMessage(COrbelPrinter::AppMessage_t code) override;
-    // Brings the label in line with the installed supply.
+    // Brings the label in line with the installed supply (with force, also
+    // when the printer reports no change), then refreshes the supply display.
     virtual void SyncLabelWithPrinter(bool force);
+    // Copies the cells' revisions, serials and part numbers into "Ribbon"
+    // and "Supply" of the preferences, where they differ; no save.
     virtual void SyncSupplyRegistry();
 
     // A host job from the print server, for the job intake.
     void TakeHostJob(const BYTE* data, int length);
     bool GetVersionStrings(CString& current, CString& upgrade);
     bool FindBootUpgradeFolder(CString* folder);
+    // Posts menuing code 7 with the reminder's printer message for each of
+    // the cutter, printhead and wiper that is due, and moves its due point on.
     void CheckMaintenanceReminders();
+    // The message dialog of a code of the printer-message table, unless the
+    // table has none for it or a message dialog is open.
+    void ShowMessageOfCode(COrbelPrinter::AppMessage_t code);
+    // Shows one printer-message dialog modally.
+    int ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
+    // A label/media mismatch dialog with "OK = Print anyway" and "Menu =
+    // Cancel" on the key-hint bar; its result (IDOK, or IDCANCEL when the
+    // user or the printer cancelled it).
+    int RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
+    // The key-hint bar's first two hints; the third is emptied.
+    void SetHintTexts(CString hint1, CString hint2, bool icons);
+    // Posts the notices of media that cannot be cut or torn.
+    void CheckCutTearMedia();
+    // The printer's speed and density into the settings model and the menu.
+    void ReadBackPrintSettings();
 
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
@@ -99,6 +128,13 @@ protected:
     void CreateScreens(const LOGFONTW& font);
     void SetFirstStatusState();
     void DeleteUpgradeFolders();
+
+    // The drawing core of the window's ESControl; null without one.
+    YInterface* DrawingCore();
+    // One maintenance reminder: count against the due point stored under
+    // value, interval 0 for off.
+    void CheckReminder(CRegistryManager& registry, const wchar_t* value, DWORD count, DWORD interval,
+                       UINT messageCode);
 
     HICON m_hIcon = nullptr;
     CString m_strLinkInfo[4];

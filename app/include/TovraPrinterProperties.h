@@ -4,6 +4,7 @@
 // texts the menu rows show, and answers the menu's password checks.
 #pragma once
 
+#include "CPrinterSupplyInfo.h"
 #include "TovraSupport.h"
 
 #include "keystore/CRegistryManager.h"
@@ -151,6 +152,13 @@ public:
     // item that sets nothing.
     CString SetClock(EMenuNodeDateType item, int value);
 
+    // ---- supply cells ----
+    // Fills m_SupplyInfo from the driver's cell record.
+    void ParsePrinterInfo(const PXAEeprom_Memcell_Data& data);
+    // Reads the cells from the driver and parses them; false, m_SupplyInfo
+    // unchanged, when the driver cannot be read.
+    bool ReadSupplyCells();
+
     // ---- passwords ----
     void LoadPasswords();
     void SaveUserPassword(CString password);
@@ -180,6 +188,7 @@ public:
     int m_nCutSetting = CUT_AT_END_OF_JOB;
     int m_nMirror = 0;
     bool m_bCutterInstalled = false;
+    CPrinterSupplyInfo m_SupplyInfo;
     std::array<OffsetEntry, OFFSET_ENTRY_COUNT> m_OffsetTable{};
     int m_nHorzOffset = DEFAULT_OFFSET_INDEX;
     int m_nVertOffset = DEFAULT_OFFSET_INDEX;

@@ -226,19 +226,6 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
     return KZMainWnd::ProcessPrinterMessage(code);
 }
 
-// The supply's display, its registry, the label's synchronisation and the
-// maintenance reminders join here.
-void CTovraMainWnd::ShowMediaTypeMismatch() {}
-void CTovraMainWnd::PromptLabelPrinterMismatch(int, CWnd*, const wchar_t*) {}
-int CTovraMainWnd::LabelPrinterMismatch(int, CWnd*, const wchar_t*)
-{
-    return 0;
-}
-void CTovraMainWnd::UpdateSupplyDisplay() {}
-void CTovraMainWnd::SyncLabelWithPrinter(bool) {}
-void CTovraMainWnd::SyncSupplyRegistry() {}
-void CTovraMainWnd::CheckMaintenanceReminders() {}
-
 // Keys, timers, device and font changes and the menu's commands join here.
 BOOL CTovraMainWnd::OnDeviceChange(UINT, DWORD_PTR)
 {
@@ -249,8 +236,16 @@ void CTovraMainWnd::OnKeyUp(UINT, UINT, UINT) {}
 void CTovraMainWnd::OnSysKeyDown(UINT, UINT, UINT) {}
 void CTovraMainWnd::OnTimer(UINT_PTR) {}
 void CTovraMainWnd::OnFontChange() {}
-LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM, LPARAM)
+LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM wParam, LPARAM lParam)
 {
+    // The menu's other commands join here.
+    switch (wParam & 0xFF) {
+    case MENUING_MSG_SHOW_MESSAGE:
+        ShowMessageOfCode(static_cast<COrbelPrinter::AppMessage_t>(lParam));
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

@@ -29,8 +29,9 @@ TEST_F(KeyScriptRun, RunsEveryStepPrintsTheLcdAndSavesItAsAPicture)
                             "snap " + (m_device / "lcd.png").string() + "\n"
                             "print\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    // The status screen, ready.
-    EXPECT_EQ(run.out, "Ready\n--\nReady\n--\n");
+    // The status screen, ready, with the supplies under their gauges.
+    EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n"
+                       "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n");
     const auto picture = mfc::LoadPng(m_device / "lcd.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), mfc::kLcdWidth);
@@ -49,7 +50,7 @@ TEST_F(KeyScriptRun, APictureThatCannotBeSavedFailsTheRun)
 {
     const ProgramRun run = RunKeys("snap " + (m_device / "no/such/folder/lcd.png").string() + "\nprint\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Ready\n--\n") << "the script still runs to its end";
+    EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n") << "the script still runs to its end";
     EXPECT_NE(run.err.find("line 1: cannot save the LCD"), std::string::npos) << run.err;
 }
 

@@ -15,6 +15,7 @@
 #include "keystore/CRegistryManager.h"
 #include "mfc/CArray.h"
 #include "mfc/CString.h"
+#include "mfc/Position.h"
 #include "wince/Processes.h"
 
 #include <ctime>
@@ -54,10 +55,12 @@ public:
     virtual void HelpBody(int id) = 0;
     virtual void ShowHelp(KZDialog* popup) = 0;
     virtual void ShowMediaTypeMismatch() = 0;
-    virtual void PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) = 0;
-    // The bits 1, 2 and 4 of checkFlags on which the label and the media
-    // differ.
-    virtual int LabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) = 0;
+    // Asks the user about a label (the current one, or the label file) that
+    // does not fit the media; false when the user cancels.
+    virtual bool PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) = 0;
+    // The bits 1, 2 and 4 of checkFlags on which the label (labelIndex: 0
+    // the current, 1 the temporary label) and the media differ.
+    virtual int LabelPrinterMismatch(int checkFlags, int labelIndex, POSITION label) = 0;
     virtual bool AcceptSupplyChange() = 0;
     virtual void UpdateSupplyDisplay() = 0;
     virtual void UpdatePrinterData(bool updateView, bool fullStatus) = 0;

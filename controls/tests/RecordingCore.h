@@ -3,12 +3,13 @@
 // label, its orientation, the resolution and the scale are the real core's.
 #pragma once
 
-#include "TestMainWnd.h"
+#include "CallLog.h"
 
 #include "ESControl.h"
 
 #include "easel/YInterface.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     CSize m_labelSize{4000, 6000};
     CSize m_printableLabelSize{4000, 6000};
 
+    // The printer's resolution, when not the real core's.
+    std::optional<int> m_dpi;
+
+    int GetPrinterDPI() const override { return m_dpi ? *m_dpi : YInterface::GetPrinterDPI(); }
     int UpdatePrinterStatus(int fullStatus) override
     {
         Note("UpdatePrinterStatus " + std::to_string(fullStatus));

@@ -3,6 +3,7 @@
 // starts writes its own, so a test reads what the base called in order.
 #pragma once
 
+#include "CallLog.h"
 #include "ControlsTestResources.h"
 
 #include "KZMainWnd.h"
@@ -11,8 +12,6 @@
 
 #include <string>
 #include <vector>
-
-using CallLog = std::vector<std::string>;
 
 class RecordingServer : public YServerInterface {
 public:
@@ -62,12 +61,13 @@ public:
     void HelpBody(int id) override { m_helpBody = id; ++m_helpSets; }
     void ShowHelp(KZDialog* popup) override { Note(popup ? "ShowHelp for a pop-up" : "ShowHelp"); }
     void ShowMediaTypeMismatch() override { Note("ShowMediaTypeMismatch"); }
-    void PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override
+    bool PromptLabelPrinterMismatch(int checkFlags, CWnd* parent, const wchar_t* labelFile) override
     {
         Note("PromptLabelPrinterMismatch " + std::to_string(checkFlags) + (parent == this ? " this" : " other") +
              (labelFile ? " file" : " none"));
+        return true;
     }
-    int LabelPrinterMismatch(int, CWnd*, const wchar_t*) override { return 0; }
+    int LabelPrinterMismatch(int, int, POSITION) override { return 0; }
     bool AcceptSupplyChange() override
     {
         Note("AcceptSupplyChange");

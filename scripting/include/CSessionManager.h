@@ -58,6 +58,8 @@ public:
     // Keeps copies of the fonts; the caller keeps its list.
     void SetSystemFonts(const SystemFontList* fonts);
     void SetInstalledPartNames(CString tapePart, CString ribbonPart);
+    CString GetInstalledTapePart() const { return m_strInstalledTapePart; }
+    CString GetInstalledRibbonPart() const { return m_strInstalledRibbonPart; }
     // Rotation and orientation from the installed supply's flag word.
     void SetInstalledRotation(UINT flags);
 

@@ -41,7 +41,7 @@ public:
     YInterface& operator=(const YInterface&) = delete;
 
     // Printer.
-    int GetPrinterDPI() const { return m_printer.dpi; }
+    virtual int GetPrinterDPI() const { return m_printer.dpi; }
     int GetUnitsPerInch() const { return m_printer.unitsPerInch; }
     // The printable length (along the feed) and the printable width (across
     // the print head).
