@@ -38,6 +38,8 @@ public:
     static constexpr UINT STANDBY_TIMER_ID = 1;
     static constexpr UINT PCLINK_TIMER_ID = 2;
     static constexpr UINT PCLINK_WAIT_MS = 90000;
+    // Posted by a language switch: the menu is built again in its handler.
+    static constexpr UINT WM_REBUILD_FOR_LANGUAGE = WM_APP + 0x101;
     // What m_nMode says is shown.
     static constexpr int MODE_STARTING = 0;
     static constexpr int MODE_STATUS_SCREEN = 1;
@@ -99,6 +101,12 @@ public:
     void CheckCutTearMedia();
     // The printer's speed and density into the settings model and the menu.
     void ReadBackPrintSettings();
+    // Switches the running program to the language, named as the language
+    // file lists it untranslated; the caller has stored it and its prefix in
+    // the settings. The menu follows once the caller's operation returned.
+    void ChangeLanguage(CString language);
+    // The user-interface font as the language's strings describe it.
+    static LOGFONTW UserInterfaceFont();
 
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
@@ -121,6 +129,7 @@ protected:
     afx_msg LRESULT OnMenuingMsg(WPARAM code, LPARAM data);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnFontChange();
+    afx_msg LRESULT OnRebuildForLanguage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // The start-up in its order; a test sees each step.
@@ -159,4 +168,6 @@ protected:
     UINT_PTR m_nPCLinkTimer = 0;
     TovraPrinterProperties m_PrinterProperties;
     CLanguageIni m_LanguageIni;
+    // The user-interface font of the language switched to last.
+    LOGFONTW m_lfLanguageFont{};
 };

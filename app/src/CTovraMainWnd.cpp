@@ -17,8 +17,6 @@
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
 
-#include <cwchar>
-
 IMPLEMENT_DYNAMIC(CTovraMainWnd, KZMainWnd)
 
 BEGIN_MESSAGE_MAP(CTovraMainWnd, KZMainWnd)
@@ -31,28 +29,14 @@ ON_REGISTERED_MESSAGE(TovraMainWndMenuingMsgId, OnMenuingMsg)
 ON_WM_TIMER()
 ON_WM_FONTCHANGE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_REBUILD_FOR_LANGUAGE, OnRebuildForLanguage)
 END_MESSAGE_MAP()
 
 namespace {
 
-// The user-interface font's face, height and weight, as the language has them.
-constexpr UINT IDS_UI_FONT_FACE = 1600;
-constexpr UINT IDS_UI_FONT_HEIGHT = 1601;
-constexpr UINT IDS_UI_FONT_WEIGHT = 1602;
 // wParam of WM_SETICON.
 constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;
-
-LOGFONTW UserInterfaceFont()
-{
-    LOGFONTW font{};
-    const CString face = TovraSupport::getLoadStringResource(IDS_UI_FONT_FACE);
-    std::wcsncpy(font.lfFaceName, face.GetString(), 31);
-    font.lfHeight = static_cast<LONG>(std::wcstol(TovraSupport::getLoadStringResource(IDS_UI_FONT_HEIGHT), nullptr, 10));
-    font.lfWeight = static_cast<LONG>(std::wcstol(TovraSupport::getLoadStringResource(IDS_UI_FONT_WEIGHT), nullptr, 10));
-    font.lfCharSet = DEFAULT_CHARSET;
-    return font;
-}
 
 } // namespace
 

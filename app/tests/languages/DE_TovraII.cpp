@@ -13,6 +13,7 @@ const mfc::StringResource kStrings[] = {
     {1000, L"Medium schneiden"},
     {1276, L"Englisch"},
     {1381, L"Zoll"},
+    {1600, L"Eine Schrift mit einem sehr langen Namen"},
 };
 
 const mfc::ResourceModule kResources{{.strings = kStrings}};
