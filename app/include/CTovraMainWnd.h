@@ -105,6 +105,12 @@ public:
     // file lists it untranslated; the caller has stored it and its prefix in
     // the settings. The menu follows once the caller's operation returned.
     void ChangeLanguage(CString language);
+    // A font file imported into (or deleted from) the store: the font list
+    // again, to the label session; false, changing nothing, when the system
+    // refuses the file.
+    bool RegisterFontFile(CString path);
+    bool UnregisterFontFile(CString path);
+    void PushSystemFontsToSession();
     // The user-interface font as the language's strings describe it.
     static LOGFONTW UserInterfaceFont();
 

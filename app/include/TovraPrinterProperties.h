@@ -8,8 +8,11 @@
 #include "TovraSupport.h"
 
 #include "keystore/CRegistryManager.h"
+#include "mfc/CArray.h"
+#include "mfc/CList.h"
 #include "mfc/CMap.h"
 #include "mfc/CString.h"
+#include "mfc/FontResources.h"
 #include "wince/WinTypes.h"
 
 #include <array>
@@ -59,6 +62,41 @@ public:
         CString m_DisplayName;
         CString GetEnglishName() const { return m_EnglishName; }
         CString GetDisplayName() const { return m_DisplayName; }
+    };
+
+    // A character set that the fonts are enumerated under.
+    struct CFontElementCharSet {
+        CString m_Name;
+        int m_nValue;
+    };
+    // One style of a face (one full name), with every character set it was
+    // met under, each once.
+    struct CFontElementStyle {
+        CFontElementStyle(const LOGFONTW& font, CString fullName, CString styleName);
+        CString GetFullName() const { return m_FullName; }
+
+        LOGFONTW m_LogFont; // as first enumerated
+        CString m_FullName;
+        CString m_StyleName;
+        CList<int, int> m_CharSets;
+    };
+    // One face and its styles, which it owns.
+    class CFontElement {
+    public:
+        enum FontType { TRUETYPE_FONT = 0, RASTER_FONT = 1, OTHER_FONT = 2 };
+
+        CFontElement(CString faceName, int fontType);
+        ~CFontElement();
+        CFontElement(const CFontElement&) = delete;
+        CFontElement& operator=(const CFontElement&) = delete;
+
+        // The LOGFONT's character set to each style of that full name, or a
+        // new style when the face has none of that name.
+        void AddStyle(const ENUMLOGFONTEX& font, const CString& fullName, const CString& styleName);
+
+        CString m_FaceName;
+        int m_nFontType;
+        CList<CFontElementStyle*, CFontElementStyle*> m_Styles;
     };
 
     // One label offset choice: the inch and the millimetre columns are two
@@ -134,6 +172,27 @@ public:
     float GetHorzOffsetInches() const;
     float GetVertOffsetInches() const;
 
+    // ---- system fonts ----
+    // The 19 character sets, then LoadSystemFonts.
+    void BuildCharSetList();
+    // Enumerates the fonts, and registers the font store's files that no
+    // file of "\Windows\" shares its name with; false, registering none, when
+    // "\Windows\" holds no font file.
+    bool LoadSystemFonts();
+    // Appends the faces of each character set to the font list.
+    bool EnumerateFonts();
+    // The font list again, handed to the label session when there is one.
+    void RefreshFontList();
+    // The face names, sorted; their number.
+    int GetFontNames(CArray<CString, CString>* names) const;
+    // Appends the LOGFONT of each face's first style, in the order the faces
+    // were met; valid until the list is rebuilt.
+    bool GetSystemFontList(CArray<LOGFONTW*, LOGFONTW*>* fonts) const;
+    // The label session copies the list.
+    void PushFontsToSession();
+    void DeleteFontList();
+    void DeleteCharSetList();
+
     // ---- menu languages ----
     // The 28 languages in the texts of the language now loaded, and the key
     // of the one in use ("General"/"Language"; English's when none is stored).
@@ -198,6 +257,9 @@ public:
     int m_nCurrentLanguage = -1;
     // Null when the stored key names no language.
     MenuLanguages* m_pCurrentLanguage = nullptr;
+    CList<CFontElementCharSet, const CFontElementCharSet&> m_CharSetList;
+    // The faces in the order the enumeration first met them; owned.
+    CList<CFontElement*, CFontElement*> m_FontList;
     std::tm m_DateTime{};
     bool m_b12HourClock = true;
     // The pages that RestoreDefaults refreshes; each page registers itself.
@@ -233,3 +295,8 @@ private:
 
     CSessionManager* m_pSession = nullptr;
 };
+
+// The enumeration's callback: the face's element in the font list that
+// fontList points to gets the style, or a new element is appended. Always 1
+// (go on).
+int EnumFontsCallback(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM fontList);

@@ -111,8 +111,9 @@ void CTovraMainWnd::CreateLabelSession()
     m_pSessionManager = new CSessionManager(m_ESControl.GetYInterface());
     m_pSessionManager->ScriptMessageId = TovraMainWndScriptMsgId;
     // The session's three callbacks and the print interface's message filter
-    // join here; the system fonts with the settings model's font list.
+    // join here.
     m_PrinterProperties.SetLabelSession(m_pSessionManager);
+    PushSystemFontsToSession();
     m_pSessionManager->setXOffset(m_PrinterProperties.GetHorzOffsetInches());
     m_pSessionManager->setYOffset(m_PrinterProperties.GetVertOffsetInches());
 }

@@ -29,12 +29,14 @@ TovraPrinterProperties::TovraPrinterProperties()
 TovraPrinterProperties::~TovraPrinterProperties()
 {
     DeleteMenuLanguages();
+    DeleteFontList();
+    DeleteCharSetList();
 }
 
 void TovraPrinterProperties::LoadAllSettings(YInterface* drawingCore)
 {
     m_pDrawingCore = drawingCore;
-    // The system fonts and their character sets: loaded with the fonts.
+    BuildCharSetList();
 
     CString version;
     if (CEPrinter::GetPrinterType() == kPartialUiPrinterType) {

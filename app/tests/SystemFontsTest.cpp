@@ -1,0 +1,251 @@
+// The settings model's system fonts: which store fonts are registered, one
+// element per face with the character sets of its styles, the sorted names
+// and the enumeration order of the list the label session gets.
+#include "TovraPrinterProperties.h"
+
+#include "CSessionManager.h"
+#include "CTovraApp.h"
+#include "CTovraMainWnd.h"
+#include "PanelTest.h"
+
+#include "devices/Devices.h"
+#include "devices/PrintEngine.h"
+
+#include "easel/YInterface.h"
+#include "mfc/FontResources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
+
+class SystemFonts : public panel_test::PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        MakeDefaultFolders();
+        // The system's own font files go: each case puts its own there.
+        for (const auto& entry : fs::directory_iterator(Folder() / "Windows")) {
+            if (!entry.is_directory()) fs::remove(entry.path());
+        }
+    }
+    void TearDown() override
+    {
+        // Registrations belong to the process: none outlives its test.
+        for (const std::wstring& path : m_store) {
+            while (RemoveFontResource(path.c_str())) {
+            }
+        }
+        PanelTest::TearDown();
+    }
+
+    void PutFont(const std::string& place, const char* dejaVuFile)
+    {
+        fs::copy_file(kDejaVu / dejaVuFile, Folder() / place, fs::copy_options::overwrite_existing);
+        if (place.rfind("SD/Store/Fonts/", 0) == 0) {
+            m_store.push_back(L"\\SD\\Store\\Fonts\\" + fs::path(place).filename().wstring());
+        }
+    }
+    // Removes the registration, so it is seen and undone at once.
+    static bool WasRegistered(const wchar_t* storeFile)
+    {
+        const std::wstring path = std::wstring(L"\\SD\\Store\\Fonts\\") + storeFile;
+        return RemoveFontResource(path.c_str());
+    }
+    static std::vector<std::wstring> Faces(const TovraPrinterProperties& model)
+    {
+        std::vector<std::wstring> faces;
+        for (POSITION p = model.m_FontList.GetHeadPosition(); p;) {
+            faces.push_back(model.m_FontList.GetNext(p)->m_FaceName.GetString());
+        }
+        return faces;
+    }
+    static const TovraPrinterProperties::CFontElement* Element(const TovraPrinterProperties& model,
+                                                               const wchar_t* face)
+    {
+        for (POSITION p = model.m_FontList.GetHeadPosition(); p;) {
+            const auto* element = model.m_FontList.GetNext(p);
+            if (element->m_FaceName == face) return element;
+        }
+        return nullptr;
+    }
+
+    std::vector<std::wstring> m_store;
+};
+
+TEST_F(SystemFonts, StoreFontsAreRegisteredUnlessASystemFontHasTheirName)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> system; // in "\Windows\"
+        std::vector<std::string> store;
+        std::vector<const wchar_t*> registered;
+        bool result;
+    };
+    const Case cases[] = {
+        {"a system font's name", {"A.ttf"}, {"A.ttf", "B.ttf"}, {L"B.ttf"}, true},
+        {"a name in other letter case", {"ARIAL.TTF"}, {"arial.ttf"}, {L"arial.ttf"}, true},
+        {"no system font", {}, {"B.ttf"}, {}, false},
+        {"a file that is no font", {"A.ttf"}, {"junk.ttf", "B.ttf"}, {L"B.ttf"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(Folder() / "Windows")) {
+            if (!entry.is_directory()) fs::remove(entry.path());
+        }
+        fs::remove_all(Folder() / "SD/Store/Fonts");
+        fs::create_directories(Folder() / "SD/Store/Fonts");
+        for (const std::string& name : c.system) PutFont("Windows/" + name, "DejaVuSansMono.ttf");
+        for (const std::string& name : c.store) PutFont("SD/Store/Fonts/" + name, "DejaVuSerif.ttf");
+        Files().MakeFile("SD/Store/Fonts/junk.ttf", "not a font at all");
+
+        TovraPrinterProperties model;
+        model.BuildCharSetList();
+        EXPECT_EQ(model.m_CharSetList.GetCount(), 19);
+        EXPECT_EQ(model.LoadSystemFonts(), c.result);
+        EXPECT_FALSE(model.m_FontList.IsEmpty()) << "enumerated all the same";
+        for (const char* name : {"A.ttf", "B.ttf", "arial.ttf", "junk.ttf"}) {
+            const std::wstring wide = fs::path(name).wstring();
+            const bool expected = std::any_of(c.registered.begin(), c.registered.end(),
+                                              [&](const wchar_t* r) { return wide == r; });
+            // Loaded twice above: a registered file counts twice.
+            EXPECT_EQ(WasRegistered(wide.c_str()), expected) << name;
+        }
+        for (const wchar_t* name : c.registered) WasRegistered(name);
+    }
+}
+
+TEST_F(SystemFonts, OneElementPerFaceWithTheCharacterSetsOfEachStyle)
+{
+    PutFont("Windows/arial.ttf", "DejaVuSansMono.ttf");
+    PutFont("SD/Store/Fonts/Serif.ttf", "DejaVuSerif.ttf");
+    TovraPrinterProperties model;
+    model.BuildCharSetList();
+
+    const auto faces = Faces(model);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), L"DejaVu Serif"), 1);
+    const auto* serif = Element(model, L"DejaVu Serif");
+    ASSERT_NE(serif, nullptr) << "the store font is in the list";
+    EXPECT_EQ(serif->m_nFontType, TovraPrinterProperties::CFontElement::TRUETYPE_FONT);
+    ASSERT_EQ(serif->m_Styles.GetCount(), 1);
+    const auto* style = serif->m_Styles.GetHead();
+    EXPECT_EQ(style->GetFullName(), L"DejaVu Serif");
+    std::vector<int> charSets;
+    for (POSITION p = style->m_CharSets.GetHeadPosition(); p;) charSets.push_back(style->m_CharSets.GetNext(p));
+    EXPECT_NE(std::find(charSets.begin(), charSets.end(), ANSI_CHARSET), charSets.end());
+    EXPECT_NE(std::find(charSets.begin(), charSets.end(), RUSSIAN_CHARSET), charSets.end());
+    std::sort(charSets.begin(), charSets.end());
+    EXPECT_EQ(std::adjacent_find(charSets.begin(), charSets.end()), charSets.end()) << "each character set once";
+
+    // The names sorted; the LOGFONTs in the order the faces were met.
+    CArray<CString, CString> names;
+    EXPECT_EQ(model.GetFontNames(&names), static_cast<int>(faces.size()));
+    for (INT_PTR i = 1; i < names.GetSize(); ++i) {
+        EXPECT_LE(CompareStrings(&names[i - 1], &names[i]), 0) << i;
+    }
+    CArray<LOGFONTW*, LOGFONTW*> fonts;
+    EXPECT_TRUE(model.GetSystemFontList(&fonts));
+    ASSERT_EQ(fonts.GetSize(), static_cast<INT_PTR>(faces.size()));
+    for (size_t i = 0; i < faces.size(); ++i) {
+        EXPECT_EQ(std::wstring(fonts[i]->lfFaceName), faces[i]) << i;
+    }
+    EXPECT_EQ(fonts[0]->lfCharSet, ANSI_CHARSET) << "met first under the first character set";
+}
+
+TEST_F(SystemFonts, AFaceMetAgainAddsCharacterSetsAndStylesToItsElement)
+{
+    TovraPrinterProperties model;
+    auto meet = [&](const wchar_t* face, const wchar_t* fullName, BYTE charSet, DWORD type) {
+        ENUMLOGFONTEX entry{};
+        std::wcscpy(entry.elfLogFont.lfFaceName, face);
+        std::wcscpy(entry.elfFullName, fullName);
+        entry.elfLogFont.lfCharSet = charSet;
+        TEXTMETRICW metrics{};
+        EXPECT_EQ(EnumFontsCallback(&entry.elfLogFont, &metrics, type, reinterpret_cast<LPARAM>(&model.m_FontList)), 1);
+    };
+    // 129 stands twice in the character-set list.
+    for (const BYTE charSet : {ANSI_CHARSET, RUSSIAN_CHARSET, HANGUL_CHARSET, HANGUL_CHARSET}) {
+        meet(L"Face", L"Face", charSet, TRUETYPE_FONTTYPE);
+    }
+    meet(L"Face", L"Face Bold", ANSI_CHARSET, RASTER_FONTTYPE);
+    meet(L"Dots", L"Dots", ANSI_CHARSET, RASTER_FONTTYPE);
+    meet(L"Device", L"Device", ANSI_CHARSET, DEVICE_FONTTYPE);
+
+    EXPECT_EQ(Faces(model), (std::vector<std::wstring>{L"Face", L"Dots", L"Device"}));
+    const auto* face = Element(model, L"Face");
+    ASSERT_EQ(face->m_Styles.GetCount(), 2);
+    std::vector<int> charSets;
+    const auto& first = face->m_Styles.GetHead()->m_CharSets;
+    for (POSITION p = first.GetHeadPosition(); p;) charSets.push_back(first.GetNext(p));
+    EXPECT_EQ(charSets, (std::vector<int>{ANSI_CHARSET, RUSSIAN_CHARSET, HANGUL_CHARSET}));
+    EXPECT_EQ(face->m_nFontType, TovraPrinterProperties::CFontElement::TRUETYPE_FONT) << "the type it was met with first";
+    EXPECT_EQ(Element(model, L"Dots")->m_nFontType, TovraPrinterProperties::CFontElement::RASTER_FONT);
+    EXPECT_EQ(Element(model, L"Device")->m_nFontType, TovraPrinterProperties::CFontElement::OTHER_FONT);
+}
+
+// One label with a text in the face named.
+std::string LabelInFace(const std::string& face)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KVN-DOCUMENT><DEFAULTS><DOCUMENT UNITS=\"INCHES\"/>"
+           "</DEFAULTS><LABELS><LABEL HEIGHT=\"1\"><TEXT POSITION-X=\"0.2\" POSITION-Y=\"0.2\" FONT-NAME=\"" +
+           face +
+           "\"><TEXT-SIZING><MANUAL HEIGHT=\"0.5\" WIDTH=\"3\" FONT-SIZE=\"28\"/></TEXT-SIZING>"
+           "<DATASOURCE><STATIC-TEXT VALUE=\"Hamburgefonts\"/></DATASOURCE></TEXT></LABEL></LABELS></KVN-DOCUMENT>\n";
+}
+
+TEST_F(SystemFonts, AFontImportedAtRunTimePrintsInALabel)
+{
+    Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    CTovraApp app;
+    std::optional<CTovraMainWnd> main;
+    main.emplace();
+    app.m_pMainWnd = &*main;
+    ASSERT_TRUE(main->Create(CTovraMainWnd::IDD));
+    RunUntilIdle();
+    PutFont("SD/Store/Fonts/Serif.ttf", "DejaVuSerif.ttf"); // imported after start-up
+    Files().MakeFile("SD/Store/Fonts/junk.ttf", "not a font at all");
+
+    int printed = 0;
+    auto print = [&] {
+        const std::string job = LabelInFace("DejaVu Serif");
+        main->TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+        RunUntilIdle();
+        char name[32];
+        std::snprintf(name, sizeof name, "label-%06d.png", ++printed);
+        std::ifstream file(devices::Printer().OutputFolder() / name, std::ios::binary);
+        EXPECT_TRUE(file) << name;
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    const std::string fallback = print();
+
+    EXPECT_FALSE(main->RegisterFontFile(L"\\SD\\Store\\Fonts\\junk.ttf"));
+    EXPECT_FALSE(main->RegisterFontFile(L"\\SD\\Store\\Fonts\\missing.ttf"));
+    ASSERT_TRUE(main->RegisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    const std::string imported = print();
+    EXPECT_NE(imported, fallback) << "the text still prints in another face";
+
+    ASSERT_TRUE(main->UnregisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    EXPECT_FALSE(main->UnregisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    EXPECT_EQ(print(), fallback);
+
+    main->DestroyWindow();
+    main.reset();
+    app.m_pMainWnd = nullptr;
+}
+
+} // namespace
