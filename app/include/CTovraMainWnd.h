@@ -28,6 +28,10 @@ class YInterface;
 // it again, the menu clears it around the diagnostics pages.
 extern bool g_bPrinterMessagesEnabled;
 
+// While false, the standby timer is not started; the menu clears it around
+// the diagnostics pages.
+extern bool g_bStandbyEnabled;
+
 class CTovraMainWnd : public KZMainWnd {
     DECLARE_DYNAMIC(CTovraMainWnd)
 
@@ -118,11 +122,22 @@ public:
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
     CSessionManager* SessionManager() const { return m_pSessionManager; }
     TovraIdleWnd* IdleWnd() const { return m_pIdleWnd; }
+    CTovraMenu* TovraMenu() const { return m_pTovraMenu; }
+    CTovraMenuScrollingWnd* ScrollingWnd() const { return m_pScrollingWnd; }
+    CLanguageIni& LanguageIni() { return m_LanguageIni; }
+
+    // The standby timer (id 1) for the settings model's interval, when
+    // standby is enabled and none runs; Restart kills a running one first.
+    void StartStandbyTimer();
+    void RestartStandbyTimer();
 
     UINT_PTR m_nStandbyTimer = 0;
     bool m_bOutsideActivity = false;
 
 protected:
+    // The menu hands its own Menu key (WM_SYSKEYDOWN) to OnSysKeyDown.
+    friend class CTovraMenu;
+
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
 

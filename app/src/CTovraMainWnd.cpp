@@ -4,6 +4,7 @@
 #include "CSessionManager.h"
 #include "CTovraApp.h"
 #include "CTovraErrMsgHandler.h"
+#include "CTovraMenu.h"
 #include "KZSettings.h"
 #include "KZSupport.h"
 #include "PrintServerPort.h"
@@ -16,6 +17,8 @@
 #include "jobgate/YServerInterface.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CTovraMainWnd, KZMainWnd)
 
@@ -49,6 +52,7 @@ CTovraMainWnd::CTovraMainWnd(CWnd* parent) : KZMainWnd(IDD), m_nMenuingMsgId(Tov
 
 CTovraMainWnd::~CTovraMainWnd()
 {
+    delete m_pTovraMenu;
     delete m_pIdleWnd;
     delete m_pSessionManager;
     m_PrinterProperties.SetLabelSession(nullptr);
@@ -120,7 +124,8 @@ void CTovraMainWnd::CreateLabelSession()
 
 void CTovraMainWnd::CreateScreens(const LOGFONTW& font)
 {
-    // The menu joins here, over the client area with the same font.
+    // The menu over the client area in the same font, hidden until asked for.
+    m_pTovraMenu = new CTovraMenu(this, m_rcClient, m_nMenuingMsgId, &font);
     m_pIdleWnd = new TovraIdleWnd(m_rcClient, this);
     if (CEPrinter::PrinterSupportsRDQ() && m_nPCLinkTimer == 0) {
         m_nPCLinkTimer = SetTimer(PCLINK_TIMER_ID, PCLINK_WAIT_MS, nullptr);
@@ -217,6 +222,29 @@ BOOL CTovraMainWnd::OnDeviceChange(UINT, DWORD_PTR)
     return TRUE;
 }
 void CTovraMainWnd::OnKeyDown(UINT, UINT, UINT) {}
+
+// A first form of the standby timer, for the menu and its pages.
+bool g_bStandbyEnabled = true;
+
+void CTovraMainWnd::StartStandbyTimer()
+{
+    if (!g_bStandbyEnabled || m_nStandbyTimer != 0) {
+        return;
+    }
+    const int seconds = std::clamp(m_PrinterProperties.m_nSleepInterval, 1, 24 * 3600);
+    m_nStandbyTimer = SetTimer(STANDBY_TIMER_ID, static_cast<UINT>(seconds) * 1000u, nullptr);
+    TovraSupport::TurnOnBackLight();
+}
+
+void CTovraMainWnd::RestartStandbyTimer()
+{
+    if (m_nStandbyTimer != 0) {
+        KillTimer(m_nStandbyTimer);
+        m_nStandbyTimer = 0;
+    }
+    StartStandbyTimer();
+}
+
 void CTovraMainWnd::OnKeyUp(UINT, UINT, UINT) {}
 void CTovraMainWnd::OnSysKeyDown(UINT, UINT, UINT) {}
 void CTovraMainWnd::OnTimer(UINT_PTR) {}

@@ -5,6 +5,7 @@
 #include "CTovraMainWnd.h"
 
 #include "CTovraApp.h"
+#include "CTovraMenu.h"
 #include "CTovraMenuScrollingWnd.h"
 #include "KZSettings.h"
 #include "TovraControlsLanguage.h"
@@ -68,7 +69,8 @@ LRESULT CTovraMainWnd::OnRebuildForLanguage(WPARAM, LPARAM)
     if (!m_pTovraMenu) {
         return 0;
     }
-    // The menu's node tree is emptied and its current list forgotten here.
+    // The old tree goes first: its rows hold the old language's texts.
+    m_pTovraMenu->ClearMenuTree();
     TovraSupport::setTovraFont(m_lfLanguageFont);
     if (m_pScrollingWnd) {
         m_pScrollingWnd->LoadIcons();
@@ -78,8 +80,8 @@ LRESULT CTovraMainWnd::OnRebuildForLanguage(WPARAM, LPARAM)
         m_pIdleWnd->ReloadIcons();
         m_pIdleWnd->UpdateFont();
     }
-    // The menu's remembered rows are cleared, its tree built again over rows
-    // of (0, 0)-(client width, 16) in the new font, its parent link set to
-    // itself, and it is reset to its root twice and shown here.
+    // The tree in the new language and font, at its top list; the menu
+    // stays shown when it was.
+    m_pTovraMenu->RebuildMenuTree(&m_lfLanguageFont);
     return 0;
 }

@@ -50,6 +50,9 @@ public:
 
     // Gives the value item a new text (no repaint); false for a row without one.
     bool setCurrentMenuItemText(CString text);
+    CString GetCaption() const;
+    // Empty for a row without a value item.
+    CString GetValueText() const;
     NodeList* GetMenuList() { return &m_MenuNodeList; }
     // Appends a child; its parent and index are the builder's to set.
     void AddMenuNode(CMenuNode* node) { m_MenuNodeList.AddTail(node); }

@@ -95,6 +95,16 @@ bool CMenuNode::setCurrentMenuItemText(CString text)
     return true;
 }
 
+CString CMenuNode::GetCaption() const
+{
+    return m_pMenuItem ? m_pMenuItem->GetText() : CString();
+}
+
+CString CMenuNode::GetValueText() const
+{
+    return m_pValueItem ? m_pValueItem->GetText() : CString();
+}
+
 void CMenuNode::Selected(bool selected)
 {
     m_bSelected = selected;

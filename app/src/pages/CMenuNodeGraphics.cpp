@@ -1,0 +1,31 @@
+#include "CMenuNodeGraphics.h"
+
+#include "MenuPageSupport.h"
+
+IMPLEMENT_DYNAMIC(CMenuNodeGraphics, CMenuNode)
+
+CMenuNodeGraphics::CMenuNodeGraphics(GRAPHICS_MENU_TYPE type, CWnd* parentWnd, const RECT& rect, int bitmapId,
+                                     CString caption, UINT menuingMsg, const LOGFONTW& font)
+    : CMenuNode(parentWnd, rect, static_cast<UINT>(bitmapId), caption, 0u, font),
+      m_pPrinterProperties(MainPrinterProperties()), m_nType(type), m_nMenuingMsg(menuingMsg), m_Font(font)
+{
+}
+
+CMenuNodeGraphics::~CMenuNodeGraphics() = default;
+
+bool CMenuNodeGraphics::execute()
+{
+    return true;
+}
+
+void CMenuNodeGraphics::setFullFileName(const CString& folder, const CString& name)
+{
+    m_strFolder = folder;
+    m_strFileName = name;
+    m_strFullFileName = folder + L"\\" + name;
+}
+
+void CMenuNodeGraphics::ResetGraphicsFileList()
+{
+    CleanNodeList();
+}

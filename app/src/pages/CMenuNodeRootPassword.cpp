@@ -1,0 +1,3 @@
+#include "CMenuNodeRootPassword.h"
+
+IMPLEMENT_DYNAMIC(CMenuNodeRootPassword, CMenuNode)

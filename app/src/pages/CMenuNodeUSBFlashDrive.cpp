@@ -1,0 +1,26 @@
+#include "CMenuNodeUSBFlashDrive.h"
+
+#include "MenuPageSupport.h"
+
+IMPLEMENT_DYNAMIC(CMenuNodeUSBFlashDrive, CMenuNode)
+
+CMenuNodeUSBFlashDrive::CMenuNodeUSBFlashDrive(EMenuNodeUSBFlashDriveType type, CWnd* parentWnd, const RECT& rect,
+                                               int bitmapId, CString caption, UINT menuingMsg, const LOGFONTW& font)
+    : CMenuNode(parentWnd, rect, static_cast<UINT>(bitmapId), caption, 0u, font),
+      m_pPrinterProperties(MainPrinterProperties()), m_nType(type), m_nMenuingMsg(menuingMsg), m_Font(font)
+{
+}
+
+CMenuNodeUSBFlashDrive::~CMenuNodeUSBFlashDrive() = default;
+
+bool CMenuNodeUSBFlashDrive::execute()
+{
+    return true;
+}
+
+void CMenuNodeUSBFlashDrive::setFullFileName(const CString& folder, const CString& name)
+{
+    m_strFolder = folder;
+    m_strFileName = name;
+    m_strFullFileName = folder + L"\\" + name;
+}
