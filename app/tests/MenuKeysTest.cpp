@@ -3,11 +3,17 @@
 // the top, a crawl over every list, and a row whose action rebuilds the tree.
 #include "MenuTestFixture.h"
 
+#include "CMenuNodeDiagnostics2.h"
+#include "CMenuNodeFonts.h"
 #include "CMenuNodeLanguage.h"
 #include "CMenuNodeRootPassword.h"
-#include "CMenuNodeDiagnostics2.h"
+#include "CMenuNodeSensors.h"
+#include "CMenuNodeSensorsActive.h"
+#include "CMenuNodeToolsImport.h"
 
 #include "mfc/WinUser.h"
+
+#include <functional>
 
 
 namespace menu_test {
@@ -220,39 +226,55 @@ TEST_F(MenuKeys, ACrawlerWalksEveryListOfBothTrees)
     }
 }
 
-// A row whose action discards the whole tree and builds it again, as a
-// language change does.
+// A row of a page class whose action the test gives.
 template <class Base>
-class RebuildingRow : public Base {
+class ActionRow : public Base {
 public:
     using Base::Base;
     bool execute() override
     {
-        CTovraMenu& menu = *static_cast<CTovraMenu*>(this->GetParent());
-        menu.ClearMenuTree(); // deletes this row
-        menu.RebuildMenuTree(nullptr);
+        ++executes;
+        // A copy: the action may delete this row, and with it the member.
+        if (const std::function<void()> run = action) run();
         return true;
     }
+    std::function<void()> action;
+    int executes = 0;
 };
+
+// Adds row as the position-th row under owner, as the builder places rows.
+template <class Row>
+Row* AddRow(CMenuNode* owner, Row* row, int position, bool leaf = true)
+{
+    row->setMenuNodeParent(owner);
+    row->setIndex(position);
+    row->setIsLeaf(leaf);
+    owner->AddMenuNode(row);
+    return row;
+}
+
+const LOGFONTW kFont{};
 
 TEST_F(MenuKeys, ARowWhoseActionRebuildsTheTreeIsNeverTouchedAfter)
 {
     Open();
     ShowMenu();
-    const LOGFONTW font{};
     for (bool languageRow : {true, false}) {
         SCOPED_TRACE(languageRow ? "language row" : "plain row");
         CMenuNode* language = Find({L"Printer Settings", L"Language"});
-        CMenuNode* row = nullptr;
+        std::function<void()>* action = nullptr;
         if (languageRow) {
-            row = new RebuildingRow<CMenuNodeLanguage>(&Menu(), CRect(0, 0, 132, 16), 0, L"Rebuild", 0u, font);
+            auto* row = new ActionRow<CMenuNodeLanguage>(&Menu(), CRect(0, 0, 132, 16), 0, L"Rebuild", 0u, kFont);
+            action = &AddRow(language, row, 0)->action;
         } else {
-            row = new RebuildingRow<CMenuNode>(&Menu(), CRect(0, 0, 132, 16), 0u, L"Rebuild", 0u, font);
+            auto* row = new ActionRow<CMenuNode>(&Menu(), CRect(0, 0, 132, 16), 0u, L"Rebuild", 0u, kFont);
+            action = &AddRow(language, row, 0)->action;
         }
-        row->setMenuNodeParent(language);
-        row->setIndex(0);
-        row->setIsLeaf(true);
-        language->AddMenuNode(row);
+        // As a language change does: the row itself is deleted.
+        *action = [this] {
+            Menu().ClearMenuTree();
+            Menu().RebuildMenuTree(nullptr);
+        };
         language->setDefIndex(0);
         const unsigned generation = Menu().TreeGeneration();
 
@@ -262,6 +284,83 @@ TEST_F(MenuKeys, ARowWhoseActionRebuildsTheTreeIsNeverTouchedAfter)
         EXPECT_EQ(Current(), L"Cut Media");
         EXPECT_TRUE(Shows(L"Status Info")) << Screen();
     }
+}
+
+TEST_F(MenuKeys, SensorPagesSwitchPrinterMessagesAndTheMonitor)
+{
+    Open();
+    ShowMenu();
+    CMenuNode* conditions = Find({L"Tools", L"Diagnostics", L"Sensors", L"Sensor Conditions"});
+    for (int i = 0; i < 2; ++i) {
+        const CString caption = i == 0 ? L"Door" : L"Wiper";
+        AddRow(conditions, new CMenuNodeSensorsActive(&Menu(), CRect(0, 16 * i, 132, 16 * i + 16), 0, caption, L"",
+                                                      kFont),
+               i, false);
+    }
+    conditions->setDefIndex(0);
+    Enter({L"Tools", L"Diagnostics", L"Sensors", L"Sensor Conditions"});
+    EXPECT_EQ(Current(), L"Door");
+    EXPECT_FALSE(g_bPrinterMessagesEnabled);
+    CMenuNodeSensors::EnableSensorMonitor(true); // as the page does
+
+    // Left from a value row: messages back on and the monitor off.
+    Key(VK_LEFT);
+    EXPECT_EQ(Current(), L"Sensor Conditions");
+    EXPECT_TRUE(g_bPrinterMessagesEnabled);
+    EXPECT_FALSE(CMenuNodeSensors::m_bSensorMonitor);
+    EXPECT_FALSE(g_bStandbyEnabled) << "still inside the diagnostics";
+}
+
+TEST_F(MenuKeys, ImportRowsBuildTheirListsBeforeTheyAreEntered)
+{
+    Open();
+    ShowMenu();
+    // An import row that already has a list from an earlier visit.
+    CMenuNode* import = Find({L"Tools", L"Import"});
+    auto* fonts = new ActionRow<CMenuNodeToolsImport>(CMenuNodeToolsImport::IMPORT_FONTS_ROOT, &Menu(),
+                                                      CRect(0, 32, 132, 48), 0, L"Old Fonts", 0u, kFont);
+    AddRow(import, fonts, 2, false)->setIsSubMenuFlag(true);
+    AddRow(fonts, new CMenuNode(&Menu(), CRect(0, 0, 132, 16), 0u, L"USB Drive 1", 0u, kFont), 0, false);
+    Enter({L"Tools", L"Import", L"Old Fonts"});
+    EXPECT_EQ(fonts->executes, 1);
+    EXPECT_EQ(Current(), L"USB Drive 1");
+}
+
+TEST_F(MenuKeys, AStoreListIsRefreshedOnlyWhereItIsShown)
+{
+    Open();
+    ShowMenu();
+    CMenuNode* deleteFonts = Find({L"Tools", L"Delete", L"Delete Fonts"});
+    for (int i = 0; i < 2; ++i) {
+        const CString name = i == 0 ? L"a.ttf" : L"b.ttf";
+        AddRow(deleteFonts, new CMenuNodeFonts(CMenuNodeFonts::FONT_ROW_DELETE, &Menu(),
+                                               CRect(0, 16 * i, 132, 16 * i + 16), 0, name, 0u, kFont),
+               i, false);
+    }
+    deleteFonts->setDefIndex(0);
+    Enter({L"Tools", L"Delete", L"Delete Fonts"});
+    ASSERT_EQ(Current(), L"a.ttf");
+
+    // Not the list on screen: nothing happens.
+    Menu().RefreshGraphicsList();
+    EXPECT_EQ(Current(), L"a.ttf");
+
+    // Every file gone: the list above, on the store list's row.
+    Menu().RefreshFontList();
+    RunUntilIdle();
+    EXPECT_EQ(Current(), L"Delete Fonts");
+    EXPECT_EQ(Menu().CurrentList(), Find({L"Tools", L"Delete"})->GetMenuList());
+    EXPECT_TRUE(Shows(L"Delete Graphics")) << Screen();
+
+    // The only file deleted: back one list without a rebuild.
+    AddRow(deleteFonts, new CMenuNodeFonts(CMenuNodeFonts::FONT_ROW_DELETE, &Menu(), CRect(0, 0, 132, 16), 0,
+                                           L"c.ttf", 0u, kFont),
+           0, false);
+    Key(VK_RETURN);
+    ASSERT_EQ(Current(), L"c.ttf");
+    Menu().RefreshFontList();
+    RunUntilIdle();
+    EXPECT_EQ(Current(), L"Delete Fonts");
 }
 
 } // namespace
