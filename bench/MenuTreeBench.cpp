@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 
@@ -35,8 +36,11 @@ void BM_MenuTreeRebuild(benchmark::State& state)
         main.Create(CTovraMainWnd::IDD);
         mfc::RunUntilIdle();
         CTovraMenu& menu = *main.TovraMenu();
+        // The English user-interface font.
         LOGFONTW font{};
         font.lfHeight = 14;
+        font.lfWeight = FW_BOLD;
+        std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
         for (auto _ : state) {
             menu.ClearMenuTree();
             menu.RebuildMenuTree(&font);
