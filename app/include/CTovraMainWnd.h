@@ -27,6 +27,9 @@ class YInterface;
 // While false, printer messages are ignored; showing the status screen sets
 // it again, the menu clears it around the diagnostics pages.
 extern bool g_bPrinterMessagesEnabled;
+// While false, the standby timer is not started; the Menu key on the status
+// screen sets it again.
+extern bool g_bStandbyEnabled;
 
 // While false, the standby timer is not started; the menu clears it around
 // the diagnostics pages.
@@ -44,6 +47,8 @@ public:
     static constexpr UINT PCLINK_WAIT_MS = 90000;
     // Posted by a language switch: the menu is built again in its handler.
     static constexpr UINT WM_REBUILD_FOR_LANGUAGE = WM_APP + 0x101;
+    // The key-hint bar's top on the LCD; it runs to the bottom.
+    static constexpr int KEY_HINT_BAR_TOP = 48;
     // What m_nMode says is shown.
     static constexpr int MODE_STARTING = 0;
     static constexpr int MODE_STATUS_SCREEN = 1;
@@ -75,6 +80,8 @@ public:
     // started flag follows the result.
     void StartPrintServer() override;
     float AdjustLabelForSupply(bool keepOrientation, float f1, int i1, float f2, int i2) override { return 1.0f; }
+    // Acts on the printer-message handler's action for the code; false for
+    // a code it does not handle and while printer messages are off.
     bool ProcessPrinterMessage(COrbelPrinter::AppMessage_t code) override;
     // Brings the label in line with the installed supply (with force, also
     // when the printer reports no change), then refreshes the supply display.
@@ -93,7 +100,10 @@ public:
     // The message dialog of a code of the printer-message table, unless the
     // table has none for it or a message dialog is open.
     void ShowMessageOfCode(COrbelPrinter::AppMessage_t code);
-    // Shows one printer-message dialog modally.
+    // Shows one printer-message dialog modally and answers 1. A job-interrupted
+    // question (type 9) shows over any other dialog and moves the status
+    // screen by its answer; any other type is dropped while a message dialog
+    // is open.
     int ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
     // A label/media mismatch dialog with "OK = Print anyway" and "Menu =
     // Cancel" on the key-hint bar; its result (IDOK, or IDCANCEL when the
@@ -101,9 +111,11 @@ public:
     int RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
     // The key-hint bar's first two hints; the third is emptied.
     void SetHintTexts(CString hint1, CString hint2, bool icons);
-    // Posts the notices of media that cannot be cut or torn.
+    // Posts the notice 1028 when the media cannot be cut and a cutter is
+    // installed, 1029 when it cannot be torn and none is.
     void CheckCutTearMedia();
-    // The printer's speed and density into the settings model and the menu.
+    // The engine's print speed and energy density into the settings model
+    // and the menu's speed and energy rows.
     void ReadBackPrintSettings();
     // Switches the running program to the language, named as the language
     // file lists it untranslated; the caller has stored it and its prefix in
@@ -117,6 +129,9 @@ public:
     void PushSystemFontsToSession();
     // The user-interface font as the language's strings describe it.
     static LOGFONTW UserInterfaceFont();
+    // The energy level (1 to 10) of a density: the level dialog's ten
+    // densities to the nearest thousandth, and a straight line between them.
+    static int EnergyLevelOfDensity(double density);
 
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
@@ -158,6 +173,9 @@ protected:
     void CreateScreens(const LOGFONTW& font);
     void SetFirstStatusState();
     void DeleteUpgradeFolders();
+    // The window takes the keyboard focus, unless a dialog runs over it:
+    // that one keeps its keys.
+    void TakeFocus();
 
     // The drawing core of the window's ESControl; null without one.
     YInterface* DrawingCore();

@@ -327,9 +327,11 @@ const mfc::StringResource kStrings[] = {
 };
 
 // The main window: the whole LCD, with the drawing library's host control.
+// It paints around its children (the status screen, the menu, the key-hint
+// bar), never over them.
 const mfc::DialogTemplate kDialogs[] = {
     {.id = 102,
-     .style = WS_POPUP,
+     .style = WS_POPUP | WS_CLIPCHILDREN,
      .cx = 132,
      .cy = 64,
      .fontName = L"MS Sans Serif",

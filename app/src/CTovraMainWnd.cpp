@@ -5,6 +5,7 @@
 #include "CTovraApp.h"
 #include "CTovraErrMsgHandler.h"
 #include "CTovraMenu.h"
+#include "CTovraMenuScrollingWnd.h"
 #include "KZSettings.h"
 #include "KZSupport.h"
 #include "PrintServerPort.h"
@@ -57,6 +58,7 @@ CTovraMainWnd::~CTovraMainWnd()
     delete m_pSessionManager;
     m_PrinterProperties.SetLabelSession(nullptr);
     delete m_pScriptData;
+    delete m_pScrollingWnd;
     // A server that OnDestroy did not reach.
     StopPrintServer(true);
     delete m_pErrMsgHandler;
@@ -135,7 +137,10 @@ void CTovraMainWnd::CreateScreens(const LOGFONTW& font)
     SetFocus();
     m_pIdleWnd->BringWindowToTop();
     m_pIdleWnd->UpdateWindow();
-    // The key-hint bar joins here, hidden, under the menu.
+    // The key-hint bar, hidden until the menu shows.
+    m_pScrollingWnd = new CTovraMenuScrollingWnd(CRect(0, KEY_HINT_BAR_TOP, m_rcClient.right, m_rcClient.bottom), this);
+    m_pScrollingWnd->BringWindowToTop();
+    m_pScrollingWnd->ShowWindow(SW_HIDE);
 }
 
 void CTovraMainWnd::SetFirstStatusState()
@@ -208,12 +213,6 @@ bool CTovraMainWnd::FindBootUpgradeFolder(CString* folder)
 void CTovraMainWnd::UpdatePrinterData(bool updateView, bool fullStatus)
 {
     KZSupport::UpdatePrinterDataFromFirmwareToRegistry(updateView, fullStatus);
-}
-
-bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
-{
-    // The printer messages' own handling joins here.
-    return KZMainWnd::ProcessPrinterMessage(code);
 }
 
 // Keys, timers, device and font changes and the menu's commands join here.

@@ -1,27 +1,244 @@
-// CTovraMainWnd: the printer messages' dialogs, the key hints, the cut and
-// tear notices and the read-back of the print settings.
+// The main window's printer messages: the handler's actions, the message
+// dialogs, the cut and tear notices and the print settings read back from
+// the engine.
 #include "CTovraMainWnd.h"
 
+#include "CMenuNode.h"
+#include "CTovraErrMsgHandler.h"
 #include "CTovraMenuScrollingWnd.h"
+#include "TovraIdleWnd.h"
 #include "TovraSupport.h"
+
+#include "bedrock/CEPrinter.h"
+#include "jobgate/YServerInterface.h"
+#include "wince/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 bool g_bPrinterMessagesEnabled = true;
 
-// Stand-ins until the printer messages' handling joins here.
-int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t, CString, CString)
+namespace {
+
+using Action = CTovraErrMsgHandler::TovraMsgCodeActions_t;
+
+constexpr COrbelPrinter::AppMessage_t kCoverClosed = COrbelPrinter::AppMessage_t(7);
+constexpr COrbelPrinter::AppMessage_t kMediaCannotBeCut = COrbelPrinter::AppMessage_t(1028);
+constexpr COrbelPrinter::AppMessage_t kMediaCannotBeTorn = COrbelPrinter::AppMessage_t(1029);
+// The cover's switch settles before the dialog closes.
+constexpr DWORD kCoverSettleMs = 500;
+
+constexpr UINT IDS_PRINT_ANYWAY = 1023; // "OK = Print anyway"
+constexpr UINT IDS_MENU_CANCEL = 1021;  // "Menu = Cancel"
+
+// The densities of energy levels 1 to 10, in thousandths.
+constexpr int kLevelDensities[] = {850, 900, 950, 970, 1000, 1030, 1050, 1070, 1100, 1150};
+constexpr int kMinLevel = 1;
+constexpr int kMaxLevel = static_cast<int>(std::size(kLevelDensities));
+// Between the table's densities the level follows this line.
+constexpr double kLineOrigin = 0.8413;
+constexpr double kLineSlope = 33.222591362126245;
+
+// The menu's print-speed and print-energy rows; the menu controller joins
+// here (none until then).
+CMenuNode* PrintSpeedRow(CTovraMenu*)
 {
+    return nullptr;
+}
+CMenuNode* PrintEnergyRow(CTovraMenu*)
+{
+    return nullptr;
+}
+
+} // namespace
+
+bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
+{
+    if (!g_bPrinterMessagesEnabled) {
+        TakeFocus();
+        return false;
+    }
+    if (code == kCoverClosed) {
+        Sleep(kCoverSettleMs);
+        if (m_pMsgDlg) {
+            m_pMsgDlg->CancelDialog();
+            m_pMsgDlg = nullptr;
+        }
+        SyncLabelWithPrinter(false);
+        return true;
+    }
+
+    const Action action = m_pErrMsgHandler->HandlePrinterMsg(code);
+    if (m_pPrintServer) {
+        m_pPrintServer->HaveFirmwareError(m_pErrMsgHandler->getPrintJobCancelledFlag(), code);
+    }
+
+    bool handled = true;
+    switch (action) {
+    case CTovraErrMsgHandler::MSG_ACTION_SHOW_DIALOG:
+    case CTovraErrMsgHandler::MSG_ACTION_SHOW_DIALOG_ALT:
+        ShowMessageOfCode(code);
+        break;
+    case CTovraErrMsgHandler::MSG_ACTION_CLOSE_DIALOG:
+        if (m_pMsgDlg) {
+            m_pMsgDlg->CancelDialog();
+        }
+        break;
+    case CTovraErrMsgHandler::MSG_ACTION_SUPPLY_CHANGED: {
+        const bool firstTime = m_bFirstTime;
+        SyncLabelWithPrinter(firstTime);
+        m_bFirstTime = false;
+        break;
+    }
+    case CTovraErrMsgHandler::MSG_ACTION_POWER_OFF:
+    case CTovraErrMsgHandler::MSG_ACTION_WAKE_UP:
+    case CTovraErrMsgHandler::MSG_ACTION_JOB_STARTED:
+    case CTovraErrMsgHandler::MSG_ACTION_CUT_DONE:
+        break;
+    case CTovraErrMsgHandler::MSG_ACTION_SHOW_INTERRUPTED:
+        ShowMessageOfCode(code);
+        if (m_pIdleWnd) {
+            m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_INTERUPTED_STATE);
+        }
+        break;
+    default:
+        handled = false;
+        break;
+    }
+    TakeFocus();
+    return handled;
+}
+
+int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message)
+{
+    if (type == CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT) {
+        CTovraErrMessageDlg question(this, type, title, message);
+        m_pInterruptDlg = &question;
+        const INT_PTR answer = question.DoModal();
+        m_pInterruptDlg = nullptr;
+        if (m_pMsgDlg) {
+            m_pMsgDlg->SetFocus(); // the dialog it showed over
+        }
+        if (m_pIdleWnd && answer == IDOK) {
+            m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_UPDATE_STATE);
+        } else if (m_pIdleWnd && answer == IDCANCEL) {
+            m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_CANCELLED_STATE);
+        }
+        return 1;
+    }
+    if (m_pMsgDlg) {
+        return 1; // a later condition's dialog is dropped, not queued
+    }
+    if (type == CTovraErrMessageDlg::MSG_DLG_MISMATCH) {
+        RunMismatchDialog(type, title, message);
+        return 1;
+    }
+    CTovraErrMessageDlg dialog(this, type, title, message);
+    m_pMsgDlg = &dialog;
+    dialog.DoModal();
+    if (m_pPrintServer) {
+        m_pPrintServer->HaveFirmwareError(false, 0);
+    }
+    m_pMsgDlg = nullptr;
+    if (m_pInterruptDlg) {
+        m_pInterruptDlg->SetFocus();
+    }
     return 1;
 }
-void CTovraMainWnd::SetHintTexts(CString, CString, bool) {}
-void CTovraMainWnd::CheckCutTearMedia() {}
-void CTovraMainWnd::ReadBackPrintSettings() {}
 
 int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message)
 {
-    SetHintTexts(TovraSupport::getLoadStringResource(1023), TovraSupport::getLoadStringResource(1021), false);
+    SetHintTexts(TovraSupport::getLoadStringResource(IDS_PRINT_ANYWAY),
+                 TovraSupport::getLoadStringResource(IDS_MENU_CANCEL), false);
+    if (m_pScrollingWnd) {
+        m_pScrollingWnd->BringWindowToTop();
+        m_pScrollingWnd->ShowWindow(SW_SHOW);
+    }
     CTovraErrMessageDlg dialog(this, type, title, message);
     m_pMsgDlg = &dialog;
     const auto answer = static_cast<int>(dialog.DoModal());
     m_pMsgDlg = nullptr;
+    if (m_pInterruptDlg) {
+        m_pInterruptDlg->SetFocus();
+    }
+    if (m_pScrollingWnd) {
+        m_pScrollingWnd->SetDefaultHints();
+        // The menu keeps its bar.
+        if (m_nMode != MODE_MENU) {
+            m_pScrollingWnd->ShowWindow(SW_HIDE);
+        }
+    }
     return answer;
+}
+
+void CTovraMainWnd::CheckCutTearMedia()
+{
+    bool canCut = true;
+    bool canTear = true;
+    if (!TovraSupport::GetCutTearMediaOptions(canCut, canTear)) {
+        return;
+    }
+    const bool cutter = m_PrinterProperties.m_bCutterInstalled;
+    if (!canCut && cutter) {
+        PostMessage(PRINTER_APP_MESSAGE, kMediaCannotBeCut, 0);
+    }
+    if (!canTear && !cutter) {
+        PostMessage(PRINTER_APP_MESSAGE, kMediaCannotBeTorn, 0);
+    }
+}
+
+int CTovraMainWnd::EnergyLevelOfDensity(double density)
+{
+    // Nearest thousandth: a density a hair off the table still names its level.
+    const auto onTable = std::find_if(std::begin(kLevelDensities), std::end(kLevelDensities),
+                                      [&](int thousandths) { return std::fabs(density * 1000 - thousandths) < 0.5; });
+    if (onTable != std::end(kLevelDensities)) {
+        return static_cast<int>(onTable - std::begin(kLevelDensities)) + kMinLevel;
+    }
+    const double level = (density - kLineOrigin) * kLineSlope;
+    if (!(level >= kMinLevel)) { // also a density that is no number
+        return kMinLevel;
+    }
+    return level >= kMaxLevel ? kMaxLevel : static_cast<int>(level);
+}
+
+void CTovraMainWnd::ReadBackPrintSettings()
+{
+    const int speed = CEPrinter::GetPrintSpeed();
+    const double density = CEPrinter::PrinterDensity();
+    // 0 is what a failed request reads: the stored speed stays, as it does
+    // for a speed the model refuses (above 4000).
+    if (speed > 0) {
+        m_PrinterProperties.SavePrintSpeed(static_cast<DWORD>(speed));
+    }
+    const bool menuRows = !CEPrinter::PrinterHasPartialTovraUI();
+    if (CMenuNode* row = menuRows ? PrintSpeedRow(m_pTovraMenu) : nullptr) {
+        row->setCurrentMenuItemText(m_PrinterProperties.FormatPrintSpeed());
+        // The row of the speed's whole inches per second, within the rows.
+        const long long rows = row->GetMenuList()->GetCount();
+        const long long inchesPerSecond = (static_cast<long long>(m_PrinterProperties.m_nPrintSpeed) + 500) / 1000;
+        row->setDefIndex(static_cast<int>(std::clamp(inchesPerSecond - 1, 0LL, std::max(rows - 1, 0LL))));
+    }
+    const int level = EnergyLevelOfDensity(density);
+    m_PrinterProperties.SaveEnergyDensity(density, level);
+    if (CMenuNode* row = menuRows ? PrintEnergyRow(m_pTovraMenu) : nullptr) {
+        row->setCurrentMenuItemText(TovraPrinterProperties::FormatNumber(level));
+    }
+}
+
+void CTovraMainWnd::SetHintTexts(CString hint1, CString hint2, bool icons)
+{
+    if (m_pScrollingWnd) {
+        // The bar lays its hints out afresh.
+        m_pScrollingWnd->SetHintTexts(hint1, hint2, icons);
+    }
+}
+
+void CTovraMainWnd::TakeFocus()
+{
+    // A modal dialog disables the window it runs over.
+    if (IsWindowEnabled()) {
+        SetFocus();
+    }
 }

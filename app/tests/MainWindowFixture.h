@@ -40,6 +40,7 @@ protected:
         m_main.emplace();
         m_app.m_pMainWnd = &*m_main;
         EXPECT_TRUE(m_main->Create(CTovraMainWnd::IDD));
+        m_main->ShowWindow(SW_SHOW); // as its modal loop shows it
         RunUntilIdle();
         return *m_main;
     }

@@ -1,8 +1,8 @@
 // The main window's start-up, its print server and its teardown, on the UI
 // harness with the simulated printer.
-#include "CTovraApp.h"
 #include "CTovraMainWnd.h"
-#include "PanelTest.h"
+#include "CTovraMenuScrollingWnd.h"
+#include "MainWindowFixture.h"
 #include "TovraIdleWnd.h"
 
 #include "BarcodeScan.h"
@@ -39,6 +39,7 @@ public:
     using CTovraMainWnd::m_bPrintServerStarted;
     using CTovraMainWnd::m_nPCLinkTimer;
     using CTovraMainWnd::m_pPrintServer;
+    using CTovraMainWnd::m_pScrollingWnd;
 
     // The start-up's overridable steps, in the order they ran, each with
     // whether the status screen existed by then.
@@ -64,35 +65,8 @@ private:
     void Log(const std::string& step) { calls.push_back(step + (IdleWnd() ? " +screen" : "")); }
 };
 
-class MainWindow : public panel_test::PanelTest {
+class MainWindow : public app_test::MainWindowFixture<TestTovraMainWnd> {
 protected:
-    void SetUp() override
-    {
-        PanelTest::SetUp();
-        m_model = bedrock::Model();
-        Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-    }
-    void TearDown() override
-    {
-        if (m_main) {
-            if (m_main->GetSafeHwnd()) m_main->DestroyWindow();
-            m_main.reset();
-        }
-        m_app.m_pMainWnd = nullptr;
-        YServerInterface::SetHostJobSink(nullptr);
-        bedrock::SetPrinterModel(m_model);
-        PanelTest::TearDown();
-    }
-
-    TestTovraMainWnd& Open()
-    {
-        m_main.emplace();
-        m_app.m_pMainWnd = &*m_main;
-        EXPECT_TRUE(m_main->Create(CTovraMainWnd::IDD));
-        m_main->ShowWindow(SW_SHOW);
-        RunUntilIdle();
-        return *m_main;
-    }
     void SetPcLinkService(bool on)
     {
         bedrock::PrinterModel model = bedrock::Model();
@@ -105,10 +79,6 @@ protected:
         registry.SetMainKey(key);
         registry.SetRegistryInt(section, value, n);
     }
-
-    CTovraApp m_app;
-    std::optional<TestTovraMainWnd> m_main;
-    bedrock::PrinterModel m_model;
 };
 
 TEST_F(MainWindow, StartUpShowsTheStatusScreenInItsFirstState)
@@ -134,8 +104,10 @@ TEST_F(MainWindow, StartUpShowsTheStatusScreenInItsFirstState)
         EXPECT_EQ(main.m_nPCLinkTimer != 0, c.pcLinkTimer) << c.pcLink << c.connectionType;
         EXPECT_EQ(main.Mode(), CTovraMainWnd::MODE_STATUS_SCREEN);
         EXPECT_TRUE(main.IdleWnd()->GetStyle() & WS_VISIBLE);
-        main.DestroyWindow();
-        m_main.reset();
+        ASSERT_NE(main.m_pScrollingWnd, nullptr);
+        EXPECT_FALSE(main.m_pScrollingWnd->GetStyle() & WS_VISIBLE) << "the key-hint bar waits for the menu";
+        EXPECT_TRUE(main.GetStyle() & WS_CLIPCHILDREN) << "the window never paints over its screens";
+        Close();
     }
 }
 

@@ -7,7 +7,6 @@
 #include "TovraSupport.h"
 
 #include <cstring>
-#include <string_view>
 
 class PanelUiTest : public panel_test::PanelTest {
 protected:
@@ -28,16 +27,4 @@ protected:
     }
 
     bool Black(int x, int y) { return Lcd().GetPixel(x, y); }
-
-    // Drawn since the journal started, whether or not something drew over
-    // part of it since.
-    bool Drew(std::wstring_view text)
-    {
-        for (const mfc::JournalText& drawn : Journal().Drawn()) {
-            if (drawn.text == text) {
-                return true;
-            }
-        }
-        return false;
-    }
 };

@@ -7,6 +7,7 @@
 #include "mfc/CString.h"
 #include "testkit/UiTest.h"
 
+#include <string_view>
 #include <vector>
 
 namespace panel_test {
@@ -21,6 +22,18 @@ protected:
     // How many lines name a string missing from the chain; they are taken
     // out of the log.
     int TakeChainMisses();
+
+    // Drawn since the journal started, whether or not something drew over
+    // part of it since.
+    bool Drew(std::wstring_view text)
+    {
+        for (const mfc::JournalText& drawn : Journal().Drawn()) {
+            if (drawn.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     std::vector<CString> m_log;
