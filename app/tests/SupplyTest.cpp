@@ -476,4 +476,31 @@ TEST_F(Supply, TheMismatchQuestionWaitsForTheFirstSupplyAction)
     EXPECT_TRUE(main.PromptLabelPrinterMismatch(31, &main, nullptr));
 }
 
+TEST_F(Supply, ANewRibbonOnTheEngineReachesGaugesAndRegistryAndADueReminderShowsOnce)
+{
+    SupplyWindow& main = OpenShown();
+    ASSERT_TRUE(main.PrinterProperties().m_bCutterInstalled);
+    int reminders = 0;
+    Then([&] { reminders += Shows(L"Clean Cutter-1025"); });
+    ThenPress(VK_RETURN);
+    // A new ribbon, and more cuts than the cutter's first due point.
+    devices::Printer().UpdateState([](devices::EngineState& state) {
+        state.ribbon = {131, 4242, "FRESH RIBBON"};
+        state.cuts = 60000;
+    });
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(reminders, 1);
+    EXPECT_TRUE(Shows(L"FRESH RIBBON")) << Screen();
+    EXPECT_EQ(StoredText(kPreferences, L"Ribbon", L"PartNumber"), CString(L"FRESH RIBBON"));
+    EXPECT_EQ(StoredText(kPreferences, L"Ribbon", L"YNumber"), CString(L"Y 4242"));
+    EXPECT_EQ(StoredInt(kMaintenance, L"Reminders", L"Cutter"), 110000);
+
+    // The due point moved on: the next refresh asks for nothing.
+    main.UpdateSupplyDisplay();
+    EXPECT_TRUE(TakePostedReminders().empty());
+    RunUntilIdle();
+    EXPECT_FALSE(Shows(L"Clean Cutter-1025"));
+}
+
 } // namespace
