@@ -1,7 +1,8 @@
 // KZControls' own resources, in English: the dialog templates of its
 // under-construction pop-up, scroll bar, background fader and list box, and
-// the day and month names of its date translation. Sizes are in the logical
-// 800 x 480 space the controls lay out in.
+// the day and month names of its date translation. Template sizes are dialog
+// units of the template's font (in Tahoma 8, one and a half LCD pixels), so
+// that the pop-up and the scroll bar fit the LCD.
 #include "mfc/ResourceModule.h"
 #include "mfc/WinUser.h"
 
@@ -14,24 +15,29 @@ const mfc::StringResource kStrings[] = {
 };
 
 const mfc::DialogTemplate kDialogs[] = {
-    // The "Under Construction" pop-up.
+    // The "Under Construction" pop-up: 126 x 48 pixels, the OK button (which
+    // sizes itself) centred under the title.
     {.id = 6094,
      .style = WS_POPUP | DS_CENTER,
-     .cx = 199,
-     .cy = 113,
+     .cx = 84,
+     .cy = 32,
      .fontName = L"Tahoma",
-     .controls = {{.className = L"STATIC", .id = 6091, .text = L"Under Construction", .x = 16, .y = 20, .cx = 167,
-                   .cy = 15, .style = SS_CENTER},
-                  {.className = L"BUTTON", .id = IDOK, .text = L"OK", .x = 74, .y = 53, .cx = 50, .cy = 41}}},
-    // The vertical scroll bar: up and down buttons and the thumb.
+     .controls = {{.className = L"STATIC", .id = 6091, .text = L"Under Construction", .x = 2, .y = 4, .cx = 80,
+                   .cy = 9, .style = SS_CENTER},
+                  {.className = L"BUTTON", .id = IDOK, .text = L"OK", .x = 38, .y = 22, .cx = 8, .cy = 6}}},
+    // The vertical scroll bar, 7 x 63 pixels: the up and down buttons (5 high,
+    // the down one moved to the bottom edge as the bar is sized) and the
+    // thumb. In 4-point dialog units, three quarters of a pixel each, as the
+    // bar's parts are a few pixels small.
     {.id = 6096,
      .style = WS_CHILD | WS_VISIBLE,
-     .cx = 29,
-     .cy = 189,
+     .cx = 9,
+     .cy = 84,
      .fontName = L"Tahoma",
-     .controls = {{.className = L"BUTTON", .id = 6013, .cx = 29, .cy = 27},
-                  {.className = L"BUTTON", .id = 6014, .y = 161, .cx = 29, .cy = 27},
-                  {.className = L"BUTTON", .id = 6015, .x = 2, .y = 30, .cx = 25, .cy = 11}}},
+     .pointSize = 4,
+     .controls = {{.className = L"BUTTON", .id = 6013, .cx = 9, .cy = 7},
+                  {.className = L"BUTTON", .id = 6014, .y = 77, .cx = 9, .cy = 7},
+                  {.className = L"BUTTON", .id = 6015, .x = 1, .y = 8, .cx = 5, .cy = 3}}},
     // The background fader, resized to its parent at once.
     {.id = 6098, .style = WS_CHILD, .cx = 534, .cy = 296, .fontName = L"Tahoma"},
     // The list box of a list-box control, which takes the control's place.

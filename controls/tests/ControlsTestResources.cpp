@@ -13,6 +13,7 @@ const mfc::DialogTemplate kDialogs[] = {
      .controls = {{.className = L"STATIC", .id = kFirstLabel, .text = L"one", .x = 4, .y = 4, .cx = 30, .cy = 10},
                   {.className = L"STATIC", .id = kSecondLabel, .text = L"two", .x = 4, .y = 20, .cx = 30, .cy = 10}}},
     {.id = kControlsHostDialog, .style = WS_POPUP | WS_VISIBLE, .cx = 10, .cy = 10},
+    {.id = kPanelDialog, .style = WS_CHILD | WS_VISIBLE, .cx = 40, .cy = 20},
 };
 
 const mfc::ResourceModule kResources{{.dialogs = kDialogs}};

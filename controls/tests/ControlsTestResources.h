@@ -9,3 +9,5 @@ constexpr UINT kFirstLabel = 1001;
 constexpr UINT kSecondLabel = 1002;
 // A dialog that holds the controls under test.
 constexpr UINT kControlsHostDialog = 103;
+// A child dialog: a panel of the tests.
+constexpr UINT kPanelDialog = 104;

@@ -4,6 +4,8 @@
 
 #include "KZDialog.h"
 
+#include "mfc/Resources.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +122,24 @@ TEST_F(PopupDialog, APlainDialogIsDisabledUndimmedAndNoFaderWhenNotAsked)
         EXPECT_TRUE(host.IsWindowEnabled());
         host.DestroyWindow();
     }
+}
+
+TEST_F(PopupDialog, TheUnderConstructionPopupShowsOverTheDimmedDialogBelow)
+{
+    HINSTANCE bitmaps = AfxLoadLibrary(L"kzbitmaps.dll");
+    // A dialog with two labels over the whole LCD.
+    KZDialog below(kMainWindowDialog, nullptr);
+    Then([&] {
+        PopupUnderConstruction popup;
+        Then([&] {
+            EXPECT_TRUE(LcdMatches("under_construction.png"));
+            popup.EndDialog(IDOK);
+        });
+        popup.DoModal();
+        below.EndDialog(IDOK);
+    });
+    below.DoModal();
+    AfxFreeLibrary(bitmaps);
 }
 
 } // namespace

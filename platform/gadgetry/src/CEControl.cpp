@@ -238,6 +238,21 @@ void CEControl::DrawImageAtLoc(CDC* dc, int x, int y, const CRect& clip, const C
     dc->RestoreDC(saved);
 }
 
+namespace {
+
+// A one-bit LCD has no shades: a darkened window lays every other pixel of
+// black, as a chequer, over what lies below it and paints nothing else.
+void DarkenWhatLiesBelow(CDC& dc, const CRect& area)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left + (y % 2); x < area.right; x += 2) {
+            dc.SetPixel(x, y, RGB(0, 0, 0));
+        }
+    }
+}
+
+} // namespace
+
 CRect CEControl::PaintBackground(CDC& dc) const
 {
     CRect client;
@@ -250,7 +265,11 @@ CRect CEControl::PaintBackground(CDC& dc) const
             back = parent->BackColor();
         }
     }
-    dc.FillSolidRect(&client, back);
+    if (m_darkening > 0) {
+        DarkenWhatLiesBelow(dc, client);
+    } else {
+        dc.FillSolidRect(&client, back);
+    }
     if (m_drawOutline) {
         CBrush outline(m_outlineColor);
         dc.FrameRect(&client, &outline);

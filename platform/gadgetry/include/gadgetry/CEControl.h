@@ -35,7 +35,9 @@ public:
     bool UseTransparency() const { return m_useTransparency; }
     void TransparentColor(COLORREF color);
     COLORREF TransparentColor() const { return m_transparentColor; }
-    // 0 to 255 and 0 to 5; values outside are brought in.
+    // 0 to 255 and 0 to 5; values outside are brought in. A darkened window
+    // (darkening above 0) dims what lies below it with a chequer of black
+    // pixels in place of its background.
     void Opacity(int opacity);
     int Opacity() const { return m_opacity; }
     void BackgroundDarkening(int level);
