@@ -11,3 +11,9 @@ constexpr UINT kSecondLabel = 1002;
 constexpr UINT kControlsHostDialog = 103;
 // A child dialog: a panel of the tests.
 constexpr UINT kPanelDialog = 104;
+// A dialog with places for lists: one 200 logical pixels high, one 20.
+constexpr UINT kListHostDialog = 105;
+constexpr UINT kTallListPlace = 1100;
+constexpr UINT kLowListPlace = 1101;
+// The whole LCD, for a grid.
+constexpr UINT kGridPlace = 1102;

@@ -1,0 +1,126 @@
+// KZCHListBox: candidates a page of buttons at a time, a press reporting
+// its item's index, and a tap on the strip itself.
+#include "MainWndFixture.h"
+
+#include "KZCHListBox.h"
+#include "KZListBox.h"
+#include "KZVerticalScrollbar.h"
+
+#include "gadgetry/CEDialog.h"
+#include "mfc/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kScrollDown = 6014;
+
+class Probe : public KZCHListBox {
+public:
+    Probe(CEDialog* parent) : KZCHListBox(0, KZListBox::IDD, parent, kTallListPlace) {}
+
+    std::vector<std::wstring> Shown() const
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& button : m_aButtons) {
+            texts.push_back(button->IsWindowVisible() ? button->Text().str() : L"-");
+        }
+        return texts;
+    }
+    void PageDown() { Tap(*m_pScrollbar->GetDlgItem(kScrollDown)); }
+    void Press(int button) { Tap(*m_aButtons[static_cast<size_t>(button)]); }
+
+private:
+    static void Tap(CWnd& button)
+    {
+        button.SendMessage(WM_LBUTTONDOWN);
+        button.SendMessage(WM_LBUTTONUP);
+    }
+};
+
+class CandidateList : public MainWndFixture {
+protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        m_bitmaps = AfxLoadLibrary(L"kzbitmaps.dll");
+        ASSERT_TRUE(m_host.Create(kListHostDialog));
+        ASSERT_TRUE(m_list.Create(KZListBox::IDD, &m_host));
+        m_list.Visible(true);
+        m_list.SelectionHandler(
+            [](int index, void* user) {
+                auto* self = static_cast<CandidateList*>(user);
+                self->m_told.emplace_back(index, user);
+            },
+            this);
+        for (int i = 0; i < 12; ++i) {
+            m_list.AddString(std::to_wstring(i).c_str());
+        }
+    }
+    void TearDown() override
+    {
+        m_list.DestroyWindow();
+        m_host.DestroyWindow();
+        AfxFreeLibrary(m_bitmaps);
+        MainWndFixture::TearDown();
+    }
+
+    using Shown = std::vector<std::wstring>;
+
+    HINSTANCE m_bitmaps = nullptr;
+    CEDialog m_host{kListHostDialog};
+    Probe m_list{&m_host};
+    std::vector<std::pair<int, void*>> m_told;
+};
+
+TEST_F(CandidateList, TwelveCandidatesShowOnThreePages)
+{
+    ASSERT_EQ(m_list.Buttons(), 5);
+    EXPECT_EQ(m_list.Shown(), (Shown{L"0", L"1", L"2", L"3", L"4"}));
+    m_list.PageDown();
+    EXPECT_EQ(m_list.Shown(), (Shown{L"5", L"6", L"7", L"8", L"9"}));
+    m_list.PageDown();
+    EXPECT_EQ(m_list.Shown(), (Shown{L"10", L"11", L"-", L"-", L"-"}));
+    // Paging took the choice along.
+    ASSERT_EQ(m_told.size(), 2u);
+    EXPECT_EQ(m_told.back().first, 10);
+    EXPECT_EQ(m_list.SelectedIndex(), 10);
+}
+
+TEST_F(CandidateList, APressReportsItsItemsIndex)
+{
+    m_list.PageDown();
+    m_told.clear();
+    m_list.Press(2);
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].first, 7);
+    EXPECT_EQ(m_list.SelectedString(), L"7");
+    EXPECT_EQ(m_list.Shown()[0], L"5") << "the page stays";
+}
+
+TEST_F(CandidateList, ATapOnTheStripTellsTheChoiceWithTheHandlersData)
+{
+    m_list.SelectedIndex(3, false);
+    m_list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].first, 3);
+    EXPECT_EQ(m_told[0].second, this);
+}
+
+TEST_F(CandidateList, ChoosingByTextFallsBackToTheFirst)
+{
+    EXPECT_TRUE(m_list.SelectedString(L"11", false));
+    EXPECT_EQ(m_list.SelectedIndex(), 11);
+    EXPECT_EQ(m_list.Shown()[1], L"11");
+    EXPECT_FALSE(m_list.SelectedString(L"x", false));
+    EXPECT_EQ(m_list.SelectedIndex(), 0);
+    m_list.ClearSelection(true);
+    EXPECT_EQ(m_list.SelectedIndex(), -1);
+    EXPECT_EQ(m_told.back().first, -1);
+}
+
+} // namespace
