@@ -28,29 +28,6 @@ void ConnectHostJobs()
         if (auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd())) mainWnd->TakeHostJob(data, length);
     });
 }
-
-// Headless, the application runs inside the script's loop, so that the
-// script's steps reach its windows: a hidden window starts it on a message,
-// which the loop handles before the first step. The quit that ended the main
-// window's loop ends the script's loop too.
-class ApplicationStarter : public CWnd {
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
-        PostQuitMessage(mfc::RunApplication());
-        return 0;
-    }
-};
-
-// Opens the panel: the application and its main window.
-void StartPanel()
-{
-    static ApplicationStarter starter;
-    starter.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
-    starter.PostMessage(WM_APP);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,7 +42,8 @@ int main(int argc, char** argv)
         std::cerr << "TovraII: the diagnostics program's starter cannot be put on the USB drive\n";
     devices::InstallDevices();
     ConnectHostJobs();
-    if (options->keys) return console::RunHeadless(*options->keys, StartPanel, std::cout, std::cerr);
+    if (options->keys)
+        return console::RunHeadless(*options->keys, console::StartApplicationInScriptLoop, std::cout, std::cerr);
     console::TerminalFrontEnd frontEnd;
     return mfc::RunApplication();
 }

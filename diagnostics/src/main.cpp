@@ -19,28 +19,6 @@
 namespace {
 
 CDiagnosticsApp theApp;
-
-// Headless, the application runs inside the script's loop, so that the
-// script's steps reach its windows: a hidden window starts it on a message,
-// which the loop handles before the first step. Once the main list has
-// closed, or a quit ended it, the run ends.
-class ApplicationStarter : public CWnd {
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
-        PostQuitMessage(mfc::RunApplication());
-        return 0;
-    }
-};
-
-void StartInScriptLoop()
-{
-    static ApplicationStarter starter;
-    starter.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
-    starter.PostMessage(WM_APP);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,7 +32,8 @@ int main(int argc, char** argv)
     // The printer object watches the device folder, so that what a user
     // changes there (a sensor, the port's cable) reaches this program too.
     GetCEPrinter();
-    if (options->keys) return console::RunHeadless(*options->keys, StartInScriptLoop, std::cout, std::cerr);
+    if (options->keys)
+        return console::RunHeadless(*options->keys, console::StartApplicationInScriptLoop, std::cout, std::cerr);
     console::TerminalFrontEnd frontEnd;
     return mfc::RunApplication();
 }

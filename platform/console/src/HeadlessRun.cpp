@@ -2,12 +2,35 @@
 // key script on a manual clock that starts at the host's local time.
 #include "console/KeyScript.h"
 
+#include "mfc/CWinApp.h"
+#include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
 #include "wince/Time.h"
 
 #include <fstream>
 
 namespace console {
+
+namespace {
+
+class ApplicationStarter : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
+        PostQuitMessage(mfc::RunApplication());
+        return 0;
+    }
+};
+
+} // namespace
+
+void StartApplicationInScriptLoop()
+{
+    static ApplicationStarter starter;
+    starter.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+    starter.PostMessage(WM_APP);
+}
 
 int RunHeadless(const std::filesystem::path& script, const std::function<void()>& startPanel, std::ostream& out,
                 std::ostream& err)

@@ -61,6 +61,12 @@ constexpr std::chrono::milliseconds kRepeatPeriod{50};
 void QueueKeyScript(const std::vector<KeyStep>& steps, StepQueue& queue, HeadlessFrontEnd& frontEnd,
                     std::ostream& out, std::ostream& err);
 
+// Starts the program's application (mfc::RunApplication) inside the
+// script's loop, so that the script's steps reach its windows: a hidden
+// window starts it on a message, handled before the first step. The quit
+// that ended the application's loop ends the script's loop too.
+void StartApplicationInScriptLoop();
+
 // `--headless --keys FILE`: runs the panel that startPanel opens on the
 // headless front end and a manual clock, driven by the script; the
 // program's exit status (2 for a script that cannot be read).
