@@ -13,12 +13,9 @@
 #include "easel/ImageFile.h"
 #include "jobgate/YServerInterface.h"
 #include "keystore/CRegistryManager.h"
+#include "testkit/LoopbackHost.h"
 #include "wince/Utf8.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -146,15 +143,10 @@ TEST_F(MainWindow, ThePrintServerStartsOnceAndStopsWithTheWindow)
 
 TEST_F(MainWindow, APortInUseIsLoggedAndThePanelComesUp)
 {
-    const int taken = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(taken, 1), 0);
-    socklen_t length = sizeof address;
-    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
-    Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(ntohs(address.sin_port)) + "\n");
+    int port = 0;
+    const int taken = testkit::ListenOnLoopback(port);
+    ASSERT_GE(taken, 0);
+    Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
 
     TestTovraMainWnd& main = Open();
     EXPECT_FALSE(main.m_bPrintServerStarted);
@@ -163,24 +155,11 @@ TEST_F(MainWindow, APortInUseIsLoggedAndThePanelComesUp)
     close(taken);
 }
 
-// A host sends a job to the print server's port and closes the connection.
-void SendHostJob(int port, const std::string& job)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(send(fd, job.data(), job.size(), 0), static_cast<ssize_t>(job.size()));
-    close(fd);
-}
-
 TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 {
     YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
     TestTovraMainWnd& main = Open();
-    SendHostJob(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ");
+    ASSERT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ"));
 
     const std::filesystem::path label = devices::Printer().OutputFolder() / "label-000001.png";
     const auto end = std::chrono::steady_clock::now() + 10s;

@@ -4,13 +4,11 @@
 #include "BarcodeScan.h"
 
 #include "easel/ImageFile.h"
+#include "testkit/LoopbackHost.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,15 +30,10 @@ constexpr auto kLimit = 20s;
 // A loopback port that nothing listens on now.
 int FreePort()
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    int port = 0;
+    const int fd = testkit::ListenOnLoopback(port);
+    if (fd >= 0) close(fd);
+    return port;
 }
 
 // Sends the job to the port once something listens there; false when
@@ -49,17 +42,7 @@ bool SendWhenListening(int port, const std::string& job)
 {
     const auto end = Steady::now() + kLimit;
     while (Steady::now() < end) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            const bool sent = send(fd, job.data(), job.size(), 0) == static_cast<ssize_t>(job.size());
-            close(fd);
-            return sent;
-        }
-        close(fd);
+        if (testkit::SendToLoopback(port, job)) return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;
