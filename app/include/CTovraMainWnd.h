@@ -27,12 +27,8 @@ class YInterface;
 // While false, printer messages are ignored; showing the status screen sets
 // it again, the menu clears it around the diagnostics pages.
 extern bool g_bPrinterMessagesEnabled;
-// While false, the standby timer is not started; the Menu key on the status
-// screen sets it again.
-extern bool g_bStandbyEnabled;
-
 // While false, the standby timer is not started; the menu clears it around
-// the diagnostics pages.
+// the diagnostics pages, the Menu key on a ready status screen sets it again.
 extern bool g_bStandbyEnabled;
 
 class CTovraMainWnd : public KZMainWnd {
@@ -133,6 +129,20 @@ public:
     // densities to the nearest thousandth, and a straight line between them.
     static int EnergyLevelOfDensity(double density);
 
+    // The screens. The status screen does not come while a message dialog,
+    // a text prompt or an outside activity holds the LCD: the standby timer
+    // starts again instead.
+    void ShowIdleScreen();
+    void ShowMenu();
+    // The menu back at its root, then the status screen.
+    void CloseMenuAndGoIdle();
+    // Timer 1, standby: the menu closes and the backlight goes off when it
+    // runs out. Both start it only while g_bStandbyEnabled, and turn the
+    // backlight on.
+    void RestartStandbyTimer();
+    void StartStandbyTimer();
+    void StopStandbyTimer();
+
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
     CSessionManager* SessionManager() const { return m_pSessionManager; }
@@ -140,11 +150,6 @@ public:
     CTovraMenu* TovraMenu() const { return m_pTovraMenu; }
     CTovraMenuScrollingWnd* ScrollingWnd() const { return m_pScrollingWnd; }
     CLanguageIni& LanguageIni() { return m_LanguageIni; }
-
-    // The standby timer (id 1) for the settings model's interval, when
-    // standby is enabled and none runs; Restart kills a running one first.
-    void StartStandbyTimer();
-    void RestartStandbyTimer();
 
     UINT_PTR m_nStandbyTimer = 0;
     bool m_bOutsideActivity = false;
@@ -176,6 +181,15 @@ protected:
     // The window takes the keyboard focus, unless a dialog runs over it:
     // that one keeps its keys.
     void TakeFocus();
+    // The standby interval in milliseconds, within what a timer holds.
+    UINT StandbyPeriodMs() const;
+    // The Menu key: what it does depends on the screen and its state.
+    void MenuKey();
+    // Up, Down, Return and Left to the menu; false for any other key.
+    bool PassKeyToMenu(UINT key);
+    void ResetMenuToRoot();
+    // The speed the settings model holds on the menu's speed row.
+    void ShowSpeedOnRow(CMenuNode& row);
 
     // The drawing core of the window's ESControl; null without one.
     YInterface* DrawingCore();

@@ -215,39 +215,7 @@ void CTovraMainWnd::UpdatePrinterData(bool updateView, bool fullStatus)
     KZSupport::UpdatePrinterDataFromFirmwareToRegistry(updateView, fullStatus);
 }
 
-// Keys, timers, device and font changes and the menu's commands join here.
-BOOL CTovraMainWnd::OnDeviceChange(UINT, DWORD_PTR)
-{
-    return TRUE;
-}
-void CTovraMainWnd::OnKeyDown(UINT, UINT, UINT) {}
-
-// A first form of the standby timer, for the menu and its pages.
-bool g_bStandbyEnabled = true;
-
-void CTovraMainWnd::StartStandbyTimer()
-{
-    if (!g_bStandbyEnabled || m_nStandbyTimer != 0) {
-        return;
-    }
-    const int seconds = std::clamp(m_PrinterProperties.m_nSleepInterval, 1, 24 * 3600);
-    m_nStandbyTimer = SetTimer(STANDBY_TIMER_ID, static_cast<UINT>(seconds) * 1000u, nullptr);
-    TovraSupport::TurnOnBackLight();
-}
-
-void CTovraMainWnd::RestartStandbyTimer()
-{
-    if (m_nStandbyTimer != 0) {
-        KillTimer(m_nStandbyTimer);
-        m_nStandbyTimer = 0;
-    }
-    StartStandbyTimer();
-}
-
-void CTovraMainWnd::OnKeyUp(UINT, UINT, UINT) {}
-void CTovraMainWnd::OnSysKeyDown(UINT, UINT, UINT) {}
-void CTovraMainWnd::OnTimer(UINT_PTR) {}
-void CTovraMainWnd::OnFontChange() {}
+// The menu's commands join here.
 LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM wParam, LPARAM lParam)
 {
     // The menu's other commands join here.

@@ -4,6 +4,9 @@
 #include "CTovraMainWnd.h"
 
 #include "CMenuNode.h"
+#include "CMenuNodeEnergy.h"
+#include "CMenuNodePrintSpeed.h"
+#include "CTovraMenu.h"
 #include "CTovraErrMsgHandler.h"
 #include "CTovraMenuScrollingWnd.h"
 #include "TovraIdleWnd.h"
@@ -40,15 +43,14 @@ constexpr int kMaxLevel = static_cast<int>(std::size(kLevelDensities));
 constexpr double kLineOrigin = 0.8413;
 constexpr double kLineSlope = 33.222591362126245;
 
-// The menu's print-speed and print-energy rows; the menu controller joins
-// here (none until then).
-CMenuNode* PrintSpeedRow(CTovraMenu*)
+// The menu's print-speed and print-energy rows, when there is a menu.
+CMenuNode* PrintSpeedRow(const CTovraMenu* menu)
 {
-    return nullptr;
+    return menu ? menu->m_pPrintSpeedNode : nullptr;
 }
-CMenuNode* PrintEnergyRow(CTovraMenu*)
+CMenuNode* PrintEnergyRow(const CTovraMenu* menu)
 {
-    return nullptr;
+    return menu ? menu->m_pEnergyNode : nullptr;
 }
 
 } // namespace
@@ -207,24 +209,30 @@ void CTovraMainWnd::ReadBackPrintSettings()
 {
     const int speed = CEPrinter::GetPrintSpeed();
     const double density = CEPrinter::PrinterDensity();
-    // 0 is what a failed request reads: the stored speed stays, as it does
-    // for a speed the model refuses (above 4000).
+    // 0 is what a failed request reads: the stored speed and its row stay,
+    // as they do for a speed the model refuses (above 4000).
+    const bool menuRows = !CEPrinter::PrinterHasPartialTovraUI();
     if (speed > 0) {
         m_PrinterProperties.SavePrintSpeed(static_cast<DWORD>(speed));
-    }
-    const bool menuRows = !CEPrinter::PrinterHasPartialTovraUI();
-    if (CMenuNode* row = menuRows ? PrintSpeedRow(m_pTovraMenu) : nullptr) {
-        row->setCurrentMenuItemText(m_PrinterProperties.FormatPrintSpeed());
-        // The row of the speed's whole inches per second, within the rows.
-        const long long rows = row->GetMenuList()->GetCount();
-        const long long inchesPerSecond = (static_cast<long long>(m_PrinterProperties.m_nPrintSpeed) + 500) / 1000;
-        row->setDefIndex(static_cast<int>(std::clamp(inchesPerSecond - 1, 0LL, std::max(rows - 1, 0LL))));
+        if (CMenuNode* row = menuRows ? PrintSpeedRow(m_pTovraMenu) : nullptr) {
+            ShowSpeedOnRow(*row);
+        }
     }
     const int level = EnergyLevelOfDensity(density);
     m_PrinterProperties.SaveEnergyDensity(density, level);
     if (CMenuNode* row = menuRows ? PrintEnergyRow(m_pTovraMenu) : nullptr) {
         row->setCurrentMenuItemText(TovraPrinterProperties::FormatNumber(level));
     }
+}
+
+void CTovraMainWnd::ShowSpeedOnRow(CMenuNode& row)
+{
+    row.setCurrentMenuItemText(m_PrinterProperties.FormatPrintSpeed());
+    // The row of the speed's whole inches per second, one row per inch up
+    // to the fastest speed.
+    constexpr long long kRows = TovraPrinterProperties::MAX_PRINT_SPEED / 1000;
+    const long long inchesPerSecond = (static_cast<long long>(m_PrinterProperties.m_nPrintSpeed) + 500) / 1000;
+    row.setDefIndex(static_cast<int>(std::clamp(inchesPerSecond - 1, 0LL, kRows - 1)));
 }
 
 void CTovraMainWnd::SetHintTexts(CString hint1, CString hint2, bool icons)

@@ -251,9 +251,8 @@ bool CTovraMenu::AskPassword(bool advanced)
 
 void CTovraMenu::StopStandbyTimer()
 {
-    if (m_pMainWnd && m_pMainWnd->m_nStandbyTimer != 0) {
-        m_pMainWnd->KillTimer(m_pMainWnd->m_nStandbyTimer);
-        m_pMainWnd->m_nStandbyTimer = 0;
+    if (m_pMainWnd) {
+        m_pMainWnd->StopStandbyTimer();
     }
 }
 

@@ -29,13 +29,27 @@ TEST_F(KeyScriptRun, RunsEveryStepPrintsTheLcdAndSavesItAsAPicture)
                             "snap " + (m_device / "lcd.png").string() + "\n"
                             "print\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    // The status screen, ready, with the supplies under their gauges.
+    // The status screen, ready, with the supplies under their gauges; then
+    // the menu that the Menu key opened.
     EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n"
-                       "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n");
+                       "Status Info\nOutput Settings\n--\n");
     const auto picture = mfc::LoadPng(m_device / "lcd.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), mfc::kLcdWidth);
     EXPECT_EQ(picture->Height(), mfc::kLcdHeight);
+}
+
+TEST_F(KeyScriptRun, MediaOutShowsItsDialogUntilClearedAndStandbyClosesTheMenu)
+{
+    const ProgramRun run = RunKeys("condition 53 on\nprint\n"
+                                   "condition 53 off\nprint\n"
+                                   "menu\nprint\n"
+                                   "wait 59.9\nprint\n"
+                                   "wait 0.1\nprint\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string ready = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
+    const std::string menu = "Status Info\nOutput Settings\n--\n";
+    EXPECT_EQ(run.out, "Unable to Print-53\nMedia sensor\nshows end of\nmedia.\n--\n" + ready + menu + menu + ready);
 }
 
 TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)

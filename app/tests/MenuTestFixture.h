@@ -71,8 +71,7 @@ protected:
     void ShowMenu()
     {
         m_main->ShowWindow(SW_SHOW);
-        m_main->IdleWnd()->ShowWindow(SW_HIDE);
-        Menu().ShowWindow(SW_SHOW);
+        m_main->ShowMenu();
         RunUntilIdle();
     }
 

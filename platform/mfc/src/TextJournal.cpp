@@ -24,6 +24,15 @@ bool Covers(const CRect& outer, const CRect& inner)
            outer.bottom >= inner.bottom;
 }
 
+bool Uniform(const Surface& pixels)
+{
+    const bool first = pixels.GetPixel(0, 0);
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            if (pixels.GetPixel(x, y) != first) return false;
+    return true;
+}
+
 } // namespace
 
 TextJournal* CurrentJournal()
@@ -56,7 +65,10 @@ void TextJournal::Note(std::wstring_view text, const CRect& place, HWND window)
     // A text drawn over another's whole place replaces it, and texts painted
     // over since go, so the list stays as short as the screen.
     std::erase_if(m_shown, [&](const Entry& e) { return Covers(place, e.text.place) || Compare(e) == Match::Gone; });
-    m_shown.push_back(Entry{std::move(drawn), Copy(Screen(), place)});
+    Surface pixels = Copy(Screen(), place);
+    // A run cut down to blank columns left nothing to read, and a blank place
+    // would match any blank screen after it.
+    if (!Uniform(pixels)) m_shown.push_back(Entry{std::move(drawn), std::move(pixels)});
 }
 
 TextJournal::Match TextJournal::Compare(const Entry& entry)

@@ -74,6 +74,9 @@ TEST_F(TextJournal, TheSameTextDrawnAgainCountsOnceAndBlanksOrHiddenTextsNever)
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Again"});
     dc.TextOut(200, 0, CString(L"Outside the window"));
     dc.TextOut(60, 20, CString(L"   "));
+    // A run cut to its last, blank column (a marquee's text leaving by the
+    // left edge) left no ink either.
+    dc.TextOut(1 - dc.GetTextExtent(CString(L"Gone =")).cx, 20, CString(L"Gone ="));
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Again"}) << "nothing of these shows";
 }
 
