@@ -501,6 +501,22 @@ TEST_F(Supply, ANewRibbonOnTheEngineReachesGaugesAndRegistryAndADueReminderShows
     EXPECT_TRUE(TakePostedReminders().empty());
     RunUntilIdle();
     EXPECT_FALSE(Shows(L"Clean Cutter-1025"));
+
+    // A later stock of another size, after the engine reported no error again, is a change too.
+    SetCondition(devices::SensorMediaOut, true);
+    RunSteps();
+    SetCondition(devices::SensorMediaOut, false);
+    RunSteps();
+    RunUntilIdle();
+    devices::Printer().UpdateState([](devices::EngineState& state) {
+        state.supply = {131, 5151, "LABEL 2.00 x 1.00"};
+        state.supplyValues[5] = 600;
+        state.supplyValues[6] = 300;
+    });
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(StoredText(kPreferences, L"Supply", L"PartNumber"), CString(L"LABEL 2.00 x 1.00"));
+    EXPECT_EQ(StoredText(kPreferences, L"Supply", L"YNumber"), CString(L"Y 5151"));
 }
 
 } // namespace

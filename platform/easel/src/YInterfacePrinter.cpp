@@ -51,12 +51,17 @@ int YInterface::UpdatePrinterStatus(int fullStatus)
 {
     auto media = easel::ReadInstalledMedia(m_printerDevice);
     if (!media) return 0;
-    const bool changed = m_media && m_media->cells != media->cells;
-    if (fullStatus || !m_media || changed) {
+    const bool newSinceLastRead = m_media && m_media->cells != media->cells;
+    if (fullStatus || !m_media || newSinceLastRead) {
         SetPrinterProfile(ProfileOf(m_printer, *media));
     }
+    if (!m_media) {
+        m_labelSupplyCells = media->cells; // the label starts on the supplies first read
+    }
     m_media = std::make_unique<easel::InstalledMedia>(std::move(*media));
-    return changed ? 1 : 0;
+    // Every reader in between (the gauges, the registry refresh) would
+    // otherwise take the report away from the supply change that needs it.
+    return m_media->cells != m_labelSupplyCells ? 1 : 0;
 }
 
 void YInterface::SetPrinterOrient(int portrait)
@@ -111,6 +116,8 @@ BOOL YInterface::GetPrinterCurrentRibbonColorInfo(int index, COLORREF& color, CS
 void YInterface::SetCurrentLabelColor(COLORREF color)
 {
     m_label->color = static_cast<int>(color);
+    // The label has taken the supplies loaded: they are no change any more.
+    if (m_media) m_labelSupplyCells = m_media->cells;
 }
 
 void YInterface::SetLabelRibbonColorForAllObjects(int labelIndex, POSITION, COLORREF color, int)

@@ -46,7 +46,7 @@ TEST_F(PrinterObject, TakesTheEnginesResolutionHeadAndMedia)
     EXPECT_EQ(other.GetPrinterSupplyRemaining(), 0);
 }
 
-TEST_F(PrinterObject, ReportsAChangedSupplyOnceAndFollowsTheGauges)
+TEST_F(PrinterObject, ReportsAChangedSupplyUntilTheLabelTakesItAndFollowsTheGauges)
 {
     EXPECT_EQ(yi.UpdatePrinterStatus(1), 0);
     Change([](devices::EngineState& s) { s.supplyValues[1] = 120; }); // labels printed: no new supply
@@ -61,13 +61,17 @@ TEST_F(PrinterObject, ReportsAChangedSupplyOnceAndFollowsTheGauges)
         s.supplyRotation = 1;
     });
     EXPECT_EQ(yi.UpdatePrinterStatus(0), 1);
-    EXPECT_EQ(yi.UpdatePrinterStatus(0), 0) << "reported once";
+    EXPECT_EQ(yi.UpdatePrinterStatus(1), 1) << "a second reader still sees the change";
     EXPECT_FLOAT_EQ(yi.GetPrinterProfile().mediaWidthInches, 2.0f);
     EXPECT_EQ(yi.GetPrinterLabelColor(), RGB(255, 255, 0));
     EXPECT_EQ(yi.GetPrinterDefaultTextDirection(), 0) << "media loaded turned";
+    yi.SetCurrentLabelColor(yi.GetPrinterLabelColor());
+    EXPECT_EQ(yi.UpdatePrinterStatus(1), 0) << "the label took the new stock";
 
     Change([](devices::EngineState& s) { s.ribbon.serial = 77; });
-    EXPECT_EQ(yi.UpdatePrinterStatus(1), 1) << "a new ribbon";
+    EXPECT_EQ(yi.UpdatePrinterStatus(1), 1) << "a new ribbon, later";
+    Change([](devices::EngineState& s) { s.ribbon.serial = 1000001; });
+    EXPECT_EQ(yi.UpdatePrinterStatus(0), 0) << "the ribbon the label took is back";
 }
 
 TEST_F(PrinterObject, ComparesALabelWithTheMediaLoaded)

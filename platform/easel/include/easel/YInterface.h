@@ -57,7 +57,8 @@ public:
     // operations below answer, a test may answer in their place.
     BOOL CreateNewPrinterObj(const CString& printerName);
     // Reads the printer's supplies again (with fullStatus, the profile too):
-    // nonzero when the label stock or the ribbon changed since the last read.
+    // nonzero while the label stock or the ribbon differs from the supplies
+    // the label last took (SetCurrentLabelColor), however often it is read.
     virtual int UpdatePrinterStatus(int fullStatus);
     // The orientation the printer prints in (nonzero: portrait, the label's x
     // across the print head), and the text direction of the media loaded: 90
@@ -301,6 +302,7 @@ private:
     LPARAM m_callbackParam = 0;
     CString m_printerDevice = L"PRN1:";
     std::unique_ptr<easel::InstalledMedia> m_media; // null until a printer object answered
+    std::vector<BYTE> m_labelSupplyCells;           // the supplies the label was last brought in line with
     int m_printerPortrait = 1;
     CString m_language = L"English";
     CString m_registryKeyName;
