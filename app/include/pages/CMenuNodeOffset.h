@@ -1,4 +1,7 @@
-// CMenuNodeOffset: the "Horizontal" and "Vertical" offset items and their value rows.
+// CMenuNodeOffset: the "Horizontal" and "Vertical" offset items and their
+// value rows. Return on an item builds its 21 rows afresh, in the units of
+// the moment, opened on the current offset; Return on a row saves its offset
+// for the labels that follow.
 #pragma once
 
 #include "CMenuNode.h"
@@ -27,6 +30,12 @@ public:
     EMenuNodeOffsetType getMenuNodeType() const { return m_nType; }
 
 protected:
+    // The rows of this item's axis into parent, each placed under the one
+    // before; parent's default becomes the current offset.
+    int AddOffsetSubNodes(CMenuNode* parent, const RECT& firstRow, int rowHeight);
+    bool ApplyOffset();
+    bool IsVertical() const { return m_nType == OFFSET_VERTICAL_ITEM || m_nType == OFFSET_VERTICAL_ROW; }
+
     TovraPrinterProperties* m_pPrinterProperties = nullptr;
     UINT m_nMenuingMsg = 0;
     EMenuNodeOffsetType m_nType;

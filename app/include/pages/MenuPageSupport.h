@@ -3,6 +3,8 @@
 // rows that Restore Defaults refreshes).
 #pragma once
 
+#include "mfc/CString.h"
+
 class CMenuNode;
 class CTovraMainWnd;
 class TovraPrinterProperties;
@@ -22,5 +24,23 @@ using ResetHook = CMenuNode* TovraPrinterProperties::*;
 // Restore Defaults never reaches a deleted row.
 void RegisterResetHook(TovraPrinterProperties* settings, ResetHook hook, CMenuNode* row);
 void UnregisterResetHook(TovraPrinterProperties* settings, ResetHook hook, CMenuNode* row);
+
+// A choice row's setting shown on the row above it: value becomes that row's
+// value text and the choice its list's default.
+void ShowChoiceInParent(CMenuNode* row, const CString& value);
+// Around a page's own modal dialogs: the standby timer stops and the key-hint
+// bar shows "OK = Continue" and "Menu = Cancel" without key icons; at the end
+// of the scope the timer starts again and the bar has its default hints.
+class ModalDialogHints {
+public:
+    ModalDialogHints();
+    ~ModalDialogHints();
+    ModalDialogHints(const ModalDialogHints&) = delete;
+    ModalDialogHints& operator=(const ModalDialogHints&) = delete;
+};
+
+// Appends row to parent's list as a choice of a revolving list: the index-th
+// leaf.
+void AppendRevolvingChoice(CMenuNode* parent, CMenuNode* row, int index);
 
 } // namespace menu_pages
