@@ -7,12 +7,15 @@
 #pragma once
 
 #include "CTovraErrMessageDlg.h"
+#include "CTovraPopupMsgDlg.h"
 #include "ESControl.h"
 #include "KZMainWnd.h"
 #include "TovraPrinterProperties.h"
 
 #include "bedrock/CLanguageIni.h"
 #include "mfc/CString.h"
+
+#include <memory>
 
 class CPrintJobCallbacks;
 class CProcessScriptLanguageData;
@@ -117,6 +120,9 @@ public:
     // file lists it untranslated; the caller has stored it and its prefix in
     // the settings. The menu follows once the caller's operation returned.
     void ChangeLanguage(CString language);
+    // A notice that shows while the switch runs: kept until the menu has
+    // been built again in the new language (dropped at once without a menu).
+    void KeepUntilMenuRebuilt(std::unique_ptr<CTovraPopupMsgDlg> notice);
     // A font file imported into (or deleted from) the store: the font list
     // again, to the label session; false, changing nothing, when the system
     // refuses the file.
@@ -223,4 +229,5 @@ protected:
     CLanguageIni m_LanguageIni;
     // The user-interface font of the language switched to last.
     LOGFONTW m_lfLanguageFont{};
+    std::unique_ptr<CTovraPopupMsgDlg> m_pLanguageNotice;
 };

@@ -53,6 +53,7 @@ CTovraMainWnd::CTovraMainWnd(CWnd* parent) : KZMainWnd(IDD), m_nMenuingMsgId(Tov
 
 CTovraMainWnd::~CTovraMainWnd()
 {
+    m_pLanguageNotice.reset(); // open over the menu
     delete m_pTovraMenu;
     delete m_pIdleWnd;
     delete m_pSessionManager;

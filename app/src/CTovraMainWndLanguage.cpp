@@ -64,8 +64,18 @@ void CTovraMainWnd::ChangeLanguage(CString language)
     }
 }
 
+void CTovraMainWnd::KeepUntilMenuRebuilt(std::unique_ptr<CTovraPopupMsgDlg> notice)
+{
+    if (m_pTovraMenu) {
+        m_pLanguageNotice = std::move(notice);
+    }
+}
+
 LRESULT CTovraMainWnd::OnRebuildForLanguage(WPARAM, LPARAM)
 {
+    // The notice of the switch goes when the rebuild is done, or when there
+    // is none to do.
+    const std::unique_ptr<CTovraPopupMsgDlg> notice = std::move(m_pLanguageNotice);
     if (!m_pTovraMenu) {
         return 0;
     }

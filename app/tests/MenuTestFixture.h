@@ -27,6 +27,10 @@ protected:
     void SetUp() override
     {
         PanelTest::SetUp();
+        // The program's flags as a start finds them, whatever a test before
+        // left behind.
+        g_bStandbyEnabled = true;
+        g_bPrinterMessagesEnabled = true;
         m_model = bedrock::Model();
         // No host ports: the tests need no print server.
         Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");

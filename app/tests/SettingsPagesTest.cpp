@@ -2,17 +2,14 @@
 // pages with codes typed into the real dialogs, the speed and offset rows in
 // both units, and mirror printing down to the printed label.
 #include "MenuTestFixture.h"
+#include "PageTestSupport.h"
 
-#include "CMenuNodePrintSpeed.h"
 #include "CSessionManager.h"
 #include "CTovraMenuScrollingWnd.h"
 
 #include "devices/PrinterDriverCodes.h"
 #include "easel/ImageFile.h"
-#include "easel/Raster.h"
 #include "keystore/CRegistryManager.h"
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -64,13 +61,7 @@ protected:
         registry.SetMainKey(kPreferences);
         return registry.GetRegistryInt(section, value, -1);
     }
-    // Changes whenever a save replaces the registry file.
-    std::string RegistryStamp() const
-    {
-        struct stat info {};
-        if (::stat((Folder() / "registry.txt").c_str(), &info) != 0) return "none";
-        return std::to_string(info.st_ino) + "/" + std::to_string(info.st_mtim.tv_nsec);
-    }
+    std::string RegistryStamp() const { return page_test::RegistryStamp(Folder()); }
     bool SentSpeed()
     {
         for (const auto& request : devices::Printer().RecordedRequests()) {
@@ -220,7 +211,7 @@ TEST_F(SettingsPages, SpeedRowsFollowTheUnitsAndSendTheirSpeed)
         EXPECT_EQ(Current(), L"Print Speed");
         EXPECT_EQ(item->GetValueText(), mm ? L"102" : L"4");
         EXPECT_EQ(item->getDefIndex(), 3);
-        EXPECT_TRUE(Shows(L"Mirror Print")) << Screen();
+        EXPECT_TRUE(Shows(L"Tear/Cut")) << Screen();
 
         // The current speed writes and sends nothing, but the engine is read
         // again: here it was changed behind the panel's back.
@@ -317,15 +308,7 @@ TEST_F(SettingsPages, MirrorOnStoresOneAndTheNextLabelPrintsMirrored)
 
     const auto mirrored = PrintLabel(job);
     ASSERT_TRUE(mirrored);
-    easel::Raster expected = *plain;
-    expected.MirrorRows();
-    ASSERT_EQ(mirrored->Width(), expected.Width());
-    ASSERT_EQ(mirrored->Height(), expected.Height());
-    int differing = 0;
-    for (int y = 0; y < expected.Height(); ++y) {
-        for (int x = 0; x < expected.Width(); ++x) differing += mirrored->Get(x, y) != expected.Get(x, y);
-    }
-    EXPECT_EQ(differing, 0) << "dots not mirrored";
+    EXPECT_EQ(page_test::DotsNotMirrored(*plain, *mirrored), 0);
     EXPECT_GT(plain->CountBlack(), 0);
 }
 

@@ -11,6 +11,8 @@ const CString g_seenAtLoad = mfc::FindStringResource(1001).value_or(CString());
 
 const mfc::StringResource kStrings[] = {
     {1000, L"Medium schneiden"},
+    {1003, L"Druckereinstellungen"},
+    {1078, L"Sprache"},
     {1276, L"Englisch"},
     {1381, L"Zoll"},
     {1600, L"Eine Schrift mit einem sehr langen Namen"},
