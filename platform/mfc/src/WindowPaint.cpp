@@ -77,21 +77,23 @@ bool TakeBack(HDC dc)
 
 bool TakePaint(MSG& msg)
 {
-    for (WindowRecord* window : PaintingOrder()) {
-        if (window->frameDirty) {
-            window->frameDirty = false;
-            if (window->FrameWidth() > 0) {
-                DrawFrame(*window);
+    // Frames are drawn on the way to the first window that waits for its paint.
+    WindowRecord* toPaint = FirstInPaintingOrder([](WindowRecord& window) {
+        if (window.frameDirty) {
+            window.frameDirty = false;
+            if (window.FrameWidth() > 0) {
+                DrawFrame(window);
             }
         }
-        if (!window->update.IsRectEmpty() && !WaitsForLcd(*window)) {
-            msg = MSG{};
-            msg.hwnd = window->handle;
-            msg.message = WM_PAINT;
-            return true;
-        }
+        return !window.update.IsRectEmpty() && !WaitsForLcd(window);
+    });
+    if (!toPaint) {
+        return false;
     }
-    return false;
+    msg = MSG{};
+    msg.hwnd = toPaint->handle;
+    msg.message = WM_PAINT;
+    return true;
 }
 
 void AttachWindowDC(CDC& dc, const WindowRecord& window, bool wholeWindow, const CRect* area)

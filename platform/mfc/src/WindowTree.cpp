@@ -58,6 +58,22 @@ void AddInPaintingOrder(WindowRecord& window, std::vector<WindowRecord*>& out)
     }
 }
 
+WindowRecord* FirstFrom(WindowRecord& window, const std::function<bool(WindowRecord&)>& stop)
+{
+    if ((window.style & WS_VISIBLE) == 0) {
+        return nullptr;
+    }
+    if (stop(window)) {
+        return &window;
+    }
+    for (WindowRecord* child : window.children) {
+        if (WindowRecord* found = FirstFrom(*child, stop)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The part of the screen where a window can show: its rectangle cut by the
@@ -282,15 +298,30 @@ std::vector<WindowRecord*> PaintingOrder()
     return order;
 }
 
+WindowRecord* FirstInPaintingOrder(const std::function<bool(WindowRecord&)>& stop)
+{
+    for (WindowRecord* top : TheRegistry().topLevel) {
+        if (WindowRecord* found = FirstFrom(*top, stop)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<CRect> RectsAbove(const WindowRecord& window)
 {
     std::vector<CRect> rects;
+    // A window with no part on the screen has nothing above it (and a list
+    // of many rows below the fold is not walked once for each).
+    const CRect mine = VisibleScreenRect(window);
+    if (mine.IsRectEmpty()) {
+        return rects;
+    }
     const std::vector<WindowRecord*> order = PaintingOrder();
     auto self = std::find(order.begin(), order.end(), &window);
     if (self == order.end()) {
         return rects;
     }
-    const CRect mine = VisibleScreenRect(window);
     for (auto it = self + 1; it != order.end(); ++it) {
         if (IsDescendant(**it, window)) {
             continue;
@@ -351,6 +382,9 @@ bool NeedsPaint(const WindowRecord& window)
 
 void ExposeBelow(WindowRecord& window, const CRect& screenArea)
 {
+    if (screenArea.IsRectEmpty()) {
+        return;
+    }
     for (WindowRecord* below : PaintingOrder()) {
         if (below == &window || IsDescendant(*below, window)) {
             break;

@@ -6,6 +6,7 @@
 #include "mfc/Geometry.h"
 #include "mfc/WinUser.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ void MoveToBottom(WindowRecord& window);
 void MoveAfter(WindowRecord& window, WindowRecord& below);
 // Every visible window in painting order: bottom to top, parents before children.
 std::vector<WindowRecord*> PaintingOrder();
+// The first visible window in painting order for which stop is true, or null;
+// the windows after it are not visited.
+WindowRecord* FirstInPaintingOrder(const std::function<bool(WindowRecord&)>& stop);
 // The part of the screen where a window can show: its rectangle cut by the
 // client areas of its ancestors.
 CRect VisibleScreenRect(const WindowRecord& window);

@@ -40,6 +40,9 @@ bool ShowsActivating(int command)
 void RepaintOverlapsAbove(WindowRecord& window)
 {
     const CRect mine = VisibleScreenRect(window);
+    if (mine.IsRectEmpty()) {
+        return;
+    }
     const std::vector<WindowRecord*> order = PaintingOrder();
     auto self = std::find(order.begin(), order.end(), &window);
     if (self == order.end()) {
