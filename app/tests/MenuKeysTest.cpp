@@ -4,7 +4,6 @@
 #include "MenuTestFixture.h"
 
 #include "CMenuNodeDiagnostics2.h"
-#include "CMenuNodeFonts.h"
 #include "CMenuNodeLanguage.h"
 #include "CMenuNodeRootPassword.h"
 #include "CMenuNodeSensors.h"
@@ -13,6 +12,7 @@
 
 #include "mfc/WinUser.h"
 
+#include <filesystem>
 #include <functional>
 
 
@@ -330,14 +330,8 @@ TEST_F(MenuKeys, AStoreListIsRefreshedOnlyWhereItIsShown)
 {
     Open();
     ShowMenu();
-    CMenuNode* deleteFonts = Find({L"Tools", L"Delete", L"Delete Fonts"});
-    for (int i = 0; i < 2; ++i) {
-        const CString name = i == 0 ? L"a.ttf" : L"b.ttf";
-        AddRow(deleteFonts, new CMenuNodeFonts(CMenuNodeFonts::FONT_ROW_DELETE, &Menu(),
-                                               CRect(0, 16 * i, 132, 16 * i + 16), 0, name, 0u, kFont),
-               i, false);
-    }
-    deleteFonts->setDefIndex(0);
+    Files().MakeFile("SD/Store/Fonts/a.ttf");
+    Files().MakeFile("SD/Store/Fonts/b.ttf");
     Enter({L"Tools", L"Delete", L"Delete Fonts"});
     ASSERT_EQ(Current(), L"a.ttf");
 
@@ -345,17 +339,21 @@ TEST_F(MenuKeys, AStoreListIsRefreshedOnlyWhereItIsShown)
     Menu().RefreshGraphicsList();
     EXPECT_EQ(Current(), L"a.ttf");
 
-    // Every file gone: the list above, on the store list's row.
+    // Every file gone: the list above, on the store list's row, and the
+    // message that the store is empty.
+    std::filesystem::remove(Folder() / "SD/Store/Fonts/a.ttf");
+    std::filesystem::remove(Folder() / "SD/Store/Fonts/b.ttf");
     Menu().RefreshFontList();
+    Then([this] { EXPECT_TRUE(Shows(L"No font files found.")) << Screen(); });
+    ThenPress(VK_RETURN);
     RunUntilIdle();
+    ExpectStepsDone();
     EXPECT_EQ(Current(), L"Delete Fonts");
     EXPECT_EQ(Menu().CurrentList(), Find({L"Tools", L"Delete"})->GetMenuList());
     EXPECT_TRUE(Shows(L"Delete Graphics")) << Screen();
 
     // The only file deleted: back one list without a rebuild.
-    AddRow(deleteFonts, new CMenuNodeFonts(CMenuNodeFonts::FONT_ROW_DELETE, &Menu(), CRect(0, 0, 132, 16), 0,
-                                           L"c.ttf", 0u, kFont),
-           0, false);
+    Files().MakeFile("SD/Store/Fonts/c.ttf");
     Key(VK_RETURN);
     ASSERT_EQ(Current(), L"c.ttf");
     Menu().RefreshFontList();

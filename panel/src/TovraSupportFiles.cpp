@@ -110,6 +110,13 @@ int TovraSupport::createFileList(CString pattern, CArray<CString>* list)
     return ListEntries(pattern, list, [](const WIN32_FIND_DATA&) { return true; });
 }
 
+int TovraSupport::createRegularFileList(CString pattern, CArray<CString>* list)
+{
+    return ListEntries(pattern, list, [](const WIN32_FIND_DATA& found) {
+        return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    });
+}
+
 int TovraSupport::getDirectoryList(CString folder, CArray<CString>* list)
 {
     return ListEntries(WithoutTrailingBackslash(folder) + L"\\*.*", list, [](const WIN32_FIND_DATA& found) {

@@ -71,6 +71,14 @@ TEST_F(SupportFiles, EdgeCases)
              CArray<CString> list;
              return TovraSupport::createFileList(L"\\Hard Disk\\*.*", &list);
          }, 4},
+        {"files only: the folder is left out", [] {
+             CArray<CString> list;
+             return TovraSupport::createRegularFileList(L"\\Hard Disk\\*.*", &list);
+         }, 3},
+        {"files only, of a missing folder", [] {
+             CArray<CString> list;
+             return TovraSupport::createRegularFileList(L"\\Hard Disk9\\*.*", &list);
+         }, -1},
         {"folders only", [] {
              CArray<CString> list;
              return TovraSupport::getDirectoryList(L"\\Hard Disk\\", &list);
