@@ -2,27 +2,15 @@
 // store listed and sorted, a row made for each file and the list shown, with
 // TovraII's main window on the simulated printer. Linear in the number of
 // files, and well under a second for 2,000.
-#include "CTovraApp.h"
-#include "CTovraMainWnd.h"
 #include "CTovraMenu.h"
-
-#include "bedrock/CEPrinter.h"
-#include "devices/Devices.h"
-#include "mfc/MessageLoop.h"
-#include "mfc/Screen.h"
-#include "wince/DeviceFolder.h"
+#include "MainWindowBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Down until the row of caption is selected, then Return; false when the
 // list on screen has no such row.
@@ -36,50 +24,33 @@ bool Enter(CTovraMenu& menu, const wchar_t* caption)
 
 void BM_ReturnOnDeleteGraphics(benchmark::State& state)
 {
-    const fs::path folder = fs::temp_directory_path() / ("tovra-store-list-bench-" + std::to_string(getpid()));
-    wince::SetDeviceFolder(folder);
-    wince::EnsureDeviceFolder();
-    // No host ports: the bench needs no print server.
-    std::ofstream(folder / "hostports.ini") << "COM3 = 0\nCOM2 = 0\n";
+    bench::MainWindowBench panel("tovra-store-list-bench");
     const char* kinds[] = {".bmp", ".jpg", ".gif", ".png", ".ico", ".wmf"};
     for (int64_t i = 0; i < state.range(0); ++i) {
-        std::ofstream(folder / "SD/Store/Graphics" / ("graphic" + std::to_string(i) + kinds[i % 6])) << "x";
+        std::ofstream(panel.Folder() / "SD/Store/Graphics" / ("graphic" + std::to_string(i) + kinds[i % 6])) << "x";
     }
-    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
-    mfc::InstallScreen(&lcd);
-    devices::InstallDevices();
-    GetCEPrinter();
-    {
-        CTovraApp app;
-        CTovraMainWnd main;
-        app.m_pMainWnd = &main;
-        main.Create(CTovraMainWnd::IDD);
-        main.ShowWindow(SW_SHOW);
+    CTovraMainWnd& main = panel.Open();
+    main.ShowWindow(SW_SHOW);
+    CTovraMenu& menu = *main.TovraMenu();
+    menu.ShowWindow(SW_SHOW);
+    mfc::RunUntilIdle();
+    if (!Enter(menu, L"Tools") || !Enter(menu, L"Delete")) {
+        state.SkipWithError("no Tools > Delete in the menu");
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        if (!Enter(menu, L"Delete Graphics")) {
+            state.SkipWithError("no Delete Graphics row");
+            break;
+        }
         mfc::RunUntilIdle();
-        CTovraMenu& menu = *main.TovraMenu();
-        menu.ShowWindow(SW_SHOW);
-        if (!Enter(menu, L"Tools") || !Enter(menu, L"Delete")) {
-            state.SkipWithError("no Tools > Delete in the menu");
-        }
-        size_t rows = 0;
-        for (auto _ : state) {
-            if (!Enter(menu, L"Delete Graphics")) {
-                state.SkipWithError("no Delete Graphics row");
-                break;
-            }
-            mfc::RunUntilIdle();
-            state.PauseTiming();
-            rows = static_cast<size_t>(menu.CurrentList()->GetCount());
-            menu.KeyLeftPressed();
-            mfc::RunUntilIdle();
-            state.ResumeTiming();
-        }
-        state.counters["rows"] = static_cast<double>(rows);
-        main.DestroyWindow();
-        app.m_pMainWnd = nullptr;
+        state.PauseTiming();
+        rows = static_cast<size_t>(menu.CurrentList()->GetCount());
+        menu.KeyLeftPressed();
+        mfc::RunUntilIdle();
+        state.ResumeTiming();
     }
-    mfc::InstallScreen(nullptr);
-    fs::remove_all(folder);
+    state.counters["rows"] = static_cast<double>(rows);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReturnOnDeleteGraphics)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond)

@@ -1,0 +1,68 @@
+// The benchmarks' TovraII: its main window opened on the simulated printer
+// in a device folder of the benchmark's own, without host ports (no print
+// server), drawing on an LCD of its own. Make the folder's files before
+// Open; everything is closed and the folder removed at the end.
+#pragma once
+
+#include "CTovraApp.h"
+#include "CTovraMainWnd.h"
+
+#include "bedrock/CEPrinter.h"
+#include "devices/Devices.h"
+#include "mfc/MessageLoop.h"
+#include "mfc/Screen.h"
+#include "wince/DeviceFolder.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace bench {
+
+class MainWindowBench {
+public:
+    explicit MainWindowBench(const std::string& name)
+        : m_folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid())))
+    {
+        wince::SetDeviceFolder(m_folder);
+        wince::EnsureDeviceFolder();
+        std::ofstream(m_folder / "hostports.ini") << "COM3 = 0\nCOM2 = 0\n";
+    }
+    ~MainWindowBench()
+    {
+        if (m_main) {
+            m_main->DestroyWindow();
+            m_app.m_pMainWnd = nullptr;
+            m_main.reset();
+            mfc::InstallScreen(nullptr);
+        }
+        std::filesystem::remove_all(m_folder);
+    }
+    MainWindowBench(const MainWindowBench&) = delete;
+    MainWindowBench& operator=(const MainWindowBench&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+    CTovraMainWnd& Open()
+    {
+        mfc::InstallScreen(&m_lcd);
+        devices::InstallDevices();
+        GetCEPrinter();
+        m_main.emplace();
+        m_app.m_pMainWnd = &*m_main;
+        m_main->Create(CTovraMainWnd::IDD);
+        mfc::RunUntilIdle();
+        return *m_main;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    mfc::Surface m_lcd{mfc::kLcdWidth, mfc::kLcdHeight};
+    CTovraApp m_app;
+    std::optional<CTovraMainWnd> m_main;
+};
+
+} // namespace bench
