@@ -15,7 +15,15 @@ namespace {
 
 int g_lastQuitCode = 0;
 
-LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Milliseconds> limit)
+// What a run inside work that must not be entered again sets aside instead
+// of handling (RunUntilIdleHolding).
+struct Holding {
+    const std::function<bool(const MSG&)>& allowed;
+    std::vector<MSG>& held;
+};
+
+LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Milliseconds> limit,
+            const Holding* holding = nullptr)
 {
     const bool wait = limit.has_value();
     const std::optional<detail::Milliseconds> deadline =
@@ -27,14 +35,23 @@ LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Millisecond
         MSG msg;
         switch (detail::FetchMessage(msg, wait, deadline)) {
         case detail::Fetched::Quit:
-            g_lastQuitCode = static_cast<int>(msg.wParam);
+            if (holding) {
+                holding->held.push_back(msg);
+            } else {
+                g_lastQuitCode = static_cast<int>(msg.wParam);
+            }
             return LoopEnd::Quit;
         case detail::Fetched::Idle:
             return LoopEnd::Idle;
         case detail::Fetched::TimeUp:
             return LoopEnd::TimeUp;
         case detail::Fetched::Message:
-            detail::TranslateAndDispatch(msg);
+            // A WM_NULL only wakes the loop after an idle step.
+            if (holding && msg.message != WM_NULL && !holding->allowed(msg)) {
+                holding->held.push_back(msg);
+            } else {
+                detail::TranslateAndDispatch(msg);
+            }
             break;
         }
         if (done && (*done)()) {
@@ -93,6 +110,24 @@ LoopEnd RunUntil(const std::function<bool()>& done, std::chrono::milliseconds li
 int LastQuitCode()
 {
     return g_lastQuitCode;
+}
+
+LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed, std::vector<MSG>& held)
+{
+    const Holding holding{allowed, held};
+    return Run(nullptr, std::nullopt, &holding);
+}
+
+void PostHeld(std::vector<MSG>& held)
+{
+    for (const MSG& msg : held) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        } else {
+            ::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        }
+    }
+    held.clear();
 }
 
 void PostKeyDown(UINT key)

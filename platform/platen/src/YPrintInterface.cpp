@@ -4,6 +4,7 @@
 #include "devices/RasterStream.h"
 #include "easel/LabelRenderer.h"
 #include "easel/Log.h"
+#include "mfc/MessageLoop.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Time.h"
@@ -46,6 +47,14 @@ bool YPrintInterface::IsCancelled() const
 bool YPrintInterface::IsMessageAllowed(void* window, UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return !m_pfnMessageFilter || m_pfnMessageFilter(window, message, wParam, lParam);
+}
+
+void YPrintInterface::HandleMessages(std::vector<MSG>& held) const
+{
+    if (m_pfnMessageFilter) {
+        mfc::RunUntilIdleHolding(
+            [this](const MSG& msg) { return IsMessageAllowed(msg.hwnd, msg.message, msg.wParam, msg.lParam); }, held);
+    }
 }
 
 bool YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job,
@@ -108,10 +117,12 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     if (m_pfnJobStart) {
         m_pfnJobStart();
     }
+    std::vector<MSG> held;
     const auto endJob = [&](bool completed) {
         if (m_pfnJobEnd) {
             m_pfnJobEnd();
         }
+        mfc::PostHeld(held);
         return completed;
     };
     if (!job.label || !job.renderer) {
@@ -138,6 +149,7 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     int done = 0;
     for (const easel::PrintDataEntry& entry : job.entries) {
         for (int label = 0; label < entry.LabelCount(); ++label) {
+            HandleMessages(held);
             if (IsCancelled()) {
                 easel::Log(L"Print job cancelled after " + std::to_wstring(done) + L" of " + std::to_wstring(total) +
                            L" labels");

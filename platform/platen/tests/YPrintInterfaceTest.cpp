@@ -2,6 +2,7 @@
 
 #include "devices/PrinterDriverCodes.h"
 #include "devices/RasterStream.h"
+#include "mfc/MessageLoop.h"
 #include "platen/YPrintInterface.h"
 #include "wince/Devices.h"
 #include "wince/Errors.h"
@@ -244,6 +245,72 @@ TEST_F(YPrintInterfaceTest, PromptedFieldsAreAskedOnceBeforeTheFirstLabel)
     print.m_pfnIsJobCancelled = [] { return true; };
     EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
     EXPECT_TRUE(engine->labels.empty());
+}
+
+// The program's window while a job prints: one message cancels the job, the
+// other is one the program's filter keeps back until the job has ended.
+constexpr UINT WM_CANCEL_JOB = WM_APP + 1;
+constexpr UINT WM_KEPT_BACK = WM_APP + 2;
+bool g_cancelled = false;
+
+class ProgramWnd : public CWnd {
+public:
+    BOOL Open() { return CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+
+protected:
+    afx_msg LRESULT OnCancelJob(WPARAM, LPARAM)
+    {
+        g_calls.push_back("cancel");
+        g_cancelled = true;
+        return 0;
+    }
+    afx_msg LRESULT OnKeptBack(WPARAM, LPARAM)
+    {
+        g_calls.push_back("kept back");
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ProgramWnd, CWnd)
+ON_MESSAGE(WM_CANCEL_JOB, OnCancelJob)
+ON_MESSAGE(WM_KEPT_BACK, OnKeptBack)
+END_MESSAGE_MAP()
+
+ProgramWnd* g_program = nullptr;
+
+TEST_F(YPrintInterfaceTest, WithAFilterTheProgramsMessagesAreHandledBeforeEachLabel)
+{
+    mfc::ManualTimeScope time;
+    ProgramWnd program;
+    ASSERT_TRUE(program.Open());
+    g_program = &program;
+    g_cancelled = false;
+    yi.InitPrintData();
+    yi.AddPrintData(L"*CurrentLabel*", 5, 1, 1, easel::PRINTDATA_FIXED);
+    print.m_pfnIsJobCancelled = [] { return g_cancelled; };
+    // The user cancels while the second label prints.
+    print.m_pfnComposingProgress = [](int, int current, int total) {
+        g_calls.push_back("label " + std::to_string(current) + " of " + std::to_string(total));
+        if (current == 2) g_program->PostMessage(WM_CANCEL_JOB, 0, 0);
+    };
+    print.m_pfnMessageFilter = [](void*, UINT message, WPARAM, LPARAM) { return message != WM_KEPT_BACK; };
+    program.PostMessage(WM_KEPT_BACK, 0, 0);
+
+    EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(engine->labels.size(), 2u);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"start", "label 1 of 5", "label 2 of 5", "cancel", "end"}));
+    mfc::RunUntilIdle();
+    EXPECT_EQ(g_calls.back(), "kept back") << "held until the job ended, then handled";
+
+    // Without a filter the program's messages wait for the job's end.
+    g_calls.clear();
+    g_cancelled = false;
+    print.m_pfnMessageFilter = nullptr;
+    program.PostMessage(WM_CANCEL_JOB, 0, 0);
+    EXPECT_TRUE(yi.StartPrint(3, 0, 1, 1));
+    EXPECT_EQ(g_calls.back(), "end");
+    g_program = nullptr;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace wince {
 class ManualClock;
@@ -47,6 +48,14 @@ LoopEnd RunFor(std::chrono::milliseconds duration);
 LoopEnd RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 // The exit code of the last WM_QUIT that ended a run.
 int LastQuitCode();
+
+// Runs until idle, as RunUntilIdle, inside work that must not be entered
+// again by some messages (a print job): a posted message that allowed()
+// refuses, and a quit, are set aside in held instead of handled. The caller
+// posts them again with PostHeld once that work has ended.
+LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed, std::vector<MSG>& held);
+// Posts the held messages again in their order, and empties the list.
+void PostHeld(std::vector<MSG>& held);
 
 // Keys as the keypad gives them, for the focus window (or, without one, the
 // innermost modal dialog, then the main window). A key for a disabled

@@ -6,6 +6,8 @@
 #include "easel/PrintJob.h"
 #include "mfc/Mfc.h"
 
+#include <vector>
+
 class CWnd;
 
 class YPrintInterface : public easel::LabelPrinter {
@@ -20,7 +22,9 @@ public:
     using CancelledByPrinterCallback = bool (*)();
     using JobEndCallback = void (*)();
     // Asked for each window message while a job runs; false keeps the
-    // message back until the job has ended.
+    // message back until the job has ended. With a filter in its slot, the
+    // program's messages are handled before each label (keys, timers,
+    // printer messages), so that a job can be cancelled while it prints.
     using MessageFilterCallback = bool (*)(void* window, UINT message, WPARAM wParam, LPARAM lParam);
 
     YPrintInterface() = default;
@@ -59,6 +63,9 @@ public:
 
 private:
     bool IsCancelled() const;
+    // The program's messages before a label, when there is a filter; those
+    // it refuses are held.
+    void HandleMessages(std::vector<MSG>& held) const;
     bool SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
     static bool HasCutter(HANDLE engine);
     static void Cut(HANDLE engine);
