@@ -10,12 +10,15 @@
 #include "CTovraPopupMsgDlg.h"
 #include "ESControl.h"
 #include "KZMainWnd.h"
+#include "MenuingData.h"
+#include "ScriptingData.h"
 #include "TovraPrinterProperties.h"
 
 #include "bedrock/CLanguageIni.h"
 #include "mfc/CString.h"
 
 #include <memory>
+#include <vector>
 
 class CPrintJobCallbacks;
 class CProcessScriptLanguageData;
@@ -33,6 +36,11 @@ extern bool g_bPrinterMessagesEnabled;
 // While false, the standby timer is not started; the menu clears it around
 // the diagnostics pages, the Menu key on a ready status screen sets it again.
 extern bool g_bStandbyEnabled;
+
+// The print interface's message filter: while a job prints, the script
+// message waits for the job's end, but for the job's print speed and
+// density; every other message is handled.
+bool FilterScriptMessage(void* window, UINT message, WPARAM wParam, LPARAM lParam);
 
 class CTovraMainWnd : public KZMainWnd {
     DECLARE_DYNAMIC(CTovraMainWnd)
@@ -54,6 +62,10 @@ public:
     static constexpr int MODE_MENU = 2;
     // Menuing code: show the message of the printer message code in lParam.
     static constexpr WPARAM MENUING_MSG_SHOW_MESSAGE = 7;
+    // The printer message code of the print job's own dialogs (cancelled,
+    // resume question) and of a script file that cannot be printed.
+    static constexpr int PRINT_JOB_MESSAGE_CODE = 2047;
+    static constexpr int SCRIPT_FILE_MESSAGE_CODE = 9701;
 
     explicit CTovraMainWnd(CWnd* parent = nullptr);
     ~CTovraMainWnd() override;
@@ -149,6 +161,29 @@ public:
     void StartStandbyTimer();
     void StopStandbyTimer();
 
+    // The job road (CTovraMainWndScript.cpp). A script file, whole, to the
+    // job intake; a file that cannot be read, is empty or is too large gets
+    // its message dialog instead.
+    void PrintFile(CString path);
+    // Starts the remote-link program, when there is one, and ends the program.
+    void LaunchBollard();
+    // The prompt for a field entered at print time (kind 0 a text, else a
+    // bar code): 1 entered (result holds the text), -1 cancelled, 0 skipped.
+    int ShowTextPrompt(CString title, CString message, int kind, CString& result);
+    // The label session's questions and its word before each label.
+    static bool PromptSupplyMismatch(bool isTape);
+    static bool PromptScriptErrors();
+    static void ClearPrintJobCancelledFlag();
+
+    // The menu's labels (CTovraMainWndMenuing.cpp): the engine's test
+    // pattern, the graphics list (an empty one shows "no graphics") and the
+    // configuration label.
+    void PrintTestLabel();
+    void PrintGraphicsList(menuing_data::NameList* names);
+    void PrintConfigurationLabel();
+    // The font or graphics store and the pop-up texts of its commands.
+    struct StoreFolder;
+
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
     CSessionManager* SessionManager() const { return m_pSessionManager; }
@@ -163,6 +198,8 @@ public:
 protected:
     // The menu hands its own Menu key (WM_SYSKEYDOWN) to OnSysKeyDown.
     friend class CTovraMenu;
+    // The print library's callbacks work on the screens and dialogs.
+    friend class CPrintJobCallbacks;
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -204,6 +241,33 @@ protected:
     void CheckReminder(CRegistryManager& registry, const wchar_t* value, DWORD count, DWORD interval,
                        UINT messageCode);
 
+    // The job road's steps (CTovraMainWndScript.cpp).
+    void InstallJobCallbacks();
+    // The status screen in the state, shown.
+    void ShowStatusState(int state);
+    // The screen of m_nMode again: the status screen or the menu.
+    void ShowScreenOfMode();
+    // A complete job to the label session; one that comes while another is
+    // processed waits until that one has ended.
+    void ProcessJob(std::unique_ptr<ScriptingData> job);
+    void JobDone();
+    void ApplyJobPrintSpeed(LPARAM speed);
+    void ApplyJobEnergyDensity(LPARAM tenThousandths);
+    void PCLinkReady();
+    void PCLinkGone();
+    void TakeLinkInfo(int index, LPARAM text);
+    // The key-hint bar with the two hints over a dialog, and its defaults back.
+    void ShowDialogHints(CString hint1, CString hint2);
+    void RestoreDialogHints();
+
+    // The menu's commands (CTovraMainWndMenuing.cpp).
+    bool IsReadyForLabels() const;
+    void RunMenuCommand(WPARAM code, const CString* path);
+    void ImportStoreFile(const StoreFolder& store, const CString& source);
+    void DeleteStoreFile(const StoreFolder& store, const CString& path);
+    // A fresh progress pop-up for a store command; the last one goes.
+    CTovraPopupMsgDlg* ShowStorePopup();
+
     HICON m_hIcon = nullptr;
     CString m_strLinkInfo[4];
     CTovraMenu* m_pTovraMenu = nullptr;
@@ -230,4 +294,9 @@ protected:
     // The user-interface font of the language switched to last.
     LOGFONTW m_lfLanguageFont{};
     std::unique_ptr<CTovraPopupMsgDlg> m_pLanguageNotice;
+    // A job is in the label session; jobs that come meanwhile wait here.
+    bool m_bJobRunning = false;
+    std::vector<std::unique_ptr<ScriptingData>> m_HeldJobs;
+    // The last store command's pop-up, which closes itself.
+    CTovraPopupMsgDlgOwner m_pStorePopup;
 };

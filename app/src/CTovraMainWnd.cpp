@@ -1,5 +1,6 @@
 #include "CTovraMainWnd.h"
 
+#include "CPrintJobCallbacks.h"
 #include "CProcessScriptLanguageData.h"
 #include "CSessionManager.h"
 #include "CTovraApp.h"
@@ -60,6 +61,7 @@ CTovraMainWnd::~CTovraMainWnd()
     m_PrinterProperties.SetLabelSession(nullptr);
     delete m_pScriptData;
     delete m_pScrollingWnd;
+    delete m_pPrintJobCallbacks;
     // A server that OnDestroy did not reach.
     StopPrintServer(true);
     delete m_pErrMsgHandler;
@@ -94,7 +96,7 @@ BOOL CTovraMainWnd::OnInitDialog()
 
     // The settings are applied before the print server starts.
     m_PrinterProperties.LoadAllSettings(drawing);
-    // The print-job callbacks join here.
+    m_pPrintJobCallbacks = new CPrintJobCallbacks(&m_ESControl);
     m_pScriptData = new CProcessScriptLanguageData(this, TovraMainWndScriptMsgId);
     StartPrintServer();
     CreateLabelSession();
@@ -117,8 +119,7 @@ void CTovraMainWnd::CreateLabelSession()
 {
     m_pSessionManager = new CSessionManager(m_ESControl.GetYInterface());
     m_pSessionManager->ScriptMessageId = TovraMainWndScriptMsgId;
-    // The session's three callbacks and the print interface's message filter
-    // join here.
+    InstallJobCallbacks();
     m_PrinterProperties.SetLabelSession(m_pSessionManager);
     PushSystemFontsToSession();
     m_pSessionManager->setXOffset(m_PrinterProperties.GetHorzOffsetInches());
@@ -172,6 +173,7 @@ void CTovraMainWnd::DeleteUpgradeFolders()
 
 void CTovraMainWnd::OnDestroy()
 {
+    m_pStorePopup.reset();
     KZMainWnd::OnDestroy();
 }
 
@@ -216,50 +218,5 @@ void CTovraMainWnd::UpdatePrinterData(bool updateView, bool fullStatus)
     KZSupport::UpdatePrinterDataFromFirmwareToRegistry(updateView, fullStatus);
 }
 
-// The menu's commands join here.
-LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM wParam, LPARAM lParam)
-{
-    // The menu's other commands join here.
-    switch (wParam & 0xFF) {
-    case MENUING_MSG_SHOW_MESSAGE:
-        ShowMessageOfCode(static_cast<COrbelPrinter::AppMessage_t>(lParam));
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-LRESULT CTovraMainWnd::OnScriptMsg(WPARAM wParam, LPARAM lParam)
-{
-    // The job road's states; the host link's codes join here.
-    switch (wParam & 0xFF) {
-    case SERVER_MSG_HOST_JOB_STARTED:
-        m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_USB_STATE);
-        break;
-    case SERVER_MSG_HOST_JOB_ENDED:
-        UpdateSupplyDisplay();
-        m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE);
-        if (m_pPrintServer) m_pPrintServer->HaveFirmwareError(false, 0);
-        break;
-    case SCRIPT_MSG_JOB_READY:
-        m_pIdleWnd->SetState(TovraIdleWnd::RECEIVING_DATA_STATE);
-        // The session frees the job.
-        m_pSessionManager->ProcessData(reinterpret_cast<ScriptingData*>(lParam));
-        UpdateSupplyDisplay();
-        break;
-    case SCRIPT_MSG_PARSING:
-        m_pIdleWnd->SetState(TovraIdleWnd::PARSING_STATE);
-        break;
-    case SCRIPT_MSG_PRINTING:
-        m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_STATE);
-        break;
-    case SCRIPT_MSG_DONE:
-        m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE);
-        m_PrinterProperties.ApplyPrintOptions();
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
+// The configuration label joins here.
+void CTovraMainWnd::PrintConfigurationLabel() {}

@@ -151,12 +151,8 @@ int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t
 
 int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message)
 {
-    SetHintTexts(TovraSupport::getLoadStringResource(IDS_PRINT_ANYWAY),
-                 TovraSupport::getLoadStringResource(IDS_MENU_CANCEL), false);
-    if (m_pScrollingWnd) {
-        m_pScrollingWnd->BringWindowToTop();
-        m_pScrollingWnd->ShowWindow(SW_SHOW);
-    }
+    ShowDialogHints(TovraSupport::getLoadStringResource(IDS_PRINT_ANYWAY),
+                    TovraSupport::getLoadStringResource(IDS_MENU_CANCEL));
     CTovraErrMessageDlg dialog(this, type, title, message);
     m_pMsgDlg = &dialog;
     const auto answer = static_cast<int>(dialog.DoModal());
@@ -164,6 +160,21 @@ int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type
     if (m_pInterruptDlg) {
         m_pInterruptDlg->SetFocus();
     }
+    RestoreDialogHints();
+    return answer;
+}
+
+void CTovraMainWnd::ShowDialogHints(CString hint1, CString hint2)
+{
+    SetHintTexts(hint1, hint2, false);
+    if (m_pScrollingWnd) {
+        m_pScrollingWnd->BringWindowToTop();
+        m_pScrollingWnd->ShowWindow(SW_SHOW);
+    }
+}
+
+void CTovraMainWnd::RestoreDialogHints()
+{
     if (m_pScrollingWnd) {
         m_pScrollingWnd->SetDefaultHints();
         // The menu keeps its bar.
@@ -171,7 +182,6 @@ int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type
             m_pScrollingWnd->ShowWindow(SW_HIDE);
         }
     }
-    return answer;
 }
 
 void CTovraMainWnd::CheckCutTearMedia()

@@ -17,6 +17,8 @@ public:
     ~CMenuNodePrintTest() override;
 
     bool execute() override;
+    // Prints the engine's test pattern; needs no page.
+    static bool DoPrint();
     UINT getTovraMainWndMenuingMsgID() const { return m_nMenuingMsg; }
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
 

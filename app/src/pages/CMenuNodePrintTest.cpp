@@ -17,3 +17,9 @@ bool CMenuNodePrintTest::execute()
 {
     return true;
 }
+
+// The test pattern joins here.
+bool CMenuNodePrintTest::DoPrint()
+{
+    return false;
+}
