@@ -156,8 +156,12 @@ int DisplayDriver::Backlight(const void* in, int inSize, void* out, int outSize)
     if (!Input(in, inSize, request) || (request.command != BACKLIGHT_ON && request.command != BACKLIGHT_OFF)) {
         return -1;
     }
-    m_state.backlight = request.command == BACKLIGHT_ON;
-    Save();
+    // The panel turns it on at every key in the menu: only a change is saved.
+    const bool on = request.command == BACKLIGHT_ON;
+    if (on != m_state.backlight) {
+        m_state.backlight = on;
+        Save();
+    }
     Output(out, outSize, BacklightEscape {});
     return 1;
 }
