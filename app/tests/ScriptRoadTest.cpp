@@ -19,6 +19,7 @@
 #include "devices/RasterStream.h"
 #include "easel/ImageFile.h"
 #include "easel/YDrawObj.h"
+#include "mfc/MessageLoop.h"
 #include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,23 @@ TEST_F(ScriptRoad, AJobThatComesDuringAnotherJobsDialogWaitsForItsEnd)
     EXPECT_EQ(Scan(Label(1), ZXing::BarcodeFormat::Code39), "FIRST");
     EXPECT_EQ(Scan(Label(2), ZXing::BarcodeFormat::Code128), "SECOND");
     EXPECT_EQ(State(), Idle::READY_STATE);
+}
+
+TEST_F(ScriptRoad, TheRemoteLinkProgramStartsAndThePanelEndsUnlessTheProgramCannotStart)
+{
+    Script(9); // no program: the panel ends all the same
+    EXPECT_EQ(RunUntilIdle(), mfc::LoopEnd::Quit);
+
+    Files().MakeFile("SD/BOOT/BOLLARD.EXE", "not a program");
+    Script(9);
+    EXPECT_EQ(RunUntilIdle(), mfc::LoopEnd::Idle) << "the panel runs on";
+    EXPECT_FALSE(Main().m_bOutsideActivity);
+
+    Files().MakeFile("SD/BOOT/BOLLARD.EXE", "#!/bin/sh\nexit 0\n");
+    fs::permissions(Folder() / "SD/BOOT/BOLLARD.EXE", fs::perms::owner_all);
+    Script(9);
+    EXPECT_EQ(RunUntilIdle(), mfc::LoopEnd::Quit);
+    EXPECT_FALSE(Main().m_bOutsideActivity);
 }
 
 // ---- the print library's callbacks and the prompt ----
