@@ -9,6 +9,7 @@
 #include "MenuingData.h"
 
 #include "mfc/WinUser.h"
+#include "testkit/ProgramRun.h"
 
 #include <filesystem>
 #include <memory>
@@ -287,6 +288,44 @@ TEST_F(StorePages, ARefreshAfterADeletionDropsTheFile)
     EXPECT_EQ(Captions(list), (Names{L"a.ttf", L"c.ttf"}));
     EXPECT_EQ(Current(), L"c.ttf");
     EXPECT_EQ(Tops(list), (std::vector<int>{0, 16}));
+}
+
+// TovraII from key scripts, the main window doing what the pages ask.
+class StorePagesRun : public ::testing::Test {
+protected:
+    testkit::ProgramRun RunKeys(const std::string& script)
+    {
+        return testkit::RunKeyScript(TOVRA_II_PROGRAM, m_device, script);
+    }
+    testkit::TestDeviceFolder m_device{"app"};
+};
+
+// Menu, Tools (the fifth row), Delete (its second), Delete Graphics, a.png.
+TEST_F(StorePagesRun, AGraphicDeletedFromItsListLeavesTheStoreAndTheList)
+{
+    m_device.MakeFile("SD/Store/Graphics/a.png", "x");
+    m_device.MakeFile("SD/Store/Graphics/b.png", "x");
+    const testkit::ProgramRun run =
+        RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\ndown\nreturn\nreturn\nprint\nreturn\nwait 5\nprint\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a.png\nb.png\n--\nb.png\n--\n");
+    EXPECT_FALSE(fs::exists(m_device / "SD/Store/Graphics/a.png"));
+    EXPECT_TRUE(fs::exists(m_device / "SD/Store/Graphics/b.png"));
+}
+
+// Status Info's Print Font List (its fourth row) and Print Graphics List
+// (its sixth), each a label in Output/.
+TEST_F(StorePagesRun, ThePrintRowsPrintTheirLists)
+{
+    m_device.MakeFile("SD/Store/Graphics/a.png", "x");
+    const testkit::ProgramRun run = RunKeys("menu\ndown\nreturn\ndown\ndown\ndown\nreturn\nwait 10\n"
+                                            "menu\ndown\nreturn\ndown\ndown\ndown\ndown\ndown\nreturn\nwait 10\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    int labels = 0;
+    for (const auto& entry : fs::directory_iterator(m_device / "Output")) {
+        labels += entry.path().extension() == ".png";
+    }
+    EXPECT_EQ(labels, 2) << run.out;
 }
 
 } // namespace
