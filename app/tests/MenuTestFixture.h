@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,13 +55,17 @@ protected:
         devices::Printer().UpdateState([&](devices::EngineState& s) { s.installedOptions = cutter ? 0x2 : 0; });
     }
 
-    CTovraMainWnd& Open()
+    // The main window, or a test's subclass of it.
+    template <class Window = CTovraMainWnd>
+    Window& Open()
     {
-        m_main.emplace();
-        m_app.m_pMainWnd = &*m_main;
+        auto window = std::make_unique<Window>();
+        Window& opened = *window;
+        m_main = std::move(window);
+        m_app.m_pMainWnd = m_main.get();
         EXPECT_TRUE(m_main->Create(CTovraMainWnd::IDD));
         RunUntilIdle();
-        return *m_main;
+        return opened;
     }
     void Close()
     {
@@ -142,7 +147,7 @@ protected:
     }
 
     CTovraApp m_app;
-    std::optional<CTovraMainWnd> m_main;
+    std::unique_ptr<CTovraMainWnd> m_main;
     bedrock::PrinterModel m_model;
 };
 

@@ -61,7 +61,8 @@ public:
     // and leave out a name that is not one of the folder's own ("..\x",
     // ".."); they answer the list's size, or -1 when the folder is missing.
     static int createFileList(CString pattern, CArray<CString>* list);
-    // As createFileList, without the folders: only files are listed.
+    // As createFileList, without the folders and the links: only files are
+    // listed.
     static int createRegularFileList(CString pattern, CArray<CString>* list);
     // The plain folders of folder (not read-only, hidden or system).
     static int getDirectoryList(CString folder, CArray<CString>* list);

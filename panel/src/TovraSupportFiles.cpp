@@ -113,7 +113,7 @@ int TovraSupport::createFileList(CString pattern, CArray<CString>* list)
 int TovraSupport::createRegularFileList(CString pattern, CArray<CString>* list)
 {
     return ListEntries(pattern, list, [](const WIN32_FIND_DATA& found) {
-        return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     });
 }
 

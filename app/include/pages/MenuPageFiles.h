@@ -14,15 +14,20 @@ namespace menu_pages {
 
 using NameList = CArray<CString, CString>;
 
-// Sorts in ascending order by CString::Compare (letter case counts: "B.png"
-// before "a.jpg").
-void SortNames(NameList* names);
+// How names are sorted: by CString::Compare (letter case counts: "B.png"
+// before "a.jpg"), or in collation order, as a user reads a list ("a.txt",
+// "B.zpl", "c.lbl"; names that differ only in case keep Compare's order).
+enum class NameOrder { Ordinal, Collation };
+
+// Sorts in ascending order.
+void SortNames(NameList* names, NameOrder order = NameOrder::Ordinal);
 
 // The names of the files in folder (a folder path ending in "\") that match
 // one of the patterns ("*.png"), sorted; names holds nothing else. Folders
-// are no files, and a name that leads out of its folder is left out. The
-// number of names.
-int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, NameList* names);
+// and links are no files, and a name that leads out of its folder is left
+// out. The number of names.
+int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, NameList* names,
+              NameOrder order = NameOrder::Ordinal);
 
 // Appends one row to parent for each name, made by makeRow(name, rect): row
 // i lies at firstRow moved down by i rows, as the menu places a list's rows,

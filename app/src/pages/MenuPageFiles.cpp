@@ -6,12 +6,19 @@
 
 namespace menu_pages {
 
-void SortNames(NameList* names)
+void SortNames(NameList* names, NameOrder order)
 {
-    std::sort(names->begin(), names->end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    if (order == NameOrder::Collation) {
+        std::sort(names->begin(), names->end(), [](const CString& a, const CString& b) {
+            const int folded = a.CollateNoCase(b);
+            return folded != 0 ? folded < 0 : a.Compare(b) < 0;
+        });
+    } else {
+        std::sort(names->begin(), names->end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    }
 }
 
-int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, NameList* names)
+int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, NameList* names, NameOrder order)
 {
     CArray<CString> found;
     for (const wchar_t* pattern : patterns) {
@@ -22,7 +29,7 @@ int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, N
     for (const CString& name : found) {
         names->Add(name);
     }
-    SortNames(names);
+    SortNames(names, order);
     return static_cast<int>(names->GetSize());
 }
 

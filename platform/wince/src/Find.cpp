@@ -84,15 +84,23 @@ FILETIME ToFileTime(const struct timespec& time)
 }
 
 // The find record of a file, or false when it cannot be described: a link
-// whose target is gone, or a name too long for the record.
+// whose target is gone, or a name too long for the record. A link is
+// described by what it leads to, marked as a link.
 bool Describe(const fs::path& path, const std::wstring& name, WIN32_FIND_DATA& data)
 {
     struct stat st {};
-    if (name.size() >= static_cast<size_t>(MAX_PATH) || ::stat(path.c_str(), &st) != 0) {
+    if (name.size() >= static_cast<size_t>(MAX_PATH) || ::lstat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    const bool isLink = S_ISLNK(st.st_mode);
+    if (isLink && ::stat(path.c_str(), &st) != 0) {
         return false;
     }
     data = {};
     data.dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (isLink) {
+        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
     if ((st.st_mode & S_IWUSR) == 0) {
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
     }

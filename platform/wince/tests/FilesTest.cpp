@@ -384,4 +384,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{L"\\Hard Disk\\*.zp", {}},
                       FindCase{L"\\Hard Disk\\*.dpl", {}}));
 
+TEST(Find, MarksALinkAndDescribesWhatItLeadsTo)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    device.MakeFile("SD/secret.txt", "12345");
+    device.MakeFolder("SD/Store");
+    device.MakeFolder("Hard Disk");
+    fs::create_symlink(device / "SD/secret.txt", device / "Hard Disk/file.zpl");
+    fs::create_symlink("../SD/Store", device / "Hard Disk/folder.zpl");
+    fs::create_symlink("gone.txt", device / "Hard Disk/dangling.zpl");
+    std::vector<std::pair<std::wstring, DWORD>> found;
+    WIN32_FIND_DATA data;
+    const HANDLE find = FindFirstFile(L"\\Hard Disk\\*.zpl", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        found.emplace_back(data.cFileName, data.dwFileAttributes);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+    const std::vector<std::pair<std::wstring, DWORD>> expected = {
+        {L"file.zpl", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT},
+        {L"folder.zpl", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT}};
+    EXPECT_EQ(found, expected);
+}
+
 } // namespace

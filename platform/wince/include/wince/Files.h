@@ -16,6 +16,9 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A symbolic link, as FindFirstFile and FindNextFile describe one (the other
+// attributes are those of what it leads to).
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 struct FILETIME {
     DWORD dwLowDateTime = 0;
