@@ -10,6 +10,7 @@
 #include "MenuingData.h"
 
 #include "devices/PortDevice.h"
+#include "testkit/ProgramRun.h"
 
 #include <chrono>
 #include <filesystem>
@@ -303,6 +304,19 @@ TEST_F(USBFlashDrivePage, TheScriptLogsAreJudgedByTheLastOne)
     EXPECT_TRUE(result);
     PopupsOf([&] { result = page->CopyErrorLogs(CMenuNodeUSBFlashDrive::EMenuNodeErrorListType(2)); }, 0);
     EXPECT_FALSE(result) << "an unknown kind copies nothing";
+}
+
+// The whole road in TovraII run from a key script: the file chosen on the
+// drive prints, and its label lands in Output/.
+TEST(USBFlashDriveKeyScript, MenuDownToTheDriveAndReturnThreeTimesPrintsTheFile)
+{
+    testkit::TestDeviceFolder device{"app"};
+    device.MakeFile("Hard Disk/label.zpl", "^XA^FO50,50^A0N,50,50^FDHello^FS^XZ\n");
+    const testkit::ProgramRun run = testkit::RunKeyScript(
+        TOVRA_II_PROGRAM, device, "menu\ndown\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\nwait 10\nprint\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n");
+    EXPECT_TRUE(fs::exists(device / "Output/label-000001.png"));
 }
 
 } // namespace
