@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CTovraErrMessageDlg.h"
+#include "MenuingCodes.h"
 #include "CTovraPopupMsgDlg.h"
 #include "ESControl.h"
 #include "KZMainWnd.h"
@@ -61,7 +62,7 @@ public:
     static constexpr int MODE_STATUS_SCREEN = 1;
     static constexpr int MODE_MENU = 2;
     // Menuing code: show the message of the printer message code in lParam.
-    static constexpr WPARAM MENUING_MSG_SHOW_MESSAGE = 7;
+    static constexpr WPARAM MENUING_MSG_SHOW_MESSAGE = MENUING_SHOW_MESSAGE;
     // The printer message code of the print job's own dialogs (cancelled,
     // resume question) and of a script file that cannot be printed.
     static constexpr int PRINT_JOB_MESSAGE_CODE = 2047;

@@ -1,5 +1,6 @@
 // CTovraMenu: the panel keys in the menu and the password gates.
 #include "CTovraMenu.h"
+#include "MenuingCodes.h"
 
 #include "CMenuNodeDiagnostics.h"
 #include "CMenuNodeDiagnostics2.h"
@@ -36,8 +37,6 @@ constexpr UINT IDS_PASSWORD_ERROR = 1017;
 constexpr UINT IDS_INVALID_PASSWORD = 1018;
 constexpr UINT IDS_OK_CONTINUE = 1020;
 constexpr UINT IDS_MENU_CANCEL = 1021;
-// wParam of the menuing message: close the menu.
-constexpr WPARAM MENUING_CLOSE_MENU = 2;
 
 template <class Page>
 bool Is(const CMenuNode* node)

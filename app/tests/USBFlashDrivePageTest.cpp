@@ -24,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr WPARAM MENUING_PRINT_FILE = 3;
-
 // What a page posted with the menuing message: the code and its value, or
 // the path that came with code 3.
 struct Posted {

@@ -1,4 +1,5 @@
 #include "CMenuNodeFonts.h"
+#include "MenuingCodes.h"
 
 #include "CTovraMainWnd.h"
 #include "MenuPageFiles.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr const wchar_t* kFontPatterns[] = {L"*.ttf"};
 
-// Menuing codes: print the list of names; delete the file of the path.
-constexpr WPARAM MENUING_PRINT_FONT_LIST = 0xB;
-constexpr WPARAM MENUING_DELETE_FONT = 0x12;
 // Printer message "No font files found.".
 constexpr LPARAM MSG_NO_FONT_FILES = 9616;
 

@@ -1,4 +1,5 @@
 #include "CMenuNodeGraphics.h"
+#include "MenuingCodes.h"
 
 #include "CTovraMainWnd.h"
 #include "MenuPageFiles.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr const wchar_t* kGraphicsPatterns[] = {L"*.bmp", L"*.jpg", L"*.gif", L"*.png", L"*.ico", L"*.wmf"};
 
-// Menuing codes: print the list of names; delete the file of the path.
-constexpr WPARAM MENUING_PRINT_GRAPHICS_LIST = 0xF;
-constexpr WPARAM MENUING_DELETE_GRAPHIC = 0x13;
 // Printer message "No graphic files found.".
 constexpr LPARAM MSG_NO_GRAPHIC_FILES = 9617;
 

@@ -1,4 +1,5 @@
 #include "CMenuNodeUSBFlashDrive.h"
+#include "MenuingCodes.h"
 
 #include "CTovraMainWnd.h"
 #include "CTovraPopupMsgDlg.h"
@@ -20,8 +21,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Menuing code: print the file of the path.
-constexpr WPARAM MENUING_PRINT_FILE = 3;
 // Printer messages "Insert USB flash drive." and "No script files found.".
 constexpr LPARAM MSG_INSERT_USB_DRIVE = 9611;
 constexpr LPARAM MSG_NO_SCRIPT_FILES = 9612;
