@@ -112,6 +112,8 @@ public:
     static constexpr int CUT_NEVER = 2;
     // Seconds.
     static constexpr int DEFAULT_SLEEP_INTERVAL = 60;
+    // The standby list's rows: 1 to 5 minutes.
+    static constexpr int SLEEP_INTERVAL_CHOICES = 5;
     static constexpr int OFFSET_ENTRY_COUNT = 21;
     static constexpr int DEFAULT_OFFSET_INDEX = 10;
     // Thousandths of an inch per second.
@@ -269,8 +271,9 @@ public:
     CMenuNode* m_pSleepIntervalNode = nullptr;
     CMenuNode* m_pCommunicationsNode = nullptr;
 
-private:
     bool IsMillimetreMode() const { return m_pCurrentUnits == m_pMillimetreUnits.get(); }
+
+private:
     void BuildUnitRecords();
     const OffsetEntry& OffsetAt(int index) const;
     void HandOffsetsToSession();

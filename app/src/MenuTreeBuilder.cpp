@@ -75,7 +75,6 @@ constexpr UINT IDS_LAST_ERRORS = 2042;
 // The years the date list offers.
 constexpr int kFirstYear = 2010;
 constexpr int kLastYear = 2099;
-constexpr int kStandbyChoices = 5;
 
 CString Text(UINT id)
 {
@@ -387,13 +386,13 @@ void MenuTreeBuilder::AddUnitsList(CMenuNode* parent)
     for (int i = 0; i < 2; ++i) {
         Place(parent, i, new CMenuNodeUnits(&m_menu, RowRect(i), 0, names[i], m_nMenuingMsg, m_font), L);
     }
-    parent->setDefIndex(m_settings.m_pCurrentUnits == m_settings.m_pInchUnits.get() ? 0 : 1);
+    parent->setDefIndex(m_settings.IsMillimetreMode() ? 1 : 0);
 }
 
 void MenuTreeBuilder::AddStandbyList(CMenuNode* parent)
 {
     const CString minutes = Text(IDS_MINUTES);
-    for (int i = 0; i < kStandbyChoices; ++i) {
+    for (int i = 0; i < TovraPrinterProperties::SLEEP_INTERVAL_CHOICES; ++i) {
         const CString caption = Number(L"%d", i + 1) + L" " + minutes;
         Place(parent, i, new CMenuNodeSleepInterval(&m_menu, RowRect(i), 0, caption, 0, m_font), R | L);
     }

@@ -5,6 +5,7 @@
 
 #include "easel/YInterface.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -91,7 +92,10 @@ CString TovraPrinterProperties::FormatSleepMinutes() const
 
 int TovraPrinterProperties::GetSleepIntervalIndex() const
 {
-    return std::abs(m_nSleepInterval / 60 - 1);
+    // The registry may hold any interval: the index stays on the list's rows
+    // (30 seconds, no row of its own, stands on the second).
+    const long long index = std::llabs(static_cast<long long>(m_nSleepInterval) / 60 - 1);
+    return static_cast<int>(std::min<long long>(index, SLEEP_INTERVAL_CHOICES - 1));
 }
 
 CString TovraPrinterProperties::FormatNumber(int number)

@@ -166,7 +166,8 @@ TEST_F(MenuKeys, AChoiceReturnsToTheListThatHoldsTheSetting)
     EXPECT_EQ(Menu().CurrentList(), Find({L"Printer Settings"})->GetMenuList());
     EXPECT_EQ(Find({L"Printer Settings", L"Units"})->getDefIndex(), 1) << "the list remembers the choice";
     EXPECT_TRUE(Shows(L"Language")) << Screen();
-    EXPECT_FALSE(Shows(L"Millimeters")) << Screen();
+    EXPECT_FALSE(Shows(L"Inches")) << "the choices are gone; " << Screen();
+    EXPECT_EQ(Find({L"Printer Settings", L"Units"})->GetValueText(), L"Millimeters");
 
     // A keyboard is only remembered as its list's default.
     Menu().ResetToRoot();
@@ -291,15 +292,9 @@ TEST_F(MenuKeys, SensorPagesSwitchPrinterMessagesAndTheMonitor)
     Open();
     ShowMenu();
     CMenuNode* conditions = Find({L"Tools", L"Diagnostics", L"Sensors", L"Sensor Conditions"});
-    for (int i = 0; i < 2; ++i) {
-        const CString caption = i == 0 ? L"Door" : L"Wiper";
-        AddRow(conditions, new CMenuNodeSensorsActive(&Menu(), CRect(0, 16 * i, 132, 16 * i + 16), 0, caption, L"",
-                                                      kFont),
-               i, false);
-    }
-    conditions->setDefIndex(0);
+    // The page builds its rows from the engine's sensors when entered.
     Enter({L"Tools", L"Diagnostics", L"Sensors", L"Sensor Conditions"});
-    EXPECT_EQ(Current(), L"Door");
+    EXPECT_EQ(Menu().CurrentList(), conditions->GetMenuList()) << "on a value row";
     EXPECT_FALSE(g_bPrinterMessagesEnabled);
     CMenuNodeSensors::EnableSensorMonitor(true); // as the page does
 

@@ -293,7 +293,7 @@ TEST_F(SettingsModel, RowTexts)
     EXPECT_EQ(model.FormatSleepMinutes(), L"1");
     EXPECT_EQ(model.GetSleepIntervalIndex(), 0);
     model.SaveSleepInterval(600);
-    EXPECT_EQ(model.GetSleepIntervalIndex(), 9);
+    EXPECT_EQ(model.GetSleepIntervalIndex(), 4) << "ten minutes stored: the last of the five rows";
 }
 
 TEST_F(SettingsModel, CutAndMirrorLeaveTheOtherPrintOptionsAsTheyWere)

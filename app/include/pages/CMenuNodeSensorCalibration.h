@@ -1,4 +1,5 @@
-// CMenuNodeSensorCalibration: "Calibrate Sensors": Return calibrates the media sensors.
+// CMenuNodeSensorCalibration: "Calibrate Sensors": Return leads through the
+// two calibration runs of the media sensors.
 #pragma once
 
 #include "CMenuNode.h"
@@ -17,11 +18,24 @@ public:
                                CString caption, UINT menuingMsg, const LOGFONTW& font);
     ~CMenuNodeSensorCalibration() override;
 
+    // Calibrate Sensors: the instructions, a run without media, more
+    // instructions and a run with media, each run's result shown; a step not
+    // confirmed ends it with the cancel text.
     bool execute() override;
+    // One calibration run each (modes 7 and 24); the result is m_strInstructTxt.
+    void CalibrateSensors1();
+    void CalibrateSensors2();
     UINT getTovraMainWndMenuingMsgID() const { return m_nMenuingMsg; }
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
 
+    // "Calibrated." or "Failed to Calibrate.", of the last run.
+    static CString m_strInstructTxt;
+
 protected:
+    void CalibrateSensors();
+    void RunProcedure();
+    static void Calibrate(DWORD mode);
+
     TovraPrinterProperties* m_pPrinterProperties = nullptr;
     EMenuNodeSensorCalibrationType m_nType;
     UINT m_nMenuingMsg = 0;

@@ -1,4 +1,5 @@
-// CMenuNodeSensorsActive: one value row of a sensor list.
+// CMenuNodeSensorsActive: one value row of a sensor list; its keys go to the
+// main window.
 #pragma once
 
 #include "CMenuNode.h"
@@ -14,4 +15,6 @@ public:
     bool execute() override;
 
 protected:
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    DECLARE_MESSAGE_MAP()
 };

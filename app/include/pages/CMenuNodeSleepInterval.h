@@ -18,6 +18,10 @@ public:
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
 
 protected:
+    // Stores seconds unless they are stored already, then shows them on the
+    // list's item; false when the settings refuse them.
+    bool StoreAndShow(int seconds);
+
     UINT m_nMenuingMsg = 0;
     TovraPrinterProperties* m_pPrinterProperties = nullptr;
 };

@@ -19,10 +19,27 @@ CMenuNodeSleepInterval::~CMenuNodeSleepInterval()
 
 bool CMenuNodeSleepInterval::execute()
 {
-    return true;
+    // Row i is i + 1 minutes.
+    return StoreAndShow((getIndex() + 1) * 60);
 }
 
 bool CMenuNodeSleepInterval::updatetext()
 {
+    return StoreAndShow(TovraPrinterProperties::DEFAULT_SLEEP_INTERVAL);
+}
+
+bool CMenuNodeSleepInterval::StoreAndShow(int seconds)
+{
+    if (!m_pPrinterProperties) {
+        return false;
+    }
+    TovraPrinterProperties& settings = *m_pPrinterProperties;
+    if (settings.m_nSleepInterval != seconds && !settings.SaveSleepInterval(seconds)) {
+        return false;
+    }
+    if (CMenuNode* item = getParentMenuNode()) {
+        item->setCurrentMenuItemText(settings.FormatSleepMinutes());
+        item->setDefIndex(settings.GetSleepIntervalIndex());
+    }
     return true;
 }
