@@ -1,6 +1,7 @@
 #include "FileIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,6 +49,13 @@ ssize_t ReadUpTo(int fd, void* data, size_t size)
 bool ReadAll(int fd, std::string& bytes)
 {
     bytes.clear();
+    // A file's bytes land in place, not copied along as the string grows
+    // (a size that no string could take is left to the reads).
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<unsigned long long>(st.st_size) < bytes.max_size() / 2) {
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = ReadUpTo(fd, buffer, sizeof buffer);
