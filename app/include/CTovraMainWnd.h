@@ -192,6 +192,7 @@ public:
     CTovraMenu* TovraMenu() const { return m_pTovraMenu; }
     CTovraMenuScrollingWnd* ScrollingWnd() const { return m_pScrollingWnd; }
     CLanguageIni& LanguageIni() { return m_LanguageIni; }
+    CTovraErrMsgHandler* ErrMsgHandler() const { return m_pErrMsgHandler; }
 
     UINT_PTR m_nStandbyTimer = 0;
     bool m_bOutsideActivity = false;

@@ -34,6 +34,7 @@
 #include "CTovraMainWnd.h"
 #include "CTovraMenu.h"
 #include "KZSettings.h"
+#include "LifetimeCounters.h"
 #include "TovraPrinterProperties.h"
 #include "TovraSupport.h"
 
@@ -679,20 +680,13 @@ void MenuTreeBuilder::AddLifetimeList(CMenuNode* parent)
 {
     DWORD cuts = 0;
     DWORD printedDots = 0;
-    // A first read after start-up can fail; one more try.
-    const bool read = TovraSupport::GetLifetimeInfo(cuts, printedDots) ||
-                      TovraSupport::GetLifetimeInfo(cuts, printedDots);
-    const int dpi = m_menu.m_pMainWnd->GetESControl()->GetYInterface()->GetPrinterDPI();
-    CString printed = L"--";
-    CString cutCount = L"--";
-    if (read) {
-        // No resolution, no length: never a division by zero.
-        const DWORD feet = dpi > 0 ? printedDots / static_cast<DWORD>(dpi) / 12 : 0;
-        printed.Format(L"%u", static_cast<unsigned>(feet));
-        cutCount.Format(L"%u", static_cast<unsigned>(cuts));
+    CString printed = L"-- ft";
+    CString cutCount = L"-- cuts";
+    if (menu_pages::ReadLifetimeCounters(cuts, printedDots)) {
+        printed = menu_pages::PrintedFeetText(printedDots,
+                                              m_menu.m_pMainWnd->GetESControl()->GetYInterface()->GetPrinterDPI());
+        cutCount = menu_pages::CutCountText(cuts);
     }
-    printed += L" ft";
-    cutCount += L" cuts";
     m_menu.m_pPrintedNode = Place(parent, 0, PlainRow(0, Text(IDS_PRINTED), &printed), L);
     m_menu.m_pCutsNode = Place(parent, 1, PlainRow(1, Text(IDS_CUTS), &cutCount), L);
     Place(parent, 2, new CMenuNodeErrors(&m_menu, RowRect(2), 0, Text(IDS_LAST_ERRORS), CString(), m_font), 0);

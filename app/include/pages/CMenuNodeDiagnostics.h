@@ -1,5 +1,5 @@
 // CMenuNodeDiagnostics: "USB Diagnostics": Return starts the diagnostics program of the USB
-// drive and waits for it.
+// drive and waits for it; TovraII handles nothing until it has ended.
 #pragma once
 
 #include "CMenuNode.h"
@@ -18,7 +18,13 @@ public:
                          UINT menuingMsg, const LOGFONTW& font);
     ~CMenuNodeDiagnostics() override;
 
+    // Starts the program (type 0); true in every case.
     bool execute() override;
+    // Starts the diagnostics program of the USB drive and waits until it has
+    // ended, between the menuing codes 5 and 6; without a program, a pop-up
+    // says so and nothing is posted. True when the program ran.
+    bool ShowDiagnosticsProc();
+    static bool FindFile(CString path);
     UINT getTovraMainWndMenuingMsgID() const { return m_nMenuingMsg; }
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
 

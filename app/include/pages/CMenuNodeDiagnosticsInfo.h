@@ -1,10 +1,10 @@
-// CMenuNodeDiagnosticsInfo: Diagnostics > "Info": Return refreshes the lifetime counters.
+// CMenuNodeDiagnosticsInfo: Diagnostics > "Info": Return reads the print
+// engine's lifetime counters again into the Printed and Cuts rows below it.
 #pragma once
 
-#include "CMenuNode.h"
-#include "TovraPrinterProperties.h"
+#include "CMenuNodeInfo.h"
 
-class CMenuNodeDiagnosticsInfo : public CMenuNode {
+class CMenuNodeDiagnosticsInfo : public CMenuNodeInfo {
     DECLARE_DYNAMIC(CMenuNodeDiagnosticsInfo)
 
 public:
@@ -13,11 +13,4 @@ public:
     ~CMenuNodeDiagnosticsInfo() override;
 
     bool execute() override;
-    TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
-
-protected:
-    CString m_strUnused1;
-    CString m_strUnused2;
-    TovraPrinterProperties* m_pPrinterProperties = nullptr;
-    LOGFONTW m_Font;
 };

@@ -117,6 +117,7 @@ bool PrintEngine::IoControl(DWORD code, const void* in, DWORD inSize, void* out,
             m_recorded.push_back({code, bytes ? std::vector<BYTE>(bytes, bytes + inSize) : std::vector<BYTE>()});
         }
         if (const auto failure = FailureOf(code)) {
+            CountFailure(code);
             return *failure;
         }
         Request request {in, inSize, out, outSize};
@@ -237,12 +238,40 @@ void PrintEngine::Announce(UINT code)
 
 void PrintEngine::FailControlCode(DWORD code, DWORD error)
 {
-    Locked([&] { return m_failures[code] = error; });
+    Locked([&] {
+        m_failuresLeft.erase(code);
+        return m_failures[code] = error;
+    });
+}
+
+void PrintEngine::FailControlCodeTimes(DWORD code, int times, DWORD error)
+{
+    Locked([&] {
+        if (times <= 0) {
+            m_failuresLeft.erase(code);
+            return m_failures.erase(code);
+        }
+        m_failuresLeft[code] = times;
+        m_failures[code] = error;
+        return size_t{1};
+    });
+}
+
+void PrintEngine::CountFailure(DWORD code)
+{
+    const auto left = m_failuresLeft.find(code);
+    if (left != m_failuresLeft.end() && --left->second <= 0) {
+        m_failuresLeft.erase(left);
+        m_failures.erase(code);
+    }
 }
 
 void PrintEngine::ClearFailure(DWORD code)
 {
-    Locked([&] { return m_failures.erase(code); });
+    Locked([&] {
+        m_failuresLeft.erase(code);
+        return m_failures.erase(code);
+    });
 }
 
 void PrintEngine::AnswerControlCode(DWORD code, std::vector<BYTE> answer)
@@ -257,6 +286,7 @@ void PrintEngine::ClearFailures()
 {
     Locked([&] {
         m_failures.clear();
+        m_failuresLeft.clear();
         m_answers.clear();
         return 0;
     });
@@ -333,6 +363,7 @@ void PrintEngine::Bind()
     m_conditions.clear();
     m_fileConditions.clear();
     m_failures.clear();
+    m_failuresLeft.clear();
     m_fileFailures.clear();
     m_answers.clear();
     m_recording = false;

@@ -61,6 +61,8 @@ public:
     // Makes every later request with the control code fail with the
     // last-error code, until cleared.
     void FailControlCode(DWORD code, DWORD error = ERROR_GEN_FAILURE);
+    // Makes only the next few requests with the control code fail.
+    void FailControlCodeTimes(DWORD code, int times, DWORD error = ERROR_GEN_FAILURE);
     void ClearFailure(DWORD code);
     // Makes every later request with the control code answer these bytes in
     // place of the engine's own (refused when the caller's buffer is too
@@ -114,6 +116,8 @@ private:
     DWORD RefuseWhileStopped();
     DWORD Print(RasterLabel& label, DWORD* number);
     std::optional<DWORD> FailureOf(DWORD code) const;
+    // A failing request counted against a failure of FailControlCodeTimes.
+    void CountFailure(DWORD code);
 
     DWORD GetPrinterInfo(Request& request);
     DWORD CancelPrinting(Request& request);
@@ -159,6 +163,8 @@ private:
     std::vector<UINT> m_conditions;
     std::vector<UINT> m_fileConditions;
     std::map<DWORD, DWORD> m_failures;
+    // Failures of m_failures that end after this many more requests.
+    std::map<DWORD, int> m_failuresLeft;
     std::map<DWORD, DWORD> m_fileFailures;
     std::map<DWORD, std::vector<BYTE>> m_answers;
     bool m_recording = false;

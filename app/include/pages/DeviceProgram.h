@@ -1,0 +1,18 @@
+// Running a program of the device folder from a menu page: started by its
+// path, with no command line and no shell, and waited for until it ends.
+#pragma once
+
+#include "mfc/CString.h"
+
+namespace menu_pages {
+
+// True when a file or folder matches the Windows CE path.
+bool PathMatches(const CString& cePath);
+
+// Starts the program and blocks until it has ended, however long it runs:
+// this thread handles nothing meanwhile. A program reached through a link
+// that leads out of the device folder is not started. False when it did not
+// start (missing, a folder, not executable, or refused).
+bool RunProgramToItsEnd(const CString& cePath);
+
+} // namespace menu_pages
