@@ -1,7 +1,7 @@
 // The graphics and font store pages: the lists they build from the stores and
 // the settings model's faces, the rows on the LCD, and what they post to the
-// main window, taken back here as its handler takes it (so the sanitizer sees
-// a payload that is lost or cut short).
+// main window.
+#include "MenuPosts.h"
 #include "MenuTestFixture.h"
 
 #include "CMenuNodeFonts.h"
@@ -26,47 +26,6 @@ constexpr WPARAM kShowMessage = CTovraMainWnd::MENUING_MSG_SHOW_MESSAGE;
 constexpr WPARAM kPrintFontList = 0xB, kPrintGraphicsList = 0xF, kDeleteFont = 0x12, kDeleteGraphic = 0x13;
 constexpr LPARAM kNoFontFiles = 9616, kNoGraphicFiles = 9617;
 
-using Names = std::vector<std::wstring>;
-
-// One menuing message as the main window receives it.
-struct Posted {
-    WPARAM code = 0;
-    LPARAM value = 0;      // codes without a payload
-    std::wstring path;     // 0x12, 0x13
-    Names names;           // 0xB, 0xF
-    bool operator==(const Posted&) const = default;
-};
-using Posts = std::vector<Posted>;
-
-Posted Message(WPARAM code, LPARAM value)
-{
-    Posted p;
-    p.code = code;
-    p.value = value;
-    return p;
-}
-Posted Path(WPARAM code, const std::wstring& path)
-{
-    Posted p;
-    p.code = code;
-    p.path = path;
-    return p;
-}
-Posted List(WPARAM code, const Names& names)
-{
-    Posted p;
-    p.code = code;
-    p.names = names;
-    return p;
-}
-
-std::ostream& operator<<(std::ostream& out, const Posted& p)
-{
-    out << "code " << p.code << " value " << p.value << " path \"" << wince::ToUtf8(p.path) << "\" names";
-    for (const std::wstring& name : p.names) out << " " << wince::ToUtf8(name);
-    return out;
-}
-
 class StorePages : public MenuTest {
 protected:
     void SetUp() override
@@ -77,26 +36,7 @@ protected:
     }
 
     // The menuing messages posted so far, with their payloads taken back.
-    Posts TakePosts()
-    {
-        Posts posts;
-        MSG msg{};
-        while (PeekMessage(&msg, m_main->GetSafeHwnd(), TovraMainWndMenuingMsgId, TovraMainWndMenuingMsgId,
-                           PM_REMOVE)) {
-            Posted p;
-            p.code = msg.wParam;
-            if (msg.wParam == kDeleteFont || msg.wParam == kDeleteGraphic) {
-                p.path = menuing_data::TakePath(msg.lParam)->GetString();
-            } else if (msg.wParam == kPrintFontList || msg.wParam == kPrintGraphicsList) {
-                const std::unique_ptr<menuing_data::NameList> names = menuing_data::TakeNameList(msg.lParam);
-                for (const CString& name : *names) p.names.push_back(name.GetString());
-            } else {
-                p.value = msg.lParam;
-            }
-            posts.push_back(p);
-        }
-        return posts;
-    }
+    Posts TakePosts() { return TakeMenuPosts(*m_main); }
     // Return on the row selected, and what it posted; the main window's
     // handler does not run.
     Posts Return()

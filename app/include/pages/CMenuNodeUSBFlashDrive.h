@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMenuNode.h"
+#include "MenuPageFiles.h"
 #include "TovraPrinterProperties.h"
 
 class CMenuNodeUSBFlashDrive : public CMenuNode {
@@ -22,15 +23,9 @@ public:
     enum EMenuNodeErrorListType { SCRIPT_ERROR_LOGS = 0, PRINTER_ERROR_LOG = 1 };
 
     // A drive found while the drive rows are built.
-    struct VolumeNames {
-        CString caption; // "USB Drive 3"
-        CString folder;  // "\Hard Disk3"
-    };
-
-    // The drives looked for: "\Hard Disk", then "\Hard Disk2" to "\Hard Disk9".
-    static constexpr int MAX_USB_DRIVES = 9;
+    using VolumeNames = menu_pages::USBVolume;
     // The drive rows' icon: a USB stick.
-    static constexpr int IDB_USB_DRIVE = 0xA0;
+    static constexpr int IDB_USB_DRIVE = menu_pages::IDB_USB_DRIVE;
 
     CMenuNodeUSBFlashDrive(EMenuNodeUSBFlashDriveType type, CWnd* parentWnd, const RECT& rect, int bitmapId,
                            CString caption, UINT menuingMsg, const LOGFONTW& font);

@@ -1,6 +1,6 @@
-// The file lists of the menu pages: the files of a store folder or a USB
-// drive that match a page's patterns, sorted by name, and one row for each
-// under the page's list node.
+// The file lists of the menu pages: the USB flash drives present, the files
+// of a store folder or a drive that match a page's patterns, sorted by name,
+// and one row for each under the page's list node.
 #pragma once
 
 #include "CMenuNode.h"
@@ -9,6 +9,7 @@
 #include "mfc/CString.h"
 
 #include <span>
+#include <vector>
 
 namespace menu_pages {
 
@@ -29,24 +30,41 @@ void SortNames(NameList* names, NameOrder order = NameOrder::Ordinal);
 int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, NameList* names,
               NameOrder order = NameOrder::Ordinal);
 
-// Appends one row to parent for each name, made by makeRow(name, rect): row
-// i lies at firstRow moved down by i rows, as the menu places a list's rows,
-// and gets index i and parent as its parent node. The parent's list opens
-// on its first row. The number of rows.
-template <class MakeRow>
-int AddRows(CMenuNode* parent, const NameList& names, const RECT& firstRow, int rowHeight, MakeRow makeRow)
+// A USB flash drive present: the caption of its row and its folder.
+struct USBVolume {
+    CString caption; // "USB Drive 3"
+    CString folder;  // "\Hard Disk3"
+};
+
+// The drives looked for: "\Hard Disk", then "\Hard Disk2" to "\Hard Disk9".
+constexpr int MAX_USB_DRIVES = 9;
+
+// The drive rows' icon: a USB stick.
+constexpr int IDB_USB_DRIVE = 0xA0;
+
+// The drives present, in the order of their numbers.
+std::vector<USBVolume> FindUSBDrives();
+
+// Appends one row to parent for each item (a name, a drive), made by
+// makeRow(item, rect): row i lies at firstRow moved down by i rows, as the
+// menu places a list's rows, and gets index i and parent as its parent node.
+// The parent's list opens on its first row. The number of rows.
+template <class Items, class MakeRow>
+int AddRows(CMenuNode* parent, const Items& items, const RECT& firstRow, int rowHeight, MakeRow makeRow)
 {
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    int i = 0;
+    for (const auto& item : items) {
         RECT rect = firstRow;
-        rect.top += static_cast<int>(i) * rowHeight;
+        rect.top += i * rowHeight;
         rect.bottom = rect.top + rowHeight;
-        CMenuNode* row = makeRow(names[i], rect);
-        row->setIndex(static_cast<int>(i));
+        CMenuNode* row = makeRow(item, rect);
+        row->setIndex(i);
         row->setMenuNodeParent(parent);
         parent->AddMenuNode(row);
+        ++i;
     }
     parent->setDefIndex(0);
-    return static_cast<int>(names.GetSize());
+    return i;
 }
 
 } // namespace menu_pages

@@ -35,18 +35,7 @@ constexpr UINT IDS_NO_ERROR_LOG = 2113;
 // The script files a drive row lists.
 constexpr const wchar_t* kScriptPatterns[] = {L"*.txt", L"*.zpl", L"*.kvn", L"*.xml", L"*.lbl"};
 
-constexpr const wchar_t* kFirstDrive = L"\\Hard Disk";
 constexpr const wchar_t* kLogFolder = L"\\Hard Disk\\TX77 Error Logs";
-
-// "\Hard Disk" for drive 1, "\Hard Disk2" to "\Hard Disk9" for the others.
-CString DriveFolder(int drive)
-{
-    CString folder(kFirstDrive);
-    if (drive > 1) {
-        folder.AppendFormat(L"%d", drive);
-    }
-    return folder;
-}
 
 } // namespace
 
@@ -126,24 +115,14 @@ CMenuNodeUSBFlashDrive* CMenuNodeUSBFlashDrive::MakeRow(EMenuNodeUSBFlashDriveTy
 
 int CMenuNodeUSBFlashDrive::AddUSBVolumeSubNodes(CMenuNode* parent, const RECT& rect, int rowHeight)
 {
-    std::vector<VolumeNames> drives;
-    menu_pages::NameList captions;
-    for (int n = 1; n <= MAX_USB_DRIVES; ++n) {
-        if (TovraSupport::USBDriveExists(n)) {
-            CString caption;
-            caption.Format(L"USB Drive %d", n);
-            drives.push_back({caption, DriveFolder(n)});
-            captions.Add(caption);
-        }
-    }
+    const std::vector<VolumeNames> drives = menu_pages::FindUSBDrives();
     if (drives.empty()) {
         return -1;
     }
-    auto drive = drives.begin();
-    return menu_pages::AddRows(parent, captions, rect, rowHeight, [&](const CString& caption, const RECT& rowRect) {
-        CMenuNodeUSBFlashDrive* row = MakeRow(USB_DRIVE, IDB_USB_DRIVE, caption, rowRect);
+    return menu_pages::AddRows(parent, drives, rect, rowHeight, [&](const VolumeNames& drive, const RECT& rowRect) {
+        CMenuNodeUSBFlashDrive* row = MakeRow(USB_DRIVE, IDB_USB_DRIVE, drive.caption, rowRect);
         row->setIsSubMenuFlag(true);
-        AddUSBFilesSubNodes(row, (drive++)->folder, FirstRowRect(), MENU_ELEMENT_HEIGHT);
+        AddUSBFilesSubNodes(row, drive.folder, FirstRowRect(), MENU_ELEMENT_HEIGHT);
         return row;
     });
 }

@@ -33,4 +33,20 @@ int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, N
     return static_cast<int>(names->GetSize());
 }
 
+std::vector<USBVolume> FindUSBDrives()
+{
+    std::vector<USBVolume> drives;
+    for (int n = 1; n <= MAX_USB_DRIVES; ++n) {
+        if (TovraSupport::USBDriveExists(n)) {
+            USBVolume drive{CString(), CString(L"\\Hard Disk")};
+            drive.caption.Format(L"USB Drive %d", n);
+            if (n > 1) {
+                drive.folder.AppendFormat(L"%d", n);
+            }
+            drives.push_back(drive);
+        }
+    }
+    return drives;
+}
+
 } // namespace menu_pages
