@@ -185,6 +185,20 @@ public:
     // The font or graphics store and the pop-up texts of its commands.
     struct StoreFolder;
 
+    // The upgrade from a USB flash drive (CTovraMainWndUpgrade.cpp): asks
+    // the user, then installs and reboots. No drive, no version file or a
+    // cancel leave the device as it was.
+    void UpgradeFromUSB();
+    // The safe-upgrade folder's files into the safe area, and the safe boot
+    // files from there into the boot folder.
+    void SafeUpgrade();
+    // The first of the store's and the drives' safe-upgrade folders that
+    // exists; empty when none does.
+    CString FindSafeUpgradeFolder();
+    // The application installer of the first application-upgrade folder,
+    // run to its end; nothing without one.
+    void RunApplicationUpgrade();
+
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
     CSessionManager* SessionManager() const { return m_pSessionManager; }
@@ -269,6 +283,13 @@ protected:
     void DeleteStoreFile(const StoreFolder& store, const CString& path);
     // A fresh progress pop-up for a store command; the last one goes.
     CTovraPopupMsgDlg* ShowStorePopup();
+
+    // The upgrade's steps (CTovraMainWndUpgrade.cpp). A message dialog of
+    // the upgrade, modal; its result.
+    int RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
+    // The upgrade program, the boot script and the boot loader's markers;
+    // false when a marker or the script's backup could not be put in place.
+    bool InstallBootFiles();
 
     HICON m_hIcon = nullptr;
     CString m_strLinkInfo[4];

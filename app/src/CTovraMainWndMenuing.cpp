@@ -177,8 +177,11 @@ void CTovraMainWnd::RunMenuCommand(WPARAM code, const CString* path)
     case MENUING_DIALOG_ENDED:
         CloseMenuAndGoIdle();
         break;
+    case MENUING_UPGRADE_FROM_USB:
+        UpgradeFromUSB();
+        break;
     default:
-        break; // the upgrade from USB joins here
+        break;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "CMenuNodeUSBUpgrade.h"
 
 #include "MenuPageSupport.h"
+#include "MenuingCodes.h"
+
+#include "mfc/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CMenuNodeUSBUpgrade, CMenuNode)
 
@@ -15,5 +18,9 @@ CMenuNodeUSBUpgrade::~CMenuNodeUSBUpgrade() = default;
 
 bool CMenuNodeUSBUpgrade::execute()
 {
+    // Whether there is a drive and an upgrade on it is the main window's to find.
+    if (CWnd* main = AfxGetMainWnd()) {
+        main->PostMessage(m_nMenuingMsg, MENUING_UPGRADE_FROM_USB, 0);
+    }
     return true;
 }

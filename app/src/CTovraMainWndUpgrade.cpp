@@ -1,0 +1,188 @@
+// The upgrade from a USB flash drive: the installed and the new versions
+// confirmed by the user, then the safe-area files, the application installer
+// and the boot files put in place, the registry backed up, the boot loader's
+// markers armed and the printer rebooted. Nothing is changed on the device
+// before the user confirms.
+#include "CTovraMainWnd.h"
+
+#include "CTovraMenuScrollingWnd.h"
+#include "TovraSupport.h"
+
+#include "bedrock/CEPrinter.h"
+#include "keystore/WinReg.h"
+#include "wince/Files.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr UINT IDS_UPGRADE_TITLE = 1103; // "Upgrade from USB"
+constexpr UINT IDS_QUIT = 1514;          // "= Quit"
+constexpr UINT IDS_NO_USB_DRIVE = 2097;  // "No USB Drive Detected"
+constexpr UINT IDS_NO_FILE_FOUND = 2115; // "No file Found"
+
+constexpr const wchar_t* kSafeArea = L"\\SD\\Safe\\";
+constexpr const wchar_t* kBootFolder = L"\\SD\\Boot\\";
+constexpr const wchar_t* kRegistryBackup = L"\\SD\\Store\\HiveRegistryBackup";
+constexpr const wchar_t* kUpgradeProgram = L"\\upgrade.exe";
+constexpr const wchar_t* kUpgradeProgramFolder = L"\\SD\\UPGRADE\\";
+constexpr const wchar_t* kBootScript = L"\\SD\\BOOT\\BOOT.BAT";
+constexpr const wchar_t* kBootScriptBackup = L"\\SD\\BOOT\\BOOT.BAT.BAK";
+constexpr const wchar_t* kUpgradeBootScript = L"\\boot-upgrade.bat";
+// The boot loader's markers: after an upgrade exactly one of them is there.
+constexpr const wchar_t* kUpgradeMarker = L"\\SD\\Boot\\upgrade.dat";
+constexpr const wchar_t* kUpgradeRenamedMarker = L"\\SD\\Boot\\upgrade.ren";
+
+// The drives an upgrade comes from: "\Hard Disk" and "\Hard Disk2".
+constexpr int kFirstUpgradeDrive = 1;
+constexpr int kLastUpgradeDrive = 2;
+
+CString FirstExistingFolder(std::initializer_list<const wchar_t*> folders, bool (*exists)(const CString&))
+{
+    for (const wchar_t* folder : folders) {
+        if (exists(folder)) {
+            return folder;
+        }
+    }
+    return CString();
+}
+
+bool UpgradeDrivePresent()
+{
+    for (int drive = kFirstUpgradeDrive; drive <= kLastUpgradeDrive; ++drive) {
+        if (TovraSupport::USBDriveExists(drive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FileFound(const wchar_t* path)
+{
+    // A missing folder (-1) is no file.
+    return TovraSupport::doesFileExist(path) == 1;
+}
+
+bool CreateEmptyFile(const wchar_t* path)
+{
+    const HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(file);
+    return true;
+}
+
+} // namespace
+
+void CTovraMainWnd::UpgradeFromUSB()
+{
+    const CString title = TovraSupport::getLoadStringResource(IDS_UPGRADE_TITLE);
+    if (!UpgradeDrivePresent()) {
+        RunUpgradeDialog(this, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
+                         TovraSupport::getLoadStringResource(IDS_NO_USB_DRIVE));
+        return;
+    }
+    CString current;
+    CString upgrade;
+    if (!GetVersionStrings(current, upgrade)) {
+        RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
+                         TovraSupport::getLoadStringResource(IDS_NO_FILE_FOUND) + L" Version.ini");
+        return;
+    }
+    if (m_pScrollingWnd) {
+        m_pScrollingWnd->SetDefaultHints();
+        m_pScrollingWnd->BringWindowToTop();
+        m_pScrollingWnd->ShowWindow(SW_SHOW);
+    }
+    // The drive's version texts are only ever arguments, never the format.
+    CString question;
+    question.Format(L"From: %s To: %s        ", current.GetString(), upgrade.GetString());
+    question += L"Menu " + TovraSupport::getLoadStringResource(IDS_QUIT);
+    if (RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_D, title, question) != IDOK) {
+        return;
+    }
+    SafeUpgrade();
+    RunApplicationUpgrade();
+    RegSaveKey(HKEY_LOCAL_MACHINE, kRegistryBackup, nullptr);
+    InstallBootFiles();
+    CEPrinter::RebootPrinter();
+}
+
+int CTovraMainWnd::RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title,
+                                    CString message)
+{
+    // A message dialog: the status screen and other dialogs wait for it.
+    CTovraErrMessageDlg dialog(parent, type, title, message);
+    m_pMsgDlg = &dialog;
+    const auto answer = static_cast<int>(dialog.DoModal());
+    m_pMsgDlg = nullptr;
+    return answer;
+}
+
+CString CTovraMainWnd::FindSafeUpgradeFolder()
+{
+    return FirstExistingFolder({L"\\SD\\Store\\SafeUpgrade\\", L"\\Hard Disk\\SafeUpgrade\\",
+                                L"\\Hard Disk2\\SafeUpgrade\\"},
+                               TovraSupport::DirExists);
+}
+
+void CTovraMainWnd::SafeUpgrade()
+{
+    CString folder = FindSafeUpgradeFolder();
+    if (folder.IsEmpty()) {
+        return;
+    }
+    // Files only: a folder or a link on the drive is not copied.
+    CArray<CString> files;
+    if (TovraSupport::createRegularFileList(folder + L"*.*", &files) <= 0) {
+        return;
+    }
+    CString safeArea(kSafeArea);
+    TovraSupport::createUSBDirectory(safeArea);
+    CTovraPopupMsgDlgOwner progress = std::make_unique<CTovraPopupMsgDlg>(this, L"Safe upgrade started", true);
+    progress->setMessageSubText1(L"Upgrading    ");
+    progress->setMessageSubText2(L"Please wait ");
+    TovraSupport::CopyFiles(files, safeArea, folder, progress.get());
+
+    CArray<CString> bootFiles;
+    bootFiles.Add(L"Boot.bat");
+    bootFiles.Add(L"CmdShellLauncher.exe");
+    CString bootFolder(kBootFolder);
+    TovraSupport::createUSBDirectory(bootFolder);
+    TovraSupport::CopyFiles(bootFiles, bootFolder, safeArea, progress.get());
+}
+
+void CTovraMainWnd::RunApplicationUpgrade()
+{
+    const CString folder = FirstExistingFolder(
+        {L"\\SD\\AppUpgrade\\", L"\\Hard Disk\\AppUpgrade\\", L"\\Hard Disk2\\AppUpgrade\\"}, KZMainWnd::DirExists);
+    if (!folder.IsEmpty()) {
+        LaunchApp(folder + L"setup.exe", CString(), true);
+    }
+}
+
+bool CTovraMainWnd::InstallBootFiles()
+{
+    CString upgradeFolder(kUpgradeProgramFolder);
+    TovraSupport::createUSBDirectory(upgradeFolder);
+    CArray<CString> program;
+    program.Add(kUpgradeProgram);
+    TovraSupport::CopyFiles(program, upgradeFolder);
+
+    // The markers and the boot script live here: made when missing, so that
+    // neither a rename nor a marker goes astray.
+    TovraSupport::createUSBDirectory(kBootFolder);
+    const bool upgradedBefore = FileFound(kUpgradeMarker);
+    if (upgradedBefore && FileFound(kBootScript)) {
+        // The backup of an earlier upgrade makes way for this one.
+        DeleteFile(kBootScriptBackup);
+        if (!MoveFile(kBootScript, kBootScriptBackup)) {
+            return false; // the boot script is kept rather than lost
+        }
+    }
+    CopyFile(kUpgradeBootScript, kBootScript, FALSE);
+    DeleteFile(kUpgradeRenamedMarker);
+    return upgradedBefore ? MoveFile(kUpgradeMarker, kUpgradeRenamedMarker) != FALSE
+                          : CreateEmptyFile(kUpgradeMarker);
+}

@@ -1,0 +1,263 @@
+// The upgrade from a USB flash drive, from the Tools menu's row to the
+// reboot: the dialogs, what lands in the safe area and the boot folder, the
+// boot loader's markers, the registry backup, the installer run to its end,
+// and a device left as it was by every early exit. TovraII run from a key
+// script shows the question and leaves it on Menu.
+#include "MenuTestFixture.h"
+
+#include "CTovraErrMessageDlg.h"
+#include "TovraSupport.h"
+
+#include "bedrock/PrinterModel.h"
+#include "mfc/SurfacePng.h"
+#include "testkit/ProgramRun.h"
+#include "wince/Processes.h"
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace menu_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVersions = "software = 2.0\nfirmware = 7.1\n";
+
+// The files under a folder and their contents, by path in the device folder.
+using FileContents = std::map<std::string, std::string>;
+
+// Runs of blanks as one blank.
+std::string Collapsed(const std::string& text)
+{
+    std::string collapsed;
+    for (char c : text) {
+        if (c != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed += c;
+    }
+    return collapsed;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class UpgradeFromUSB : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        bedrock::SetRebootHandler([this] { ++m_reboots; });
+        Open();
+        ShowMenu();
+    }
+    void TearDown() override
+    {
+        bedrock::SetRebootHandler(nullptr);
+        MenuTest::TearDown();
+    }
+
+    // What the device and the drive hold before the upgrade.
+    struct Device {
+        const char* drive = "Hard Disk";    // nullptr: none
+        const char* versionIni = kVersions; // nullptr: no version file
+        const char* bootFolder = "SD/Boot"; // nullptr: none
+        // Also in the boot folder: "upgrade.dat", "upgrade.ren", "BOOT.BAT.BAK".
+        std::vector<const char*> bootFiles = {};
+        bool safeFolder = true;
+        bool appFolder = true;
+    };
+    void Prepare(const Device& d)
+    {
+        for (const char* made : {"Hard Disk", "Hard Disk2", "SD/Safe", "SD/Boot", "SD/BOOT", "SD/UPGRADE", "SD/ran"}) {
+            fs::remove_all(Folder() / made);
+        }
+        Files().MakeFile("upgrade.exe", "upgrader");
+        Files().MakeFile("boot-upgrade.bat", "upgrade boot");
+        Files().MakeFile("SD/Store/HiveRegistryBackup", "old backup");
+        if (d.bootFolder) {
+            Files().MakeFile(fs::path(d.bootFolder) / "BOOT.BAT", "normal boot");
+            for (const char* name : d.bootFiles) Files().MakeFile(fs::path(d.bootFolder) / name, "earlier");
+        }
+        if (!d.drive) return;
+        const fs::path drive = d.drive;
+        Files().MakeFolder(drive / "BootUpgrade");
+        if (d.versionIni) Files().MakeFile(drive / "BootUpgrade/version.ini", d.versionIni);
+        if (d.safeFolder) {
+            Files().MakeFile(drive / "SafeUpgrade/safe.bin", "safe");
+            Files().MakeFile(drive / "SafeUpgrade/Boot.bat", "safe boot");
+            Files().MakeFile(drive / "SafeUpgrade/CmdShellLauncher.exe", "launcher");
+            Files().MakeFolder(drive / "SafeUpgrade/folder");
+        }
+        if (d.appFolder) {
+            // The installer notes that it ran.
+            Files().MakeFile(drive / "AppUpgrade/setup.exe", "#!/bin/sh\ntouch \"$TOVRA_DEVICE/SD/ran\"\n");
+            fs::permissions(Folder() / drive / "AppUpgrade/setup.exe", fs::perms::owner_all);
+        }
+    }
+    FileContents FilesUnder(const fs::path& relative)
+    {
+        FileContents files;
+        if (!fs::is_directory(Folder() / relative)) return files;
+        for (const auto& entry : fs::recursive_directory_iterator(Folder() / relative)) {
+            // The system fonts are links to the machine's own.
+            if (entry.is_regular_file() && !entry.is_symlink()) {
+                const fs::path path = entry.path().lexically_relative(Folder());
+                files[path.string()] = Files().Contents(path);
+            }
+        }
+        return files;
+    }
+    // The file's contents, its name matched without regard to case as the
+    // panel's file system matches it; "" when there is none.
+    std::string ContentsNoCase(const fs::path& relative)
+    {
+        for (const auto& entry : fs::directory_iterator(Folder() / relative.parent_path())) {
+            if (Lower(entry.path().filename().string()) == Lower(relative.filename().string())) {
+                return Files().Contents(relative.parent_path() / entry.path().filename());
+            }
+        }
+        return "";
+    }
+    // Return on Tools > Upgrade from USB, its first dialog answered with the
+    // key; the dialog's message, its lines joined.
+    std::string RunUpgrade(UINT answer)
+    {
+        Menu().ResetToRoot();
+        RunUntilIdle();
+        Enter({L"Tools"});
+        Select(L"Upgrade from USB");
+        std::string message;
+        Then([&] {
+            for (const mfc::JournalText& drawn : Texts()) {
+                auto* dialog = dynamic_cast<CTovraErrMessageDlg*>(CWnd::FromHandlePermanent(drawn.window));
+                if (!dialog || !message.empty()) continue;
+                for (const CString& line : dialog->getMessageLines()) message += wince::ToUtf8(line.GetString()) + " ";
+            }
+        });
+        ThenPress(answer);
+        Menu().KeyReturnPressed();
+        RunUntilIdle();
+        EXPECT_TRUE(StepsDone()) << "no dialog";
+        return Collapsed(message);
+    }
+
+    int m_reboots = 0;
+};
+
+// Each kind of device → the dialog, then what the upgrade put in place.
+TEST_F(UpgradeFromUSB, OneTableOfDevices)
+{
+    const std::string installed = wince::ToUtf8(
+        (TovraSupport::GetSoftwareVersion(TovraSupport::SOFTWARE_VERSION) + L" / " +
+         TovraSupport::GetSoftwareVersion(TovraSupport::FIRMWARE_VERSION))
+            .GetString());
+    const std::string question = "From: " + installed + " To: 2.0 / 7.1 Menu = Quit ";
+    const std::string noVersions = "No file Found Version.ini ";
+    struct Case {
+        const char* what;
+        Device device;
+        UINT answer;
+        std::string dialog;
+        bool installs;
+        std::string markers; // the markers in the boot folder afterwards
+        std::string backup;  // BOOT.BAT.BAK afterwards; "" for none
+    };
+    const Case cases[] = {
+        {"no drive", {.drive = nullptr}, VK_RETURN, "No USB Drive Detected ", false, "", ""},
+        {"no version file", {.versionIni = nullptr}, VK_RETURN, noVersions, false, "", ""},
+        {"an empty firmware", {.versionIni = "software = 2.0\nfirmware =\n"}, VK_RETURN, noVersions, false, "", ""},
+        {"both empty", {.versionIni = "software =\nfirmware =\n"}, VK_RETURN, noVersions, false, "", ""},
+        {"Menu on the question", {}, VK_MENU, question, false, "", ""},
+        {"version texts that look like a format", {.versionIni = "software = %s%n\nfirmware = 100%\n"}, VK_MENU,
+         "From: " + installed + " To: %s%n / 100% Menu = Quit ", false, "", ""},
+        {"a first upgrade", {}, VK_RETURN, question, true, "upgrade.dat", ""},
+        {"only on the second drive", {.drive = "Hard Disk2"}, VK_RETURN, question, true, "upgrade.dat", ""},
+        {"a second upgrade", {.bootFiles = {"upgrade.dat"}}, VK_RETURN, question, true, "upgrade.ren", "safe boot"},
+        {"a third upgrade", {.bootFiles = {"upgrade.ren"}}, VK_RETURN, question, true, "upgrade.dat", ""},
+        {"a fourth upgrade, with the backup of the second", {.bootFiles = {"upgrade.dat", "BOOT.BAT.BAK"}}, VK_RETURN,
+         question, true, "upgrade.ren", "safe boot"},
+        {"no boot folder", {.bootFolder = nullptr}, VK_RETURN, question, true, "upgrade.dat", ""},
+        {"no safe and no application folder",
+         {.bootFiles = {"upgrade.dat"}, .safeFolder = false, .appFolder = false}, VK_RETURN, question, true,
+         "upgrade.ren", "normal boot"},
+        {"the boot folder in capitals", {.bootFolder = "SD/BOOT", .bootFiles = {"upgrade.dat"}}, VK_RETURN, question,
+         true, "upgrade.ren", "safe boot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(c.device);
+        const FileContents before = FilesUnder("");
+        const unsigned long programsEnded = wince::EndedPrograms();
+        m_reboots = 0;
+
+        EXPECT_EQ(RunUpgrade(c.answer), c.dialog);
+        EXPECT_EQ(m_reboots, c.installs ? 1 : 0);
+        if (!c.installs) {
+            EXPECT_EQ(FilesUnder(""), before) << "the device changed";
+            EXPECT_EQ(m_main->Mode(), CTovraMainWnd::MODE_MENU);
+            EXPECT_TRUE(Menu().IsWindowVisible());
+            continue;
+        }
+        const bool safe = c.device.safeFolder;
+        FileContents safeArea;
+        if (safe) {
+            safeArea = {{"SD/Safe/safe.bin", "safe"},
+                        {"SD/Safe/Boot.bat", "safe boot"},
+                        {"SD/Safe/CmdShellLauncher.exe", "launcher"}};
+        }
+        EXPECT_EQ(FilesUnder("SD/Safe"), safeArea);
+        // One boot folder, in the letter case it had.
+        const fs::path boot = c.device.bootFolder ? c.device.bootFolder : "SD/Boot";
+        int bootFolders = 0;
+        for (const auto& entry : fs::directory_iterator(Folder() / "SD")) {
+            bootFolders += Lower(entry.path().filename().string()) == "boot";
+        }
+        EXPECT_EQ(bootFolders, 1);
+        std::string markers;
+        for (const char* marker : {"upgrade.dat", "upgrade.ren"}) {
+            if (fs::exists(Folder() / boot / marker)) markers += (markers.empty() ? "" : " ") + std::string(marker);
+        }
+        EXPECT_EQ(markers, c.markers);
+        EXPECT_EQ(ContentsNoCase(boot / "BOOT.BAT"), "upgrade boot");
+        EXPECT_EQ(ContentsNoCase(boot / "BOOT.BAT.BAK"), c.backup);
+        EXPECT_EQ(fs::exists(Folder() / boot / "CmdShellLauncher.exe"), safe);
+        EXPECT_EQ(Files().Contents("SD/UPGRADE/upgrade.exe"), "upgrader");
+        const std::string registry = Files().Contents("SD/Store/HiveRegistryBackup");
+        EXPECT_NE(registry.find("Software"), std::string::npos) << registry;
+        // The installer ran to its end before the reboot.
+        EXPECT_EQ(fs::exists(Folder() / "SD/ran"), c.device.appFolder);
+        EXPECT_EQ(wince::EndedPrograms() - programsEnded, c.device.appFolder ? 1u : 0u);
+        EXPECT_EQ(wince::RunningPrograms(), 0);
+    }
+}
+
+// TovraII from a key script: Menu, Tools (the fifth row), Upgrade from USB
+// (its fourth): the question on the LCD, and Menu leaves the menu and the
+// device as they were.
+TEST(UpgradeFromUSBRun, TheQuestionShowsAndMenuLeavesEverythingAsItWas)
+{
+    testkit::TestDeviceFolder device{"app"};
+    device.MakeFile("Hard Disk/BootUpgrade/version.ini", kVersions);
+    device.MakeFile("Hard Disk/SafeUpgrade/safe.bin", "safe");
+    const fs::path lcd = device / "question.png";
+    const testkit::ProgramRun run = testkit::RunKeyScript(
+        TOVRA_II_PROGRAM, device,
+        "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nsnap " + lcd.string() +
+            "\nprint\nmenu\nprint\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The question, then the Tools list as it was.
+    EXPECT_EQ(run.out, "From: 2.10.0  /\n1.04.07 To: 2.0  /\n7.1        Menu =\n--\nDelete\nPassword\n--\n");
+    const auto shown = mfc::LoadPng(lcd);
+    const auto expected = mfc::LoadPng(testkit::TestDataFolder() / "upgrade-question.png");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(expected && *shown == *expected) << "the question is saved as " << lcd;
+    EXPECT_FALSE(fs::exists(device / "SD/Safe"));
+    EXPECT_FALSE(fs::exists(device / "SD/UPGRADE"));
+}
+
+} // namespace
+} // namespace menu_test
