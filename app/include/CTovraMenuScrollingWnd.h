@@ -54,6 +54,8 @@ public:
 
     const RECT& GetElementRect(Element element) const { return m_rcElements[element]; }
     bool IconsShown() const { return m_bShowIcons; }
+    // The text of HINT1, HINT2 or HINT3.
+    const CString& TextOf(Element element) const;
 
 protected:
     afx_msg void OnTimer(UINT_PTR id);
@@ -67,7 +69,6 @@ private:
     // The width an element takes when it wraps to the end of the band.
     int WrapWidth(Element element) const;
     int IconWidth(const std::unique_ptr<CResourceImage>& icon) const;
-    const CString& TextOf(Element element) const;
 
     UINT_PTR m_nScrollTimer = 0;
     std::unique_ptr<CFont> m_pFont;

@@ -13,6 +13,8 @@ public:
     ~CMenuNodeContrast() override;
 
     bool execute() override;
+    // The contrast dialog; a confirmed level is saved and shown.
+    void ShowContrastMenuDialog();
     UINT getTovraMainWndMenuingMsgID() const { return m_nMenuingMsg; }
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
 

@@ -13,6 +13,8 @@ public:
     ~CMenuNodeEnergy() override;
 
     bool execute() override;
+    // The print energy dialog; a confirmed level is saved and shown.
+    void ShowEnergyDialog();
     UINT getTovraMainWndMenuingMsgID() const { return m_nMenuingMsg; }
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }
 

@@ -3,7 +3,11 @@
 // rows that Restore Defaults refreshes).
 #pragma once
 
+#include "MenuingCodes.h"
+
 #include "mfc/CString.h"
+
+#include <functional>
 
 class CMenuNode;
 class CTovraMainWnd;
@@ -16,6 +20,9 @@ CTovraMainWnd* TovraMainWnd();
 TovraPrinterProperties* MainPrinterProperties();
 
 namespace menu_pages {
+
+// Posts message to the application's main window; nothing without one.
+void PostToMainWnd(UINT message, WPARAM code, LPARAM data = 0);
 
 using ResetHook = CMenuNode* TovraPrinterProperties::*;
 
@@ -38,6 +45,13 @@ public:
     ModalDialogHints(const ModalDialogHints&) = delete;
     ModalDialogHints& operator=(const ModalDialogHints&) = delete;
 };
+
+// Runs a level dialog as an outside activity of the main window: code 5
+// before it, "Select = OK", "Exit =" and "Adjust =" on the key-hint bar while
+// runDialog runs (it runs the dialog and acts on its result, which it gives
+// back), then the default hints, code 6, and 0x18 when the Menu key ended
+// the dialog. The codes are handled once the dialog has ended.
+int RunLevelDialog(UINT menuingMsg, const std::function<int()>& runDialog);
 
 // Appends row to parent's list as a choice of a revolving list: the index-th
 // leaf.

@@ -2,6 +2,8 @@
 
 #include "MenuPageSupport.h"
 
+#include "CTovraContrastDlg.h"
+
 IMPLEMENT_DYNAMIC(CMenuNodeContrast, CMenuNode)
 
 CMenuNodeContrast::CMenuNodeContrast(CWnd* parentWnd, const RECT& rect, int bitmapId, CString caption, CString value,
@@ -19,5 +21,24 @@ CMenuNodeContrast::~CMenuNodeContrast()
 
 bool CMenuNodeContrast::execute()
 {
+    ShowContrastMenuDialog();
     return true;
+}
+
+// Only a confirmed level is saved; otherwise the dialog has put the display
+// back to the contrast it opened with.
+void CMenuNodeContrast::ShowContrastMenuDialog()
+{
+    if (!m_pPrinterProperties) {
+        return;
+    }
+    menu_pages::RunLevelDialog(m_nMenuingMsg, [&] {
+        CTovraContrastDlg dialog(this, m_pPrinterProperties->m_nContrast);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK) {
+            m_pPrinterProperties->SaveContrast(dialog.getCurrContrastLevel(), dialog.getCurrContrastLevelIndex());
+            setCurrentMenuItemText(m_pPrinterProperties->GetContrastText());
+        }
+        return result;
+    });
 }

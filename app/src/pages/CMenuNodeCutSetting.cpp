@@ -13,7 +13,15 @@ CMenuNodeCutSetting::CMenuNodeCutSetting(CWnd* parentWnd, const RECT& rect, int 
 
 CMenuNodeCutSetting::~CMenuNodeCutSetting() = default;
 
+// The row's index is the cut setting it chooses; the print server takes a
+// new one when it starts again. The current one changes nothing.
 bool CMenuNodeCutSetting::execute()
 {
+    if (!m_pPrinterProperties || m_pPrinterProperties->m_nCutSetting == getIndex()) {
+        return true;
+    }
+    m_pPrinterProperties->SaveCutSetting(getIndex());
+    menu_pages::ShowChoiceInParent(this, m_pPrinterProperties->GetCutSettingText());
+    menu_pages::PostToMainWnd(m_nMenuingMsg, MENUING_RESTART_PRINT_SERVER);
     return true;
 }

@@ -13,7 +13,12 @@ CMenuNodeDefaults::CMenuNodeDefaults(CWnd* parentWnd, const RECT& rect, int bitm
 
 CMenuNodeDefaults::~CMenuNodeDefaults() = default;
 
+// At once, without a question: the settings model refreshes the rows that
+// show what it puts back.
 bool CMenuNodeDefaults::execute()
 {
+    if (m_pPrinterProperties) {
+        m_pPrinterProperties->RestoreDefaults();
+    }
     return true;
 }

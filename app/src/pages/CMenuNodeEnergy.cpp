@@ -2,6 +2,9 @@
 
 #include "MenuPageSupport.h"
 
+#include "CTovraEnergyDlg.h"
+#include "CTovraMainWnd.h"
+
 IMPLEMENT_DYNAMIC(CMenuNodeEnergy, CMenuNode)
 
 CMenuNodeEnergy::CMenuNodeEnergy(CWnd* parentWnd, const RECT& rect, int bitmapId, CString caption, CString value,
@@ -15,5 +18,30 @@ CMenuNodeEnergy::~CMenuNodeEnergy() = default;
 
 bool CMenuNodeEnergy::execute()
 {
+    ShowEnergyDialog();
     return true;
+}
+
+// Only a confirmed level is saved; otherwise the dialog has put the engine
+// back to the density it opened with.
+void CMenuNodeEnergy::ShowEnergyDialog()
+{
+    if (!m_pPrinterProperties) {
+        return;
+    }
+    const double density = m_pPrinterProperties->m_dEnergyDensity;
+    menu_pages::RunLevelDialog(m_nMenuingMsg, [&] {
+        CTovraEnergyDlg dialog(this, density);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK) {
+            m_pPrinterProperties->SaveEnergyDensity(dialog.getCurrEnergyLevel(), dialog.getCurrContrastLevelIndex());
+            setCurrentMenuItemText(m_pPrinterProperties->GetEnergyText());
+        } else if (result == CTovraProgressDlg::ID_MENU_KEY) {
+            // The Menu key goes on to the main window, which closes the menu.
+            if (CTovraMainWnd* main = TovraMainWnd()) {
+                main->SendMessage(WM_SYSKEYDOWN, VK_MENU, 0);
+            }
+        }
+        return result;
+    });
 }

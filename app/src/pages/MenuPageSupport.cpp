@@ -3,6 +3,7 @@
 #include "CMenuNode.h"
 #include "CTovraMainWnd.h"
 #include "CTovraMenuScrollingWnd.h"
+#include "CTovraProgressDlg.h"
 #include "TovraSupport.h"
 
 #include "mfc/CWinApp.h"
@@ -23,10 +24,20 @@ namespace {
 
 constexpr UINT IDS_OK_CONTINUE = 1020;
 constexpr UINT IDS_MENU_CANCEL = 1021;
+constexpr UINT IDS_SELECT_OK = 1475;
+constexpr UINT IDS_EXIT = 1476;
+constexpr UINT IDS_ADJUST = 1478;
 
 } // namespace
 
 namespace menu_pages {
+
+void PostToMainWnd(UINT message, WPARAM code, LPARAM data)
+{
+    if (CWnd* main = AfxGetMainWnd()) {
+        main->PostMessage(message, code, data);
+    }
+}
 
 void RegisterResetHook(TovraPrinterProperties* settings, ResetHook hook, CMenuNode* row)
 {
@@ -74,6 +85,29 @@ void ShowChoiceInParent(CMenuNode* row, const CString& value)
         parent->setCurrentMenuItemText(value);
         parent->setDefIndex(row->getIndex());
     }
+}
+
+int RunLevelDialog(UINT menuingMsg, const std::function<int()>& runDialog)
+{
+    PostToMainWnd(menuingMsg, MENUING_OUTSIDE_ACTIVITY_BEGINS);
+    CTovraMainWnd* main = TovraMainWnd();
+    CTovraMenuScrollingWnd* bar = main ? main->ScrollingWnd() : nullptr;
+    if (bar) {
+        bar->SetAllHintTexts(TovraSupport::getLoadStringResource(IDS_SELECT_OK),
+                             TovraSupport::getLoadStringResource(IDS_EXIT),
+                             TovraSupport::getLoadStringResource(IDS_ADJUST));
+    }
+    const int result = runDialog();
+    // The Menu key may have taken the menu down: the bar is asked for again.
+    main = TovraMainWnd();
+    if (main && main->ScrollingWnd()) {
+        main->ScrollingWnd()->SetDefaultHints();
+    }
+    PostToMainWnd(menuingMsg, MENUING_OUTSIDE_ACTIVITY_ENDS);
+    if (result == CTovraProgressDlg::ID_MENU_KEY) {
+        PostToMainWnd(menuingMsg, MENUING_DIALOG_ENDED);
+    }
+    return result;
 }
 
 void AppendRevolvingChoice(CMenuNode* parent, CMenuNode* row, int index)
