@@ -17,7 +17,9 @@ public:
     ~CMenuNodePrintTest() override;
 
     bool execute() override;
-    // Prints the engine's test pattern; needs no page.
+    // Prints the engine's test pattern straight through the printer driver
+    // (nothing for a printhead wider than a line buffer), then gives the
+    // engine the settings' print speed back. Needs no page; answers false.
     static bool DoPrint();
     UINT getTovraMainWndMenuingMsgID() const { return m_nMenuingMsg; }
     TovraPrinterProperties* getTovraPrinterProperties() const { return m_pPrinterProperties; }

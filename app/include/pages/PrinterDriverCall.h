@@ -1,5 +1,5 @@
-// The printer driver "PRN1:" as the sensor pages use it: opened for a request
-// or two and closed again when the object goes.
+// The printer driver "PRN1:" as the sensor and test print pages use it:
+// opened for a request or a run and closed again when the object goes.
 #pragma once
 
 #include "wince/Devices.h"
@@ -32,6 +32,19 @@ public:
         return IsOpen() &&
                DeviceIoControl(m_handle, code, const_cast<void*>(in), inSize, &out, sizeof out, &returned, nullptr) &&
                returned == sizeof out;
+    }
+    // A request that answers nothing; true when the driver took it.
+    bool Send(DWORD code, const void* in = nullptr, DWORD inSize = 0)
+    {
+        DWORD returned = 0;
+        return IsOpen() &&
+               DeviceIoControl(m_handle, code, const_cast<void*>(in), inSize, nullptr, 0, &returned, nullptr);
+    }
+    // Raster data, as the test print sends it.
+    bool Write(const void* data, DWORD size)
+    {
+        DWORD written = 0;
+        return IsOpen() && WriteFile(m_handle, data, size, &written, nullptr) && written == size;
     }
 
 private:
