@@ -2,14 +2,12 @@
 // host job sent to its port, and a job left in the spool file, each print
 // once into Output/ with their bar codes scanning.
 #include "BarcodeScan.h"
+#include "RunningTovraII.h"
 
 #include "easel/ImageFile.h"
 #include "testkit/LoopbackHost.h"
-#include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::RunningTovraII;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
@@ -47,62 +46,6 @@ bool SendWhenListening(int port, const std::string& job)
     }
     return false;
 }
-
-// TovraII on the folder in a terminal of its own.
-class RunningTovraII {
-public:
-    explicit RunningTovraII(const testkit::TestDeviceFolder& device) : m_pty(40, 80)
-    {
-        m_child = fork();
-        if (m_child == 0) {
-            dup2(m_pty.Terminal(), 0);
-            dup2(m_pty.Terminal(), 1);
-            execl(TOVRA_II_PROGRAM, TOVRA_II_PROGRAM, "--device", device.Root().c_str(), nullptr);
-            _exit(127);
-        }
-    }
-    ~RunningTovraII()
-    {
-        if (m_child > 0) {
-            kill(m_child, SIGKILL);
-            waitpid(m_child, nullptr, 0);
-        }
-    }
-
-    // Ctrl+C, as a user ends it; its exit status, -1 when it did not end.
-    int Quit()
-    {
-        m_pty.Type("\x03");
-        const auto end = Steady::now() + kLimit;
-        int status = 0;
-        while (waitpid(m_child, &status, WNOHANG) == 0) {
-            if (Steady::now() > end) return -1;
-            m_pty.Screen();
-        }
-        m_child = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // Keeps the terminal read while waiting, so the program never blocks on it.
-    bool WaitFor(const fs::path& file)
-    {
-        const auto end = Steady::now() + kLimit;
-        while (!fs::exists(file) && Steady::now() < end) {
-            m_pty.Screen();
-            std::this_thread::sleep_for(10ms);
-        }
-        return fs::exists(file);
-    }
-    void Idle(std::chrono::milliseconds duration)
-    {
-        const auto end = Steady::now() + duration;
-        while (Steady::now() < end) m_pty.Screen();
-    }
-
-private:
-    testkit::PseudoTerminal m_pty;
-    pid_t m_child = -1;
-};
 
 std::string Zpl(const std::string& data)
 {

@@ -1,0 +1,109 @@
+// TovraII in a terminal, as a user runs it: Tools > Diagnostics > Adv.
+// Diagnostics (with the advanced code) > USB Diagnostics starts the
+// diagnostics program through the starter TovraII put on the sample drive.
+// The program shows its main list on the shared LCD and takes the keys typed
+// meanwhile; Left ends it, and TovraII's menu and terminal are as before.
+#include "RunningTovraII.h"
+
+#include "mfc/Screen.h"
+#include "mfc/SharedScreen.h"
+#include "mfc/SurfacePng.h"
+#include "testkit/TestDeviceFolder.h"
+
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// What a terminal sends for the panel's keys.
+constexpr const char* kMenu = "\x1bOQ"; // F2
+constexpr const char* kUp = "\x1b[A";
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kRight = "\x1b[C";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kReturn = "\r";
+
+// The rows of the LCD above the key-hint bar, whose marquee runs on its own.
+constexpr int kListHeight = 48;
+
+mfc::Surface ListArea(const mfc::Surface& lcd)
+{
+    mfc::Surface area(mfc::kLcdWidth, kListHeight);
+    for (int y = 0; y < kListHeight; ++y) {
+        for (int x = 0; x < mfc::kLcdWidth; ++x) area.SetPixel(x, y, lcd.GetPixel(x, y));
+    }
+    return area;
+}
+
+// A key at a time, as a person types them, each handled before the next.
+void Press(app_test::RunningTovraII& tovra, const std::string& key, int times = 1)
+{
+    for (int i = 0; i < times; ++i) {
+        tovra.Type(key);
+        tovra.Idle(60ms);
+    }
+}
+
+TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStarter)
+{
+    testkit::TestDeviceFolder device("app");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    app_test::RunningTovraII tovra(device);
+    ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
+    const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    ASSERT_TRUE(shared);
+    const mfc::Surface& lcd = shared->Lcd();
+    ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != mfc::Surface(mfc::kLcdWidth, kListHeight); }))
+        << "TovraII drew nothing";
+    tovra.Idle(300ms);
+
+    Press(tovra, kMenu);
+    Press(tovra, kDown, 4); // Tools
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 4); // Diagnostics
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 5); // Adv. Diagnostics
+    Press(tovra, kReturn);
+    for (const char* key : {kRight, kRight, kDown, kDown, kRight, kRight, kDown, kDown}) Press(tovra, key);
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 3); // USB Diagnostics
+    tovra.Idle(300ms);
+    const mfc::Surface menu = ListArea(lcd);
+    termios before{};
+    ASSERT_EQ(tcgetattr(tovra.Terminal(), &before), 0);
+
+    Press(tovra, kReturn);
+    const std::optional<mfc::Surface> mainList =
+        mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
+    const bool shown = tovra.WaitUntil([&] { return mainList && ListArea(lcd) == *mainList; });
+    if (!shown) mfc::SavePng(ListArea(lcd), fs::temp_directory_path() / "diagnostics-main-list.png");
+    ASSERT_TRUE(shown) << "the diagnostics program's main list never showed (the LCD is saved in the temp folder)";
+
+    // Down goes to the diagnostics program, not to TovraII's menu.
+    Press(tovra, kDown);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != *mainList; })) << "the program took no key";
+    Press(tovra, kUp);
+    Press(tovra, kLeft);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == menu; })) << "TovraII's menu did not come back";
+    termios after{};
+    ASSERT_EQ(tcgetattr(tovra.Terminal(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+
+    // TovraII takes its keys again: Up moves its menu.
+    Press(tovra, kUp);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; }));
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+} // namespace
