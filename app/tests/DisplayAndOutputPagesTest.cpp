@@ -53,6 +53,18 @@ public:
     int menuKeys = 0;
 };
 
+// The engine clock's time (month 1 to 12).
+std::tm EngineTime(int year, int month, int day, int hour, int minute)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return t;
+}
+
 class DisplayAndOutputPages : public MenuTest {
 protected:
     void SetUp() override
@@ -226,14 +238,7 @@ TEST_F(DisplayAndOutputPages, HoursInTwelveHourForm)
 
 TEST_F(DisplayAndOutputPages, DateChoicesReachTheEngineClockAndTheRowsAbove)
 {
-    ASSERT_TRUE(TovraSupport::SetRTCData([] {
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 0;
-        t.tm_mday = 31;
-        t.tm_hour = 9;
-        return t;
-    }()));
+    ASSERT_TRUE(TovraSupport::SetRTCData(EngineTime(2026, 1, 31, 9, 0)));
     struct Case {
         const char* name;
         std::vector<const wchar_t*> path;
@@ -294,15 +299,7 @@ TEST_F(DisplayAndOutputPages, TwentyFourHourChangesTheHourRowAtOnce)
 TEST_F(DisplayAndOutputPages, TheDateAndTimeRowsShowTheClock)
 {
     ASSERT_TRUE(Clock().SetLocalTime(SYSTEMTIME{2026, 3, 0, 7, 14, 5, 0, 0}));
-    ASSERT_TRUE(TovraSupport::SetRTCData([] {
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 2;
-        t.tm_mday = 7;
-        t.tm_hour = 14;
-        t.tm_min = 5;
-        return t;
-    }()));
+    ASSERT_TRUE(TovraSupport::SetRTCData(EngineTime(2026, 3, 7, 14, 5)));
     Settings().SetClock(TovraPrinterProperties::TIME_FORMAT, 0);
     Menu().ResetToRoot();
     Enter({L"Printer Settings", L"Date & Time"});
