@@ -182,6 +182,10 @@ public:
     void PrintTestLabel();
     void PrintGraphicsList(menuing_data::NameList* names);
     void PrintConfigurationLabel();
+    // The configuration label's lines (CTovraMainWndConfigLabel.cpp), each
+    // ending in "\r\n", read from the engine and the settings now.
+    static constexpr int CONFIG_LABEL_LINES = 30;
+    CString ConfigurationLabelText();
     // The font or graphics store and the pop-up texts of its commands.
     struct StoreFolder;
 

@@ -217,6 +217,3 @@ void CTovraMainWnd::UpdatePrinterData(bool updateView, bool fullStatus)
 {
     KZSupport::UpdatePrinterDataFromFirmwareToRegistry(updateView, fullStatus);
 }
-
-// The configuration label joins here.
-void CTovraMainWnd::PrintConfigurationLabel() {}

@@ -11,8 +11,10 @@ namespace menu_pages {
 // failed one is tried once more. False when both failed (the counts are then
 // left as the caller set them).
 bool ReadLifetimeCounters(DWORD& cuts, DWORD& printedDots);
-// "333 ft": dot rows over the resolution, in whole feet; no resolution
-// (0 dpi) counts as no length.
+// Dot rows over the resolution, in whole feet; no resolution (0 dpi) counts
+// as no length.
+DWORD PrintedFeet(DWORD printedDots, int dpi);
+// "333 ft".
 CString PrintedFeetText(DWORD printedDots, int dpi);
 // "12 cuts".
 CString CutCountText(DWORD cuts);

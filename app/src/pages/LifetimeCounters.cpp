@@ -9,12 +9,16 @@ bool ReadLifetimeCounters(DWORD& cuts, DWORD& printedDots)
     return TovraSupport::GetLifetimeInfo(cuts, printedDots) || TovraSupport::GetLifetimeInfo(cuts, printedDots);
 }
 
+DWORD PrintedFeet(DWORD printedDots, int dpi)
+{
+    // Both divisions truncating; unsigned, as the counter is.
+    return dpi > 0 ? printedDots / static_cast<DWORD>(dpi) / 12 : 0;
+}
+
 CString PrintedFeetText(DWORD printedDots, int dpi)
 {
-    // Whole feet, both divisions truncating; unsigned, as the counter is.
-    const DWORD feet = dpi > 0 ? printedDots / static_cast<DWORD>(dpi) / 12 : 0;
     CString text;
-    text.Format(L"%u ft", static_cast<unsigned>(feet));
+    text.Format(L"%u ft", static_cast<unsigned>(PrintedFeet(printedDots, dpi)));
     return text;
 }
 
