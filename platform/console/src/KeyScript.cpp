@@ -1,5 +1,6 @@
 #include "console/KeyScript.h"
 
+#include "console/LcdView.h"
 #include "devices/Devices.h"
 #include "devices/PrinterConditions.h"
 #include "wince/Time.h"
@@ -108,6 +109,17 @@ std::optional<KeyStep> ParseStep(std::string_view line, std::string& problem)
         return KeyStep{.kind = KeyStep::Kind::Snap, .file = std::filesystem::path(std::string(file))};
     }
     if (verb == "print" && words.size() == 1) return KeyStep{.kind = KeyStep::Kind::Print};
+    if (verb == "draw") {
+        int rows = 0;
+        const bool number = words.size() == 2 &&
+                            std::from_chars(words[1].data(), words[1].data() + words[1].size(), rows).ptr ==
+                                words[1].data() + words[1].size();
+        if (!number || rows <= 0) {
+            problem = "draw needs the terminal's rows: draw 24";
+            return std::nullopt;
+        }
+        return KeyStep{.kind = KeyStep::Kind::Draw, .terminalRows = rows};
+    }
     if (verb == "wait") {
         const auto duration = words.size() == 2 ? ParseSeconds(words[1]) : std::nullopt;
         if (!duration) problem = "wait needs the seconds to wait: wait 2.5";
@@ -145,7 +157,7 @@ std::optional<KeyStep> ParseStep(std::string_view line, std::string& problem)
     }
     problem = "not a step: \"" + std::string(line) +
               "\" (keys: menu, up, down, left, right, return, f11, f12, with ctrl+, alt+, shift+; \"text\", "
-              "hold, wait, condition, snap, print)";
+              "hold, wait, condition, snap, print, draw)";
     return std::nullopt;
 }
 
@@ -222,6 +234,13 @@ void QueueKeyScript(const std::vector<KeyStep>& steps, StepQueue& queue, Headles
         case KeyStep::Kind::Print:
             queue.Add([&frontEnd, &out] {
                 for (const std::string& line : frontEnd.TextLines()) out << line << '\n';
+                out << "--" << std::endl;
+            });
+            break;
+        case KeyStep::Kind::Draw:
+            queue.Add([step, &frontEnd, &out] {
+                for (const std::string& line : DrawingLines(frontEnd.Lcd(), ShapeForRows(step.terminalRows)))
+                    out << line << '\n';
                 out << "--" << std::endl;
             });
             break;

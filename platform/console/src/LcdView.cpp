@@ -40,6 +40,21 @@ std::string Repeat(const char* text, int count)
     return out;
 }
 
+std::string FrameTop(int columns)
+{
+    return "┌" + Repeat("─", columns) + "┐";
+}
+
+std::string FrameBottom(int columns)
+{
+    return "└" + Repeat("─", columns) + "┘";
+}
+
+int CellColumns(const mfc::Surface& picture)
+{
+    return (picture.Width() + 1) / 2;
+}
+
 bool RowsEqual(const mfc::Surface& a, const mfc::Surface& b, int y)
 {
     return std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Stride())) == 0;
@@ -78,6 +93,15 @@ std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow)
     return out;
 }
 
+std::vector<std::string> DrawingLines(const mfc::Surface& picture, CellShape shape)
+{
+    std::vector<std::string> lines{FrameTop(CellColumns(picture))};
+    for (int r = 0; r < CellRows(picture, shape); ++r) lines.push_back("│" + CellRow(picture, shape, r) + "│");
+    lines.push_back(FrameBottom(CellColumns(picture)));
+    lines.push_back(kHelp);
+    return lines;
+}
+
 void LcdView::SetShape(CellShape shape)
 {
     if (shape != m_shape) Invalidate();
@@ -103,11 +127,10 @@ std::string LcdView::DrawRow(const mfc::Surface& lcd, int cellRow) const
 
 std::string LcdView::DrawAll(const mfc::Surface& lcd)
 {
-    const int columns = (lcd.Width() + 1) / 2;
     const int rows = CellRows(lcd, m_shape);
-    std::string out = "\x1b[H\x1b[2J" + MoveTo(1, 1) + "┌" + Repeat("─", columns) + "┐";
+    std::string out = "\x1b[H\x1b[2J" + MoveTo(1, 1) + FrameTop(CellColumns(lcd));
     for (int r = 0; r < rows; ++r) out += MoveTo(r + 2, 1) + "│" + DrawRow(lcd, r) + "│";
-    out += MoveTo(rows + 2, 1) + "└" + Repeat("─", columns) + "┘";
+    out += MoveTo(rows + 2, 1) + FrameBottom(CellColumns(lcd));
     out += MoveTo(rows + 3, 1) + kHelp;
     return out;
 }

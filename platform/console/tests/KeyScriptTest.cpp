@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -28,8 +29,8 @@ std::vector<console::KeyStep> Read(const std::string& script, console::KeyScript
 TEST(KeyScript, ReadsEveryKindOfStep)
 {
     const auto steps = Read("# comment\n\n  DOWN \nmenu\nctrl+alt+f12\n\"é a\"\nhold up 1.5\nwait 0.25\n"
-                            "condition 53 off\nsnap out put.png\nprint\n");
-    ASSERT_EQ(steps.size(), 9u);
+                            "condition 53 off\nsnap out put.png\nprint\ndraw 24\n");
+    ASSERT_EQ(steps.size(), 10u);
     EXPECT_EQ(steps[0].kind, Kind::Key);
     EXPECT_EQ(steps[0].key, VK_DOWN);
     EXPECT_EQ(steps[0].line, 3);
@@ -48,6 +49,8 @@ TEST(KeyScript, ReadsEveryKindOfStep)
     EXPECT_FALSE(steps[6].on);
     EXPECT_EQ(steps[7].file, "out put.png");
     EXPECT_EQ(steps[8].kind, Kind::Print);
+    EXPECT_EQ(steps[9].kind, Kind::Draw);
+    EXPECT_EQ(steps[9].terminalRows, 24);
 }
 
 TEST(KeyScript, NamesTheFirstLineThatIsNoStep)
@@ -73,6 +76,9 @@ TEST(KeyScript, NamesTheFirstLineThatIsNoStep)
         {"condition 54321 on", "54321 is no printer condition"},
         {"snap", "snap needs a file"},
         {"print now", "not a step"},
+        {"draw", "draw needs the terminal's rows"},
+        {"draw 0", "draw needs the terminal's rows"},
+        {"draw 24x80", "draw needs the terminal's rows"},
     };
     for (const auto& c : cases) {
         console::KeyScriptError error;
@@ -147,6 +153,21 @@ TEST_F(KeyScriptRun, PrintsTheTextsAfterEachStepWasHandled)
 {
     EXPECT_EQ(RunScript("print\ndown\nprint\nmenu\n\"ab\"\nprint\n"), 0) << m_err.str();
     EXPECT_EQ(m_out.str(), "Ready\n--\nKey 40\n--\nMenuab\n--\n");
+}
+
+TEST_F(KeyScriptRun, DrawsTheLcdAsATerminalOfThatHeightShowsIt)
+{
+    EXPECT_EQ(RunScript("draw 24\ndraw 40\n"), 0) << m_err.str();
+    const std::string out = m_out.str();
+    const size_t braille = out.find("--\n");
+    // Frame, 16 rows of braille cells, frame, help line; then 32 rows of
+    // quadrants.
+    EXPECT_EQ(std::count(out.begin(), out.begin() + braille, '\n'), 19);
+    EXPECT_EQ(std::count(out.begin() + braille + 3, out.end(), '\n'), 36);
+    EXPECT_EQ(out.rfind("┌─", 0), 0u);
+    EXPECT_NE(out.find("\n│⠀"), std::string::npos) << "braille cells in the frame";
+    EXPECT_NE(out.find("Esc = quit\n--\n"), std::string::npos);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no colours";
 }
 
 TEST_F(KeyScriptRun, AHeldKeyRepeatsUntilItIsLetGo)

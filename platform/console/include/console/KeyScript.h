@@ -12,6 +12,8 @@
 //     snap lcd.png         the LCD saved as a PNG file
 //     print                the texts on the LCD, top to bottom, one a line,
 //                          then a line "--"
+//     draw 24              the LCD as a terminal of 24 rows draws it (its
+//                          frame and help line, without colours), then "--"
 //
 // Each step runs when the panel has handled everything before it.
 #pragma once
@@ -30,7 +32,7 @@
 namespace console {
 
 struct KeyStep {
-    enum class Kind { Key, Hold, Type, Wait, Condition, Snap, Print };
+    enum class Kind { Key, Hold, Type, Wait, Condition, Snap, Print, Draw };
     Kind kind = Kind::Key;
     int line = 0;
     UINT key = 0;
@@ -39,6 +41,7 @@ struct KeyStep {
     std::chrono::milliseconds duration{0}; // Hold, Wait
     UINT condition = 0;                     // Condition
     bool on = false;
+    int terminalRows = 0;                   // Draw
     std::filesystem::path file{};           // Snap
 };
 

@@ -7,6 +7,7 @@
 #include "mfc/Surface.h"
 
 #include <string>
+#include <vector>
 
 namespace console {
 
@@ -18,6 +19,11 @@ CellShape ShapeForRows(int terminalRows);
 // The characters (UTF-8) of one row of cells of a picture.
 std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow);
 int CellRows(const mfc::Surface& picture, CellShape shape);
+
+// The lines of the terminal's drawing of a picture as they read on the
+// screen, without colours: the frame with the picture's cells, then the help
+// line.
+std::vector<std::string> DrawingLines(const mfc::Surface& picture, CellShape shape);
 
 class LcdView {
 public:
