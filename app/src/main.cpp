@@ -5,6 +5,7 @@
 #include "CTovraApp.h"
 #include "CTovraMainWnd.h"
 #include "DiagnosticsStarter.h"
+#include "DriveSamples.h"
 
 #include "console/KeyScript.h"
 #include "console/ProgramOptions.h"
@@ -36,7 +37,9 @@ int main(int argc, char** argv)
     const std::optional<console::ProgramOptions> options =
         console::ReadProgramOptions(argc, argv, "TovraII", std::cerr);
     if (!options) return 2;
+    const bool newDrive = app::DriveIsNew();
     if (!wince::EnsureDeviceFolder()) return 1;
+    if (newDrive) app::InstallDriveSamples();
     // The diagnostics page starts the diagnostics program through its starter.
     if (app::InstallDiagnosticsStarter(app::DiagnosticsProgramBeside()) == app::StarterInstall::Failed)
         std::cerr << "TovraII: the diagnostics program's starter cannot be put on the USB drive\n";

@@ -8,11 +8,15 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,8 +26,10 @@ class RunningTovraII {
 public:
     static constexpr std::chrono::seconds kLimit{20};
 
-    explicit RunningTovraII(const testkit::TestDeviceFolder& device) : m_pty(40, 80)
+    explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80)
+        : m_pty(rows, columns)
     {
+        tcgetattr(m_pty.Terminal(), &m_startMode);
         m_child = fork();
         if (m_child == 0) {
             // A group of its own, so that the programs it starts go with it.
@@ -48,19 +54,39 @@ public:
     void Type(const std::string& keys) { m_pty.Type(keys); }
     // Its terminal's side, for its mode.
     int Terminal() const { return m_pty.Terminal(); }
+    void Signal(int signal) const { kill(m_child, signal); }
+    // Whether the terminal's mode is the one it had before the program started.
+    bool TerminalAsBefore() const
+    {
+        termios now{};
+        tcgetattr(m_pty.Terminal(), &now);
+        return now.c_iflag == m_startMode.c_iflag && now.c_oflag == m_startMode.c_oflag &&
+               now.c_cflag == m_startMode.c_cflag && now.c_lflag == m_startMode.c_lflag &&
+               std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(m_startMode.c_cc));
+    }
+    // Everything the program has written to its terminal so far.
+    const std::string& Screen() const { return m_screen; }
 
+    // Waits for the program to end; its wait status, nullopt when it did not
+    // end within the limit.
+    std::optional<int> WaitForEnd()
+    {
+        const auto end = std::chrono::steady_clock::now() + kLimit;
+        int status = 0;
+        while (waitpid(m_child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) return std::nullopt;
+            ReadTerminal();
+        }
+        m_child = -1;
+        ReadTerminal();
+        return status;
+    }
     // Ctrl+C, as a user ends it; its exit status, -1 when it did not end.
     int Quit()
     {
         m_pty.Type("\x03");
-        const auto end = std::chrono::steady_clock::now() + kLimit;
-        int status = 0;
-        while (waitpid(m_child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) return -1;
-            m_pty.Screen();
-        }
-        m_child = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::optional<int> status = WaitForEnd();
+        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
 
     // Until done answers true, within the limit; the terminal is read
@@ -69,7 +95,7 @@ public:
     {
         const auto end = std::chrono::steady_clock::now() + kLimit;
         while (!done() && std::chrono::steady_clock::now() < end) {
-            m_pty.Screen();
+            ReadTerminal();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done();
@@ -78,15 +104,24 @@ public:
     {
         return WaitUntil([&] { return std::filesystem::exists(file); });
     }
+    // Until the program has written text to its terminal.
+    bool WaitForScreen(const std::string& text)
+    {
+        return WaitUntil([&] { return m_screen.find(text) != std::string::npos; });
+    }
     void Idle(std::chrono::milliseconds duration)
     {
         const auto end = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < end) m_pty.Screen();
+        while (std::chrono::steady_clock::now() < end) ReadTerminal();
     }
 
 private:
+    void ReadTerminal() { m_screen += m_pty.Screen(); }
+
     testkit::PseudoTerminal m_pty;
+    termios m_startMode{};
     pid_t m_child = -1;
+    std::string m_screen;
 };
 
 } // namespace app_test

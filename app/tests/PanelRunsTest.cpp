@@ -1,0 +1,138 @@
+// What one run of TovraII leaves for the next: a quit, Ctrl+C or SIGTERM
+// leaves the terminal as it was and the registry file whole; a panel killed
+// holding the LCD lock never blocks the next start; a later run keeps the
+// drive's samples, the user's files and the settings changed before.
+#include "DriveSamples.h"
+#include "RunningTovraII.h"
+
+#include "testkit/MutexHolder.h"
+#include "testkit/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::RunningTovraII;
+
+const std::string kReady = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
+// Output Settings > Mirror Print, its value printed, from the status screen.
+const std::string kToMirrorPrint = "menu\ndown\nreturn\ndown\ndown\ndown\nprint\n";
+
+class PanelRuns : public ::testing::Test {
+protected:
+    // An engine without a cutter: the menu opens on Status Info.
+    void SetUp() override { m_device.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n"); }
+    testkit::ProgramRun RunKeys(const std::string& script)
+    {
+        return testkit::RunKeyScript(TOVRA_II_PROGRAM, m_device, script);
+    }
+    bool RegistryWhole() const
+    {
+        const std::string registry = m_device.Contents("registry.txt");
+        return registry.find("\nregistry 1\n") != std::string::npos && registry.ends_with("\nend\n");
+    }
+
+    testkit::TestDeviceFolder m_device{"runs"};
+};
+
+TEST_F(PanelRuns, QuitCtrlCAndSigtermLeaveTheTerminalAsItWasAndTheRegistryWhole)
+{
+    const struct {
+        const char* how;
+        std::function<void(RunningTovraII&)> end;
+    } cases[] = {
+        {"Esc", [](RunningTovraII& tovra) { tovra.Type("\x1b"); }},
+        {"Ctrl+C", [](RunningTovraII& tovra) { tovra.Type("\x03"); }},
+        {"SIGTERM", [](RunningTovraII& tovra) { tovra.Signal(SIGTERM); }},
+        {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        RunningTovraII tovra(m_device, 24, 80);
+        ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
+        // Mirror Print set to On, so that the registry has just been saved.
+        for (const char* key : {"\x1bOQ", "\x1b[B", "\r", "\x1b[B", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) {
+            tovra.Type(key);
+            tovra.Idle(std::chrono::milliseconds(100));
+        }
+        c.end(tovra);
+        const std::optional<int> status = tovra.WaitForEnd();
+        ASSERT_TRUE(status) << "it ended";
+        EXPECT_TRUE(tovra.TerminalAsBefore());
+        EXPECT_NE(tovra.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos)
+            << "the cursor shown and the terminal's own screen back";
+        EXPECT_TRUE(RegistryWhole()) << m_device.Contents("registry.txt");
+    }
+    const testkit::ProgramRun next = RunKeys(kToMirrorPrint);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.out, "Print Speed\n3\nTear/Cut\nJob\nOn\n--\n");
+}
+
+TEST_F(PanelRuns, APanelKilledHoldingTheLcdLockNeverBlocksTheNextStart)
+{
+    {
+        RunningTovraII tovra(m_device);
+        ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
+        tovra.Signal(SIGKILL);
+        ASSERT_TRUE(tovra.WaitForEnd());
+    }
+    testkit::MutexHolder killed(L"LockTovraLCD");
+    ASSERT_TRUE(killed.Holding());
+    killed.Kill();
+    const testkit::ProgramRun next = RunKeys("print\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.out, kReady);
+}
+
+TEST_F(PanelRuns, ALaterRunKeepsTheSamplesTheUsersFilesAndChangedSettings)
+{
+    const testkit::ProgramRun first = RunKeys("menu\ndown\nreturn\ndown\ndown\ndown\nreturn\ndown\nreturn\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string sample = app::DriveSamples()[0].name;
+    ASSERT_EQ(m_device.Contents("Hard Disk/" + sample), app::DriveSamples()[0].contents);
+
+    // The user changes the sample and puts a file of theirs there: a later
+    // run brings no sample back over them.
+    m_device.MakeFile("Hard Disk/" + sample, "^XA^FDmine^FS^XZ");
+    m_device.MakeFile("Hard Disk/mine.zpl", "^XA^XZ");
+    const testkit::ProgramRun later = RunKeys(kToMirrorPrint);
+    EXPECT_EQ(later.status, 0) << later.err;
+    EXPECT_EQ(later.out, "Print Speed\n3\nTear/Cut\nJob\nOn\n--\n") << "Mirror Print still On";
+    EXPECT_EQ(m_device.Contents("Hard Disk/" + sample), "^XA^FDmine^FS^XZ");
+    EXPECT_EQ(m_device.Contents("Hard Disk/mine.zpl"), "^XA^XZ");
+
+    // A deleted sample stays deleted.
+    fs::remove(m_device / "Hard Disk" / sample);
+    EXPECT_EQ(RunKeys("print\n").status, 0);
+    EXPECT_FALSE(fs::exists(m_device / "Hard Disk" / sample));
+
+    // Put in place again on purpose, the copy goes only where no file is.
+    m_device.MakeFile("Hard Disk/" + sample, "mine");
+    EXPECT_TRUE(app::InstallDriveSamples());
+    EXPECT_EQ(m_device.Contents("Hard Disk/" + sample), "mine");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_device / "Hard Disk")) ++files;
+    EXPECT_EQ(files, 3) << "the sample, mine.zpl and the diagnostics folder; no copy left half-way";
+}
+
+TEST_F(PanelRuns, NothingOnTheDriveLeadsOutOfTheDeviceFolder)
+{
+    // Links on the drive to a label outside the device folder and to a
+    // folder outside it: the drive lists the sample only.
+    testkit::TestDeviceFolder outside{"outside"};
+    outside.MakeFile("label.zpl", "^XA^FO50,50^FDOUTSIDE^FS^XZ");
+    const testkit::ProgramRun first = RunKeys("print\n"); // puts the sample on the drive
+    ASSERT_EQ(first.status, 0) << first.err;
+    fs::create_symlink(outside / "label.zpl", m_device / "Hard Disk" / "link.zpl");
+    fs::create_symlink(outside.Root(), m_device / "Hard Disk" / "outside");
+    const testkit::ProgramRun run = RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nprint\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "sample.zpl\n--\n");
+}
+
+} // namespace
