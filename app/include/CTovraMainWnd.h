@@ -276,6 +276,10 @@ protected:
     void PCLinkReady();
     void PCLinkGone();
     void TakeLinkInfo(int index, LPARAM text);
+    // What the script and menuing messages still queued carry (a job, a
+    // path, a list, a text) is freed as the window goes.
+    void FreeQueuedScriptData();
+    void FreeQueuedMenuingData();
     // The key-hint bar with the two hints over a dialog, and its defaults back.
     void ShowDialogHints(CString hint1, CString hint2);
     void RestoreDialogHints();

@@ -173,6 +173,8 @@ void CTovraMainWnd::DeleteUpgradeFolders()
 
 void CTovraMainWnd::OnDestroy()
 {
+    FreeQueuedScriptData();
+    FreeQueuedMenuingData();
     m_pStorePopup.reset();
     KZMainWnd::OnDestroy();
 }

@@ -5,6 +5,7 @@
 #include "MenuingCodes.h"
 
 #include "CLogging.h"
+#include "CTovraApp.h"
 #include "CMenuNodePrintTest.h"
 #include "CSessionManager.h"
 #include "CTovraMenu.h"
@@ -81,6 +82,16 @@ void LogRefusal(const wchar_t* what, const CString& path)
 }
 
 } // namespace
+
+void CTovraMainWnd::FreeQueuedMenuingData()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, m_hWnd, TovraMainWndMenuingMsgId, TovraMainWndMenuingMsgId, PM_REMOVE)) {
+        const WPARAM code = msg.wParam & 0xFF;
+        if (CarriesPath(code)) menuing_data::TakePath(msg.lParam);
+        if (CarriesNames(code)) menuing_data::TakeNameList(msg.lParam);
+    }
+}
 
 LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM wParam, LPARAM lParam)
 {

@@ -48,6 +48,22 @@ CMenuNode* PrintSpeedRow(const CTovraMenu* menu)
 {
     return menu ? menu->m_pPrintSpeedNode : nullptr;
 }
+// A message dialog's end makes the main window active; over another dialog
+// (a level, a prompt, the USB test) that one gets its keys back.
+class FocusReturn {
+public:
+    FocusReturn() : m_before(::GetFocus()) {}
+    ~FocusReturn()
+    {
+        if (m_before && ::IsWindow(m_before) && ::IsWindowEnabled(m_before)) ::SetFocus(m_before);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    HWND m_before;
+};
+
 CMenuNode* PrintEnergyRow(const CTovraMenu* menu)
 {
     return menu ? menu->m_pEnergyNode : nullptr;
@@ -114,6 +130,7 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
 
 int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message)
 {
+    const FocusReturn focusBack;
     if (type == CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT) {
         CTovraErrMessageDlg question(this, type, title, message);
         m_pInterruptDlg = &question;

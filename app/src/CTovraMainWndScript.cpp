@@ -94,6 +94,16 @@ bool FilterScriptMessage(void*, UINT message, WPARAM wParam, LPARAM)
     return code == SCRIPT_MSG_PRINT_SPEED || code == SCRIPT_MSG_PRINT_DENSITY;
 }
 
+void CTovraMainWnd::FreeQueuedScriptData()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, m_hWnd, TovraMainWndScriptMsgId, TovraMainWndScriptMsgId, PM_REMOVE)) {
+        const WPARAM code = msg.wParam & 0xFF;
+        if (code == SCRIPT_MSG_JOB_READY) delete reinterpret_cast<ScriptingData*>(msg.lParam);
+        if (code >= SERVER_MSG_LINK_SKU && code <= SERVER_MSG_LINK_INTERFACES) menuing_data::Take<CString>(msg.lParam);
+    }
+}
+
 LRESULT CTovraMainWnd::OnScriptMsg(WPARAM wParam, LPARAM lParam)
 {
     switch (wParam & 0xFF) {
