@@ -9,6 +9,7 @@
 
 #include "bedrock/CEPrinter.h"
 #include "devices/Devices.h"
+#include "mfc/ExtensionLibrary.h"
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
 #include "wince/DeviceFolder.h"
@@ -50,6 +51,8 @@ public:
     {
         mfc::InstallScreen(&m_lcd);
         devices::InstallDevices();
+        // TovraControls takes up its language library, as the program's start does.
+        mfc::AttachExtensionLibraries();
         GetCEPrinter();
         m_main.emplace();
         m_app.m_pMainWnd = &*m_main;
