@@ -45,7 +45,11 @@ constexpr size_t kMostSteps = 256;
 constexpr std::chrono::milliseconds kTimeAfterScript = 2h;
 
 const UINT kKeys[] = {VK_MENU, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_F11, VK_F12};
-const std::chrono::milliseconds kWaits[] = {10ms, 100ms, 600ms, 2s, 10s, 65s, 10min, 61min};
+const std::chrono::milliseconds kWaits[] = {10ms, 100ms, 600ms, 2s, 10s, 65s, 5min, 16min};
+// The script's waits together: past this, a wait is left out. Every timer
+// tick of the panel costs real time, and an hour of ticks under the
+// sanitizers outlasts libFuzzer's time-out without telling anything new.
+constexpr std::chrono::milliseconds kMostScriptTime = 20min;
 
 // One byte a step: 0x00-0x7F a key (seven in eight a plain press, the rest
 // held for a while), 0x80-0x9F a digit typed or a wait, 0xA0-0xFF a printer
@@ -68,15 +72,14 @@ KeyStep StepOf(uint8_t byte)
 std::vector<KeyStep> StepsOf(const uint8_t* data, size_t size)
 {
     std::vector<KeyStep> steps;
-    for (size_t i = 0; i < size && steps.size() < kMostSteps; ++i) steps.push_back(StepOf(data[i]));
+    std::chrono::milliseconds time{0};
+    for (size_t i = 0; i < size && steps.size() < kMostSteps; ++i) {
+        KeyStep step = StepOf(data[i]);
+        if (time + step.duration > kMostScriptTime) continue;
+        time += step.duration;
+        steps.push_back(std::move(step));
+    }
     return steps;
-}
-
-std::chrono::milliseconds ScriptTime(const std::vector<KeyStep>& steps)
-{
-    std::chrono::milliseconds total{0};
-    for (const KeyStep& step : steps) total += step.duration;
-    return total;
 }
 
 // The panel's settings as a first start finds them, and a label on the drive.
@@ -114,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<KeyStep> steps = StepsOf(data, data ? size : 0);
 
     mfc::ManualTimeScope time;
-    time.Clock().SetLimit(ScriptTime(steps) + kTimeAfterScript);
+    time.Clock().SetLimit(kMostScriptTime + kTimeAfterScript);
     static CTovraApp app;
     {
         console::HeadlessFrontEnd frontEnd;
