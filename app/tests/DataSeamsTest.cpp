@@ -4,6 +4,7 @@
 // printer condition that clears while the menu or another dialog is up.
 // Run under the address sanitizer, a path freed twice or never fails here.
 #include "MenuTestFixture.h"
+#include "PageTestSupport.h"
 
 #include "CProcessScriptLanguageData.h"
 #include "ScriptLanguage.h"
@@ -40,15 +41,7 @@ protected:
         Files().MakeFile("Hard Disk/label.zpl", "^XA^FO50,50^BCN,80,Y,N,N^FDSEAM^FS^XZ");
     }
     SeamWindow& Main() { return static_cast<SeamWindow&>(*m_main); }
-    static int LabelsPrinted()
-    {
-        int count = 0;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(devices::Printer().OutputFolder(), error)) {
-            count += entry.path().extension() == ".png";
-        }
-        return count;
-    }
+    static int LabelsPrinted() { return page_test::LabelsPrinted(); }
     // Return on the drive's file: its path is posted, not handled yet.
     void ChooseTheFile()
     {

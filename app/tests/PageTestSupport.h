@@ -1,7 +1,10 @@
 // Checks shared by the menu pages' tests: whether a save replaced the
-// registry file, and whether a label printed mirrored.
+// registry file, how many labels the engine printed, and whether a label
+// printed mirrored.
 #pragma once
 
+#include "devices/Devices.h"
+#include "devices/PrintEngine.h"
 #include "easel/Raster.h"
 
 #include <sys/stat.h>
@@ -17,6 +20,17 @@ inline std::string RegistryStamp(const std::filesystem::path& deviceFolder)
     struct stat info {};
     if (::stat((deviceFolder / "registry.txt").c_str(), &info) != 0) return "none";
     return std::to_string(info.st_ino) + "/" + std::to_string(info.st_mtim.tv_nsec);
+}
+
+// The labels in the print engine's Output/ folder.
+inline int LabelsPrinted()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(devices::Printer().OutputFolder(), error)) {
+        count += entry.path().extension() == ".png";
+    }
+    return count;
 }
 
 // The dots of mirrored that differ from plain read right to left; -1 when

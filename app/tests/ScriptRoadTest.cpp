@@ -9,6 +9,7 @@
 #include "CTovraMenuScrollingWnd.h"
 #include "MainWindowFixture.h"
 #include "MenuingData.h"
+#include "PageTestSupport.h"
 #include "TovraIdleWnd.h"
 #include "TovraSupport.h"
 
@@ -90,15 +91,7 @@ protected:
         std::snprintf(name, sizeof name, "label-%06d.png", number);
         return devices::Printer().OutputFolder() / name;
     }
-    static int LabelsPrinted()
-    {
-        int count = 0;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(devices::Printer().OutputFolder(), error)) {
-            count += entry.path().extension() == ".png";
-        }
-        return count;
-    }
+    static int LabelsPrinted() { return page_test::LabelsPrinted(); }
     static std::string Scan(const fs::path& label, ZXing::BarcodeFormat format)
     {
         std::wstring error;
