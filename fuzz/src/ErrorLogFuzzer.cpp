@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view log(reinterpret_cast<const char*>(data), data ? size : 0);
     const std::wstring text = menu_pages::ErrorLogDisplayText(log);
     Require(text.size() <= menu_pages::kShownErrorEntries * kMostPerEntry);
-    Require(Count(text, L"\r\n") < static_cast<size_t>(menu_pages::kShownErrorEntries));
+    // Line breaks between the entries, besides those the log's own bytes bring
+    // into a shown field.
+    size_t logBreaks = 0;
+    for (size_t at = log.find("\r\n"); at != std::string_view::npos; at = log.find("\r\n", at + 2)) ++logBreaks;
+    Require(Count(text, L"\r\n") < static_cast<size_t>(menu_pages::kShownErrorEntries) + logBreaks);
     Require(menu_pages::ErrorLogDisplayText(log) == text);
     return 0;
 }
