@@ -5,14 +5,17 @@
 #include "DriveSamples.h"
 #include "RunningTovraII.h"
 
+#include "testkit/Fifos.h"
 #include "testkit/MutexHolder.h"
 #include "testkit/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +134,39 @@ TEST_F(PanelRuns, NothingOnTheDriveLeadsOutOfTheDeviceFolder)
     fs::create_symlink(outside / "label.zpl", m_device / "Hard Disk" / "link.zpl");
     fs::create_symlink(outside.Root(), m_device / "Hard Disk" / "outside");
     const testkit::ProgramRun run = RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nprint\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "sample.zpl\n--\n");
+}
+
+// Pipes in place of the device files hold no start: each is set aside with a
+// line in its log and its defaults apply; a pipe on the drive is no row.
+TEST_F(PanelRuns, PipesInPlaceOfItsFilesHoldNothing)
+{
+    using namespace std::chrono_literals;
+    fs::remove(m_device / "engine.ini");
+    std::vector<fs::path> fifos;
+    for (const char* name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini", "hostports.ini"}) {
+        fifos.push_back(m_device / name);
+        testkit::MakeFifo(fifos.back());
+    }
+    testkit::ProgramRun run;
+    ASSERT_TRUE(testkit::EndsWithin(60s, [&] { run = RunKeys("print\n"); }, fifos)) << "the start waited on a pipe";
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string devicesLog = m_device.Contents("devices.log");
+    for (const char* name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini"}) {
+        EXPECT_NE(devicesLog.find(std::string(name) + " is no regular file; set aside as " + name + ".not-a-file"),
+                  std::string::npos)
+            << devicesLog;
+    }
+    const std::string serverLog = m_device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+    EXPECT_NE(serverLog.find("hostports.ini is no regular file; set aside"), std::string::npos) << serverLog;
+
+    // The drive lists its sample, not the pipe beside it.
+    m_device.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n");
+    const fs::path onDrive = m_device / "Hard Disk/a.zpl";
+    testkit::MakeFifo(onDrive);
+    ASSERT_TRUE(testkit::EndsWithin(
+        60s, [&] { run = RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nprint\n"); }, {onDrive}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "sample.zpl\n--\n");
 }

@@ -1,6 +1,7 @@
 #include "DeviceFiles.h"
 
 #include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,20 +9,22 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace devices {
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const wince::FileRead read = wince::ReadRegularFile(path, text);
+    if (read == wince::FileRead::NotRegular) {
+        // A pipe or a device in the file's place would hold the device for
+        // good: it goes out of the way, and the defaults apply.
+        LogDeviceProblem(path.parent_path(), wince::SetAsideNotRegular(path) + ", the defaults apply");
+    }
+    if (read != wince::FileRead::Read) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)

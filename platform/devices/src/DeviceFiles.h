@@ -10,6 +10,8 @@
 
 namespace devices {
 
+// The whole file; nullopt when it is missing or cannot be read. What is no
+// regular file (a pipe, a device) is set aside with a line in devices.log.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 // Writes a temporary file beside the target and renames it over the target,

@@ -7,11 +7,11 @@
 #include "easel/Log.h"
 #include "wince/CodePage.h"
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -171,7 +171,12 @@ void YInterface::GetLabelSize(int labelIndex, CSize& size, int printable, int, P
 BOOL YInterface::SetTempLabel(const CString& cePath)
 {
     const auto file = wince::MapCePath(cePath.str());
-    std::ifstream in(file ? *file : std::filesystem::path(), std::ios::binary);
+    // Only a regular file is read: a pipe in its place would hold the panel.
+    std::string text;
+    if (file) {
+        wince::ReadRegularFile(*file, text);
+    }
+    std::istringstream in(text);
     std::string line;
     auto label = std::make_unique<easel::Label>();
     bool sized = false;

@@ -3,11 +3,13 @@
 #include "ServerLog.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 #include "wince/NoCase.h"
 #include "wince/Utf8.h"
 
 #include <charconv>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace jobgate {
@@ -34,11 +36,23 @@ bool SameName(std::string_view a, std::string_view b)
     return wince::EqualNoCase(wince::FromUtf8(a), wince::FromUtf8(b));
 }
 
+// The text of hostports.ini; empty when there is none. A pipe or a device in
+// its place is set aside, so that it cannot hold the server.
+std::string HostPortsText()
+{
+    const std::filesystem::path path = wince::DeviceFolder() / "hostports.ini";
+    std::string text;
+    if (wince::ReadRegularFile(path, text) == wince::FileRead::NotRegular) {
+        LogServer(wince::SetAsideNotRegular(path) + ", the default ports apply");
+    }
+    return text;
+}
+
 // The number the file gives the port; nullopt when it names none, with a log
 // line for a number that is no TCP port.
 std::optional<int> ConfiguredPort(std::string_view name)
 {
-    std::ifstream file(wince::DeviceFolder() / "hostports.ini");
+    std::istringstream file(HostPortsText());
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string_view text = Trimmed(line);

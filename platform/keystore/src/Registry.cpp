@@ -5,6 +5,7 @@
 
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -81,33 +82,6 @@ bool SyncFolder(const std::filesystem::path& folder)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
-}
-
-// Moves a file to a name that no file has yet; the name it got, or empty.
-std::string MoveToFreeName(const std::filesystem::path& from, const std::string& baseName, int& error)
-{
-    const std::filesystem::path folder = from.parent_path();
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string name = n == 1 ? baseName : baseName + "-" + std::to_string(n);
-        const std::filesystem::path to = folder / name;
-        int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && errno == EINVAL) {
-            // A file system without the no-replace rename: look first.
-            if (::access(to.c_str(), F_OK) == 0) {
-                errno = EEXIST;
-            } else {
-                result = ::rename(from.c_str(), to.c_str());
-            }
-        }
-        if (result == 0) {
-            return name;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    error = errno;
-    return {};
 }
 
 } // namespace
@@ -254,31 +228,29 @@ bool Registry::Load(const FileIdentity& found)
         m_unreadable.clear();
         return true;
     }
-    // Non-blocking, so that a pipe put in place of the file cannot hang us.
-    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe put in place of the file is never waited for.
+    const int fd = wince::OpenRegularFile(m_file, O_RDONLY, wince::Links::Follow);
+    if (fd < 0 && (errno == ENXIO || errno == EISDIR)) {
+        return SetAside("is not a regular file", StatFile());
+    }
     if (fd < 0) {
         return KeepUnreadable("cannot be opened: " + ErrorText(errno));
     }
     std::string error;
     const FileIdentity read = IdentityOf(fd);
-    struct stat st{};
     std::string text;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "is not a regular file";
-    } else {
-        const ReadOutcome outcome = ReadAll(fd, text, error);
-        if (outcome == ReadOutcome::Failed) {
-            ::close(fd);
-            return KeepUnreadable(error);
-        }
-        if (outcome == ReadOutcome::Read) {
-            if (auto tree = ParseRegistryFile(text, error)) {
-                HoldFile(fd, read);
-                m_saved = std::move(*tree);
-                m_corruptKept = false;
-                m_unreadable.clear();
-                return true;
-            }
+    const ReadOutcome outcome = ReadAll(fd, text, error);
+    if (outcome == ReadOutcome::Failed) {
+        ::close(fd);
+        return KeepUnreadable(error);
+    }
+    if (outcome == ReadOutcome::Read) {
+        if (auto tree = ParseRegistryFile(text, error)) {
+            HoldFile(fd, read);
+            m_saved = std::move(*tree);
+            m_corruptKept = false;
+            m_unreadable.clear();
+            return true;
         }
     }
     ::close(fd);
@@ -312,7 +284,7 @@ bool Registry::SetAside(const std::string& reason, const FileIdentity& read)
         return false;
     }
     int error = 0;
-    const std::string aside = MoveToFreeName(m_file, kAsidePrefix + FileTimeStamp(), error);
+    const std::string aside = wince::MoveToFreeName(m_file, kAsidePrefix + FileTimeStamp(), error);
     const std::string problem = "Registry file " + m_file.string() + " " + reason;
     if (!aside.empty()) {
         // No sync: should the move be lost to a power cut, the file is back

@@ -18,6 +18,8 @@ DWORD ErrorFromErrno(int error)
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ELOOP:  // a link that is not followed
+    case ENXIO:  // no regular file: a pipe, a device
     case EROFS:
     case EBUSY:
     case ETXTBSY: return ERROR_ACCESS_DENIED;

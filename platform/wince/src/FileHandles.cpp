@@ -6,6 +6,8 @@
 #include "FileErrors.h"
 #include "FileIo.h"
 #include "HandleTable.h"
+#include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,32 +76,36 @@ int OpenFlags(DWORD access, bool truncates)
 }
 
 // Opens path for a creation disposition; existed tells whether the file was
-// there before. -1 with the last-error code set on failure.
+// there before. -1 with the last-error code set on failure. Only a regular
+// file opens; one written, or read on a drive, is reached through no link.
 int OpenForDisposition(const std::filesystem::path& path, DWORD access, DWORD creation, bool& existed)
 {
     existed = false;
     const bool truncates = creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
     const int flags = OpenFlags(access, truncates);
+    const bool writes = (flags & (O_WRONLY | O_RDWR)) != 0 || creation != OPEN_EXISTING;
+    const Links links = writes || IsOnDrive(path) ? Links::Refuse : Links::Follow;
+    const auto open = [&](int more) { return OpenRegularFile(path, flags | more, links); };
     int fd = -1;
     switch (creation) {
     case CREATE_NEW:
-        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        fd = open(O_CREAT | O_EXCL);
         if (fd < 0) {
             SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, path));
         }
         return fd;
     case CREATE_ALWAYS:
     case OPEN_ALWAYS:
-        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        fd = open(O_CREAT | O_EXCL);
         if (fd < 0 && errno == EEXIST) {
             existed = true;
-            fd = ::open(path.c_str(), flags | (truncates ? O_TRUNC : 0));
+            fd = open(truncates ? O_TRUNC : 0);
         }
         break;
     case OPEN_EXISTING:
     case TRUNCATE_EXISTING:
         existed = true;
-        fd = ::open(path.c_str(), flags | (truncates ? O_TRUNC : 0));
+        fd = open(truncates ? O_TRUNC : 0);
         break;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,5 +1,7 @@
 #include "FileIo.h"
 
+#include "wince/LinkFreeFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,21 +71,28 @@ bool ReadAll(int fd, std::string& bytes)
     }
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target(target)
+ReplacementFile::ReplacementFile(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++);
-    m_temp = target.parent_path() / name;
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_folder = OpenFolderOf(target, m_name);
+    if (m_folder < 0) {
+        return;
+    }
+    m_temp = "." + m_name.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    m_fd = ::openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 ReplacementFile::~ReplacementFile()
 {
+    const int error = errno;
     if (m_fd >= 0) {
         ::close(m_fd);
-        ::unlink(m_temp.c_str());
+        ::unlinkat(m_folder, m_temp.c_str(), 0);
     }
+    if (m_folder >= 0) {
+        ::close(m_folder);
+    }
+    errno = error;
 }
 
 bool ReplacementFile::Commit()
@@ -94,11 +103,12 @@ bool ReplacementFile::Commit()
     const int fd = m_fd;
     m_fd = -1;
     const bool closed = ::close(fd) == 0;
-    if (closed && ::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+    // The name is replaced, whatever stood there: a link is not followed.
+    if (closed && ::renameat(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0) {
         return true;
     }
     const int error = errno;
-    ::unlink(m_temp.c_str());
+    ::unlinkat(m_folder, m_temp.c_str(), 0);
     errno = error;
     return false;
 }

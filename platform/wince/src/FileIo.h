@@ -18,7 +18,8 @@ ssize_t ReadUpTo(int fd, void* data, size_t size);
 
 class ReplacementFile {
 public:
-    // Creates a temporary file beside target; fd() is -1 and errno set when
+    // Creates a temporary file beside target, through no link below the
+    // device folder (wince/LinkFreeFiles.h); fd() is -1 and errno set when
     // that fails.
     explicit ReplacementFile(const std::filesystem::path& target);
     ~ReplacementFile();
@@ -30,7 +31,8 @@ public:
     bool Commit();
 
 private:
-    std::filesystem::path m_target;
+    int m_folder = -1;
+    std::filesystem::path m_name;
     std::filesystem::path m_temp;
     int m_fd = -1;
 };

@@ -7,6 +7,8 @@
 #include "PathText.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
+#include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,29 +29,48 @@ bool StatOf(const fs::path& path, struct stat& st)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool LstatOf(const fs::path& path, struct stat& st)
-{
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool IsRoot(const fs::path& path)
 {
     return path == DeviceFolder();
 }
 
-// Maps a CE path that must name something and reads its status (of a link,
-// not its target); false with the last-error code set.
-bool MapExisting(LPCWSTR cePath, fs::path& mapped, struct stat& st)
+// A name in its folder, the folder opened through no link below the device
+// folder, so that nothing is made, moved or removed outside it.
+class Entry {
+public:
+    explicit Entry(fs::path path) : m_path(std::move(path)), m_folder(OpenFolderOf(m_path, m_name)) {}
+    ~Entry()
+    {
+        if (m_folder >= 0) {
+            ::close(m_folder);
+        }
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    const fs::path& path() const { return m_path; }
+    int folder() const { return m_folder; }
+    const char* name() const { return m_name.c_str(); }
+    // False with the last-error code set when the folder did not open.
+    bool Opened() const { return m_folder >= 0 || Fail(ErrorFromErrno(errno, m_path)); }
+    // The status of the name itself (of a link, not its target).
+    bool Stat(struct stat& st) const
+    {
+        return ::fstatat(m_folder, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    // As Stat, false with the last-error code set when nothing is there.
+    bool StatExisting(struct stat& st) const { return Opened() && (Stat(st) || Fail(ErrorFromErrno(errno, m_path))); }
+
+private:
+    fs::path m_path;
+    fs::path m_name;
+    int m_folder;
+};
+
+// A file's bytes to read: a regular file only, and on a drive through no link.
+int OpenSource(const fs::path& source)
 {
-    const auto path = MapCallPath(cePath);
-    if (!path) {
-        return false;
-    }
-    mapped = *path;
-    if (!LstatOf(mapped, st)) {
-        return Fail(ErrorFromErrno(errno, mapped));
-    }
-    return true;
+    return OpenRegularFile(source, O_RDONLY, IsOnDrive(source) ? Links::Refuse : Links::Follow);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -105,33 +126,30 @@ bool CopyContents(int from, int to, const ChunkDone& chunkDone)
     return ::fstat(from, &st) == 0 && ::fchmod(to, st.st_mode & 07777) == 0;
 }
 
-// Copies source onto target: in place when the target must be new, else
-// through a replacement file so the old target stays whole until the end.
-BOOL CopyRegularFile(const fs::path& source, const fs::path& target, bool mustBeNew,
-                     const ChunkDone& chunkDone = {})
+// Copies the open file from onto target: in place when the target must be
+// new, else through a replacement file so the old target stays whole until
+// the end.
+BOOL CopyRegularFile(int from, const Entry& target, bool mustBeNew, const ChunkDone& chunkDone = {})
 {
-    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) {
-        return Fail(ErrorFromErrno(errno, source));
-    }
     BOOL ok = FALSE;
     if (mustBeNew) {
-        const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int to = ::openat(target.folder(), target.name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0666);
         if (to < 0) {
-            ok = Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, target));
+            ok = Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, target.path()));
         } else {
             const bool copied = CopyContents(from, to, chunkDone);
             const int error = errno;
             ::close(to);
             if (!copied) {
-                ::unlink(target.c_str());
+                ::unlinkat(target.folder(), target.name(), 0);
             }
             ok = copied ? TRUE : Fail(ErrorFromErrno(error));
         }
     } else {
-        ReplacementFile replacement(target);
+        ReplacementFile replacement(target.path());
         if (replacement.fd() < 0) {
-            ok = Fail(ErrorFromErrno(errno, target));
+            ok = Fail(ErrorFromErrno(errno, target.path()));
         } else {
             const bool copied = CopyContents(from, replacement.fd(), chunkDone) && replacement.Commit();
             ok = copied ? TRUE : Fail(ErrorFromErrno(errno));
@@ -141,8 +159,8 @@ BOOL CopyRegularFile(const fs::path& source, const fs::path& target, bool mustBe
     return ok;
 }
 
-// The checks of a copy before its bytes move: the source a file, the target
-// not a folder (nor there at all when it must be new).
+// The checks of a copy before its bytes move: the source a regular file, the
+// target not a folder (nor there at all when it must be new).
 BOOL CheckedCopy(LPCWSTR from, LPCWSTR to, bool failIfExists, const ChunkDone& chunkDone)
 {
     const auto source = MapCallPath(from);
@@ -150,23 +168,24 @@ BOOL CheckedCopy(LPCWSTR from, LPCWSTR to, bool failIfExists, const ChunkDone& c
     if (!source || !target) {
         return FALSE;
     }
-    struct stat st {};
-    if (!StatOf(*source, st)) {
+    const int fd = OpenSource(*source);
+    if (fd < 0) {
         return Fail(ErrorFromErrno(errno, *source));
     }
-    if (S_ISDIR(st.st_mode)) {
-        return Fail(ERROR_ACCESS_DENIED);
-    }
+    const Entry entry(*target);
     struct stat existing {};
-    if (LstatOf(*target, existing)) {
-        if (failIfExists) {
-            return Fail(ERROR_FILE_EXISTS);
-        }
-        if (S_ISDIR(existing.st_mode)) {
-            return Fail(ERROR_ACCESS_DENIED);
-        }
+    BOOL ok = FALSE;
+    if (!entry.Opened()) {
+        ok = FALSE;
+    } else if (entry.Stat(existing) && failIfExists) {
+        ok = Fail(ERROR_FILE_EXISTS);
+    } else if (entry.Stat(existing) && S_ISDIR(existing.st_mode)) {
+        ok = Fail(ERROR_ACCESS_DENIED);
+    } else {
+        ok = CopyRegularFile(fd, entry, failIfExists, chunkDone);
     }
-    return CopyRegularFile(*source, *target, failIfExists, chunkDone);
+    ::close(fd);
+    return ok;
 }
 
 LARGE_INTEGER Large(ULONGLONG value)
@@ -202,11 +221,15 @@ BOOL CreateDirectory(LPCWSTR path, void*)
     if (!mapped) {
         return FALSE;
     }
+    const Entry entry(*mapped);
     struct stat st {};
-    if (LstatOf(*mapped, st)) {
+    if (!entry.Opened()) {
+        return FALSE;
+    }
+    if (entry.Stat(st)) {
         return Fail(ERROR_ALREADY_EXISTS);
     }
-    if (::mkdir(mapped->c_str(), 0777) != 0) {
+    if (::mkdirat(entry.folder(), entry.name(), 0777) != 0) {
         return Fail(ErrorFromErrno(errno, *mapped));
     }
     return TRUE;
@@ -214,35 +237,43 @@ BOOL CreateDirectory(LPCWSTR path, void*)
 
 BOOL RemoveDirectory(LPCWSTR path)
 {
-    fs::path mapped;
+    const auto mapped = MapCallPath(path);
+    if (!mapped) {
+        return FALSE;
+    }
+    const Entry entry(*mapped);
     struct stat st {};
-    if (!MapExisting(path, mapped, st)) {
+    if (!entry.StatExisting(st)) {
         return FALSE;
     }
     if (!S_ISDIR(st.st_mode)) {
         return Fail(ERROR_DIRECTORY);
     }
-    if (IsRoot(mapped)) {
+    if (IsRoot(*mapped)) {
         return Fail(ERROR_ACCESS_DENIED);
     }
-    if (::rmdir(mapped.c_str()) != 0) {
-        return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, mapped));
+    if (::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) != 0) {
+        return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, *mapped));
     }
     return TRUE;
 }
 
 BOOL DeleteFile(LPCWSTR path)
 {
-    fs::path mapped;
+    const auto mapped = MapCallPath(path);
+    if (!mapped) {
+        return FALSE;
+    }
+    const Entry entry(*mapped);
     struct stat st {};
-    if (!MapExisting(path, mapped, st)) {
+    if (!entry.StatExisting(st)) {
         return FALSE;
     }
     if (S_ISDIR(st.st_mode)) {
         return Fail(ERROR_ACCESS_DENIED);
     }
-    if (::unlink(mapped.c_str()) != 0) {
-        return Fail(ErrorFromErrno(errno, mapped));
+    if (::unlinkat(entry.folder(), entry.name(), 0) != 0) {
+        return Fail(ErrorFromErrno(errno, *mapped));
     }
     return TRUE;
 }
@@ -280,38 +311,50 @@ BOOL CopyFileEx(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID da
 
 BOOL MoveFile(LPCWSTR from, LPCWSTR to)
 {
-    fs::path source;
+    const auto sourcePath = MapCallPath(from);
+    const auto targetPath = sourcePath ? MapCallPath(to) : std::nullopt;
+    if (!sourcePath || !targetPath) {
+        return FALSE;
+    }
+    const Entry source(*sourcePath);
     struct stat st {};
-    if (!MapExisting(from, source, st)) {
+    if (!source.StatExisting(st)) {
         return FALSE;
     }
-    auto target = MapCallPath(to);
-    if (!target) {
-        return FALSE;
-    }
-    if (IsRoot(source) || IsRoot(*target)) {
+    if (IsRoot(*sourcePath) || IsRoot(*targetPath)) {
         return Fail(ERROR_ACCESS_DENIED);
     }
+    const Entry target(*targetPath);
+    if (!target.Opened()) {
+        return FALSE;
+    }
+    fs::path targetName = target.name();
     struct stat existing {};
-    if (LstatOf(*target, existing)) {
+    if (target.Stat(existing)) {
         if (!SameFile(st, existing)) {
             return Fail(ERROR_ALREADY_EXISTS);
         }
         // The same file under another letter case: a rename to the new case.
-        target = target->parent_path() / ToLinuxName(LastName(to));
+        targetName = ToLinuxName(LastName(to));
     }
-    if (::rename(source.c_str(), target->c_str()) == 0) {
+    if (::renameat(source.folder(), source.name(), target.folder(), targetName.c_str()) == 0) {
         return TRUE;
     }
     if (errno != EXDEV || !S_ISREG(st.st_mode)) {
-        return Fail(ErrorFromErrno(errno, *target));
+        return Fail(ErrorFromErrno(errno, *targetPath));
     }
     // Another drive: copy, then remove the original.
-    if (!CopyRegularFile(source, *target, true)) {
+    const int fd = OpenRegularFile(*sourcePath, O_RDONLY, Links::Refuse);
+    if (fd < 0) {
+        return Fail(ErrorFromErrno(errno, *sourcePath));
+    }
+    const BOOL copied = CopyRegularFile(fd, target, true);
+    ::close(fd);
+    if (!copied) {
         return FALSE;
     }
-    if (::unlink(source.c_str()) != 0) {
-        return Fail(ErrorFromErrno(errno, source));
+    if (::unlinkat(source.folder(), source.name(), 0) != 0) {
+        return Fail(ErrorFromErrno(errno, *sourcePath));
     }
     return TRUE;
 }

@@ -6,9 +6,12 @@
 #include "HandleTable.h"
 #include "PathText.h"
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -84,16 +87,17 @@ FILETIME ToFileTime(const struct timespec& time)
 }
 
 // The find record of a file, or false when it cannot be described: a link
-// whose target is gone, or a name too long for the record. A link is
-// described by what it leads to, marked as a link.
-bool Describe(const fs::path& path, const std::wstring& name, WIN32_FIND_DATA& data)
+// whose target is gone, a name too long for the record, or what is neither
+// a regular file nor a folder (a pipe, a device), which no one may open. A
+// link is described by what it leads to, marked as a link.
+bool Describe(int folder, const fs::path& path, const std::wstring& name, WIN32_FIND_DATA& data)
 {
     struct stat st {};
-    if (name.size() >= static_cast<size_t>(MAX_PATH) || ::lstat(path.c_str(), &st) != 0) {
+    if (name.size() >= static_cast<size_t>(MAX_PATH) || ::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     const bool isLink = S_ISLNK(st.st_mode);
-    if (isLink && ::stat(path.c_str(), &st) != 0) {
+    if ((isLink && ::fstatat(folder, path.c_str(), &st, 0) != 0) || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
         return false;
     }
     data = {};
@@ -116,11 +120,20 @@ bool Describe(const fs::path& path, const std::wstring& name, WIN32_FIND_DATA& d
     return true;
 }
 
-// Every entry of folder that matches the folded pattern, in name order.
-std::vector<WIN32_FIND_DATA> MatchingEntries(const fs::path& folder, const std::wstring& pattern)
+// The folder opened for its listing, on a drive through no link; -1 when it
+// is no folder or cannot be opened.
+int OpenFolder(const fs::path& folder)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    return IsOnDrive(folder) ? OpenWithoutLinks(folder, flags) : ::open(folder.c_str(), flags);
+}
+
+// Every entry of the open folder that matches the folded pattern, in name
+// order; takes the descriptor.
+std::vector<WIN32_FIND_DATA> MatchingEntries(int folder, const std::wstring& pattern)
 {
     std::vector<FoundEntry> found;
-    if (DIR* dir = ::opendir(folder.c_str())) {
+    if (DIR* dir = ::fdopendir(folder)) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view linuxName = entry->d_name;
             if (linuxName == "." || linuxName == "..") {
@@ -129,11 +142,13 @@ std::vector<WIN32_FIND_DATA> MatchingEntries(const fs::path& folder, const std::
             const std::wstring name = FromUtf8(linuxName);
             std::wstring folded = FoldCase(name);
             WIN32_FIND_DATA data;
-            if (MatchesPattern(folded, pattern) && Describe(folder / linuxName, name, data)) {
+            if (MatchesPattern(folded, pattern) && Describe(::dirfd(dir), linuxName, name, data)) {
                 found.push_back({std::move(folded), data});
             }
         }
         ::closedir(dir);
+    } else {
+        ::close(folder);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.sortKey < b.sortKey; });
     std::vector<WIN32_FIND_DATA> entries;
@@ -156,7 +171,7 @@ std::vector<WIN32_FIND_DATA> FindEntries(std::wstring_view pattern)
         if (!mapped) {
             SetLastError(ERROR_PATH_NOT_FOUND);
         } else if (namePattern.empty() || *mapped == DeviceFolder() ||
-                   !Describe(*mapped, ToCeName(mapped->filename()), data)) {
+                   !Describe(AT_FDCWD, *mapped, ToCeName(mapped->filename()), data)) {
             SetLastError(MissingPathError(*mapped));
         } else {
             return {data};
@@ -165,14 +180,14 @@ std::vector<WIN32_FIND_DATA> FindEntries(std::wstring_view pattern)
     }
 
     const auto folder = MapCePath(folderPath);
-    struct stat st {};
-    if (!folder || ::stat(folder->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const int opened = folder ? OpenFolder(*folder) : -1;
+    if (opened < 0) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return {};
     }
     // "*.*" takes names without a dot too, as "*" does.
     const std::wstring folded = namePattern == L"*.*" ? L"*" : FoldCase(namePattern);
-    auto entries = MatchingEntries(*folder, folded);
+    auto entries = MatchingEntries(opened, folded);
     if (entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
     }

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace wince {
@@ -38,34 +40,76 @@ int OpenIn(int dir, const fs::path& name, int flags, mode_t mode)
     return fd;
 }
 
-// The folder that holds path, opened without following a link in any part
-// below the device folder, and the name of path in it; -1 with errno set.
-int OpenParent(const fs::path& path, fs::path& name)
+// The path relative to the device folder; empty or starting with ".." when
+// it lies outside.
+fs::path InDeviceFolder(const fs::path& absolute)
 {
     std::error_code ignored;
-    const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
-    const fs::path root = fs::absolute(DeviceFolder(), ignored).lexically_normal();
-    const fs::path relative = absolute.lexically_relative(root);
+    return absolute.lexically_relative(fs::absolute(DeviceFolder(), ignored).lexically_normal());
+}
+
+// The path made absolute, without "." and ".." and a trailing separator.
+fs::path Absolute(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::path absolute = fs::absolute(path, ignored).lexically_normal();
+    return absolute.filename().empty() ? absolute.parent_path() : absolute;
+}
+
+bool IsOutside(const fs::path& relative)
+{
+    return relative.empty() || *relative.begin() == ".." || *relative.begin() == ".";
+}
+
+// "Hard Disk", "Hard Disk2" to "Hard Disk9" and "Storage Card", in any case.
+bool IsDriveFolderName(const fs::path& name)
+{
+    std::string folded = name.string();
+    for (char& c : folded) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    const std::string_view disk = "hard disk";
+    return folded == disk || folded == "storage card" ||
+           (folded.size() == disk.size() + 1 && folded.starts_with(disk) && folded.back() >= '2' &&
+            folded.back() <= '9');
+}
+
+} // namespace
+
+bool IsOnDrive(const fs::path& path)
+{
+    const fs::path relative = InDeviceFolder(Absolute(path));
+    return !IsOutside(relative) && IsDriveFolderName(*relative.begin()) &&
+           std::next(relative.begin()) != relative.end();
+}
+
+int OpenFolderOf(const fs::path& path, fs::path& name)
+{
+    std::error_code ignored;
+    const fs::path absolute = Absolute(path);
+    const fs::path relative = InDeviceFolder(absolute);
     name = absolute.filename();
-    if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".") {
+    if (IsOutside(relative)) {
         return ::open(absolute.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     const std::vector<fs::path> parts(relative.begin(), relative.end());
-    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(fs::absolute(DeviceFolder(), ignored).lexically_normal().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
-        const int next = OpenIn(dir, parts[i], O_RDONLY | O_DIRECTORY, 0);
+        // A drive's own folder is followed: a stick is mounted there.
+        const int next = i == 0 && IsDriveFolderName(parts[i])
+                             ? ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                             : OpenIn(dir, parts[i], O_RDONLY | O_DIRECTORY, 0);
         CloseKeepingError(dir);
         dir = next;
     }
     return dir;
 }
 
-} // namespace
-
 int OpenWithoutLinks(const fs::path& path, int flags, mode_t mode)
 {
     fs::path name;
-    const int dir = OpenParent(path, name);
+    const int dir = OpenFolderOf(path, name);
     if (dir < 0) {
         return -1;
     }
@@ -77,7 +121,7 @@ int OpenWithoutLinks(const fs::path& path, int flags, mode_t mode)
 bool MakeFolderWithoutLinks(const fs::path& folder)
 {
     fs::path name;
-    const int dir = OpenParent(folder, name);
+    const int dir = OpenFolderOf(folder, name);
     if (dir < 0) {
         return false;
     }

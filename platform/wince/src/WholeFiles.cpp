@@ -5,6 +5,7 @@
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,24 +17,18 @@ namespace wince {
 
 namespace {
 
-// Opens the file of a CE path; -1 with the last-error code set on failure.
-int OpenCePath(std::wstring_view cePath, int flags)
+// Opens the regular file of a CE path for reading, on a drive through no
+// link; -1 with the last-error code set on failure.
+int OpenCePath(std::wstring_view cePath)
 {
     const auto mapped = MapCePath(cePath);
     if (!mapped) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return -1;
     }
-    const int fd = ::open(mapped->c_str(), flags | O_CLOEXEC, 0666);
+    const int fd = OpenRegularFile(*mapped, O_RDONLY, IsOnDrive(*mapped) ? Links::Refuse : Links::Follow);
     if (fd < 0) {
         SetLastError(ErrorFromErrno(errno, *mapped));
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return -1;
     }
     return fd;
 }
@@ -43,7 +38,7 @@ int OpenCePath(std::wstring_view cePath, int flags)
 bool ReadWholeFile(std::wstring_view cePath, std::string& bytes)
 {
     bytes.clear();
-    const int fd = OpenCePath(cePath, O_RDONLY);
+    const int fd = OpenCePath(cePath);
     if (fd < 0) {
         return false;
     }

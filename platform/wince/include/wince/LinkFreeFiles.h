@@ -1,7 +1,9 @@
 // Writing in the device folder without following a symbolic link: a link
 // planted below the folder, in place of a file or of a folder on its path,
 // can neither send a write outside the folder nor make one file of another.
-// The device folder itself may be a link; it is the user's own choice.
+// The device folder itself may be a link; it is the user's own choice. So may
+// a drive's own folder ("\Hard Disk", "\Hard Disk2", ..., "\Storage Card"):
+// that is how a stick is mounted there.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +18,13 @@ namespace wince {
 // -1 with errno set: ELOOP where a link stands. A path outside the device
 // folder only has its file opened without following a link.
 int OpenWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode = 0644);
+
+// The folder that holds path, opened as OpenWithoutLinks opens it, and the
+// name of path in it, for the *at(2) calls; -1 with errno set.
+int OpenFolderOf(const std::filesystem::path& path, std::filesystem::path& name);
+
+// Whether path lies inside a drive's own folder (not the folder itself).
+bool IsOnDrive(const std::filesystem::path& path);
 
 // Makes the folder when it is missing; its parent must be there. True when
 // the folder is there, and no link stands in its place or on its path.

@@ -1,0 +1,156 @@
+// Files that outside hands put in the device folder: a pipe in a file's
+// place is neither listed nor opened nor read, and never waited for; below a
+// drive's own folder (which may itself be a link, as a mounted stick is) no
+// link is read through, and nowhere below the device folder is one written
+// through.
+#include "testkit/Fifos.h"
+#include "testkit/TestDeviceFolder.h"
+#include "wince/Errors.h"
+#include "wince/Files.h"
+#include "wince/RegularFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool Opens(const wchar_t* path, DWORD creation, DWORD access)
+{
+    const HANDLE file = CreateFile(path, access, 0, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+}
+
+std::vector<std::wstring> Found(const wchar_t* pattern)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATA data;
+    const HANDLE find = FindFirstFile(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.emplace_back(data.cFileName);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+    return names;
+}
+
+// Every file under a folder and its contents.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::string text;
+        wince::ReadRegularFile(entry.path(), text);
+        files[entry.path().lexically_relative(folder).string()] = text;
+    }
+    return files;
+}
+
+struct Call {
+    const char* what;
+    std::function<bool()> call;
+};
+
+TEST(OutsideFiles, APipeIsNeitherListedNorOpenedNorWaitedFor)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    device.MakeFile("Hard Disk/real.zpl", "^XA^XZ");
+    const std::vector<fs::path> fifos = {device / "Hard Disk/a.zpl", device / "SD/Store/pipe.txt"};
+    for (const fs::path& fifo : fifos) testkit::MakeFifo(fifo);
+    const Call calls[] = {
+        {"read on the drive", [] { return Opens(L"\\Hard Disk\\a.zpl", OPEN_EXISTING, GENERIC_READ); }},
+        {"read in the store", [] { return Opens(L"\\SD\\Store\\pipe.txt", OPEN_EXISTING, GENERIC_READ); }},
+        {"write", [] { return Opens(L"\\Hard Disk\\a.zpl", OPEN_EXISTING, GENERIC_WRITE); }},
+        {"open always", [] { return Opens(L"\\SD\\Store\\pipe.txt", OPEN_ALWAYS, GENERIC_READ | GENERIC_WRITE); }},
+        {"read whole", [] { std::string s; return wince::ReadWholeFile(L"\\Hard Disk\\a.zpl", s); }},
+        {"copy from", [] { return CopyFile(L"\\Hard Disk\\a.zpl", L"\\SD\\a.zpl", FALSE) != FALSE; }},
+        {"copy with progress", [] { return CopyFileEx(L"\\SD\\Store\\pipe.txt", L"\\SD\\b", nullptr, nullptr, nullptr, 0) != FALSE; }},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        bool done = true;
+        DWORD error = 0; // the last-error code is the calling thread's
+        EXPECT_TRUE(testkit::EndsWithin(5s, [&] { done = c.call(), error = GetLastError(); }, fifos))
+            << "it waited on the pipe";
+        EXPECT_FALSE(done);
+        EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(Found(L"\\Hard Disk\\*.zpl"), std::vector<std::wstring>{L"real.zpl"});
+    EXPECT_EQ(Found(L"\\SD\\Store\\*"), std::vector<std::wstring>{});
+    EXPECT_FALSE(fs::exists(device / "SD/a.zpl"));
+}
+
+// Each road into a link → the call fails and nothing outside changes.
+TEST(OutsideFiles, NothingIsWrittenThroughALinkNorReadThroughOneOnADrive)
+{
+    // Made first: the device folder made last is the one in use.
+    testkit::TestDeviceFolder outside{"outside"};
+    testkit::TestDeviceFolder device{"wince"};
+    outside.MakeFile("kept.txt", "outside");
+    device.MakeFile("SD/Store/log.txt", "log");
+    device.MakeFile("SD/secret.txt", "secret");
+    device.MakeFolder("Hard Disk");
+    fs::create_directory_symlink(outside.Root(), device / "Hard Disk/TX77 Error Logs");
+    fs::create_directory_symlink(outside.Root(), device / "Hard Disk/SafeUpgrade");
+    fs::create_directory_symlink(outside.Root(), device / "SD/Safe");
+    fs::create_symlink(device / "SD/secret.txt", device / "Hard Disk/swapped.zpl");
+    fs::create_symlink(outside / "kept.txt", device / "SD/Store/out.txt");
+    const Call calls[] = {
+        {"copy into the log folder", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\KVN.TXT", FALSE) != FALSE; }},
+        {"copy new into the log folder", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\x", TRUE) != FALSE; }},
+        {"copy over a file in it", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\SD\\Safe\\kept.txt", FALSE) != FALSE; }},
+        {"create in the safe area", [] { return Opens(L"\\SD\\Safe\\new.bin", CREATE_ALWAYS, GENERIC_WRITE); }},
+        {"write a file in it whole", [] { return wince::WriteWholeFile(L"\\SD\\Safe\\BOOT.BAT", "x"); }},
+        {"append to a file in it", [] { return wince::AppendToFile(L"\\SD\\Safe\\kept.txt", "x"); }},
+        {"a folder in it", [] { return CreateDirectory(L"\\SD\\Safe\\Sub", nullptr) != FALSE; }},
+        {"move into it", [] { return MoveFile(L"\\SD\\Store\\log.txt", L"\\SD\\Safe\\moved.txt") != FALSE; }},
+        {"move out of it", [] { return MoveFile(L"\\SD\\Safe\\kept.txt", L"\\SD\\Store\\taken.txt") != FALSE; }},
+        {"delete in it", [] { return DeleteFile(L"\\SD\\Safe\\kept.txt") != FALSE; }},
+        {"write through a link to a file", [] { return Opens(L"\\SD\\Store\\out.txt", OPEN_EXISTING, GENERIC_WRITE); }},
+        {"list a linked source folder", [] { return !Found(L"\\Hard Disk\\SafeUpgrade\\*.*").empty(); }},
+        {"copy from it", [] { return CopyFile(L"\\Hard Disk\\SafeUpgrade\\kept.txt", L"\\SD\\kept.txt", FALSE) != FALSE; }},
+        {"read a file swapped for a link", [] { return Opens(L"\\Hard Disk\\swapped.zpl", OPEN_EXISTING, GENERIC_READ); }},
+        {"read it whole", [] { std::string s; return wince::ReadWholeFile(L"\\Hard Disk\\swapped.zpl", s); }},
+    };
+    const auto before = FilesUnder(outside.Root());
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(FilesUnder(outside.Root()), before);
+    }
+    EXPECT_FALSE(fs::exists(device / "SD/kept.txt"));
+    EXPECT_TRUE(fs::is_symlink(device / "SD/Safe")) << "the link itself stays";
+}
+
+// A stick mounted as the drive's own folder, and the system fonts linked
+// into \Windows, are used as ever.
+TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
+{
+    testkit::TestDeviceFolder stick{"stick"};
+    testkit::TestDeviceFolder device{"wince"};
+    stick.MakeFile("label.zpl", "^XA^XZ");
+    device.MakeFile("SD/Store/log.txt", "log");
+    device.MakeFile("SD/font.ttf", "font");
+    device.MakeFolder("Windows");
+    fs::create_directory_symlink(stick.Root(), device / "Hard Disk");
+    fs::create_symlink(device / "SD/font.ttf", device / "Windows/font.ttf");
+
+    EXPECT_EQ(Found(L"\\Hard Disk\\*.zpl"), std::vector<std::wstring>{L"label.zpl"});
+    std::string text;
+    EXPECT_TRUE(wince::ReadWholeFile(L"\\Hard Disk\\label.zpl", text));
+    EXPECT_EQ(text, "^XA^XZ");
+    EXPECT_TRUE(CreateDirectory(L"\\Hard Disk\\TX77 Error Logs", nullptr));
+    EXPECT_TRUE(CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\KVN.TXT", FALSE));
+    EXPECT_EQ(stick.Contents("TX77 Error Logs/KVN.TXT"), "log");
+    EXPECT_TRUE(wince::ReadWholeFile(L"\\Windows\\font.ttf", text));
+    EXPECT_EQ(text, "font");
+}
+
+} // namespace
