@@ -4,15 +4,18 @@
 
 #include "mfc/MessageLoop.h"
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -85,42 +88,83 @@ void SpoolFile::Take()
     // more than one file may answer to it.
     while (!m_held) {
         const std::optional<std::filesystem::path> file = wince::MapCePath(m_cePath);
-        std::error_code error;
-        const auto size = file ? std::filesystem::file_size(*file, error) : 0;
-        if (!file || error) return; // no job spooled
-        TakeFile(*file, size);
-        if (std::filesystem::exists(*file, error)) {
+        if (!file) return;
+        // Read only as a regular file of its own folder: never what a link
+        // leads to, and never a pipe or a device, which would hold the server.
+        const int fd = wince::OpenRegularFile(*file, O_RDONLY, wince::Links::Refuse);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT || !SetAside(*file, error)) return; // no job spooled, or one that waits
+            continue;
+        }
+        const bool removed = TakeFile(fd, *file);
+        close(fd);
+        if (!removed) {
             LogServer(m_name + ": it cannot be removed; it is left as it is");
             return;
         }
     }
 }
 
-void SpoolFile::TakeFile(const std::filesystem::path& file, std::uintmax_t size)
+bool SpoolFile::SetAside(const std::filesystem::path& file, int error)
 {
-    std::error_code error;
+    struct stat st {};
+    const bool notAFile = lstat(file.c_str(), &st) == 0 &&
+                          (error == ENXIO || error == EISDIR || (error == ELOOP && S_ISLNK(st.st_mode)));
+    if (!notAFile) {
+        LogServer(m_name + ": it cannot be read: " + std::strerror(error));
+        return false;
+    }
+    // Out of the way, so that the name can take the next job.
+    LogServer(m_name + ": " + (S_ISLNK(st.st_mode) ? "a link, which is not followed" : "no regular file") +
+              "; not printed, " + wince::SetAsideNotRegular(file));
+    return lstat(file.c_str(), &st) != 0;
+}
+
+bool SpoolFile::TakeFile(int fd, const std::filesystem::path& file)
+{
+    struct stat taken {};
+    fstat(fd, &taken);
+    const auto size = static_cast<std::uintmax_t>(taken.st_size);
     const std::size_t limit = m_events.maxJobBytes();
     if (size > limit) {
         LogServer(m_name + ": the job of " + std::to_string(size) + " bytes is larger than the " +
                   std::to_string(limit) + " bytes a host job may hold; it was not printed");
-        std::filesystem::remove(file, error);
-        return;
+        return RemoveTaken(file, taken);
     }
     HostJob job(size);
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(job.data()), static_cast<std::streamsize>(size));
-    const bool whole = static_cast<std::uintmax_t>(in.gcount()) == size;
-    in.close();
+    std::size_t read = 0;
+    for (ssize_t n = 1; read < size && n > 0;) {
+        n = ::read(fd, job.data() + read, size - read);
+        if (n > 0) read += static_cast<std::size_t>(n);
+        if (n < 0 && errno == EINTR) n = 1;
+    }
     // Taken once: the file goes before the job is handed on.
-    std::filesystem::remove(file, error);
-    if (size == 0) return;
+    const bool removed = RemoveTaken(file, taken);
+    if (size == 0) return removed;
     m_events.started();
-    if (!whole) {
+    if (read != size) {
         LogServer(m_name + ": it could not be read whole; the job was not printed");
         m_events.ended(std::nullopt);
-        return;
+        return removed;
     }
     m_events.ended(std::move(job));
+    return removed;
+}
+
+// Removes the name when it still is the file that was read, never a link or
+// another file put there meanwhile; true when the file is gone from it.
+bool SpoolFile::RemoveTaken(const std::filesystem::path& file, const struct stat& taken)
+{
+    std::filesystem::path name;
+    const int folder = wince::OpenFolderOf(file, name);
+    struct stat now {};
+    bool gone = folder >= 0 && fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    if (folder >= 0 && !gone && now.st_dev == taken.st_dev && now.st_ino == taken.st_ino) {
+        gone = unlinkat(folder, name.c_str(), 0) == 0;
+    }
+    if (folder >= 0) close(folder);
+    return gone;
 }
 
 } // namespace jobgate

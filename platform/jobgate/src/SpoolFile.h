@@ -5,6 +5,8 @@
 
 #include "PortEvents.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,7 +30,12 @@ private:
     void FolderChanged();
     // Takes every file that answers to the spool file's name.
     void Take();
-    void TakeFile(const std::filesystem::path& file, std::uintmax_t size);
+    // Prints the open file and removes it; false when it is still there.
+    bool TakeFile(int fd, const std::filesystem::path& file);
+    bool RemoveTaken(const std::filesystem::path& file, const struct stat& taken);
+    // Moves a name that cannot be taken (a link, a folder, a pipe) out of the
+    // way, with a log line; false when it stays.
+    bool SetAside(const std::filesystem::path& file, int error);
 
     PortEvents m_events;
     std::wstring m_cePath;

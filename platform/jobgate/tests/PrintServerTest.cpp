@@ -6,6 +6,7 @@
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
 #include "testkit/DeviceFolderTest.h"
+#include "testkit/Fifos.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,6 +261,48 @@ TEST_F(PrintServer, TakesTheSpoolFileOnceWhenAHostClosesIt)
     EXPECT_NE(Log().find("the job of 200 bytes is larger"), std::string::npos) << Log();
     EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/other.prn"));
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4}));
+}
+
+// What is no regular file at the spool file's name is neither read nor
+// followed: it is set aside with a log line, and the name takes the next job.
+TEST_F(PrintServer, TheSpoolFileIsTakenOnlyAsARegularFile)
+{
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string logged;
+    } cases[] = {
+        {"a link to a file", [&] { std::filesystem::create_symlink(Folder() / "job.zpl", spool); },
+         "a link, which is not followed"},
+        {"a link that leads nowhere", [&] { std::filesystem::create_symlink("gone.zpl", spool); },
+         "a link, which is not followed"},
+        {"a folder", [&] { std::filesystem::create_directories(spool); }, "no regular file"},
+        {"a pipe", [&] { testkit::MakeFifo(spool); }, "no regular file"},
+    };
+    Files().MakeFile("job.zpl", Job(1));
+    Files().MakeFolder("SD/Store");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        bool started = false;
+        EXPECT_TRUE(testkit::EndsWithin(5s, [&] { started = Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"); },
+                                        {spool}));
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(jobs.empty());
+        EXPECT_NE(Log().find(std::string(c.logged) + "; not printed, ktrdata.prn is no regular file; set aside as"),
+                  std::string::npos)
+            << Log();
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(spool))) << "set aside";
+        EXPECT_EQ(Files().Contents("job.zpl"), Job(1));
+        server.StopServer();
+        std::filesystem::remove_all(Folder() / "SD/Store");
+        Files().MakeFolder("SD/Store");
+    }
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(2));
+    ASSERT_TRUE(ServeJobs(1)) << Log();
+    EXPECT_EQ(jobs, std::vector<std::string>{Job(2)});
 }
 
 TEST_F(PrintServer, SuspendedItHoldsJobsBackAndStoppedItServesNothing)
