@@ -200,8 +200,9 @@ public:
     // exists; empty when none does.
     CString FindSafeUpgradeFolder();
     // The application installer of the first application-upgrade folder,
-    // run to its end; nothing without one.
-    void RunApplicationUpgrade();
+    // run to its end; nothing without one. False when the installer is
+    // missing, cannot run, or did not end with 0.
+    bool RunApplicationUpgrade();
 
     int Mode() const { return m_nMode; }
     TovraPrinterProperties& PrinterProperties() { return m_PrinterProperties; }
@@ -296,7 +297,8 @@ protected:
     // the upgrade, modal; its result.
     int RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
     // The upgrade program, the boot script and the boot loader's markers;
-    // false when a marker or the script's backup could not be put in place.
+    // false when the new boot script, its backup or a marker could not be put
+    // in place.
     bool InstallBootFiles();
 
     HICON m_hIcon = nullptr;

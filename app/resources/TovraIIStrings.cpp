@@ -310,6 +310,7 @@ const mfc::StringResource kStrings[] = {
     {2113, L"No Error Log Present"},
     {2115, L"No file Found"},
     {2116, L"Successfully Restored PEB"},
+    {2117, L"Upgrade failed"},
     // Font and graphics stores, the language switch and PEB calibration
     {2200, L"Importing graphic… please wait."},
     {2201, L"Importing font… please wait."},

@@ -6,13 +6,16 @@
 #include "CTovraMainWnd.h"
 
 #include "CTovraMenuScrollingWnd.h"
+#include "PanelLog.h"
 #include "TovraSupport.h"
 
 #include "bedrock/CEPrinter.h"
 #include "keystore/WinReg.h"
 #include "wince/Files.h"
+#include "wince/Processes.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -20,6 +23,7 @@ constexpr UINT IDS_UPGRADE_TITLE = 1103; // "Upgrade from USB"
 constexpr UINT IDS_QUIT = 1514;          // "= Quit"
 constexpr UINT IDS_NO_USB_DRIVE = 2097;  // "No USB Drive Detected"
 constexpr UINT IDS_NO_FILE_FOUND = 2115; // "No file Found"
+constexpr UINT IDS_UPGRADE_FAILED = 2117; // "Upgrade failed"
 
 constexpr const wchar_t* kSafeArea = L"\\SD\\Safe\\";
 constexpr const wchar_t* kBootFolder = L"\\SD\\Boot\\";
@@ -63,6 +67,44 @@ bool FileFound(const wchar_t* path)
     return TovraSupport::doesFileExist(path) == 1;
 }
 
+// The boot script as it stood before the upgrade: an upgrade that stops
+// puts it back, so that the printer boots as it did.
+struct BootScript {
+    bool present = false;
+    std::string bytes;
+};
+
+BootScript ReadBootScript()
+{
+    BootScript script;
+    script.present = wince::ReadWholeFile(kBootScript, script.bytes);
+    return script;
+}
+
+void PutBack(const BootScript& script)
+{
+    if (script.present) {
+        wince::WriteWholeFile(kBootScript, script.bytes);
+    } else {
+        DeleteFile(kBootScript);
+    }
+}
+
+// A folder that is a link: on a drive, it may lead anywhere.
+bool IsLink(CString folder)
+{
+    while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == L'\\') {
+        folder.Truncate(folder.GetLength() - 1);
+    }
+    WIN32_FIND_DATA found;
+    const HANDLE find = FindFirstFile(folder, &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(find);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool CreateEmptyFile(const wchar_t* path)
 {
     const HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -102,10 +144,20 @@ void CTovraMainWnd::UpgradeFromUSB()
     if (RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_D, title, question) != IDOK) {
         return;
     }
+    const BootScript bootScript = ReadBootScript();
     SafeUpgrade();
-    RunApplicationUpgrade();
-    RegSaveKey(HKEY_LOCAL_MACHINE, kRegistryBackup, nullptr);
-    InstallBootFiles();
+    // The markers are armed, and the printer reboots, only after every step
+    // before them ended well.
+    const bool installed = RunApplicationUpgrade();
+    if (installed) {
+        RegSaveKey(HKEY_LOCAL_MACHINE, kRegistryBackup, nullptr);
+    }
+    if (!installed || !InstallBootFiles()) {
+        PutBack(bootScript);
+        RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
+                         TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED));
+        return;
+    }
     CEPrinter::RebootPrinter();
 }
 
@@ -133,6 +185,10 @@ void CTovraMainWnd::SafeUpgrade()
     if (folder.IsEmpty()) {
         return;
     }
+    if (IsLink(folder)) {
+        PanelLog(L"Safe upgrade skipped: " + folder + L" is a link, which is not followed");
+        return;
+    }
     // Files only: a folder or a link on the drive is not copied.
     CArray<CString> files;
     if (TovraSupport::createRegularFileList(folder + L"*.*", &files) <= 0) {
@@ -143,7 +199,10 @@ void CTovraMainWnd::SafeUpgrade()
     CTovraPopupMsgDlgOwner progress = std::make_unique<CTovraPopupMsgDlg>(this, L"Safe upgrade started", true);
     progress->setMessageSubText1(L"Upgrading    ");
     progress->setMessageSubText2(L"Please wait ");
-    TovraSupport::CopyFiles(files, safeArea, folder, progress.get());
+    if (TovraSupport::CopyFiles(files, safeArea, folder, progress.get()) < files.GetSize()) {
+        // Among the reasons: a link in place of the safe area, not followed.
+        PanelLog(L"Safe upgrade: not every file of " + folder + L" could be copied into " + safeArea);
+    }
 
     CArray<CString> bootFiles;
     bootFiles.Add(L"Boot.bat");
@@ -153,13 +212,26 @@ void CTovraMainWnd::SafeUpgrade()
     TovraSupport::CopyFiles(bootFiles, bootFolder, safeArea, progress.get());
 }
 
-void CTovraMainWnd::RunApplicationUpgrade()
+bool CTovraMainWnd::RunApplicationUpgrade()
 {
     const CString folder = FirstExistingFolder(
         {L"\\SD\\AppUpgrade\\", L"\\Hard Disk\\AppUpgrade\\", L"\\Hard Disk2\\AppUpgrade\\"}, KZMainWnd::DirExists);
-    if (!folder.IsEmpty()) {
-        LaunchApp(folder + L"setup.exe", CString(), true);
+    if (folder.IsEmpty()) {
+        return true;
     }
+    DWORD exitCode = STILL_ACTIVE;
+    if (!LaunchApp(folder + L"setup.exe", CString(), true, &exitCode)) {
+        PanelLog(L"Upgrade stopped: the installer " + folder + L"setup.exe is missing or cannot run");
+        return false;
+    }
+    if (exitCode != 0) {
+        CString line;
+        line.Format(L"Upgrade stopped: the installer %ssetup.exe ended with %lu", folder.GetString(),
+                    static_cast<unsigned long>(exitCode));
+        PanelLog(line);
+        return false;
+    }
+    return true;
 }
 
 bool CTovraMainWnd::InstallBootFiles()
@@ -173,15 +245,21 @@ bool CTovraMainWnd::InstallBootFiles()
     // The markers and the boot script live here: made when missing, so that
     // neither a rename nor a marker goes astray.
     TovraSupport::createUSBDirectory(kBootFolder);
-    const bool upgradedBefore = FileFound(kUpgradeMarker);
-    if (upgradedBefore && FileFound(kBootScript)) {
-        // The backup of an earlier upgrade makes way for this one.
-        DeleteFile(kBootScriptBackup);
-        if (!MoveFile(kBootScript, kBootScriptBackup)) {
-            return false; // the boot script is kept rather than lost
-        }
+    if (!FileFound(kUpgradeBootScript)) {
+        PanelLog(L"Upgrade stopped: no boot script to upgrade with (" + CString(kUpgradeBootScript) + L")");
+        return false;
     }
-    CopyFile(kUpgradeBootScript, kBootScript, FALSE);
+    // The boot script stays in place until its replacement is whole: it is
+    // backed up as a copy, and replaced in one step.
+    const bool upgradedBefore = FileFound(kUpgradeMarker);
+    if (upgradedBefore && FileFound(kBootScript) && !CopyFile(kBootScript, kBootScriptBackup, FALSE)) {
+        PanelLog(L"Upgrade stopped: the boot script cannot be backed up");
+        return false;
+    }
+    if (!CopyFile(kUpgradeBootScript, kBootScript, FALSE)) {
+        PanelLog(L"Upgrade stopped: the boot script cannot be replaced");
+        return false;
+    }
     DeleteFile(kUpgradeRenamedMarker);
     return upgradedBefore ? MoveFile(kUpgradeMarker, kUpgradeRenamedMarker) != FALSE
                           : CreateEmptyFile(kUpgradeMarker);

@@ -5,12 +5,15 @@
 // script shows the question and leaves it on Menu.
 #include "MenuTestFixture.h"
 
+#include "CMenuNodeUSBFlashDrive.h"
 #include "CTovraErrMessageDlg.h"
 #include "TovraSupport.h"
 
 #include "bedrock/PrinterModel.h"
+#include "jobgate/YServerInterface.h"
 #include "mfc/SurfacePng.h"
 #include "testkit/ProgramRun.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Processes.h"
 
 #include <cctype>
@@ -25,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kVersions = "software = 2.0\nfirmware = 7.1\n";
+// The installer notes that it ran.
+constexpr const char* kInstaller = "#!/bin/sh\ntouch \"$TOVRA_DEVICE/SD/ran\"\n";
 
 // The files under a folder and their contents, by path in the device folder.
 using FileContents = std::map<std::string, std::string>;
@@ -69,6 +74,9 @@ protected:
         std::vector<const char*> bootFiles = {};
         bool safeFolder = true;
         bool appFolder = true;
+        const char* installer = kInstaller; // nullptr: the folder has none
+        bool installerRuns = true;          // false: not executable
+        bool upgradeBootScript = true;      // "boot-upgrade.bat" in the root
     };
     void Prepare(const Device& d)
     {
@@ -76,7 +84,8 @@ protected:
             fs::remove_all(Folder() / made);
         }
         Files().MakeFile("upgrade.exe", "upgrader");
-        Files().MakeFile("boot-upgrade.bat", "upgrade boot");
+        fs::remove(Folder() / "boot-upgrade.bat");
+        if (d.upgradeBootScript) Files().MakeFile("boot-upgrade.bat", "upgrade boot");
         Files().MakeFile("SD/Store/HiveRegistryBackup", "old backup");
         if (d.bootFolder) {
             Files().MakeFile(fs::path(d.bootFolder) / "BOOT.BAT", "normal boot");
@@ -93,9 +102,12 @@ protected:
             Files().MakeFolder(drive / "SafeUpgrade/folder");
         }
         if (d.appFolder) {
-            // The installer notes that it ran.
-            Files().MakeFile(drive / "AppUpgrade/setup.exe", "#!/bin/sh\ntouch \"$TOVRA_DEVICE/SD/ran\"\n");
-            fs::permissions(Folder() / drive / "AppUpgrade/setup.exe", fs::perms::owner_all);
+            Files().MakeFolder(drive / "AppUpgrade");
+            if (d.installer) {
+                Files().MakeFile(drive / "AppUpgrade/setup.exe", d.installer);
+                fs::permissions(Folder() / drive / "AppUpgrade/setup.exe",
+                                d.installerRuns ? fs::perms::owner_all : fs::perms::owner_read);
+            }
         }
     }
     FileContents FilesUnder(const fs::path& relative)
@@ -122,27 +134,55 @@ protected:
         }
         return "";
     }
+    // The message of the dialog on the LCD, its lines joined.
+    std::string DialogMessage()
+    {
+        std::string message;
+        for (const mfc::JournalText& drawn : Texts()) {
+            auto* dialog = dynamic_cast<CTovraErrMessageDlg*>(CWnd::FromHandlePermanent(drawn.window));
+            if (!dialog || !message.empty()) continue;
+            for (const CString& line : dialog->getMessageLines()) message += wince::ToUtf8(line.GetString()) + " ";
+        }
+        return Collapsed(message);
+    }
     // Return on Tools > Upgrade from USB, its first dialog answered with the
-    // key; the dialog's message, its lines joined.
-    std::string RunUpgrade(UINT answer)
+    // key; the dialog's message. When a second dialog is asked for, its
+    // message goes there and OK ends it.
+    std::string RunUpgrade(UINT answer, std::string* second = nullptr)
     {
         Menu().ResetToRoot();
         RunUntilIdle();
         Enter({L"Tools"});
         Select(L"Upgrade from USB");
         std::string message;
-        Then([&] {
-            for (const mfc::JournalText& drawn : Texts()) {
-                auto* dialog = dynamic_cast<CTovraErrMessageDlg*>(CWnd::FromHandlePermanent(drawn.window));
-                if (!dialog || !message.empty()) continue;
-                for (const CString& line : dialog->getMessageLines()) message += wince::ToUtf8(line.GetString()) + " ";
-            }
-        });
+        Then([&] { message = DialogMessage(); });
         ThenPress(answer);
+        if (second) {
+            Then([&] { *second = DialogMessage(); });
+            ThenPress(VK_RETURN);
+        }
         Menu().KeyReturnPressed();
         RunUntilIdle();
         EXPECT_TRUE(StepsDone()) << "no dialog";
-        return Collapsed(message);
+        return message;
+    }
+
+    // The boot script, its backup and the markers.
+    FileContents BootState()
+    {
+        FileContents state;
+        for (const char* name : {"BOOT.BAT", "BOOT.BAT.BAK", "upgrade.dat", "upgrade.ren"}) {
+            if (fs::exists(Folder() / "SD/Boot" / name)) state[name] = Files().Contents(fs::path("SD/Boot") / name);
+        }
+        return state;
+    }
+
+    // The panel's log lines so far, one a line.
+    std::string PanelLogText() const
+    {
+        std::string text;
+        for (const CString& line : LogLines()) text += wince::ToUtf8(line.GetString()) + "\n";
+        return text;
     }
 
     int m_reboots = 0;
@@ -232,6 +272,125 @@ TEST_F(UpgradeFromUSB, OneTableOfDevices)
         EXPECT_EQ(fs::exists(Folder() / "SD/ran"), c.device.appFolder);
         EXPECT_EQ(wince::EndedPrograms() - programsEnded, c.device.appFolder ? 1u : 0u);
         EXPECT_EQ(wince::RunningPrograms(), 0);
+    }
+}
+
+// An upgrade that cannot finish stops with a message before the markers are
+// armed: the boot script and the markers as they were, and no reboot.
+TEST_F(UpgradeFromUSB, AStepThatFailsStopsBeforeTheMarkers)
+{
+    struct Case {
+        const char* what;
+        Device device;
+    };
+    const Case cases[] = {
+        {"no upgrade boot script", {.bootFiles = {"upgrade.dat"}, .upgradeBootScript = false}},
+        {"no upgrade boot script, a first upgrade", {.upgradeBootScript = false}},
+        {"no installer in the folder", {.bootFiles = {"upgrade.dat"}, .installer = nullptr}},
+        {"an installer that cannot run", {.installerRuns = false}},
+        {"an installer that fails", {.bootFiles = {"upgrade.ren"}, .installer = "#!/bin/sh\nexit 3\n"}},
+        {"an installer killed", {.installer = "#!/bin/sh\nkill -9 $$\n"}},
+        {"an installer that is no program", {.installer = "\x7f" "ELF broken"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(c.device);
+        const FileContents bootBefore = BootState();
+        m_reboots = 0;
+        std::string failure;
+        RunUpgrade(VK_RETURN, &failure);
+        EXPECT_EQ(failure, "Upgrade failed ");
+        EXPECT_EQ(m_reboots, 0);
+        EXPECT_EQ(BootState(), bootBefore) << "boot script and markers as they were";
+        EXPECT_EQ(wince::RunningPrograms(), 0);
+    }
+    const std::string log = PanelLogText();
+    EXPECT_NE(log.find("ended with 137"), std::string::npos) << log;
+    EXPECT_NE(log.find("no boot script to upgrade with"), std::string::npos) << log;
+}
+
+// Each road that reads from the drive or writes into the device folder, with
+// a link in its way to a folder outside: no file appears, changes or goes
+// there, and what was refused is logged.
+TEST_F(UpgradeFromUSB, ALinkOnAnyRoadLeadsNowhereOutside)
+{
+    using namespace std::chrono_literals;
+    struct Road {
+        const char* what;
+        Device device;
+        const char* link; // made to lead to the outside folder
+        std::function<void()> run;
+        const char* log;  // in the device folder; null: the panel's log
+        std::string logged; // empty: the pop-ups say it
+    };
+    const auto upgrade = [this] { RunUpgrade(VK_RETURN); };
+    const auto failedUpgrade = [this] {
+        std::string failure;
+        RunUpgrade(VK_RETURN, &failure);
+        EXPECT_EQ(failure, "Upgrade failed ");
+    };
+    const char* const panelLog = nullptr;
+    const Road roads[] = {
+        {"the drive's source folder", {.safeFolder = false}, "Hard Disk/SafeUpgrade", upgrade, panelLog,
+         "\\Hard Disk\\SafeUpgrade\\ is a link, which is not followed"},
+        {"the safe area", {}, "SD/Safe", upgrade, panelLog, "could be copied into \\SD\\Safe\\"},
+        {"the boot folder", {.bootFolder = nullptr}, "SD/Boot", failedUpgrade, panelLog,
+         "the boot script cannot be replaced"},
+        {"the spool file", {}, "SD/Store/ktrdata.prn",
+         [this] {
+             YServerInterface server;
+             int cut = 0;
+             server.StartServer(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", 0, L"", m_main.get(),
+                                TovraMainWndScriptMsgId, &cut);
+             RunUntilIdle();
+             server.StopServer();
+         },
+         "SD/Store/Logging/PRINT_SERVER_LOG.TXT", "a link, which is not followed; not printed"},
+        {"the drive's log folder", {}, "Hard Disk/TX77 Error Logs",
+         [this] {
+             Files().MakeFile("SD/Store/Logging/KVN_ERROR_LOG.TXT", "kvn");
+             Files().MakeFile("SD/Store/Logging/SESSIONMANAGER_ERROR_LOG.TXT", "session");
+             auto* page = dynamic_cast<CMenuNodeUSBFlashDrive*>(
+                 Find({L"Tools", L"Diagnostics", L"Copy Error Logs", L"Script Error Log"}));
+             ASSERT_NE(page, nullptr);
+             ThenWait(3s); // each pop-up closes after 2.25 s
+             ThenWait(3s);
+             EXPECT_FALSE(page->CopyErrorLogs(CMenuNodeUSBFlashDrive::SCRIPT_ERROR_LOGS));
+             RunSteps();
+         },
+         nullptr, ""},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        Prepare(road.device);
+        fs::remove(Folder() / "SD/Store/ktrdata.prn");
+        testkit::TestDeviceFolder outside{"outside"};
+        wince::SetDeviceFolder(Folder()); // the outside folder is not the device's
+        outside.MakeFile("job.zpl", "^XA^FDoutside^FS^XZ");
+        outside.MakeFile("BOOT.BAT", "outside boot");
+        outside.MakeFile("KVN_ERROR_LOG.TXT", "outside log");
+        const fs::path link = Folder() / road.link;
+        fs::create_directories(link.parent_path());
+        if (fs::path(road.link).extension() == ".prn") {
+            fs::create_symlink(outside / "job.zpl", link);
+        } else {
+            fs::create_directory_symlink(outside.Root(), link);
+        }
+        const auto outsideFiles = [&] {
+            FileContents files;
+            for (const auto& entry : fs::recursive_directory_iterator(outside.Root())) {
+                const fs::path name = entry.path().lexically_relative(outside.Root());
+                files[name.string()] = entry.is_regular_file() ? outside.Contents(name) : "(no file)";
+            }
+            return files;
+        };
+        const FileContents before = outsideFiles();
+        road.run();
+        EXPECT_EQ(outsideFiles(), before) << "a file outside appeared, changed or went";
+        const std::string log = road.log ? Files().Contents(road.log) : PanelLogText();
+        if (!road.logged.empty()) {
+            EXPECT_NE(log.find(road.logged), std::string::npos) << log;
+        }
     }
 }
 

@@ -128,7 +128,9 @@ public:
     // Another program, started while this window steps aside (no printer
     // messages, the wait cursor), waited for when asked; false when it is
     // missing or does not start. It finds the document types at docTypeFilePath.
-    bool LaunchApp(const CString& program, const CString& docTypeFilePath, bool wait);
+    // A program waited for leaves its exit code in exitCode when one is given
+    // (128 plus the signal's number for one ended by a signal).
+    bool LaunchApp(const CString& program, const CString& docTypeFilePath, bool wait, DWORD* exitCode = nullptr);
     // Hands over to program through the chaining program, which is told this
     // process and program, and ends this program; false when either program
     // is missing or the chaining program does not start.

@@ -47,7 +47,7 @@ CString OwnProgramPath()
 
 } // namespace
 
-bool KZMainWnd::LaunchApp(const CString& program, const CString& docTypeFilePath, bool wait)
+bool KZMainWnd::LaunchApp(const CString& program, const CString& docTypeFilePath, bool wait, DWORD* exitCode)
 {
     if (!FileExists(program)) {
         return false;
@@ -64,6 +64,9 @@ bool KZMainWnd::LaunchApp(const CString& program, const CString& docTypeFilePath
     }
     if (wait) {
         WaitForSingleObject(info.hProcess, INFINITE);
+        if (exitCode) {
+            GetExitCodeProcess(info.hProcess, exitCode);
+        }
     }
     CloseProgramHandles(info);
     RestoreCursor();
