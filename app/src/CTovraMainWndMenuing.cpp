@@ -244,8 +244,14 @@ void CTovraMainWnd::ImportStoreFile(const StoreFolder& store, const CString& sou
     } else {
         CArray<CString> files;
         files.Add(source);
-        imported = TovraSupport::CopyFiles(files, folder, popup) >= 1 &&
-                   (!store.fonts || RegisterFontFile(folder + name));
+        const bool copied = TovraSupport::CopyFiles(files, folder, popup) >= 1;
+        imported = copied && (!store.fonts || RegisterFontFile(folder + name));
+        if (copied && !imported) {
+            // A font that does not register must not stay for a label to use.
+            DeleteFile(folder + name);
+            UnregisterFontFile(folder + name);
+            LogRefusal(L"Import refused, not a font that can be used", source);
+        }
     }
     popup->updateDialogMessageText(TovraSupport::getLoadStringResource(imported ? store.imported : store.notImported));
 }

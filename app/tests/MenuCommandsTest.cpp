@@ -10,6 +10,7 @@
 #include "devices/Devices.h"
 #include "devices/PrintEngine.h"
 #include "mfc/FontResources.h"
+#include "testkit/TestDeviceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -116,30 +117,39 @@ TEST_F(MenuCommands, ImportsLandInTheirStoreUnderTheFilesBareName)
 {
     PutFont("Hard Disk/Serif.ttf");
     Files().MakeFile("Hard Disk/junk.ttf", "not a font at all");
+    Files().MakeFile("Hard Disk/empty.ttf", "");
+    Files().MakeFile("Hard Disk/cut.ttf", Files().Contents("Hard Disk/Serif.ttf").substr(0, 2000));
+    fs::copy_file(testkit::TestDataFolder() / "upgrade-question.png", Folder() / "Hard Disk/picture.ttf");
     Files().MakeFile("Hard Disk/logo.bmp", "BM graphic");
     struct Case {
         const char* name;
         WPARAM code;
         const wchar_t* source;
-        const char* stored; // in the device folder; null: nothing stored
+        const char* stored; // in the device folder; null: not looked at
+        bool kept;          // whether stored is there afterwards
         const wchar_t* said;
     };
+    const wchar_t* const noFont = L"Unable to import font.";
     const Case cases[] = {
-        {"a font", 0x10, L"\\Hard Disk\\Serif.ttf", "SD/Store/Fonts/Serif.ttf", L"Font imported successfully."},
-        {"a file that cannot be copied", 0x10, L"\\Hard Disk\\Missing.ttf", nullptr, L"Unable to import font."},
-        {"a file that is no font", 0x10, L"\\Hard Disk\\junk.ttf", "SD/Store/Fonts/junk.ttf",
-         L"Unable to import font."},
-        {"a name that is no plain name", 0x10, L"\\Hard Disk\\x/../Serif.ttf", nullptr, L"Unable to import font."},
-        {"a graphic", 0x11, L"\\Hard Disk\\logo.bmp", "SD/Store/Graphics/logo.bmp",
+        {"a font", 0x10, L"\\Hard Disk\\Serif.ttf", "SD/Store/Fonts/Serif.ttf", true, L"Font imported successfully."},
+        {"a file that cannot be copied", 0x10, L"\\Hard Disk\\Missing.ttf", "SD/Store/Fonts/Missing.ttf", false, noFont},
+        // A font that does not register leaves no copy for a label to use.
+        {"a file that is no font", 0x10, L"\\Hard Disk\\junk.ttf", "SD/Store/Fonts/junk.ttf", false, noFont},
+        {"an empty font", 0x10, L"\\Hard Disk\\empty.ttf", "SD/Store/Fonts/empty.ttf", false, noFont},
+        {"a font cut short", 0x10, L"\\Hard Disk\\cut.ttf", "SD/Store/Fonts/cut.ttf", false, noFont},
+        {"a picture named as a font", 0x10, L"\\Hard Disk\\picture.ttf", "SD/Store/Fonts/picture.ttf", false, noFont},
+        {"a name that is no plain name", 0x10, L"\\Hard Disk\\x/../Serif.ttf", nullptr, false, noFont},
+        {"a graphic", 0x11, L"\\Hard Disk\\logo.bmp", "SD/Store/Graphics/logo.bmp", true,
          L"Graphic imported successfully."},
-        {"a graphic that cannot be copied", 0x11, L"\\Hard Disk\\none.bmp", nullptr, L"Unable to import graphic."},
+        {"a graphic that cannot be copied", 0x11, L"\\Hard Disk\\none.bmp", "SD/Store/Graphics/none.bmp", false,
+         L"Unable to import graphic."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PostPath(c.code, c.source);
         EXPECT_EQ(PopupText(), CString(c.said));
         if (c.stored) {
-            EXPECT_TRUE(fs::exists(Folder() / c.stored));
+            EXPECT_EQ(fs::exists(Folder() / c.stored), c.kept);
         }
     }
     EXPECT_TRUE(FontListed(L"DejaVu Serif"));
