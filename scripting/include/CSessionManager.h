@@ -240,6 +240,11 @@ protected:
     std::vector<std::unique_ptr<LOGFONTW>> m_FontCopies;
     int m_nScriptErrorCount = 0;
 
+    // The job has started a label of its own (command 1).
+    bool m_bJobStartedLabel = false;
+    // The current label holds what no print command has printed yet.
+    bool m_bLabelUnprinted = false;
+
 private:
     // ---- Bar codes ----
     // A symbology of the drawing library and the session's members for it.
@@ -261,7 +266,14 @@ private:
     bool ValidateFixedLength(CString& data, int length, const wchar_t* name);
     // ---- end of bar codes ----
 
+    // Carries one command out, noting what it did to the job's label.
     void ActOnCommand(LabelCommand& command);
+    void ActOnCommandById(LabelCommand& command);
+    // Each job starts from an empty label and leaves none behind; a label it
+    // left unprinted is logged as dropped.
+    void StartJobLabel();
+    void EndJobLabel();
+    int ObjectCount() const;
     // A selected text line of a built-in label: frame left to right, the
     // index-th line from the top; null when it cannot be made.
     YDrawObj* AddBuiltInLine(int left, INT_PTR index, int lineHeight, int right);

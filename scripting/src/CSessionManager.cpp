@@ -24,6 +24,7 @@ void CSessionManager::ProcessData(ScriptingData* job)
         m_pParser->SetParserDPI(m_pDrawing->GetPrinterDPI());
     }
     PostScriptMessage(SCRIPT_MSG_PARSING);
+    StartJobLabel();
 
     LabelCommandList commands;
     if (m_pParser) {
@@ -34,6 +35,7 @@ void CSessionManager::ProcessData(ScriptingData* job)
         delete command;
     }
     record.reset();
+    EndJobLabel();
     m_pLog->EndJob();
     PostScriptMessage(SCRIPT_MSG_DONE);
 }
@@ -55,7 +57,53 @@ bool CSessionManager::ActOnCommands(LabelCommandList* commands)
     return true;
 }
 
+void CSessionManager::StartJobLabel()
+{
+    // Nothing of an earlier job is printed with this one.
+    CreateEmptyLabel();
+    m_bJobStartedLabel = false;
+    m_bLabelUnprinted = false;
+}
+
+void CSessionManager::EndJobLabel()
+{
+    if (m_bLabelUnprinted) {
+        CString line;
+        line.Format(L"The job ended with a label that no print command printed (%d objects); it was dropped",
+                    ObjectCount());
+        Log(line);
+    }
+    CreateEmptyLabel();
+    m_bJobStartedLabel = false;
+    m_bLabelUnprinted = false;
+}
+
+int CSessionManager::ObjectCount() const
+{
+    return m_pDrawing ? m_pDrawing->GetLabelObjectCount() : 0;
+}
+
 void CSessionManager::ActOnCommand(LabelCommand& command)
+{
+    const int objectsBefore = ObjectCount();
+    ActOnCommandById(command);
+    switch (command.id) {
+    case LC_NEW_LABEL:
+        m_bJobStartedLabel = true;
+        m_bLabelUnprinted = true;
+        break;
+    case LC_PRINT_LABEL:
+        m_bLabelUnprinted = false;
+        break;
+    default:
+        if (ObjectCount() != objectsBefore) {
+            m_bLabelUnprinted = true;
+        }
+        break;
+    }
+}
+
+void CSessionManager::ActOnCommandById(LabelCommand& command)
 {
     LabelParams& p = command.params;
     switch (command.id) {
@@ -63,7 +111,13 @@ void CSessionManager::ActOnCommand(LabelCommand& command)
         CreateEmptyLabel();
         break;
     case LC_PRINT_LABEL:
-        PrintLabel();
+        // A print command that comes before the job has a label (a "^XZ" as
+        // a guard at a file's start) has nothing of this job to print.
+        if (m_bJobStartedLabel || ObjectCount() > 0) {
+            PrintLabel();
+        } else {
+            Log(L"A print command came before the job had a label; nothing was printed");
+        }
         break;
     case LC_BARCODE:
         CreateBarCode(p, 0);

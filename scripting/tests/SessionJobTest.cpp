@@ -131,6 +131,51 @@ TEST_F(SessionJob, WhatAJobLeftUnaskedDoesNotReachTheNextJobOrABuiltInLabel)
     EXPECT_EQ(printer.prints.size(), 3u);
 }
 
+TEST_F(SessionJob, EachJobStartsFromAnEmptyLabelAndDropsTheOneItLeftUnprinted)
+{
+    // ZPL jobs one after the other, as hosts and the USB drive send them; each
+    // printed label is listed by the left edges of its boxes.
+    const std::string unfinished = "^XA^FO20,20^GB10,10,10^FS^XZ^XA^FO60,20^GB10,10,10^FS";
+    struct Case {
+        const char* what;
+        std::vector<std::string> jobs;
+        std::vector<std::vector<int>> labels;
+        int dropped; // labels logged as dropped
+    };
+    const Case cases[] = {
+        {"a second host's job after an unfinished one",
+         {unfinished, "^FO100,20^GB10,10,10^FS^XZ^XA^FO140,20^GB10,10,10^FS^XZ"},
+         {{20}, {100}, {140}},
+         1},
+        {"a file beginning with ^XZ after an unfinished one",
+         {unfinished, "^XZ^XA^FO100,20^GB10,10,10^FS^XZ"},
+         {{20}, {100}},
+         1},
+        {"a job of ^XZ alone after a printed label", {"^XA^FO20,20^GB10,10,10^FS^XZ", "^XZ"}, {{20}}, 0},
+        {"an empty label of the job itself prints", {"^XA^XZ"}, {{}}, 0},
+    };
+    for (const Case& c : cases) {
+        RecordingPrinter recorded;
+        YInterface zplDrawing{nullptr, &recorded};
+        zplDrawing.SetPrinterProfile(drawing.GetPrinterProfile());
+        TestSession zpl(&zplDrawing);
+        std::filesystem::remove(m_folder / "SD/Store/Logging" / SESSION_ERROR_LOG_NAME);
+        for (const std::string& job : c.jobs) {
+            zpl.ProcessData(new ScriptingData(std::vector<BYTE>(job.begin(), job.end()), SCRIPT_LANGUAGE_ZPL));
+        }
+        std::vector<std::vector<int>> labels;
+        for (const PrintRecord& print : recorded.prints) {
+            labels.emplace_back();
+            for (const ObjectRecord& object : print.objects) labels.back().push_back(object.frame.left);
+        }
+        EXPECT_EQ(labels, c.labels) << c.what;
+        EXPECT_EQ(zplDrawing.GetLabelObjectCount(), 0) << c.what << ": nothing of the job outlives it";
+        int dropped = 0;
+        for (const std::string& line : SessionLogLines()) dropped += line.find("it was dropped") != std::string::npos;
+        EXPECT_EQ(dropped, c.dropped) << c.what;
+    }
+}
+
 TEST_F(SessionJob, AnInstalledHalfTurnTurnsEachLabelOnceHoweverOftenItPrints)
 {
     session->SetInstalledRotation(0x80);
