@@ -184,6 +184,9 @@ void CTovraMainWnd::StartPrintServer()
     if (m_bPrintServerStarted) {
         return;
     }
+    // Set whatever the start gives: a port that cannot be served now (in the
+    // server's log) is tried again by the next restart (a new cut setting).
+    m_bPrintServerStarted = true;
     if (!m_pPrintServer) {
         m_pPrintServer = new YServerInterface(PLATFORM_ARM);
     }
@@ -192,10 +195,8 @@ void CTovraMainWnd::StartPrintServer()
     CString upgrade;
     GetVersionStrings(current, upgrade);
     m_pPrintServer->SetVersionString(current);
-    // A port that cannot be served is in the server's log; the panel runs on
-    // and a later restart tries again.
-    m_bPrintServerStarted = m_pPrintServer->StartServer(port.connection, port.port, port.baudRate, CString(), this,
-                                                        TovraMainWndScriptMsgId, &m_PrinterProperties.m_nCutSetting);
+    m_pPrintServer->StartServer(port.connection, port.port, port.baudRate, CString(), this, TovraMainWndScriptMsgId,
+                                &m_PrinterProperties.m_nCutSetting);
 }
 
 void CTovraMainWnd::TakeHostJob(const BYTE* data, int length)

@@ -3,6 +3,7 @@
 #include "CTovraMainWnd.h"
 #include "CTovraMenuScrollingWnd.h"
 #include "MainWindowFixture.h"
+#include "MenuingCodes.h"
 #include "TovraIdleWnd.h"
 
 #include "BarcodeScan.h"
@@ -64,6 +65,15 @@ private:
 
 class MainWindow : public app_test::MainWindowFixture<TestTovraMainWnd> {
 protected:
+    // Runs the loop, in real time for the host's socket, until the file is there.
+    void ServeUntil(const std::filesystem::path& file)
+    {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < end) {
+            RunUntilIdle();
+            std::this_thread::sleep_for(1ms);
+        }
+    }
     void SetPcLinkService(bool on)
     {
         bedrock::PrinterModel model = bedrock::Model();
@@ -141,18 +151,29 @@ TEST_F(MainWindow, ThePrintServerStartsOnceAndStopsWithTheWindow)
     EXPECT_FALSE(main.m_bPrintServerStarted);
 }
 
-TEST_F(MainWindow, APortInUseIsLoggedAndThePanelComesUp)
+TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
 {
     int port = 0;
     const int taken = testkit::ListenOnLoopback(port);
     ASSERT_GE(taken, 0);
     Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
 
     TestTovraMainWnd& main = Open();
-    EXPECT_FALSE(main.m_bPrintServerStarted);
+    EXPECT_TRUE(main.m_bPrintServerStarted) << "a failed start is retried by the next restart";
+    EXPECT_FALSE(main.m_pPrintServer->IsStarted());
     EXPECT_NE(Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("cannot listen"), std::string::npos);
     EXPECT_EQ(main.IdleWnd()->GetState(), TovraIdleWnd::READY_STATE);
-    close(taken);
+
+    close(taken); // the port is free again, and the user picks another Tear/Cut choice
+    main.PostMessage(TovraMainWndMenuingMsgId, MENUING_RESTART_PRINT_SERVER, 0);
+    RunUntilIdle();
+    ASSERT_TRUE(main.m_pPrintServer->IsStarted());
+    EXPECT_EQ(main.m_pPrintServer->ListeningPort(), port);
+    ASSERT_TRUE(testkit::SendToLoopback(port, "^XA^FO50,50^BCN,80,Y,N,N^FDAGAIN^FS^XZ"));
+    const std::filesystem::path label = devices::Printer().OutputFolder() / "label-000001.png";
+    ServeUntil(label);
+    EXPECT_TRUE(std::filesystem::exists(label)) << "the host job prints without a restart of the program";
 }
 
 TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
@@ -162,11 +183,7 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
     ASSERT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ"));
 
     const std::filesystem::path label = devices::Printer().OutputFolder() / "label-000001.png";
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!std::filesystem::exists(label) && std::chrono::steady_clock::now() < end) {
-        RunUntilIdle();
-        std::this_thread::sleep_for(1ms);
-    }
+    ServeUntil(label);
     RunUntilIdle();
     ASSERT_TRUE(std::filesystem::exists(label));
     std::wstring error;
@@ -183,6 +200,60 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
         EXPECT_NE(at, states.end()) << "the status screen never showed " << wince::ToUtf8(state) << " in its turn";
     }
     EXPECT_TRUE(Shows(L"Ready"));
+}
+
+TEST_F(MainWindow, AHostJobSentWhileMediaIsOutPrintsOnceWhenTheMediaIsBack)
+{
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    TestTovraMainWnd& main = Open();
+    const std::filesystem::path output = devices::Printer().OutputFolder();
+    bool dialogShown = false;
+    size_t waiting = 0;
+    // While the media-out dialog is up: a host job, then the media back.
+    Then([&] {
+        dialogShown = main.m_pMsgDlg != nullptr;
+        EXPECT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(),
+                                            "^XA^FO50,50^BCN,80,Y,N,N^FDWAITED^FS^XZ"));
+    });
+    ThenWait(100ms);
+    Then([&] {
+        waiting = main.m_pPrintServer->WaitingJobs();
+        devices::Printer().ClearCondition(53);
+    });
+    devices::Printer().RaiseCondition(53);
+    RunUntilIdle();
+    ASSERT_TRUE(StepsDone());
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(waiting, 1u) << "the job waited for the media";
+
+    const std::filesystem::path label = output / "label-000001.png";
+    ServeUntil(label);
+    ASSERT_TRUE(std::filesystem::exists(label)) << Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+    std::wstring error;
+    const auto image = easel::LoadImageFile(label, error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(easel_test::Scan(*image, ZXing::BarcodeFormat::Code128), "WAITED");
+    RunUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(output / "label-000002.png")) << "printed once";
+    EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 0u);
+}
+
+TEST_F(MainWindow, ALabelTheEngineCannotWriteTellsTheUserItDidNotPrint)
+{
+    TestTovraMainWnd& main = Open();
+    // The engine's output folder cannot be made: a file is in its place.
+    const std::filesystem::path output = devices::Printer().OutputFolder();
+    std::filesystem::remove_all(output);
+    Files().MakeFile(std::filesystem::relative(output, Folder()).string(), "no folder");
+    Files().MakeFile("Hard Disk/box.zpl", "^XA^FO50,50^GB100,100,100^FS^XZ");
+    bool shown = false;
+    Then([&] { shown = main.m_pMsgDlg != nullptr && Shows(L"Unable to Print"); });
+    ThenPress(VK_RETURN);
+    main.PrintFile(L"\\Hard Disk\\box.zpl");
+    RunUntilIdle();
+    EXPECT_TRUE(StepsDone());
+    EXPECT_TRUE(shown) << "the printer's own message: the label did not print";
+    EXPECT_NE(Files().Contents("devices.log").find("cannot write"), std::string::npos);
 }
 
 } // namespace
