@@ -1,5 +1,6 @@
 #include "HostPort.h"
 
+#include "HostPorts.h"
 #include "ServerLog.h"
 
 #include "mfc/MessageLoop.h"
@@ -8,9 +9,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -40,6 +43,9 @@ HostPort::~HostPort()
     if (m_listener >= 0) {
         close(m_listener);
     }
+    if (m_idleTimer >= 0) {
+        close(m_idleTimer);
+    }
 }
 
 bool HostPort::Listen(const std::string& name, int tcpPort)
@@ -68,6 +74,14 @@ bool HostPort::Listen(const std::string& name, int tcpPort)
     socklen_t length = sizeof address;
     getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
     m_tcpPort = ntohs(address.sin_port);
+    m_idleTimeout = HostIdleTimeout();
+    m_idleTimer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_idleTimer < 0) {
+        LogServer(name + " no timer for silent hosts: " + Why());
+        close(m_listener);
+        m_listener = -1;
+        return false;
+    }
     LogServer(name + " listening on 127.0.0.1:" + std::to_string(m_tcpPort));
     WatchSockets();
     return true;
@@ -75,6 +89,7 @@ bool HostPort::Listen(const std::string& name, int tcpPort)
 
 void HostPort::Hold(bool held)
 {
+    if (held == m_held) return;
     m_held = held;
     if (held) {
         UnwatchSockets();
@@ -89,6 +104,9 @@ void HostPort::WatchSockets()
     if (m_held) return;
     if (m_connection >= 0) {
         m_source = mfc::AddInputSource(m_connection, [this] { Read(); });
+        // Timed afresh: a hold is the panel's wait, not the host's silence.
+        RestartIdleTimer();
+        m_timerSource = mfc::AddInputSource(m_idleTimer, [this] { IdleTimeUp(); });
     } else if (m_listener >= 0) {
         m_source = mfc::AddInputSource(m_listener, [this] { Accept(); });
     }
@@ -100,6 +118,31 @@ void HostPort::UnwatchSockets()
         mfc::RemoveInputSource(m_source);
         m_source = 0;
     }
+    if (m_timerSource != 0) {
+        mfc::RemoveInputSource(m_timerSource);
+        m_timerSource = 0;
+    }
+}
+
+void HostPort::RestartIdleTimer()
+{
+    itimerspec due{};
+    due.it_value.tv_sec = static_cast<time_t>(m_idleTimeout.count());
+    timerfd_settime(m_idleTimer, 0, &due, nullptr);
+}
+
+void HostPort::IdleTimeUp()
+{
+    std::uint64_t expirations = 0;
+    if (read(m_idleTimer, &expirations, sizeof expirations) != sizeof expirations) {
+        return; // rearmed meanwhile
+    }
+    // What a host sent before it fell silent is its job: nothing is lost.
+    LogServer(m_name + " the host sent nothing for " + std::to_string(m_idleTimeout.count()) +
+              " s; the connection was closed" +
+              (m_job.empty() ? std::string(" and the next host is served")
+                             : ", and the " + std::to_string(m_job.size()) + " bytes it sent are its job"));
+    EndConnection({});
 }
 
 void HostPort::Accept()
@@ -130,6 +173,7 @@ void HostPort::Read()
         EndConnection({});
         return;
     }
+    RestartIdleTimer();
     if (!m_jobStarted) {
         m_jobStarted = true;
         m_events.started();
@@ -140,9 +184,13 @@ void HostPort::Read()
     }
 }
 
-void HostPort::EndConnection(const std::string& dropReason)
+void HostPort::EndConnection(std::string dropReason)
 {
     UnwatchSockets();
+    if (dropReason.empty() && !m_job.empty()) {
+        // Refused before the close, so that the host sees it was not taken.
+        dropReason = m_events.refusal(m_job.size());
+    }
     if (!dropReason.empty()) {
         LogServer(m_name + " " + dropReason + "; " + std::to_string(m_job.size()) +
                   " bytes of the host job were not printed");

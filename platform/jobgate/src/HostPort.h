@@ -1,11 +1,14 @@
 // A host port served as a TCP port on 127.0.0.1: one connection at a time
 // (the others wait, as on a serial line), each connection one host job,
-// gathered until the host closes it. A connection that breaks, or grows past
-// the largest job, is dropped whole, so nothing of it reaches the next job.
+// gathered until the host closes it or sends nothing for the idle time-out.
+// A connection that breaks, grows past the largest job or cannot be kept is
+// dropped whole (reset, so the host sees it), so nothing of it reaches the
+// next job.
 #pragma once
 
 #include "PortEvents.h"
 
+#include <chrono>
 #include <string>
 
 namespace jobgate {
@@ -29,7 +32,10 @@ private:
     void Accept();
     void Read();
     // Ends the connection; the job goes on whole, or is dropped with why.
-    void EndConnection(const std::string& dropReason);
+    void EndConnection(std::string dropReason);
+    // A host that sends nothing for the time-out gives the port up.
+    void RestartIdleTimer();
+    void IdleTimeUp();
     // Waits on the listener between connections, on the connection during one.
     void WatchSockets();
     void UnwatchSockets();
@@ -40,6 +46,9 @@ private:
     int m_listener = -1;
     int m_connection = -1;
     int m_source = 0;
+    int m_idleTimer = -1;
+    int m_timerSource = 0;
+    std::chrono::seconds m_idleTimeout{0};
     bool m_held = false;
     bool m_jobStarted = false;
     HostJob m_job;

@@ -48,9 +48,9 @@ std::string HostPortsText()
     return text;
 }
 
-// The number the file gives the port; nullopt when it names none, with a log
-// line for a number that is no TCP port.
-std::optional<int> ConfiguredPort(std::string_view name)
+// The whole number the file gives name, within [least, most]; nullopt when
+// it names none, with a log line for a value out of range.
+std::optional<int> ConfiguredNumber(std::string_view name, int least, int most, std::string_view what)
 {
     std::istringstream file(HostPortsText());
     std::string line;
@@ -60,13 +60,13 @@ std::optional<int> ConfiguredPort(std::string_view name)
         if (text.empty() || text.front() == '#' || equals == std::string_view::npos) continue;
         if (!SameName(Trimmed(text.substr(0, equals)), name)) continue;
         const std::string_view value = Trimmed(text.substr(equals + 1));
-        int port = -1;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-        if (error == std::errc() && end == value.data() + value.size() && port >= 0 && port <= 65535) {
-            return port;
+        int parsed = -1;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+        if (error == std::errc() && end == value.data() + value.size() && parsed >= least && parsed <= most) {
+            return parsed;
         }
-        LogServer("hostports.ini line " + std::to_string(number) + ": \"" + std::string(value) +
-                  "\" is no TCP port; " + std::string(name) + " keeps its default");
+        LogServer("hostports.ini line " + std::to_string(number) + ": \"" + std::string(value) + "\" is no " +
+                  std::string(what) + "; " + std::string(name) + " keeps its default");
     }
     return std::nullopt;
 }
@@ -79,10 +79,16 @@ std::optional<int> HostTcpPort(std::wstring_view portName)
     if (name.ends_with(':')) name.pop_back();
     for (const DefaultPort& port : kDefaults) {
         if (SameName(name, port.name)) {
-            return ConfiguredPort(port.name).value_or(port.tcpPort);
+            return ConfiguredNumber(port.name, 0, 65535, "TCP port").value_or(port.tcpPort);
         }
     }
     return std::nullopt;
+}
+
+std::chrono::seconds HostIdleTimeout()
+{
+    return std::chrono::seconds(
+        ConfiguredNumber("idle_timeout", 1, kMostIdleSeconds, "time-out in seconds").value_or(kDefaultIdleSeconds));
 }
 
 } // namespace jobgate

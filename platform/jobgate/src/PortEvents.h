@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace jobgate {
@@ -18,6 +19,8 @@ struct PortEvents {
     std::function<void(std::optional<HostJob>)> ended;
     // The largest job taken, as the server has it now.
     std::function<std::size_t()> maxJobBytes;
+    // Why a whole job of so many bytes cannot be taken now; empty: taken.
+    std::function<std::string(std::size_t)> refusal;
 };
 
 } // namespace jobgate

@@ -30,6 +30,11 @@ YServerInterface::YServerInterface(platform_t platform) : m_platform(platform) {
 YServerInterface::~YServerInterface()
 {
     YServerInterface::StopServer();
+    // Jobs taken wait across a restart of the server, not beyond its end.
+    if (!m_waiting.empty()) {
+        jobgate::LogServer("the print server ended with " + std::to_string(m_waiting.size()) +
+                           " host jobs waiting for the printer; they were not printed");
+    }
 }
 
 bool YServerInterface::StartServer(connection_t connection, const CString& port, DWORD baudRate,
@@ -51,7 +56,8 @@ bool YServerInterface::ServePort()
 {
     jobgate::PortEvents events{[this] { JobStarted(); },
                                [this](std::optional<jobgate::HostJob> job) { JobEnded(std::move(job)); },
-                               [this] { return m_maxJobBytes; }};
+                               [this] { return m_maxJobBytes; },
+                               [this](std::size_t bytes) { return WhyNotKept(bytes); }};
     const std::wstring port(m_port.GetString());
     if (m_connection == CONNECTION_SPOOL_FILE) {
         m_spoolFile = std::make_unique<jobgate::SpoolFile>(std::move(events));
@@ -81,25 +87,61 @@ void YServerInterface::StopServer()
 void YServerInterface::SuspendServer()
 {
     m_suspended = true;
-    Hold(true);
+    ApplyHolds();
 }
 
 void YServerInterface::ResumeServer()
 {
     m_suspended = false;
-    Hold(false);
+    ApplyHolds();
 }
 
-void YServerInterface::Hold(bool held)
+void YServerInterface::ApplyHolds()
 {
-    if (m_hostPort) m_hostPort->Hold(held);
-    if (m_spoolFile) m_spoolFile->Hold(held);
+    if (m_hostPort) m_hostPort->Hold(m_suspended);
+    // A spooled job waits in its file while the printer cannot print.
+    if (m_spoolFile) m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0);
 }
 
 void YServerInterface::HaveFirmwareError(bool cancelled, int code)
 {
     m_lastCancelled = cancelled;
     m_lastErrorCode = code;
+    if (cancelled && code != 0) {
+        // A condition that cancels jobs: the printer cannot print until it is dealt with.
+        if (m_printerStoppedBy == 0) {
+            jobgate::LogServer("the printer reported condition " + std::to_string(code) +
+                               "; host jobs wait until it is dealt with");
+        }
+        m_printerStoppedBy = code;
+        ApplyHolds();
+    } else if (code == 0 && m_printerStoppedBy != 0) {
+        m_printerStoppedBy = 0;
+        HandOnWaitingJobs();
+        ApplyHolds();
+    }
+}
+
+std::string YServerInterface::WhyNotKept(std::size_t bytes) const
+{
+    if (m_printerStoppedBy == 0 && m_waiting.empty()) {
+        return {};
+    }
+    if (m_waitingBytes + bytes <= m_maxJobBytes) {
+        return {};
+    }
+    return "the printer cannot print (condition " + std::to_string(m_printerStoppedBy) + ") and " +
+           std::to_string(m_waitingBytes) + " bytes of host jobs wait already; the job was refused";
+}
+
+void YServerInterface::HandOnWaitingJobs()
+{
+    while (m_printerStoppedBy == 0 && !m_waiting.empty()) {
+        jobgate::HostJob job = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_waitingBytes -= job.size();
+        HandOn(job);
+    }
 }
 
 int YServerInterface::ListeningPort() const
@@ -114,13 +156,28 @@ void YServerInterface::JobStarted()
 
 void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
 {
-    if (job && !job->empty()) {
-        if (const HostJobSink& sink = TheSink()) {
-            sink(job->data(), static_cast<int>(job->size()));
-        } else {
-            jobgate::LogServer("no job intake is set; a host job of " + std::to_string(job->size()) +
-                               " bytes was not printed");
-        }
+    if (!job || job->empty()) {
+        Post(SERVER_MSG_HOST_JOB_ENDED);
+        return;
+    }
+    if (m_printerStoppedBy != 0 || !m_waiting.empty()) {
+        // Kept, as a printer buffers a job, and handed on once the condition
+        // is dealt with; jobs keep their order.
+        jobgate::LogServer("a host job of " + std::to_string(job->size()) + " bytes waits for the printer");
+        m_waitingBytes += job->size();
+        m_waiting.push_back(std::move(*job));
+        return;
+    }
+    HandOn(*job);
+}
+
+void YServerInterface::HandOn(const std::vector<BYTE>& job)
+{
+    if (const HostJobSink& sink = TheSink()) {
+        sink(job.data(), static_cast<int>(job.size()));
+    } else {
+        jobgate::LogServer("no job intake is set; a host job of " + std::to_string(job.size()) +
+                           " bytes was not printed");
     }
     Post(SERVER_MSG_HOST_JOB_ENDED);
 }

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,15 @@ public:
     {
         if (m_fd >= 0) close(m_fd);
         m_fd = -1;
+    }
+    // Done sending; then whether the server closed the connection cleanly
+    // (its job taken) rather than resetting it (refused). Asked once the
+    // server has ended the connection.
+    void FinishSending() { shutdown(m_fd, SHUT_WR); }
+    bool ClosedCleanly()
+    {
+        char byte = 0;
+        return recv(m_fd, &byte, 1, MSG_DONTWAIT) == 0;
     }
     // Cut off: the connection is reset, not closed.
     void BreakOff()
@@ -163,6 +173,7 @@ TEST_F(PrintServer, StartsOnTheHostPortsOfTheSettings)
         {inUse.c_str(), CONNECTION_USB, L"COM3:", false, "cannot listen on 127.0.0.1:"},
         {"COM3 = 0\n", CONNECTION_USB, L"COM7:", false, "\"COM7:\" is no host port"},
         {"COM3 = 70000\nCOM3 = 0\n", CONNECTION_USB, L"COM3:", true, "\"70000\" is no TCP port"},
+        {"COM3 = 0\nidle_timeout = 0\n", CONNECTION_USB, L"COM3:", true, "\"0\" is no time-out in seconds"},
         {"", CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", true, nullptr},
         {"", CONNECTION_SPOOL_FILE, L"\\..\\ktrdata.prn", false, "leads out of the device folder"},
     };
@@ -324,6 +335,68 @@ TEST_F(PrintServer, SuspendedItHoldsJobsBackAndStoppedItServesNothing)
     Host(server.ListeningPort()).Send(Job(2));
     ASSERT_TRUE(ServeJobs(2));
     EXPECT_EQ(jobs.back(), Job(2));
+}
+
+TEST_F(PrintServer, ASilentHostGivesThePortUpAfterTheIdleTimeOut)
+{
+    Files().MakeFile("hostports.ini", "COM3 = 0\nidle_timeout = 1\n");
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    const auto start = std::chrono::steady_clock::now();
+    Host silent(server.ListeningPort());
+    Serve([] { return false; }, 50ms); // served first
+    Host talker(server.ListeningPort());
+    talker.Send(Job(1)); // and stays connected
+    Host working(server.ListeningPort());
+    working.Send(Job(2));
+    working.Close();
+
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 2; })) << Log();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2s) << "each silence lasts its time-out";
+    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(2)})) << "what a host sent before its silence is its job";
+    EXPECT_NE(Log().find("COM3: the host sent nothing for 1 s; the connection was closed and the next host is served"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("the " + std::to_string(Job(1).size()) + " bytes it sent are its job"), std::string::npos);
+}
+
+TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCan)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    server.SetMaxJobBytes(2 * Job(1).size());
+    server.HaveFirmwareError(true, 53); // media out
+    std::vector<std::unique_ptr<Host>> hosts;
+    for (int i = 1; i <= 3; ++i) {
+        hosts.push_back(std::make_unique<Host>(server.ListeningPort()));
+        hosts.back()->Send(Job(i));
+        hosts.back()->FinishSending();
+    }
+    ASSERT_TRUE(Serve([&] { return Log().find("the job was refused") != std::string::npos; })) << Log();
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(server.WaitingJobs(), 2u);
+    EXPECT_TRUE(hosts[0]->ClosedCleanly());
+    EXPECT_TRUE(hosts[1]->ClosedCleanly());
+    EXPECT_FALSE(hosts[2]->ClosedCleanly()) << "the host sees that its job was not taken";
+
+    server.HaveFirmwareError(false, 1024); // another message: the printer still cannot print
+    EXPECT_TRUE(jobs.empty());
+    server.HaveFirmwareError(false, 0); // media back
+    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(2)}));
+    server.HaveFirmwareError(false, 0);
+    mfc::RunUntilIdle();
+    EXPECT_EQ(jobs.size(), 2u) << "each waiting job is handed on once";
+    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 3, 3, 4, 4, 4})) << "the refused job ends too";
+}
+
+TEST_F(PrintServer, ASpooledJobStaysInItsFileWhileThePrinterCannotPrint)
+{
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    server.HaveFirmwareError(true, 53);
+    Files().MakeFile("SD/Store/ktrdata.prn", Job(1));
+    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
+    server.HaveFirmwareError(false, 0);
+    EXPECT_EQ(jobs, std::vector<std::string>{Job(1)});
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // system choose). The spool file ("\SD\Store\ktrdata.prn") is taken whenever
 // a host closes it, and once at start. Connections are served one after
 // another, as a serial port would; each connection, like the spool file, is
-// one host job, handed whole to the job sink once the host has closed it. The
+// one host job, handed whole to the job sink once the host has closed it (or
+// has sent nothing for the idle time-out of "hostports.ini"). The
 // server posts its status codes to the window it was started with: 3 as a
 // host job begins, 4 once it has been handed on.
 //
@@ -20,9 +21,11 @@
 #include "wince/WinTypes.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CWnd;
@@ -75,7 +78,11 @@ public:
     // Holds host jobs back (nothing is read) until ResumeServer.
     virtual void SuspendServer();
     virtual void ResumeServer();
-    // The panel reports a printer fault (and whether it cancelled the job).
+    // The panel reports a printer message code and whether it cancels jobs
+    // (the printer cannot print); code 0 when the condition has been dealt
+    // with. Host jobs that end meanwhile wait, in order, and are handed on
+    // then; one that does not fit beside those waiting (the largest job's
+    // bytes in all) is refused, so that its host sees it, and logged.
     virtual void HaveFirmwareError(bool cancelled, int code);
 
     bool IsStarted() const { return m_started; }
@@ -90,6 +97,8 @@ public:
     int CutSetting() const { return m_cutSetting ? *m_cutSetting : -1; }
     bool LastJobCancelled() const { return m_lastCancelled; }
     int LastFirmwareError() const { return m_lastErrorCode; }
+    // Host jobs waiting for the printer.
+    std::size_t WaitingJobs() const { return m_waiting.size(); }
 
     void SetMaxJobBytes(std::size_t bytes) { m_maxJobBytes = bytes; }
     std::size_t MaxJobBytes() const { return m_maxJobBytes; }
@@ -102,9 +111,16 @@ private:
     // nothing, when it was dropped).
     void JobStarted();
     void JobEnded(std::optional<std::vector<BYTE>> job);
+    // To the job sink, then code 4.
+    void HandOn(const std::vector<BYTE>& job);
+    void HandOnWaitingJobs();
+    // Why a whole job cannot be taken now; empty when it can.
+    std::string WhyNotKept(std::size_t bytes) const;
     void Post(WPARAM code);
     bool ServePort();
-    void Hold(bool held);
+    // Holds the port back while suspended (the spool file also while the
+    // printer cannot print).
+    void ApplyHolds();
 
     platform_t m_platform;
     connection_t m_connection = CONNECTION_USB;
@@ -119,6 +135,10 @@ private:
     bool m_lastCancelled = false;
     int m_lastErrorCode = 0;
     std::size_t m_maxJobBytes = kDefaultMaxJobBytes;
+    // The code of the condition that keeps the printer from printing; 0 none.
+    int m_printerStoppedBy = 0;
+    std::deque<std::vector<BYTE>> m_waiting;
+    std::size_t m_waitingBytes = 0;
     std::unique_ptr<jobgate::HostPort> m_hostPort;
     std::unique_ptr<jobgate::SpoolFile> m_spoolFile;
 };
