@@ -6,11 +6,13 @@
 #include "CTovraMainWnd.h"
 #include "DiagnosticsStarter.h"
 #include "DriveSamples.h"
+#include "PanelLog.h"
 
 #include "console/KeyScript.h"
 #include "console/ProgramOptions.h"
 #include "console/TerminalFrontEnd.h"
 #include "devices/Devices.h"
+#include "easel/Log.h"
 #include "jobgate/YServerInterface.h"
 #include "mfc/CWnd.h"
 #include "wince/DeviceFolder.h"
@@ -29,6 +31,12 @@ void ConnectHostJobs()
         if (auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd())) mainWnd->TakeHostJob(data, length);
     });
 }
+// What the drawing and print libraries report (a label the engine did not
+// print among it) goes to the panel's log, not only to the terminal.
+void ConnectLibraryLog()
+{
+    easel::SetLogSink([](std::wstring_view line) { PanelLog(CString(line)); });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +53,7 @@ int main(int argc, char** argv)
         std::cerr << "TovraII: the diagnostics program's starter cannot be put on the USB drive\n";
     devices::InstallDevices();
     ConnectHostJobs();
+    ConnectLibraryLog();
     if (options->keys)
         return console::RunHeadless(*options->keys, console::StartApplicationInScriptLoop, std::cout, std::cerr);
     console::TerminalFrontEnd frontEnd;

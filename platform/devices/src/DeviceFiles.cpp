@@ -62,7 +62,11 @@ void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
-    wince::AppendWithoutLinks(folder / "devices.log", std::string(stamp) + ' ' + std::string(line) + '\n');
+    const std::string entry = std::string(stamp) + ' ' + std::string(line) + '\n';
+    // A device folder that cannot take the line leaves the terminal's error output.
+    if (!wince::AppendWithoutLinks(folder / "devices.log", entry)) {
+        std::fputs(("devices: " + entry).c_str(), stderr);
+    }
 }
 
 } // namespace devices

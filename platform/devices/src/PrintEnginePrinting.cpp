@@ -59,6 +59,8 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     const std::filesystem::path image = folder / LabelImageName(m_state.nextLabel);
     if (!WriteLabelImage(image, label)) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + image.string());
+        // The engine's own failure: the user learns that the label did not print.
+        m_pending.push_back(CatchAllError);
         return ERROR_WRITE_FAULT;
     }
     if (number) {
