@@ -1,6 +1,7 @@
 // TovraII as a user starts it, in a terminal on a fresh device folder: a
 // host job sent to its port, and a job left in the spool file, each print
-// once into Output/ with their bar codes scanning.
+// once into Output/ with their bar codes scanning; hosts that leave a label
+// unfinished, fall silent or send while the media is out.
 #include "BarcodeScan.h"
 #include "RunningTovraII.h"
 
@@ -8,6 +9,7 @@
 #include "testkit/LoopbackHost.h"
 #include "testkit/TestDeviceFolder.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,15 @@ int FreePort()
     int port = 0;
     const int fd = testkit::ListenOnLoopback(port);
     if (fd >= 0) close(fd);
+    return port;
+}
+
+// A free port made the USB host port of the device folder, with further
+// lines of hostports.ini.
+int GiveHostPort(const testkit::TestDeviceFolder& device, const std::string& more = {})
+{
+    const int port = FreePort();
+    device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n" + more);
     return port;
 }
 
@@ -69,8 +80,7 @@ int LabelCount(const fs::path& output)
 TEST(TovraIIEndToEnd, AHostJobOnItsPortPrints)
 {
     testkit::TestDeviceFolder device("app");
-    const int port = FreePort();
-    device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
+    const int port = GiveHostPort(device);
     RunningTovraII tovra(device);
 
     ASSERT_TRUE(SendWhenListening(port, Zpl("E2E-HOST")));
@@ -94,6 +104,89 @@ TEST(TovraIIEndToEnd, AJobInTheSpoolFilePrintsOnce)
     tovra.Idle(500ms); // time for a second print, were the file taken twice
     EXPECT_EQ(LabelCount(device / "Output"), 1);
     EXPECT_FALSE(fs::exists(device / "SD/Store/ktrdata.prn"));
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+// Whether the label holds black in the dots x0 <= x < x1, y0 <= y < y1.
+bool BlackIn(const fs::path& label, int x0, int y0, int x1, int y1)
+{
+    std::wstring error;
+    const auto image = easel::LoadImageFile(label, error);
+    if (!image) return false;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image->Get(x, y)) return true;
+    return false;
+}
+
+TEST(TovraIIEndToEnd, HostsApartSilentAndDuringMediaOut)
+{
+    testkit::TestDeviceFolder device("app");
+    const int port = GiveHostPort(device, "idle_timeout = 1\n");
+    RunningTovraII tovra(device);
+    const fs::path output = device / "Output";
+
+    // Host 1 leaves its second label unfinished; host 2 begins without ^XA.
+    ASSERT_TRUE(SendWhenListening(port, "^XA^FO20,20^GB10,10,10^FS^XZ^XA^FO60,20^GB10,10,10^FS"));
+    ASSERT_TRUE(SendWhenListening(port, "^FO100,20^GB10,10,10^FS^XZ^XA^FO140,20^GB10,10,10^FS^XZ"));
+    ASSERT_TRUE(tovra.WaitFor(output / "label-000003.png"));
+    EXPECT_TRUE(BlackIn(output / "label-000002.png", 100, 20, 110, 30));
+    EXPECT_FALSE(BlackIn(output / "label-000002.png", 0, 0, 90, 40)) << "nothing of host 1 on host 2's label";
+    EXPECT_FALSE(BlackIn(output / "label-000003.png", 0, 0, 130, 40));
+
+    // A silent host ahead of a working one.
+    {
+        const int silent = socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in address = testkit::LoopbackAddress(port);
+        ASSERT_EQ(connect(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_TRUE(SendWhenListening(port, Zpl("AFTER-SILENCE")));
+        ASSERT_TRUE(tovra.WaitFor(output / "label-000004.png"));
+        EXPECT_EQ(ScanLabel(output / "label-000004.png"), "AFTER-SILENCE");
+        close(silent);
+    }
+    EXPECT_NE(device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("sent nothing for 1 s"),
+              std::string::npos);
+
+    // Media out, a host job, media back: the job prints once.
+    device.MakeFile("conditions.txt", "53\n");
+    ASSERT_TRUE(tovra.WaitUntil([&] {
+        return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("condition 53") != std::string::npos;
+    }));
+    ASSERT_TRUE(SendWhenListening(port, Zpl("MEDIA-BACK")));
+    ASSERT_TRUE(tovra.WaitUntil([&] {
+        return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("waits for the printer") !=
+               std::string::npos;
+    }));
+    EXPECT_EQ(LabelCount(output), 4);
+    device.MakeFile("conditions.txt", "");
+    ASSERT_TRUE(tovra.WaitFor(output / "label-000005.png"));
+    EXPECT_EQ(ScanLabel(output / "label-000005.png"), "MEDIA-BACK");
+    tovra.Idle(500ms);
+    EXPECT_EQ(LabelCount(output), 5);
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
+{
+    testkit::TestDeviceFolder device("app");
+    int port = 0;
+    const int taken = testkit::ListenOnLoopback(port);
+    ASSERT_GE(taken, 0);
+    device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
+    RunningTovraII tovra(device);
+    ASSERT_TRUE(tovra.WaitUntil([&] {
+        return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("cannot listen") != std::string::npos;
+    }));
+    close(taken);
+
+    // Menu, Output Settings, Tear/Cut, the next choice.
+    for (const char* key : {"\x1bOQ", "\x1b[B", "\r", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) {
+        tovra.Type(key);
+        tovra.Idle(100ms);
+    }
+    ASSERT_TRUE(SendWhenListening(port, Zpl("RETRIED")));
+    ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png"));
+    EXPECT_EQ(ScanLabel(device / "Output/label-000001.png"), "RETRIED");
     EXPECT_EQ(tovra.Quit(), 0);
 }
 
