@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -36,6 +37,7 @@ class TestTovraMainWnd : public CTovraMainWnd {
 public:
     using CTovraMainWnd::m_bPrintServerStarted;
     using CTovraMainWnd::m_nPCLinkTimer;
+    using CTovraMainWnd::m_pMsgDlg;
     using CTovraMainWnd::m_pPrintServer;
     using CTovraMainWnd::m_pScrollingWnd;
 
@@ -247,8 +249,17 @@ TEST_F(MainWindow, ALabelTheEngineCannotWriteTellsTheUserItDidNotPrint)
     Files().MakeFile(std::filesystem::relative(output, Folder()).string(), "no folder");
     Files().MakeFile("Hard Disk/box.zpl", "^XA^FO50,50^GB100,100,100^FS^XZ");
     bool shown = false;
-    Then([&] { shown = main.m_pMsgDlg != nullptr && Shows(L"Unable to Print"); });
-    ThenPress(VK_RETURN);
+    int tries = 0;
+    // Once the job has printed what it could, the printer's message.
+    std::function<void()> answer = [&] {
+        if (!main.m_pMsgDlg && ++tries < 100) {
+            ThenWait(10ms);
+            return Then(answer);
+        }
+        shown = Shows(L"Unable to Print");
+        Press(VK_RETURN);
+    };
+    Then(answer);
     main.PrintFile(L"\\Hard Disk\\box.zpl");
     RunUntilIdle();
     EXPECT_TRUE(StepsDone());

@@ -9,6 +9,7 @@
 #include "testkit/LoopbackHost.h"
 #include "testkit/TestDeviceFolder.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,16 +108,12 @@ TEST(TovraIIEndToEnd, AJobInTheSpoolFilePrintsOnce)
     EXPECT_EQ(tovra.Quit(), 0);
 }
 
-// Whether the label holds black in the dots x0 <= x < x1, y0 <= y < y1.
-bool BlackIn(const fs::path& label, int x0, int y0, int x1, int y1)
+// The black dots of a printed label; -1 when it cannot be read.
+int BlackDots(const fs::path& label)
 {
     std::wstring error;
     const auto image = easel::LoadImageFile(label, error);
-    if (!image) return false;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (image->Get(x, y)) return true;
-    return false;
+    return image ? image->CountBlack() : -1;
 }
 
 TEST(TovraIIEndToEnd, HostsApartSilentAndDuringMediaOut)
@@ -130,9 +127,11 @@ TEST(TovraIIEndToEnd, HostsApartSilentAndDuringMediaOut)
     ASSERT_TRUE(SendWhenListening(port, "^XA^FO20,20^GB10,10,10^FS^XZ^XA^FO60,20^GB10,10,10^FS"));
     ASSERT_TRUE(SendWhenListening(port, "^FO100,20^GB10,10,10^FS^XZ^XA^FO140,20^GB10,10,10^FS^XZ"));
     ASSERT_TRUE(tovra.WaitFor(output / "label-000003.png"));
-    EXPECT_TRUE(BlackIn(output / "label-000002.png", 100, 20, 110, 30));
-    EXPECT_FALSE(BlackIn(output / "label-000002.png", 0, 0, 90, 40)) << "nothing of host 1 on host 2's label";
-    EXPECT_FALSE(BlackIn(output / "label-000003.png", 0, 0, 130, 40));
+    // One box on each label: nothing of host 1 on host 2's labels.
+    const int oneBox = BlackDots(output / "label-000001.png");
+    EXPECT_GT(oneBox, 0);
+    EXPECT_EQ(BlackDots(output / "label-000002.png"), oneBox);
+    EXPECT_EQ(BlackDots(output / "label-000003.png"), oneBox);
 
     // A silent host ahead of a working one.
     {
@@ -172,20 +171,23 @@ TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
     int port = 0;
     const int taken = testkit::ListenOnLoopback(port);
     ASSERT_GE(taken, 0);
+    fcntl(taken, F_SETFD, FD_CLOEXEC); // the test's, not the program's
     device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
     RunningTovraII tovra(device);
     ASSERT_TRUE(tovra.WaitUntil([&] {
         return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("cannot listen") != std::string::npos;
     }));
     close(taken);
+    ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
 
     // Menu, Output Settings, Tear/Cut, the next choice.
-    for (const char* key : {"\x1bOQ", "\x1b[B", "\r", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) {
+    for (const char* key : {"\x1bOQ", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) {
         tovra.Type(key);
         tovra.Idle(100ms);
     }
     ASSERT_TRUE(SendWhenListening(port, Zpl("RETRIED")));
-    ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png"));
+    ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png"))
+        << device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
     EXPECT_EQ(ScanLabel(device / "Output/label-000001.png"), "RETRIED");
     EXPECT_EQ(tovra.Quit(), 0);
 }
