@@ -133,8 +133,7 @@ TEST_F(ErrorLogPage, NoLogSaysSoAndALogWithoutEntriesShowsAnEmptyDialog)
     Showing empty = ReturnOnLastErrors();
     EXPECT_TRUE(empty.dialog);
     EXPECT_FALSE(empty.popup);
-    EXPECT_TRUE(Drew(L"Error Logs"));
-    EXPECT_EQ(empty.lines, std::vector<std::string>{});
+    EXPECT_EQ(empty.lines, std::vector<std::string>{"Error Logs"}) << "the title, cut at the icon";
     EXPECT_EQ(Current(), L"Last Errors") << "the menu stays where it was";
 }
 
@@ -145,8 +144,8 @@ TEST_F(ErrorLogPage, ASampleLogShowsItsFirstEntriesInTheDialog)
     OpenOnLastErrors();
     const Showing sample = ReturnOnLastErrors("error-log-dialog.png");
     EXPECT_TRUE(sample.dialog);
-    EXPECT_TRUE(Drew(L"Error Logs"));
-    EXPECT_EQ(sample.lines, (std::vector<std::string>{"12/15/26-08:01-53", "12/15/26-13:45-20", "12/15/26-23:59-68"}));
+    EXPECT_EQ(sample.lines, (std::vector<std::string>{"Error Logs", "12/15/26-08:01-53", "12/15/26-13:45-20",
+                                                       "12/15/26-23:59-68"}));
 }
 
 } // namespace

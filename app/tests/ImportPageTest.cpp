@@ -161,7 +161,8 @@ TEST(ImportPageRun, AFontChosenOnTheDriveLandsInTheStore)
     const testkit::ProgramRun run = testkit::RunKeyScript(
         TOVRA_II_PROGRAM, device, "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\ndown\nreturn\nreturn\nreturn\nprint\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Font imported\nsuccessfully.\n--\n");
+    // The pop-up over the row of the font and the key-hint bar.
+    EXPECT_EQ(run.out, "Extra.ttf\nFont imported\nsuccessfully.\nSelect = OK\nScroll =\n--\n");
     EXPECT_TRUE(fs::is_regular_file(device / "SD/Store/Fonts/Extra.ttf"));
 }
 

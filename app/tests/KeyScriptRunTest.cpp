@@ -30,9 +30,10 @@ TEST_F(KeyScriptRun, RunsEveryStepPrintsTheLcdAndSavesItAsAPicture)
                             "print\n");
     EXPECT_EQ(run.status, 0) << run.err;
     // The status screen, ready, with the supplies under their gauges; then
-    // the menu that the Menu key opened.
+    // the menu that the Menu key opened, its first row selected, over the
+    // key-hint bar.
     EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n"
-                       "Status Info\nOutput Settings\n--\n");
+                       "Cut Media\nStatus Info\nOutput Settings\nSelect = OK\nScroll =\nExit =\n--\n");
     const auto picture = mfc::LoadPng(m_device / "lcd.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), mfc::kLcdWidth);
@@ -48,8 +49,9 @@ TEST_F(KeyScriptRun, MediaOutShowsItsDialogUntilClearedAndStandbyClosesTheMenu)
                                    "wait 0.1\nprint\n");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string ready = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
-    const std::string menu = "Status Info\nOutput Settings\n--\n";
-    EXPECT_EQ(run.out, "Unable to Print-53\nMedia sensor\nshows end of\nmedia.\n--\n" + ready + menu + menu + ready);
+    const std::string menu = "Cut Media\nStatus Info\nOutput Settings\nSelect = OK\nScroll =\n--\n";
+    EXPECT_EQ(run.out,
+              "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n" + ready + menu + menu + ready);
 }
 
 TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)

@@ -155,7 +155,7 @@ TEST_F(MenuCommands, ImportsLandInTheirStoreUnderTheFilesBareName)
     EXPECT_TRUE(FontListed(L"DejaVu Serif"));
     EXPECT_TRUE(RemoveFontResource(L"\\SD\\Store\\Fonts\\Serif.ttf")) << "registered as the store's file";
     EXPECT_FALSE(fs::exists(Folder() / "SD/Store/Fonts/x"));
-    EXPECT_TRUE(Shows(L"import graphic.")) << "the pop-up is on the LCD: " << Screen();
+    EXPECT_TRUE(Shows(L"Unable to import") && Shows(L"graphic.")) << "the pop-up is on the LCD: " << Screen();
 }
 
 TEST_F(MenuCommands, ADeleteThatFailsOrLeavesTheStoreKeepsTheFont)

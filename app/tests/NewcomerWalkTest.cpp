@@ -24,13 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kReady = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
-// The texts while printing the sample: "USB Flash Drive" and "USB Drive 1"
-// are the inverted rows, which show as pictures.
-const std::string kToTheSample = "Printer Settings\nTools\n--\n"
-                                 "--\n"
-                                 "sample.zpl\n--\n";
-// On Mirror Print, inverted, under Print Speed and Tear/Cut; its value shown.
-const std::string kMirrorPrint = "Print Speed\n3\nTear/Cut\nJob\n";
+// The key-hint bar's texts in the menu, as far as the marquee shows them.
+const std::string kHints = "Select = OK\nScroll =\n";
+// The texts while printing the sample, the selected rows among them.
+const std::string kToTheSample = "Printer Settings\nTools\nUSB Flash Drive\n" + kHints + "--\n"
+                                 "USB Drive 1\n" + kHints + "--\n"
+                                 "sample.zpl\n" + kHints + "--\n";
+// On Mirror Print, selected, under Print Speed and Tear/Cut; its value shown.
+const std::string kMirrorPrint = "Print Speed\n3\nTear/Cut\nJob\nMirror Print\n";
 
 // The field data of the first field after marker in a ZPL script.
 std::string FieldData(std::string_view zpl, std::string_view marker)
@@ -89,8 +90,8 @@ TEST_F(NewcomerWalk, PrintsTheSampleFromTheDriveAndKeepsMirrorPrintOverARestart)
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(m_device.Contents("Hard Disk/sample.zpl"), sample);
     EXPECT_EQ(first.out, kReady + kToTheSample + kReady + kReady +
-                             "Unable to Print-53\nMedia sensor\nshows end of\nmedia.\n--\n" + kReady +
-                             kMirrorPrint + "Off\n--\n" + kMirrorPrint + "On\n--\n");
+                             "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n" +
+                             kReady + kMirrorPrint + "Off\n" + kHints + "--\n" + kMirrorPrint + "On\n" + kHints + "--\n");
     EXPECT_TRUE(SnapMatches("walk-status.png"));
     EXPECT_TRUE(SnapMatches("walk-sample-row.png"));
     EXPECT_TRUE(SnapMatches("walk-media-out.png"));
@@ -106,7 +107,7 @@ TEST_F(NewcomerWalk, PrintsTheSampleFromTheDriveAndKeepsMirrorPrintOverARestart)
         RunKeys("print\nmenu\ndown\nreturn\ndown\ndown\ndown\nprint\nleft\nleft\n" + std::string(kPrintTheSample) +
                 "return\nwait 6\nprint\n");
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(second.out, kReady + kMirrorPrint + "On\n--\n" + kToTheSample + kReady);
+    EXPECT_EQ(second.out, kReady + kMirrorPrint + "On\n" + kHints + "--\n" + kToTheSample + kReady);
     const auto mirrored = Label(2);
     ASSERT_TRUE(mirrored) << "the sample printed again";
     EXPECT_EQ(page_test::DotsNotMirrored(*plain, *mirrored), 0);

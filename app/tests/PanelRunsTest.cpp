@@ -1,7 +1,8 @@
 // What one run of TovraII leaves for the next: a quit, Ctrl+C or SIGTERM
 // leaves the terminal as it was and the registry file whole; a panel killed
 // holding the LCD lock never blocks the next start; a later run keeps the
-// drive's samples, the user's files and the settings changed before.
+// drive's samples, the user's files and the settings changed before; a first
+// run lists the languages that come with the program.
 #include "DriveSamples.h"
 #include "RunningTovraII.h"
 
@@ -25,6 +26,8 @@ using app_test::RunningTovraII;
 const std::string kReady = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
 // Output Settings > Mirror Print, its value printed, from the status screen.
 const std::string kToMirrorPrint = "menu\ndown\nreturn\ndown\ndown\ndown\nprint\n";
+// What that prints with Mirror Print On: the rows, then the key-hint bar.
+const std::string kMirrorPrintOn = "Print Speed\n3\nTear/Cut\nJob\nMirror Print\nOn\nSelect = OK\nScroll =\n--\n";
 
 class PanelRuns : public ::testing::Test {
 protected:
@@ -73,7 +76,7 @@ TEST_F(PanelRuns, QuitCtrlCAndSigtermLeaveTheTerminalAsItWasAndTheRegistryWhole)
     }
     const testkit::ProgramRun next = RunKeys(kToMirrorPrint);
     EXPECT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(next.out, "Print Speed\n3\nTear/Cut\nJob\nOn\n--\n");
+    EXPECT_EQ(next.out, kMirrorPrintOn);
 }
 
 TEST_F(PanelRuns, APanelKilledHoldingTheLcdLockNeverBlocksTheNextStart)
@@ -105,7 +108,7 @@ TEST_F(PanelRuns, ALaterRunKeepsTheSamplesTheUsersFilesAndChangedSettings)
     m_device.MakeFile("Hard Disk/mine.zpl", "^XA^XZ");
     const testkit::ProgramRun later = RunKeys(kToMirrorPrint);
     EXPECT_EQ(later.status, 0) << later.err;
-    EXPECT_EQ(later.out, "Print Speed\n3\nTear/Cut\nJob\nOn\n--\n") << "Mirror Print still On";
+    EXPECT_EQ(later.out, kMirrorPrintOn) << "Mirror Print still On";
     EXPECT_EQ(m_device.Contents("Hard Disk/" + sample), "^XA^FDmine^FS^XZ");
     EXPECT_EQ(m_device.Contents("Hard Disk/mine.zpl"), "^XA^XZ");
 
@@ -123,6 +126,23 @@ TEST_F(PanelRuns, ALaterRunKeepsTheSamplesTheUsersFilesAndChangedSettings)
     EXPECT_EQ(files, 3) << "the sample, mine.zpl and the diagnostics folder; no copy left half-way";
 }
 
+TEST_F(PanelRuns, AFirstRunListsTheShippedLanguagesAndKeepsAListThatIsThere)
+{
+    // Printer Settings > Language, entered.
+    const std::string toLanguages = "menu\ndown\ndown\nreturn\nreturn\nprint\n";
+    const testkit::ProgramRun first = RunKeys(toLanguages);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.out.starts_with("English\n")) << first.out;
+    EXPECT_TRUE(m_device.Contents("Windows/languages.ini").starts_with(std::string("\xFF\xFE[\0L\0", 6))) << "UTF-16LE, as the system's";
+
+    const std::string own = "[Languages]\r\nEnglish=EN_\r\nKlingon=EN_\r\n";
+    m_device.MakeFile("Windows/languages.ini", own);
+    const testkit::ProgramRun later = RunKeys(toLanguages);
+    EXPECT_EQ(later.status, 0) << later.err;
+    EXPECT_EQ(m_device.Contents("Windows/languages.ini"), own);
+    EXPECT_NE(later.out.find("Klingon\n"), std::string::npos) << later.out;
+}
+
 TEST_F(PanelRuns, NothingOnTheDriveLeadsOutOfTheDeviceFolder)
 {
     // Links on the drive to a label outside the device folder and to a
@@ -135,7 +155,7 @@ TEST_F(PanelRuns, NothingOnTheDriveLeadsOutOfTheDeviceFolder)
     fs::create_symlink(outside.Root(), m_device / "Hard Disk" / "outside");
     const testkit::ProgramRun run = RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nprint\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "sample.zpl\n--\n");
+    EXPECT_EQ(run.out, "sample.zpl\nSelect = OK\nScroll =\n--\n");
 }
 
 // Pipes in place of the device files hold no start: each is set aside with a

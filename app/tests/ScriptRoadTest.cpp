@@ -254,7 +254,7 @@ TEST_F(ScriptRoad, AFileThatCannotBePrintedGetsItsDialogAndNothingPrints)
         SCOPED_TRACE(wince::ToUtf8(c.path));
         Journal().Clear();
         bool shown = false;
-        Then([&] { shown = Drew(c.title) && Shows(c.message); });
+        Then([&] { shown = Shows(c.title) && Shows(c.message); });
         ThenPress(VK_RETURN);
         Main().PrintFile(c.path);
         EXPECT_TRUE(StepsDone());
@@ -269,7 +269,7 @@ TEST_F(ScriptRoad, AFileOverTheLimitGetsItsDialogAndIsNotCut)
     Files().MakeFile("Hard Disk/huge.zpl");
     fs::resize_file(Folder() / "Hard Disk/huge.zpl", CProcessScriptLanguageData::MAX_JOB_BYTES + 1);
     bool shown = false;
-    Then([&] { shown = Drew(L"File too Big") && Shows(L"Too Much Data in"); });
+    Then([&] { shown = Shows(L"File too Big") && Shows(L"Too Much Data in"); });
     ThenPress(VK_RETURN);
     Main().PrintFile(L"\\Hard Disk\\huge.zpl");
     EXPECT_TRUE(shown) << Screen();

@@ -68,10 +68,10 @@ TEST_F(SettingsRestart, MirrorPrintOnAndGermanSurviveARestart)
                                              "down\ndown\ndown\nreturn\ndown\nreturn\nprint\n"
                                              "left\ndown\nreturn\nreturn\ndown\nreturn\nprint\n");
     EXPECT_EQ(keys.status, 0) << keys.err;
-    // Back on Mirror Print (inverted, its value "On" noted), then on the top
-    // list after the switch.
-    EXPECT_EQ(keys.out, "Print Speed\n3\nTear/Cut\nJob\nOn\n--\n"
-                        "Status Info\nOutput Settings\n--\n");
+    // Back on Mirror Print (selected, its value "On"), then on the top list
+    // after the switch, in German.
+    EXPECT_EQ(keys.out, "Print Speed\n3\nTear/Cut\nJob\nMirror Print\nOn\nSelect = OK\nScroll =\n--\n"
+                        "Medium schneiden\nStatus Info\nOutput Settings\nSelect = OK\nScroll =\n--\n");
 
     const auto mirrored = PrintLabel(screen);
     ASSERT_TRUE(mirrored);

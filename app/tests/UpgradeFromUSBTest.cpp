@@ -408,8 +408,9 @@ TEST(UpgradeFromUSBRun, TheQuestionShowsAndMenuLeavesEverythingAsItWas)
         "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nsnap " + lcd.string() +
             "\nprint\nmenu\nprint\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    // The question, then the Tools list as it was.
-    EXPECT_EQ(run.out, "From: 2.10.0  /\n1.04.07 To: 2.0  /\n7.1        Menu =\n--\nDelete\nPassword\n--\n");
+    // The question under its title, then the Tools list as it was.
+    EXPECT_EQ(run.out, "Upgrade from USB\nFrom: 2.10.0  /\n1.04.07 To: 2.0  /  7.1\nMenu = Quit\n--\n"
+                       "Delete\nPassword\nUpgrade from USB\nSelect = OK\nScroll =\n--\n");
     const auto shown = mfc::LoadPng(lcd);
     const auto expected = mfc::LoadPng(testkit::TestDataFolder() / "upgrade-question.png");
     ASSERT_TRUE(shown);

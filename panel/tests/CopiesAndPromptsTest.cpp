@@ -93,8 +93,8 @@ TEST_F(CopiesAndPrompts, PromptsAnswerTrueOnlyOnReturn)
     } keys[] = {{VK_RETURN, true}, {VK_LEFT, false}, {VK_MENU, false}, {VK_F11, false}};
     for (const auto& p : prompts) {
         for (const auto& k : keys) {
-            // The title's frame cuts its descenders: it counts as drawn.
-            Then([&] { EXPECT_TRUE(Drew(p.title)) << Screen(); });
+            // The title's frame cuts its descenders: what is left reads.
+            Then([&] { EXPECT_TRUE(Shows(p.title)) << Screen(); });
             ThenPress(k.key);
             EXPECT_EQ(p.prompt(), k.answer) << "key " << k.key;
         }

@@ -155,7 +155,7 @@ void CDC::JournalRun(std::wstring_view text, const RECT& surfaceRect) const
         CRect part;
         if (part.IntersectRect(&surfaceRect, &clip)) place.UnionRect(&place, &part);
     }
-    journal->Note(text, place, m_window);
+    journal->Note(text, surfaceRect, place, m_window, mfc::IsBlackOn(m_state.textColor, m_state.bkColor));
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text)

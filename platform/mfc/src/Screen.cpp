@@ -1,5 +1,7 @@
 #include "mfc/Screen.h"
 
+#include "mfc/ScreenWatcher.h"
+
 namespace mfc {
 
 namespace {
@@ -11,6 +13,7 @@ Surface& MemoryLcd()
 }
 
 Surface* g_installed = nullptr;
+ScreenWatcher* g_watcher = nullptr;
 
 } // namespace
 
@@ -23,6 +26,17 @@ void InstallScreen(Surface* screen)
 {
     g_installed = screen;
     if (!screen) MemoryLcd().Fill(Ink::White);
+    if (g_watcher) g_watcher->ScreenChanged();
+}
+
+void WatchScreen(ScreenWatcher* watcher)
+{
+    g_watcher = watcher;
+}
+
+ScreenWatcher* CurrentScreenWatcher()
+{
+    return g_watcher;
 }
 
 } // namespace mfc

@@ -1,5 +1,8 @@
 #include "mfc/Surface.h"
 
+#include "mfc/Screen.h"
+#include "mfc/ScreenWatcher.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,6 +29,18 @@ void ApplyInk(std::uint8_t& byte, std::uint8_t mask, Ink ink)
         byte ^= mask;
         break;
     }
+}
+
+// Tells the LCD's watcher of a write to surface, when surface is the LCD.
+void TellWritten(const Surface& surface, int y, int x0, int x1, Ink ink)
+{
+    ScreenWatcher* watcher = CurrentScreenWatcher();
+    if (watcher && &surface == &Screen()) watcher->Written(y, x0, x1, ink);
+}
+
+void TellAllWritten(const Surface& surface)
+{
+    for (int y = 0; y < surface.Height(); ++y) TellWritten(surface, y, 0, surface.Width(), Ink::Black);
 }
 
 } // namespace
@@ -59,7 +74,10 @@ Surface::Surface(const Surface& other)
 
 Surface& Surface::operator=(const Surface& other)
 {
-    if (this != &other) Adopt(other);
+    if (this != &other) {
+        Adopt(other);
+        TellAllWritten(*this);
+    }
     return *this;
 }
 
@@ -80,6 +98,7 @@ Surface& Surface::operator=(Surface&& other) noexcept
     other.m_width = other.m_height = other.m_stride = 0;
     other.m_bits = nullptr;
     other.m_owned.clear();
+    TellAllWritten(*this);
     return *this;
 }
 
@@ -97,6 +116,7 @@ void Surface::SetPixel(int x, int y, Ink ink)
 {
     if (!Contains(x, y)) return;
     ApplyInk(Row(y)[x >> 3], static_cast<std::uint8_t>(0x80 >> (x & 7)), ink);
+    TellWritten(*this, y, x, x + 1, ink);
 }
 
 void Surface::FillSpan(int y, int x0, int x1, Ink ink)
@@ -112,11 +132,12 @@ void Surface::FillSpan(int y, int x0, int x1, Ink ink)
     const auto tailMask = static_cast<std::uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
     if (firstByte == lastByte) {
         ApplyInk(row[firstByte], headMask & tailMask, ink);
-        return;
+    } else {
+        ApplyInk(row[firstByte], headMask, ink);
+        for (int i = firstByte + 1; i < lastByte; ++i) ApplyInk(row[i], 0xFF, ink);
+        ApplyInk(row[lastByte], tailMask, ink);
     }
-    ApplyInk(row[firstByte], headMask, ink);
-    for (int i = firstByte + 1; i < lastByte; ++i) ApplyInk(row[i], 0xFF, ink);
-    ApplyInk(row[lastByte], tailMask, ink);
+    TellWritten(*this, y, x0, x1, ink);
 }
 
 void Surface::Fill(Ink ink)

@@ -10,27 +10,10 @@ namespace {
 
 TextJournal* g_journal = nullptr;
 
-Surface Copy(const Surface& from, const CRect& place)
-{
-    Surface part(place.Width(), place.Height());
-    for (int y = 0; y < part.Height(); ++y)
-        for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, from.GetPixel(place.left + x, place.top + y));
-    return part;
-}
-
 bool Covers(const CRect& outer, const CRect& inner)
 {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
            outer.bottom >= inner.bottom;
-}
-
-bool Uniform(const Surface& pixels)
-{
-    const bool first = pixels.GetPixel(0, 0);
-    for (int y = 0; y < pixels.Height(); ++y)
-        for (int x = 0; x < pixels.Width(); ++x)
-            if (pixels.GetPixel(x, y) != first) return false;
-    return true;
 }
 
 } // namespace
@@ -43,10 +26,13 @@ TextJournal* CurrentJournal()
 TextJournal::TextJournal()
 {
     g_journal = this;
+    WatchScreen(this);
+    ScreenChanged();
 }
 
 TextJournal::~TextJournal()
 {
+    if (CurrentScreenWatcher() == this) WatchScreen(nullptr);
     if (g_journal == this) g_journal = nullptr;
 }
 
@@ -56,36 +42,109 @@ void TextJournal::Clear()
     m_drawn.clear();
 }
 
-void TextJournal::Note(std::wstring_view text, const CRect& place, HWND window)
+// Texts of the LCD before belong to no pixel of this one.
+void TextJournal::ScreenChanged()
 {
-    if (place.IsRectEmpty() || text.find_first_not_of(L" \t") == std::wstring_view::npos) return;
-    JournalText drawn{std::wstring(text), place, window, false};
-    m_drawn.push_back(drawn);
-    if (m_drawn.size() > kHistory) m_drawn.pop_front();
-    // A text drawn over another's whole place replaces it, and texts painted
-    // over since go, so the list stays as short as the screen.
-    std::erase_if(m_shown, [&](const Entry& e) { return Covers(place, e.text.place) || Compare(e) == Match::Gone; });
-    Surface pixels = Copy(Screen(), place);
-    // A run cut down to blank columns left nothing to read, and a blank place
-    // would match any blank screen after it.
-    if (!Uniform(pixels)) m_shown.push_back(Entry{std::move(drawn), std::move(pixels)});
+    m_width = Screen().Width();
+    m_height = Screen().Height();
+    m_owners.assign(static_cast<size_t>(m_width) * m_height, Owner{});
+    m_shown.clear();
 }
 
-TextJournal::Match TextJournal::Compare(const Entry& entry)
+TextJournal::Owner* TextJournal::OwnerAt(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
+    return &m_owners[static_cast<size_t>(y) * m_width + x];
+}
+
+const TextJournal::Owner* TextJournal::OwnerAt(int x, int y) const
+{
+    return const_cast<TextJournal*>(this)->OwnerAt(x, y);
+}
+
+// Whatever draws a pixel takes it from the text that drew it, except an
+// inversion, which leaves the text readable.
+void TextJournal::Written(int y, int x0, int x1, Ink ink)
+{
+    for (int x = x0; x < x1; ++x) {
+        Owner* owner = OwnerAt(x, y);
+        if (!owner) continue;
+        if (ink == Ink::Invert)
+            owner->inverted = !owner->inverted;
+        else
+            *owner = Owner{};
+    }
+}
+
+void TextJournal::Note(std::wstring_view text, const CRect& cell, const CRect& place, HWND window, bool blackInk)
+{
+    if (place.IsRectEmpty() || text.find_first_not_of(L" \t") == std::wstring_view::npos) return;
+    m_drawn.push_back(JournalText{std::wstring(text), place, window, false});
+    if (m_drawn.size() > kHistory) m_drawn.pop_front();
+    const CRect lcd(0, 0, m_width, m_height);
+    CRect cut;
+    CRect wholeCell;
+    cut.IntersectRect(&place, &lcd);
+    wholeCell.IntersectRect(&cell, &lcd);
+    if (cut.IsRectEmpty()) return;
+    // A window that paints part of itself again (an area uncovered) draws
+    // the same text in the same cell: one text, now shown in both parts.
+    const auto same = std::find_if(m_shown.begin(), m_shown.end(), [&](const Entry& e) {
+        return e.text.text == text && e.cell == wholeCell && e.text.window == window && e.blackInk == blackInk;
+    });
+    if (same != m_shown.end()) {
+        same->text.place.UnionRect(&same->text.place, &cut);
+        Take(*same, cut);
+        return;
+    }
+    Entry entry{JournalText{std::wstring(text), cut, window, false}, wholeCell, ++m_lastId,
+                Surface(wholeCell.Width(), wholeCell.Height()), blackInk};
+    Take(entry, cut);
+    // A run cut down to blank columns left nothing to read.
+    if (!HasInk(entry, cut)) return;
+    // Texts painted over since go, so the list stays as short as the screen.
+    std::erase_if(m_shown, [&](const Entry& e) { return Covers(cut, e.text.place) || Compare(e) == Match::Gone; });
+    m_shown.push_back(std::move(entry));
+}
+
+void TextJournal::Take(Entry& entry, const CRect& part)
+{
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            entry.pixels.SetPixel(x - entry.cell.left, y - entry.cell.top, Screen().GetPixel(x, y));
+            *OwnerAt(x, y) = Owner{entry.id, false};
+        }
+    }
+}
+
+bool TextJournal::HasInk(const Entry& entry, const CRect& part)
+{
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            if (entry.pixels.GetPixel(x - entry.cell.left, y - entry.cell.top) == entry.blackInk) return true;
+    return false;
+}
+
+// A text shows while one pixel of its ink is still its own and as it was
+// drawn; it reads as inverted when all such pixels were inverted since.
+TextJournal::Match TextJournal::Compare(const Entry& entry) const
 {
     const Surface& lcd = Screen();
     const CRect& place = entry.text.place;
-    bool same = true;
+    bool seen = false;
     bool inverted = true;
-    for (int y = 0; y < place.Height() && (same || inverted); ++y) {
-        for (int x = 0; x < place.Width() && (same || inverted); ++x) {
-            const bool now = lcd.GetPixel(place.left + x, place.top + y);
-            const bool then = entry.pixels.GetPixel(x, y);
-            same = same && now == then;
-            inverted = inverted && now != then;
+    for (int y = place.top; y < place.bottom; ++y) {
+        for (int x = place.left; x < place.right; ++x) {
+            const Owner* owner = OwnerAt(x, y);
+            if (!owner || owner->id != entry.id) continue;
+            const bool then = entry.pixels.GetPixel(x - entry.cell.left, y - entry.cell.top);
+            // Another program painting on a shared LCD changes pixels unseen.
+            if (then != entry.blackInk || lcd.GetPixel(x, y) != (then != owner->inverted)) continue;
+            seen = true;
+            inverted = inverted && owner->inverted;
         }
     }
-    return same ? Match::Same : inverted ? Match::Inverted : Match::Gone;
+    return !seen ? Match::Gone : inverted ? Match::Inverted : Match::Same;
 }
 
 std::vector<JournalText> TextJournal::Shown() const

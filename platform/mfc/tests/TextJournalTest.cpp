@@ -1,5 +1,5 @@
 // The text journal reads the texts on the LCD: each with its place and
-// window, until something paints over it; an inverted text still counts.
+// window, while any of its ink shows; an inverted text still counts.
 #include "WindowFixture.h"
 
 #include "mfc/CWnd.h"
@@ -52,25 +52,52 @@ TEST_F(TextJournal, ReadsTextsTopToBottomWithPlaceAndWindow)
     EXPECT_FALSE(shown[1].inverted);
 }
 
-TEST_F(TextJournal, ATextPaintedOverIsGoneAndAnInvertedOneStays)
+TEST_F(TextJournal, ATextCoveredWhollyIsGoneOneCutInPartStaysAndAnInvertedOneStays)
 {
     CClientDC dc(&m_window);
     dc.TextOut(0, 0, CString(L"Kept"));
     dc.TextOut(0, 20, CString(L"Covered"));
-    dc.FillSolidRect(0, 22, 30, 3, RGB(0, 0, 0));
+    const CSize covered = dc.GetTextExtent(CString(L"Covered"));
+    // Two fills and a frame, none over the whole text alone.
+    dc.FillSolidRect(0, 20, covered.cx / 2, covered.cy, RGB(255, 255, 255));
+    dc.FillSolidRect(covered.cx / 2, 20, covered.cx, covered.cy, RGB(0, 0, 0));
+    EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Kept"});
+
+    // A frame over all but the first columns, as a selected menu row draws
+    // one over its caption's last column: what is left still reads.
+    dc.TextOut(30, 0, CString(L"Framed"));
+    const int framedWidth = dc.GetTextExtent(CString(L"Framed")).cx;
+    CBrush black(RGB(0, 0, 0));
+    CRect frame(32, 0, 30 + framedWidth, 16);
+    dc.FrameRect(&frame, &black);
+    dc.FillSolidRect(33, 1, framedWidth - 4, 14, RGB(255, 255, 255));
+    EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Kept", L"Framed"}));
+    dc.FillSolidRect(30, 0, 2, 16, RGB(255, 255, 255));
+    EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Kept"}) << "covered by three drawings in all";
+
+    // Drawing the same pixels again over a text is no less a cover.
+    dc.TextOut(60, 0, CString(L"Same"));
+    const CSize same = dc.GetTextExtent(CString(L"Same"));
+    dc.BitBlt(60, 0, same.cx, same.cy, &dc, 60, 0, SRCCOPY);
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Kept"});
 
     CRect row(0, 0, 120, 20);
     dc.InvertRect(&row);
     ASSERT_EQ(m_journal.Shown().size(), 1u);
     EXPECT_TRUE(m_journal.Shown()[0].inverted) << "a highlighted row is still read";
-    EXPECT_EQ(m_journal.Drawn().size(), 2u);
+    EXPECT_EQ(m_journal.Drawn().size(), 4u);
 }
 
 TEST_F(TextJournal, TheSameTextDrawnAgainCountsOnceAndBlanksOrHiddenTextsNever)
 {
     CClientDC dc(&m_window);
     for (int i = 0; i < 3; ++i) dc.TextOut(0, 0, CString(L"Again"));
+    EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Again"});
+    // A part of it painted again, as when a window over it closes.
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(4, 4, 20, 10);
+    dc.TextOut(0, 0, CString(L"Again"));
+    dc.RestoreDC(saved);
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Again"});
     dc.TextOut(200, 0, CString(L"Outside the window"));
     dc.TextOut(60, 20, CString(L"   "));

@@ -1,14 +1,16 @@
 // The journal of the texts drawn on the LCD: what was drawn, where and by
 // which window, so that tests and key scripts read the screen as texts.
 //
-// A text counts as shown while the pixels it left are still on the LCD, or
-// all of them inverted (a highlighted row): whatever paints over it (another
-// text, a fill, a closing window's exposed background) takes it off. Only
-// texts drawn straight on the LCD are seen, not those drawn into a memory
-// bitmap and blitted.
+// A text counts as shown while any of its ink is still on the LCD as it drew
+// it, or inverted (a highlighted row): a text cut by a frame or an icon drawn
+// after it still reads, one that later drawings (another text, a fill, a
+// closing window's exposed background) covered wholly is gone. Only texts
+// drawn straight on the LCD are seen, not those drawn into a memory bitmap
+// and blitted.
 #pragma once
 
 #include "mfc/Geometry.h"
+#include "mfc/ScreenWatcher.h"
 #include "mfc/WinUser.h"
 #include "mfc/Surface.h"
 
@@ -26,7 +28,7 @@ struct JournalText {
     bool inverted = false; // shown inverted since it was drawn
 };
 
-class TextJournal {
+class TextJournal : private ScreenWatcher {
 public:
     // Starts recording; one journal records at a time (the newest).
     TextJournal();
@@ -41,21 +43,43 @@ public:
     const std::deque<JournalText>& Drawn() const { return m_drawn; }
     void Clear();
 
-    // CDC's report of a text run it drew on the LCD.
-    void Note(std::wstring_view text, const CRect& place, HWND window);
+    // CDC's report of a text run it drew on the LCD in black ink or white:
+    // its cell, and the part of it the clip let it draw. A run that draws
+    // again a part of a text shown in the same cell adds to that text.
+    void Note(std::wstring_view text, const CRect& cell, const CRect& place, HWND window, bool blackInk);
 
     static constexpr size_t kHistory = 4096;
 
 private:
     struct Entry {
         JournalText text;
-        Surface pixels; // the LCD's pixels of place just after drawing
+        CRect cell;     // the run's whole cell on the LCD
+        unsigned id = 0;
+        Surface pixels; // the LCD's pixels of the cell where the text drew
+        bool blackInk = true;
+    };
+    // Which text drew a pixel of the LCD last (0: none, or something else
+    // drew it since), and whether the pixel was inverted since.
+    struct Owner {
+        unsigned id = 0;
+        bool inverted = false;
     };
     enum class Match { Gone, Same, Inverted };
-    static Match Compare(const Entry& entry);
+    Match Compare(const Entry& entry) const;
+    static bool HasInk(const Entry& entry, const CRect& part);
+    // The text's drawing of part: its pixels noted and owned by it.
+    void Take(Entry& entry, const CRect& part);
+    Owner* OwnerAt(int x, int y);
+    const Owner* OwnerAt(int x, int y) const;
+    void Written(int y, int x0, int x1, Ink ink) override;
+    void ScreenChanged() override;
 
     std::vector<Entry> m_shown; // may hold texts overdrawn since
     std::deque<JournalText> m_drawn;
+    std::vector<Owner> m_owners; // a pixel of the LCD each, row by row
+    int m_width = 0;
+    int m_height = 0;
+    unsigned m_lastId = 0;
 };
 
 // The journal recording now; null when none.
