@@ -39,10 +39,10 @@ public:
     static constexpr int MSG_LINE_HEIGHT = 16;
     static constexpr int MAX_MSG_LINES_PER_PAGE = 3;
     static constexpr int MAX_WAITING_POINTS = tovra::WaitingRing::POINTS;
-    // Lines are drawn from x 3 to the right edge; the third line of a page
-    // stops short of the page arrows at x 122.
+    // Lines are drawn from x 3; a line is as wide as the screen, the third of
+    // a page 11 pixels less, for the page arrows.
     static constexpr int MSG_TEXT_LEFT = 3;
-    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH - MSG_TEXT_LEFT, 121 - MSG_TEXT_LEFT};
+    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH, 121};
 
     CTovraErrMessageDlg(CWnd* parent, TovraMsgCodeDlg_t type, CString title, CString message);
     ~CTovraErrMessageDlg() override;

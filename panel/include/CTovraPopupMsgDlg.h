@@ -22,9 +22,9 @@ public:
     static constexpr int LCD_SCREEN_HEIGHT = 64;
     static constexpr int MSG_LINE_HEIGHT = 16;
     static constexpr int MAX_MSG_LINES_PER_PAGE = 3;
-    // Lines are drawn from x 3 to the right edge.
+    // Lines are drawn from x 3, each up to 110 pixels wide, the third 99.
     static constexpr int MSG_TEXT_LEFT = 3;
-    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH - MSG_TEXT_LEFT, 99 - MSG_TEXT_LEFT};
+    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH, 99};
 
     // Modal: shown by DoModal.
     CTovraPopupMsgDlg(CWnd* parent, CString message);

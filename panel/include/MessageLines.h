@@ -25,7 +25,8 @@ struct LineWidths {
     int thirdLine; // lines 3, 6, 9, ...
 };
 
-// Wraps message into lines. Inside the text one to three line breaks in a
+// Wraps message into lines, each measured without the blank at its end.
+// Inside the text one to three line breaks in a
 // row start one new line, four to six add one empty line, and so on; a text
 // that ends in two to four line breaks gets one empty last line. A paragraph
 // that does not fit is filled word by word (a word keeps its blank); a word

@@ -286,7 +286,8 @@ void CTovraErrMessageDlg::PaintLines(CDC& dc)
         if (index < 0 || index >= static_cast<int>(m_Lines.size())) {
             continue;
         }
-        CRect box(kTextLeft, kLineTops[row], LCD_SCREEN_WIDTH, kLineTops[row] + MSG_LINE_HEIGHT);
+        // As wide as a line may be, so that no wrapped line breaks again.
+        CRect box(kTextLeft, kLineTops[row], kTextLeft + MSG_LINE_WIDTHS.line, kLineTops[row] + MSG_LINE_HEIGHT);
         dc.FillSolidRect(&box, kWhite);
         dc.DrawText(m_Lines[index], &box, kLineFormat);
     }

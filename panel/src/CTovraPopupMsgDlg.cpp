@@ -166,7 +166,8 @@ void CTovraPopupMsgDlg::OnPaint()
     dc.SetTextColor(kBlack);
     const int shown = std::min(static_cast<int>(m_Lines.size()), MAX_MSG_LINES_PER_PAGE);
     for (int row = 0; row < shown; ++row) {
-        CRect box(MSG_TEXT_LEFT, kLineTops[row], LCD_SCREEN_WIDTH, kLineTops[row] + MSG_LINE_HEIGHT);
+        // As wide as a line may be, so that no wrapped line breaks again.
+        CRect box(MSG_TEXT_LEFT, kLineTops[row], MSG_TEXT_LEFT + MSG_LINE_WIDTHS.line, kLineTops[row] + MSG_LINE_HEIGHT);
         dc.DrawText(m_Lines[row], &box, kLineFormat);
     }
     dc.RestoreDC(saved);

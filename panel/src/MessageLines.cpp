@@ -53,7 +53,14 @@ private:
         return (m_lines.size() + 1) % kLinesPerPage == 0 ? m_widths.thirdLine : m_widths.line;
     }
 
-    bool Fits(size_t from, size_t to) const { return m_measure(m_text.substr(from, to - from)) <= WidthOfNextLine(); }
+    // A line's blank at its end takes no room on the screen.
+    bool Fits(size_t from, size_t to) const
+    {
+        while (to > from && m_text[to - 1] == L' ') {
+            --to;
+        }
+        return m_measure(m_text.substr(from, to - from)) <= WidthOfNextLine();
+    }
 
     void AddLine(size_t from, size_t to) { m_lines.emplace_back(m_text.substr(from, to - from)); }
 

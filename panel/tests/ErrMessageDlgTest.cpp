@@ -123,9 +123,9 @@ TEST_F(ErrMessageDlg, ASinglePageHasNoArrowsAndAnEmptyMessageNoLines)
     }
 }
 
-// A line that fits 132 pixels but not the 129 from x 3 where it is drawn
-// would lose its last word below its box.
-TEST_F(ErrMessageDlg, EveryWordOfALineShowsInItsBox)
+// A line may be as wide as the screen although it is drawn from x 3: it
+// stays one line and none of its words breaks off below its box.
+TEST_F(ErrMessageDlg, ALineOfTheScreensWidthStaysWhole)
 {
     CFont font;
     ASSERT_TRUE(TovraSupport::createTovraFont(&font, nullptr));
@@ -145,10 +145,11 @@ TEST_F(ErrMessageDlg, EveryWordOfALineShowsInItsBox)
         }
     }
     ASSERT_FALSE(last.IsEmpty()) << "no text of 130 to 132 pixels in this font";
-    Dlg dialog(nullptr, Dlg::MSG_DLG_ICON_D, L"Title", text + last);
+    Dlg dialog(nullptr, Dlg::MSG_DLG_ICON_D, L"Title", text + last + L" and more");
     Then([&] {
         EXPECT_EQ(dialog.getMessageLines().size(), 2u);
-        EXPECT_TRUE(Shows(last.str())) << Screen();
+        EXPECT_TRUE(Shows((text + last).str())) << Screen();
+        EXPECT_TRUE(Shows(L"and more")) << Screen();
     });
     ThenPress(VK_RETURN);
     dialog.DoModal();

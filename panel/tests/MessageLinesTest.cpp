@@ -1,7 +1,9 @@
 // The word wrap of the message dialogs, measured in a fixed-width font of
-// four pixels a character: a line of the message dialog holds 32
-// characters (129 pixels), its third line 29 (118 pixels).
+// four pixels a character: a line of the message dialog holds 33
+// characters (132 pixels), its third line 30 (120 of 121 pixels), each
+// without the blank at its end.
 #include "CTovraErrMessageDlg.h"
+#include "CTovraPopupMsgDlg.h"
 #include "MessageLines.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +85,13 @@ TEST(MessageLines, WrapTable)
         {"two trailing breaks", L"A\r\n\r\n", {L"A", L""}},
         {"four trailing breaks", L"A" + Repeat(L"\r\n", 4), {L"A", L""}},
         {"five trailing breaks", L"A" + Repeat(L"\r\n", 5), {L"A", L"", L""}},
-        {"the drawn width: 132 pixels are two lines",
-         L"aaaa bbbb cccc dddd eeee ffff ggg",
-         {L"aaaa bbbb cccc dddd eeee ffff ", L"ggg"}},
-        {"a full first line", L"aaaa bbbb cccc dddd eeee ffff gg", {L"aaaa bbbb cccc dddd eeee ffff gg"}},
+        {"132 pixels are one line", L"aaaa bbbb cccc dddd eeee ffff ggg", {L"aaaa bbbb cccc dddd eeee ffff ggg"}},
+        {"136 pixels are two lines",
+         L"aaaa bbbb cccc dddd eeee ffff gggg",
+         {L"aaaa bbbb cccc dddd eeee ffff ", L"gggg"}},
+        {"the blank at a line's end takes no room",
+         L"aaaa bbbb cccc dddd eeee ffff ggg hh",
+         {L"aaaa bbbb cccc dddd eeee ffff ggg ", L"hh"}},
         {"the third line is narrower",
          Repeat(L"wwwwwww ", 12),
          {L"wwwwwww wwwwwww wwwwwww wwwwwww ", L"wwwwwww wwwwwww wwwwwww wwwwwww ", L"wwwwwww wwwwwww wwwwwww ",
@@ -102,13 +107,13 @@ TEST(MessageLines, WrapTable)
         {"a lone line feed is a blank", L"abc\n\r\ndef", {L"abc ", L"def"}},
         {"text 9206",
          kText9206,
-         {L"Media is not loaded correctly.", L"1. Insert media.", L"2. Feed media from top of ",
-          L"roll until it sits just past ", L"the black rubber roller.", L"3. Verify guides are ",
+         {L"Media is not loaded correctly.", L"1. Insert media.", L"2. Feed media from top of roll ",
+          L"until it sits just past the black ", L"rubber roller.", L"3. Verify guides are ",
           L"positioned to media edge.", L""}},
         {"text 9199",
          L"Printer not ready.\r\n\r\n\r\nClose and latch ribbon cover, or move cutter to operational position.",
-         {L"Printer not ready.", L"Close and latch ribbon cover, ", L"or move cutter to ",
-          L"operational position."}},
+         {L"Printer not ready.", L"Close and latch ribbon cover, or ", L"move cutter to operational ",
+          L"position."}},
     };
     for (const WrapCase& c : cases) {
         const std::vector<std::wstring> lines = Wrap(c.text);
@@ -118,6 +123,13 @@ TEST(MessageLines, WrapTable)
         std::replace(expected.begin(), expected.end(), L'\n', L' ');
         EXPECT_EQ(Joined(lines), expected) << c.what << ": a word was lost";
     }
+}
+
+TEST(MessageLines, PopupLinesHold110PixelsAndTheThird99)
+{
+    const std::wstring word = L"xxxxxxxx ";
+    EXPECT_EQ(Wrap(Repeat(word, 9), CTovraPopupMsgDlg::MSG_LINE_WIDTHS),
+              (std::vector<std::wstring>{Repeat(word, 3), Repeat(word, 3), Repeat(word, 2), word}));
 }
 
 TEST(MessageLines, PagesOfThreeLinesCountTheEmptyLastLine)

@@ -86,14 +86,14 @@ TEST_F(PrinterMessageRoad, MediaOutShowsItsMessageUntilTheMediaIsBack)
     Then([&] {
         ASSERT_NE(window.m_pMsgDlg, nullptr);
         EXPECT_TRUE(Shows(L"Unable to Print-53")) << Screen();
-        EXPECT_TRUE(Shows(L"Media sensor")) << Screen();
+        EXPECT_TRUE(Shows(L"Media sensor shows")) << Screen();
         EXPECT_TRUE(LcdMatches("media_out.png"));
         EXPECT_TRUE(window.m_handler.getPrintJobCancelledFlag());
     });
     ThenPress(VK_DOWN);
     Then([&] {
         EXPECT_EQ(window.m_pMsgDlg->getCurrentPage(), 2);
-        EXPECT_FALSE(Shows(L"Media sensor")) << Screen();
+        EXPECT_FALSE(Shows(L"Media sensor shows")) << Screen();
     });
     Then([&] { SetCondition(devices::SensorMediaOut, false); });
     RunSteps();
