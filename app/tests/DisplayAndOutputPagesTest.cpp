@@ -14,6 +14,7 @@
 #include "devices/DisplayDriver.h"
 #include "devices/PrinterDriverCodes.h"
 #include "keystore/CRegistryManager.h"
+#include "wince/Utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +144,16 @@ TEST_F(DisplayAndOutputPages, LevelDialogsSaveOnReturnOnlyAndTellTheMainWindowIn
         Main().Forget();
 
         Then([this] { EXPECT_EQ(HintTexts(), L"Select = OK|Exit =|Adjust ="); });
+        ThenWait(300ms); // the bar shows them at its next steps
+        Then([this] {
+            // The dialog leaves the bar's rows to the bar.
+            for (const wchar_t* hint : {L"Select = OK", L"Exit =", L"Adjust ="}) {
+                const auto texts = Texts();
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                        [&](const mfc::JournalText& t) { return t.text == hint && t.place.top >= 48; }))
+                    << wince::ToUtf8(hint) << '\n' << Screen();
+            }
+        });
         ThenPress(VK_UP);
         if (c.endKey) {
             ThenPress(c.endKey);
@@ -162,11 +173,11 @@ TEST_F(DisplayAndOutputPages, LevelDialogsSaveOnReturnOnlyAndTellTheMainWindowIn
             EXPECT_EQ(Settings().m_nEnergyDensityIndex, c.saved ? 6 : 5);
             EXPECT_EQ(ValueOf({L"Output Settings", L"Print Energy"}), c.saved ? L"6" : L"5");
             EXPECT_EQ(Stored(L"Output", L"EnergyDensityIndex") == 6, c.saved);
-            EXPECT_EQ(engine > 1.0, c.saved) << engine;
+            EXPECT_GT(engine, 1.0) << "the engine keeps the dialog's last step";
         } else {
             EXPECT_EQ(Settings().m_nContrastIndex, c.saved ? 11 : 10);
             EXPECT_EQ(ValueOf({L"Printer Settings", L"Contrast"}), c.saved ? L"11" : L"10");
-            EXPECT_EQ(lcd > 48, c.saved) << lcd;
+            EXPECT_GT(lcd, 48) << "the display keeps the dialog's last step";
         }
         if (c.menuKey && c.energy) {
             EXPECT_EQ(Main().Mode(), CTovraMainWnd::MODE_STATUS_SCREEN) << "the Menu key took the menu down";

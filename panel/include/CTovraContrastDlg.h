@@ -1,12 +1,10 @@
 // CTovraContrastDlg: the LCD contrast dialog, twenty values from 33 to 63,
 // each step applied to the display at once. A contrast between two table
-// values opens at the nearer one (the lower on a tie). Confirmed, the display
-// holds the value shown; ended otherwise after a step, it gets back the
-// contrast it was opened with.
+// values opens at the nearer one (the lower on a tie). The display keeps the
+// last step however the dialog ends.
 #pragma once
 
 #include "CTovraProgressDlg.h"
-#include "LevelDevice.h"
 
 class CTovraContrastDlg : public CTovraProgressDlg {
     DECLARE_DYNAMIC(CTovraContrastDlg)
@@ -33,7 +31,6 @@ public:
     bool setDlgContrastLevel(int contrast);
 
 protected:
-    void SettleDevice(int result) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -42,5 +39,4 @@ private:
 
     int m_nContrast = 0;
     ContrastLevel m_ContrastTable[CONTRAST_RANGE_MAX] = {};
-    LevelDevice<int> m_display;
 };

@@ -1,12 +1,9 @@
 // CTovraEnergyDlg: the print energy dialog, ten densities from 0.85 to 1.15,
-// each step sent to the print engine at once. Confirmed, the engine holds
-// the density shown, also one the dialog opened at without a step; ended
-// otherwise (Left, time-out, Menu key) after a step, it gets back the density
-// it was opened with, so that engine, settings and menu row agree.
+// each step sent to the print engine at once; the engine keeps the last step
+// however the dialog ends.
 #pragma once
 
 #include "CTovraProgressDlg.h"
-#include "LevelDevice.h"
 
 class CTovraEnergyDlg : public CTovraProgressDlg {
     DECLARE_DYNAMIC(CTovraEnergyDlg)
@@ -35,7 +32,6 @@ public:
     bool setDlgEnergyLevel(double density);
 
 protected:
-    void SettleDevice(int result) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -43,5 +39,4 @@ private:
 
     double m_dDensity = 0;
     EnergyLevel m_EnergyTable[ENERGY_RANGE_MAX] = {};
-    LevelDevice<double> m_engine;
 };

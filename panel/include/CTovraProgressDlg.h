@@ -54,11 +54,9 @@ protected:
     void setMenuText(const CString& title) { m_strTitle = title; }
     CString getMenuText() const { return m_strTitle; }
 
-    // Every end goes through here: the subclass settles its device first.
+    // Every end goes through here. The device keeps the last step whatever
+    // the end: putting it back or saving is the caller's work.
     void EndLevelDialog(int result);
-    // On 1 the device is left with the level shown, on 2 and 3 with what it
-    // held before the dialog opened; nothing here.
-    virtual void SettleDevice(int result) {}
 
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg virtual void OnPaint();

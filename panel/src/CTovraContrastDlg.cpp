@@ -20,8 +20,7 @@ constexpr UINT kTitle = 1523; // "Contrast"
 } // namespace
 
 CTovraContrastDlg::CTovraContrastDlg(CWnd* parent, int contrast)
-    : CTovraProgressDlg(parent, IDB_CONTRAST, CONTRAST_RANGE_MAX),
-      m_display(contrast, TovraSupport::CheckContrastLevelValue(contrast), &TovraSupport::setCurrentContrast)
+    : CTovraProgressDlg(parent, IDB_CONTRAST, CONTRAST_RANGE_MAX)
 {
     LoadContrastValueArray();
     const int level = NearestLevel(TovraSupport::CheckContrastLevelValue(contrast));
@@ -77,14 +76,9 @@ void CTovraContrastDlg::ChangeProgressDlg(int level)
 bool CTovraContrastDlg::setDlgContrastLevel(int contrast)
 {
     const int limited = TovraSupport::CheckContrastLevelValue(contrast);
-    if (limited == m_nContrast || !m_display.Send(limited)) {
+    if (limited == m_nContrast || !TovraSupport::setCurrentContrast(limited)) {
         return false;
     }
     m_nContrast = limited;
     return true;
-}
-
-void CTovraContrastDlg::SettleDevice(int result)
-{
-    m_display.Settle(result == IDOK, m_nContrast);
 }

@@ -20,8 +20,7 @@ constexpr UINT kTitle = 1521; // "Print Energy"
 } // namespace
 
 CTovraEnergyDlg::CTovraEnergyDlg(CWnd* parent, double density)
-    : CTovraProgressDlg(parent, IDB_ENERGY, ENERGY_RANGE_MAX),
-      m_engine(density, TovraSupport::CheckEnergyLevelValue(density), &TovraSupport::SetEnergyDensity)
+    : CTovraProgressDlg(parent, IDB_ENERGY, ENERGY_RANGE_MAX)
 {
     LoadEnergyValueArray();
     const double limited = TovraSupport::CheckEnergyLevelValue(density);
@@ -70,14 +69,9 @@ void CTovraEnergyDlg::ChangeProgressDlg(int level)
 bool CTovraEnergyDlg::setDlgEnergyLevel(double density)
 {
     const double limited = TovraSupport::CheckEnergyLevelValue(density);
-    if (limited == m_dDensity || !m_engine.Send(limited)) {
+    if (limited == m_dDensity || !TovraSupport::SetEnergyDensity(limited)) {
         return false;
     }
     m_dDensity = limited;
     return true;
-}
-
-void CTovraEnergyDlg::SettleDevice(int result)
-{
-    m_engine.Settle(result == IDOK, m_dDensity);
 }

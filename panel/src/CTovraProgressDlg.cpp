@@ -112,7 +112,6 @@ void CTovraProgressDlg::CancelDialog()
 
 void CTovraProgressDlg::EndLevelDialog(int result)
 {
-    SettleDevice(result);
     StopTimer();
     EndDialog(result);
 }

@@ -60,7 +60,7 @@ TEST_F(EnglishDialogs, EachTemplateHoldsWhatItsDialogDraws)
         int lowestRow;  // on the LCD
     };
     const Case cases[] = {
-        {IDD_LEVEL_DIALOG, {-1, -1}, {0, 0, 116, 47}, 64},
+        {IDD_LEVEL_DIALOG, {-1, -1}, {0, 0, 116, 46}, 48},
         {IDD_MESSAGE_DIALOG, {-1, -1}, {0, 0, 132, 64}, 64},
         {IDD_MISMATCH_MESSAGE, {-1, -1}, {0, 0, 132, 48}, 48},
         {IDD_POPUP_MESSAGE, {4, 4}, {0, 0, 110, 48}, 63},

@@ -1,6 +1,7 @@
 // The print energy and contrast dialogs: where they open, how Up and Down
 // step through their tables at the engine and the display, the bar, the
-// time-out, and what engine and display hold once the dialog has ended.
+// time-out, and that engine and display keep the last step however the
+// dialog ends.
 #include "CTovraContrastDlg.h"
 #include "CTovraEnergyDlg.h"
 #include "PanelDialogTest.h"
@@ -189,7 +190,7 @@ TEST_F(LevelDialogs, TheyEndWithTwoOnTheFourthTickKeysOrNot)
         std::vector<UINT> keys;
         std::vector<double> sent;
     };
-    for (const Case& c : {Case{"untouched", {}, {}}, Case{"after a step", {VK_UP}, {1.03, 1.0}}}) {
+    for (const Case& c : {Case{"untouched", {}, {}}, Case{"after a step", {VK_UP}, {1.03}}}) {
         SCOPED_TRACE(c.what);
         SetEngineDensity(1.0);
         Engine().RecordRequests(true);
@@ -202,7 +203,7 @@ TEST_F(LevelDialogs, TheyEndWithTwoOnTheFourthTickKeysOrNot)
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(Clock().Monotonic() - opened, 80s);
         EXPECT_EQ(SentDensities(), c.sent);
-        EXPECT_EQ(Engine().State().energyDensity, 1.0);
+        EXPECT_EQ(Engine().State().energyDensity, c.sent.empty() ? 1.0 : c.sent.back());
     }
 }
 
@@ -217,10 +218,10 @@ TEST_F(LevelDialogs, WhatEngineAndDisplayHoldOnceTheDialogHasEnded)
     };
     const EnergyCase energyCases[] = {
         {"a step confirmed", 1.0, {VK_UP, VK_RETURN}, IDOK, {1.03}},
-        {"steps cancelled", 1.0, {VK_UP, VK_UP, VK_LEFT}, IDCANCEL, {1.03, 1.05, 1.0}},
-        {"steps and the Menu key", 1.0, {VK_DOWN, VK_MENU}, CTovraProgressDlg::ID_MENU_KEY, {0.97, 1.0}},
+        {"steps cancelled", 1.0, {VK_UP, VK_UP, VK_LEFT}, IDCANCEL, {1.03, 1.05}},
+        {"steps and the Menu key", 1.0, {VK_DOWN, VK_MENU}, CTovraProgressDlg::ID_MENU_KEY, {0.97}},
         {"cancelled at once", 1.0, {VK_LEFT}, IDCANCEL, {}},
-        {"a density between levels confirmed", 0.96, {VK_RETURN}, IDOK, {1.03}},
+        {"a density between levels confirmed", 0.96, {VK_RETURN}, IDOK, {}},
         {"a density between levels cancelled", 0.96, {VK_LEFT}, IDCANCEL, {}},
         {"back where it was, then Menu", 1.0, {VK_UP, VK_DOWN, VK_MENU}, CTovraProgressDlg::ID_MENU_KEY, {1.03, 1.0}},
     };
@@ -232,7 +233,7 @@ TEST_F(LevelDialogs, WhatEngineAndDisplayHoldOnceTheDialogHasEnded)
         PressAll(c.keys);
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(SentDensities(), c.sent);
-        EXPECT_EQ(Engine().State().energyDensity, c.result == IDOK ? dialog.getCurrEnergyLevel() : c.opened);
+        EXPECT_EQ(Engine().State().energyDensity, c.sent.empty() ? c.opened : c.sent.back());
     }
 
     struct ContrastCase {
@@ -244,9 +245,9 @@ TEST_F(LevelDialogs, WhatEngineAndDisplayHoldOnceTheDialogHasEnded)
     };
     const ContrastCase contrastCases[] = {
         {"a step confirmed", 48, {VK_UP, VK_RETURN}, IDOK, {49}},
-        {"a step cancelled", 48, {VK_DOWN, VK_LEFT}, IDCANCEL, {47, 48}},
-        {"a step and the Menu key", 48, {VK_UP, VK_MENU}, CTovraProgressDlg::ID_MENU_KEY, {49, 48}},
-        {"a contrast between levels confirmed", 45, {VK_RETURN}, IDOK, {44}},
+        {"a step cancelled", 48, {VK_DOWN, VK_LEFT}, IDCANCEL, {47}},
+        {"a step and the Menu key", 48, {VK_UP, VK_MENU}, CTovraProgressDlg::ID_MENU_KEY, {49}},
+        {"a contrast between levels confirmed", 45, {VK_RETURN}, IDOK, {}},
         {"a contrast between levels cancelled", 45, {VK_LEFT}, IDCANCEL, {}},
     };
     for (const ContrastCase& c : contrastCases) {
@@ -257,7 +258,7 @@ TEST_F(LevelDialogs, WhatEngineAndDisplayHoldOnceTheDialogHasEnded)
         PressAll(c.keys);
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(SentContrasts(), c.sent);
-        EXPECT_EQ(devices::Display().State().contrast, c.result == IDOK ? dialog.getCurrContrastLevel() : c.opened);
+        EXPECT_EQ(devices::Display().State().contrast, c.sent.empty() ? c.opened : c.sent.back());
     }
 }
 
@@ -266,11 +267,8 @@ TEST_F(LevelDialogs, EnergyEndToEnd)
     SetEngineDensity(1.0);
     CTovraEnergyDlg dialog(nullptr, 1.0);
     Then([&] {
-        // The title's last letter runs under the bar's frame, which takes it
-        // off the texts shown.
-        const auto& drawn = Journal().Drawn();
-        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                                [](const mfc::JournalText& text) { return text.text == L"Print Energy"; }));
+        // The title's last letter runs under the bar's frame; the rest reads.
+        EXPECT_TRUE(Shows(L"Print Energy")) << Screen();
         EXPECT_TRUE(Shows(L"(5)")) << Screen();
     });
     PressAll({VK_UP, VK_UP, VK_UP});
@@ -281,7 +279,7 @@ TEST_F(LevelDialogs, EnergyEndToEnd)
     });
     ThenPress(VK_LEFT);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(Engine().State().energyDensity, 1.0);
+    EXPECT_EQ(Engine().State().energyDensity, 1.07) << "the engine keeps the last step";
 }
 
 TEST_F(LevelDialogs, ContrastOnTheLcd)

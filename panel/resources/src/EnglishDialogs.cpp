@@ -20,8 +20,9 @@ mfc::DialogControl Title(DWORD align)
 }
 
 const mfc::DialogTemplate kDialogs[] = {
-    // Level dialogs: a client area of the whole LCD (132 x 64).
-    {.id = IDD_LEVEL_DIALOG, .style = kBorderedPopup, .cx = 89, .cy = 44},
+    // Level dialogs: the title, the picture with its level and the bar (down
+    // to y 46), above the key-hint bar, whose keys they use.
+    {.id = IDD_LEVEL_DIALOG, .style = kBorderedPopup, .cx = 89, .cy = 33},
     // Supply gauges as the status screen lays them out (not used).
     {.id = IDD_SUPPLY_GAUGES,
      .style = kPopup,
