@@ -122,6 +122,18 @@ TEST_F(SensorPages, AFailingDriverKeepsTheLastTexts)
     analog.execute();
     EXPECT_EQ(Values(analog), before);
 
+    // The PEB rows keep their captions, also when no read has succeeded yet.
+    CMenuNodeSensors& peb = Page(L"PEB Settings");
+    devices::Printer().UpdateState([](devices::EngineState& s) { s.paperPath = {11, 12, 13, 14, 15, 16}; });
+    peb.execute();
+    for (CString& label : CMenuNodeSensors::strPEBSensorLabel) label.Empty();
+    devices::Printer().FailControlCode(IOCTL_PRN_GET_PEB_BLOCK);
+    devices::Printer().UpdateState([](devices::EngineState& s) { s.paperPath = {1, 2, 3, 4, 5, 6}; });
+    peb.execute();
+    EXPECT_EQ(Captions(peb), (std::vector<std::wstring>{L"CutLine - Lead.", L"Leading - Print", L"Print - Diecut",
+                                                        L"Diecut - Tapeout", L"Rocker Steps", L"Print - Center"}));
+    EXPECT_EQ(Values(peb), (std::vector<std::wstring>{L"11", L"12", L"13", L"14", L"15", L"16"}));
+
     ShowMenu();
     Enter({L"Tools", L"Diagnostics", L"Sensors", L"Sensor Conditions"});
     devices::Printer().FailControlCode(IOCTL_PRN_GET_SENSOR_BITS);

@@ -214,16 +214,18 @@ void CMenuNodeSensors::UpdateAnalogValues()
     strAnalogSensorCond[2] = Number(cells.thermistorReading);
 }
 
+// The rows always have their captions; a failed read leaves the values of
+// the last good one (none before the first).
 void CMenuNodeSensors::UpdatePEBValues()
 {
     DWORD values[PEB_ROWS] = {};
-    if (!TovraSupport::GetPEBDimensions(values[0], values[1], values[2], values[3], values[4], values[5])) {
-        return;
-    }
+    const bool read = TovraSupport::GetPEBDimensions(values[0], values[1], values[2], values[3], values[4], values[5]);
     for (int i = 0; i < PEB_ROWS; ++i) {
-        lsensePEBValues[i] = values[i];
         strPEBSensorLabel[i] = TovraSupport::getLoadStringResource(IDS_FIRST_PEB_LABEL + static_cast<UINT>(i));
-        strPEBSensorCond[i] = Number(values[i]);
+        if (read) {
+            lsensePEBValues[i] = values[i];
+            strPEBSensorCond[i] = Number(values[i]);
+        }
     }
 }
 
