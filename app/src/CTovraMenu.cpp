@@ -152,6 +152,11 @@ void CTovraMenu::RefreshStoreList(void (StoreNode::*reset)(), bool redraw)
     SetNodesToLastPosition(m_pCurrentList, selected->getIndex());
     MakeListVisible(true, m_pCurrentList);
     if (redraw) {
+        // What shows behind the rows (the rows just deleted) paints first,
+        // or it would paint over the rows drawn here.
+        if (CWnd* behind = selected->GetParent()) {
+            behind->UpdateWindow();
+        }
         RedrawAllNodes();
     }
 }

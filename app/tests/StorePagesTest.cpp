@@ -8,6 +8,7 @@
 #include "CMenuNodeGraphics.h"
 #include "MenuingData.h"
 
+#include "mfc/SurfacePng.h"
 #include "mfc/WinUser.h"
 #include "testkit/ProgramRun.h"
 
@@ -240,17 +241,26 @@ protected:
     testkit::TestDeviceFolder m_device{"app"};
 };
 
-// Menu, Tools (the fifth row), Delete (its second), Delete Graphics, a.png.
+// Menu, Tools (the fifth row), Delete (its second), Delete Graphics, a.png;
+// once the notice has closed, the list shows whole, from the left edge.
 TEST_F(StorePagesRun, AGraphicDeletedFromItsListLeavesTheStoreAndTheList)
 {
     m_device.MakeFile("SD/Store/Graphics/a.png", "x");
     m_device.MakeFile("SD/Store/Graphics/b.png", "x");
-    const testkit::ProgramRun run =
-        RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\ndown\nreturn\nreturn\nprint\nreturn\nwait 5\nprint\n");
+    m_device.MakeFile("SD/Store/Graphics/c.png", "x");
+    const fs::path snapped = m_device / "after.png";
+    const testkit::ProgramRun run = RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\ndown\nreturn\nreturn\nprint\n"
+                                            "return\nwait 5\nprint\nsnap " + snapped.string() + "\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "a.png\nb.png\n--\nb.png\n--\n");
+    // The rows, then the key-hint bar's texts as far as they show.
+    const size_t second = run.out.find("--\n") + 3;
+    EXPECT_TRUE(run.out.starts_with("a.png\nb.png\nc.png\nSelect = OK\n")) << run.out;
+    EXPECT_EQ(run.out.substr(second, 12), "b.png\nc.png\n") << run.out;
     EXPECT_FALSE(fs::exists(m_device / "SD/Store/Graphics/a.png"));
     EXPECT_TRUE(fs::exists(m_device / "SD/Store/Graphics/b.png"));
+    const auto expected = mfc::LoadPng(testkit::TestDataFolder() / "store-list-after-deletion.png");
+    const auto lcd = mfc::LoadPng(snapped);
+    EXPECT_TRUE(expected && lcd && *expected == *lcd) << "the LCD is saved as " << snapped;
 }
 
 // Status Info's Print Font List (its fourth row) and Print Graphics List
