@@ -53,6 +53,7 @@ protected:
     std::unique_ptr<CTovraMenuScrollingWnd> m_pBar;
     WORD m_nLastKey = 0;
     CFont m_Font;
+    CFont m_BarFont;
     CString m_strText;
     const wchar_t* m_pWindowText = nullptr;
     RECT m_rcText{};

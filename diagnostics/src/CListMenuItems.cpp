@@ -4,6 +4,7 @@
 #include "DiagnosticsKeys.h"
 #include "DiagnosticsResources.h"
 #include "LcdPainting.h"
+#include "ProgramFont.h"
 
 #include "bedrock/CResourceImage.h"
 #include "mfc/CDC.h"
@@ -14,7 +15,6 @@
 #include "wince/Time.h"
 
 #include <algorithm>
-#include <cwchar>
 
 using namespace diagnostics;
 
@@ -88,12 +88,7 @@ BOOL CListMenuItems::OnInitDialog()
     if (m_pWindowText) {
         SetWindowText(m_pWindowText);
     }
-    LOGFONTW font{};
-    font.lfHeight = 14;
-    font.lfWeight = FW_THIN;
-    font.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(font.lfFaceName, L"Arial Unicode MS", LF_FACESIZE - 1);
-    m_Font.CreateFontIndirect(&font);
+    diagnostics::CreateProgramFont(m_Font, diagnostics::LIST_FONT_HEIGHT);
 
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);

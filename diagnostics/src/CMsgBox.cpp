@@ -4,6 +4,7 @@
 #include "DiagnosticsKeys.h"
 #include "DiagnosticsResources.h"
 #include "LcdPainting.h"
+#include "ProgramFont.h"
 
 #include "mfc/CDC.h"
 #include "mfc/Screen.h"
@@ -13,7 +14,6 @@
 #include "wince/Time.h"
 
 #include <algorithm>
-#include <cwchar>
 
 using namespace diagnostics;
 
@@ -54,18 +54,16 @@ BOOL CMsgBox::OnInitDialog()
     if (m_pWindowText) {
         SetWindowText(m_pWindowText);
     }
-    LOGFONTW font{};
-    font.lfHeight = 16;
-    font.lfWeight = FW_THIN;
-    font.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(font.lfFaceName, L"Arial Unicode MS", LF_FACESIZE - 1);
-    m_Font.CreateFontIndirect(&font);
+    diagnostics::CreateProgramFont(m_Font, diagnostics::MESSAGE_FONT_HEIGHT);
+    // The bar as the lists have it: in the 16-pixel text font the hints of
+    // the USB test would run off the screen.
+    diagnostics::CreateProgramFont(m_BarFont, diagnostics::LIST_FONT_HEIGHT);
 
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     MoveWindow(0, 0, width, height);
     // A bar of its own: the bar of the window below keeps running.
-    m_pBar = std::make_unique<CTovraMenuScrollingWnd>(0, height - BAR_HEIGHT, width, height, this, &m_Font, nullptr,
+    m_pBar = std::make_unique<CTovraMenuScrollingWnd>(0, height - BAR_HEIGHT, width, height, this, &m_BarFont, nullptr,
                                                       0);
     m_pBar->BringWindowToTop();
     m_pBar->ShowWindow(SW_SHOW);

@@ -67,8 +67,8 @@ BOOL CSensorConditions::OnInitDialog()
     m_hPrinter = CreateFile(L"PRN1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const BOOL result = CListMenuItems::OnInitDialog();
-    // Without the driver there is nothing to read: no poll.
-    if (m_hPrinter != INVALID_HANDLE_VALUE && m_nTimer == 0) {
+    // Without the driver the poll still runs and shows that nothing was read.
+    if (m_nTimer == 0) {
         m_nTimer = SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS, nullptr);
     }
     return result;
@@ -82,6 +82,8 @@ void CSensorConditions::StopPoll()
     }
 }
 
+// A failed read (or no driver) reads as no bit set: every row shows its
+// text for a clear bit rather than states of an earlier read.
 void CSensorConditions::Poll()
 {
     DWORD selector = SENSOR_WORD_SELECTOR;
@@ -90,7 +92,7 @@ void CSensorConditions::Poll()
     if (!DeviceIoControl(m_hPrinter, IOCTL_PRN_GET_SENSOR_BITS, &selector, sizeof selector, &word, sizeof word,
                          &returned, nullptr) ||
         returned != sizeof word) {
-        return;
+        word = 0;
     }
     m_Readings = Readings(word);
     Invalidate(TRUE);
@@ -99,10 +101,6 @@ void CSensorConditions::Poll()
 void CSensorConditions::OnTimer(UINT_PTR id)
 {
     if (id != m_nTimer) {
-        return;
-    }
-    if (m_hPrinter == INVALID_HANDLE_VALUE) {
-        StopPoll();
         return;
     }
     Poll();

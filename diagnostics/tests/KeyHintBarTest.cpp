@@ -2,13 +2,13 @@
 // marquee that rotates the band, the chain of bars from window to window,
 // and the LCD lock shared with TovraII.
 #include "DiagnosticsFixture.h"
+#include "ProgramFont.h"
 
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
 #include "testkit/MutexHolder.h"
 #include "wince/Processes.h"
 
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,13 +37,8 @@ protected:
     // The font of the list windows, in the given height.
     static std::unique_ptr<CFont> MakeFont(int height)
     {
-        LOGFONTW font{};
-        font.lfHeight = height;
-        font.lfWeight = FW_THIN;
-        font.lfCharSet = DEFAULT_CHARSET;
-        std::wcsncpy(font.lfFaceName, L"Arial Unicode MS", LF_FACESIZE - 1);
         auto made = std::make_unique<CFont>();
-        made->CreateFontIndirect(&font);
+        diagnostics::CreateProgramFont(*made, height);
         return made;
     }
     std::unique_ptr<Bar> MakeBar(int mode, Bar* previous = nullptr, CFont* font = nullptr)

@@ -212,6 +212,22 @@ TEST_F(UsbTest, APortThatFailsToOpenClearsAttached)
     test.DoModal();
 }
 
+// The hints of each state fit the screen, the arrow of "Exit =" whole at
+// its right edge (the bar draws from a picture: the LCD tells).
+TEST_F(UsbTest, ItsHintsFitTheScreen)
+{
+    PutTestFile("^XA^XZ");
+    UsbTestDlg test(nullptr);
+    Then([&] { EXPECT_TRUE(LcdMatches("usb_test_instructions.png")); });
+    ThenDo({Return, PortArrives});
+    Then([&] {
+        EXPECT_EQ(test.GetKeyHintBar()->GetHintMode(), 4);
+        EXPECT_TRUE(LcdMatches("usb_test_port_attached.png"));
+    });
+    ThenPress(VK_LEFT);
+    test.DoModal();
+}
+
 // Arrivals show under the instructions, a port's name as it is.
 TEST_F(UsbTest, ShowsThePortLine)
 {

@@ -5,6 +5,7 @@
 #include "CPrinterInfo.h"
 #include "CSensorConditions.h"
 #include "DiagnosticsFixture.h"
+#include "ProgramFont.h"
 
 #include "devices/Devices.h"
 #include "devices/PrinterDriverCodes.h"
@@ -34,13 +35,8 @@ protected:
     // The width of the widest text in the lists' font, on window.
     static int Widest(CWnd& window, std::initializer_list<const wchar_t*> texts)
     {
-        LOGFONTW font{};
-        font.lfHeight = 14;
-        font.lfWeight = FW_THIN;
-        font.lfCharSet = DEFAULT_CHARSET;
-        std::wcsncpy(font.lfFaceName, L"Arial Unicode MS", LF_FACESIZE - 1);
         CFont listFont;
-        listFont.CreateFontIndirect(&font);
+        diagnostics::CreateProgramFont(listFont, diagnostics::LIST_FONT_HEIGHT);
         CClientDC dc(&window);
         dc.SelectObject(&listFont);
         int widest = 0;
@@ -124,10 +120,16 @@ TEST_F(ValueLists, TheSensorWordReadsAsNineTexts)
     }
 }
 
-// A change in the engine shows within 500 ms; without the driver nothing is
-// polled and the values stay empty; a failing request keeps what was shown.
+// A change in the engine shows within 500 ms; a failing request, or no
+// driver at all, shows every row's text for a clear bit, not an old state.
 TEST_F(ValueLists, SensorConditionsFollowTheEngine)
 {
+    const auto ShowsAllClear = [](const CSensorConditions& page) {
+        const auto clear = CSensorConditions::Readings(0);
+        for (int row = 0; row < CSensorConditions::ROW_COUNT; ++row)
+            if (std::wstring(page.GetReading(row)) != clear[static_cast<size_t>(row)]) return false;
+        return true;
+    };
     SetSensors(0);
     CSensorConditions page(nullptr, L"SensorConditions");
     Then([&] {
@@ -143,22 +145,18 @@ TEST_F(ValueLists, SensorConditionsFollowTheEngine)
     Then([&] {
         EXPECT_EQ(std::wstring(page.GetReading(1)), L"Open") << Screen();
         EXPECT_TRUE(LcdMatches("sensor_conditions_door_open.png"));
-        devices::Printer().FailControlCode(IOCTL_PRN_GET_SENSOR_BITS);
-        SetSensors(0);
+        devices::Printer().FailControlCode(IOCTL_PRN_GET_SENSOR_BITS); // the door stays open
     });
-    ThenWait(1000ms);
-    Then([&] { EXPECT_EQ(std::wstring(page.GetReading(1)), L"Open") << "a failed request keeps the last reading"; });
+    ThenWait(500ms);
+    Then([&] { EXPECT_TRUE(ShowsAllClear(page)) << "a failed request reads no bit set"; });
     ThenPress(VK_LEFT);
     EXPECT_EQ(page.DoModal(), 0);
 
     wince::RegisterDevice(L"PRN1:", nullptr);
     CSensorConditions noDriver(nullptr, L"SensorConditions");
-    Then([&] { EXPECT_FALSE(noDriver.Polling()); });
-    ThenWait(1000ms);
-    Then([&] {
-        for (int row = 0; row < CSensorConditions::ROW_COUNT; ++row)
-            EXPECT_EQ(std::wstring(noDriver.GetReading(row)), L"") << row;
-    });
+    Then([&] { EXPECT_TRUE(noDriver.Polling()); });
+    ThenWait(500ms);
+    Then([&] { EXPECT_TRUE(ShowsAllClear(noDriver)); });
     ThenPress(VK_LEFT);
     EXPECT_EQ(noDriver.DoModal(), 0);
 }
