@@ -1,14 +1,11 @@
 #include "DriveSamples.h"
 
+#include "NewFile.h"
+
 #include "wince/DeviceFolder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <iostream>
 #include <optional>
-#include <string>
 
 namespace app {
 
@@ -36,26 +33,6 @@ constexpr DriveSample kSamples[] = {
 ^XZ
 )"},
 };
-
-// Writes contents as a new file; never replaces one: the file is written
-// beside it and linked into place, which fails when the name is taken.
-bool WriteNewFile(const fs::path& file, std::string_view contents)
-{
-    std::string temporary = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool written = true;
-    for (size_t done = 0; written && done < contents.size();) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        done += n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    written = ::close(fd) == 0 && written;
-    const bool linked = written && (::link(temporary.c_str(), file.c_str()) == 0 || errno == EEXIST);
-    ::unlink(temporary.c_str());
-    return linked;
-}
 
 } // namespace
 

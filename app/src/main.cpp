@@ -6,6 +6,7 @@
 #include "CTovraMainWnd.h"
 #include "DiagnosticsStarter.h"
 #include "DriveSamples.h"
+#include "LanguageList.h"
 #include "PanelLog.h"
 
 #include "console/KeyScript.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     const bool newDrive = app::DriveIsNew();
     if (!wince::EnsureDeviceFolder()) return 1;
     if (newDrive) app::InstallDriveSamples();
+    app::InstallLanguageList();
     // The diagnostics page starts the diagnostics program through its starter.
     if (app::InstallDiagnosticsStarter(app::DiagnosticsProgramBeside()) == app::StarterInstall::Failed)
         std::cerr << "TovraII: the diagnostics program's starter cannot be put on the USB drive\n";
