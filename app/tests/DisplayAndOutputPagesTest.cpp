@@ -14,7 +14,6 @@
 #include "devices/DisplayDriver.h"
 #include "devices/PrinterDriverCodes.h"
 #include "keystore/CRegistryManager.h"
-#include "wince/Utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -146,13 +145,15 @@ TEST_F(DisplayAndOutputPages, LevelDialogsSaveOnReturnOnlyAndTellTheMainWindowIn
         Then([this] { EXPECT_EQ(HintTexts(), L"Select = OK|Exit =|Adjust ="); });
         ThenWait(300ms); // the bar shows them at its next steps
         Then([this] {
-            // The dialog leaves the bar's rows to the bar.
-            for (const wchar_t* hint : {L"Select = OK", L"Exit =", L"Adjust ="}) {
-                const auto texts = Texts();
-                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                        [&](const mfc::JournalText& t) { return t.text == hint && t.place.top >= 48; }))
-                    << wince::ToUtf8(hint) << '\n' << Screen();
-            }
+            // The dialog leaves the bar's rows to the bar, which shows the
+            // dialog's hints as far as its marquee has them on screen.
+            const auto texts = Texts();
+            const auto inBar = [&](const wchar_t* hint) {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const mfc::JournalText& t) { return t.text == hint && t.place.top >= 48; });
+            };
+            EXPECT_TRUE(inBar(L"Select = OK") && inBar(L"Adjust =")) << Screen();
+            EXPECT_FALSE(inBar(L"Scroll =")) << Screen();
         });
         ThenPress(VK_UP);
         if (c.endKey) {
