@@ -1,6 +1,6 @@
-// TovraII as a user starts it, in a terminal of its own on a device folder:
-// the test types at its keyboard and waits, in real time within a limit, for
-// what it does.
+// TovraII (or the diagnostics program) as a user starts it, in a terminal
+// of its own on a device folder: the test types at its keyboard and waits,
+// in real time within a limit, for what it does.
 #pragma once
 
 #include "testkit/PseudoTerminal.h"
@@ -26,7 +26,8 @@ class RunningTovraII {
 public:
     static constexpr std::chrono::seconds kLimit{20};
 
-    explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80)
+    explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80,
+                            const char* program = TOVRA_II_PROGRAM)
         : m_pty(rows, columns)
     {
         tcgetattr(m_pty.Terminal(), &m_startMode);
@@ -36,7 +37,7 @@ public:
             setpgid(0, 0);
             dup2(m_pty.Terminal(), 0);
             dup2(m_pty.Terminal(), 1);
-            execl(TOVRA_II_PROGRAM, TOVRA_II_PROGRAM, "--device", device.Root().c_str(), nullptr);
+            execl(program, program, "--device", device.Root().c_str(), nullptr);
             _exit(127);
         }
     }
