@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace app_test {
 
@@ -124,5 +125,29 @@ private:
     pid_t m_child = -1;
     std::string m_screen;
 };
+
+// The ways a user ends the program in its terminal: Esc, Ctrl+C, SIGTERM
+// and SIGHUP.
+struct QuitWay {
+    const char* how;
+    std::function<void(RunningTovraII&)> quit;
+};
+inline const std::vector<QuitWay>& QuitWays()
+{
+    static const std::vector<QuitWay> ways = {
+        {"Esc", [](RunningTovraII& tovra) { tovra.Type("\x1b"); }},
+        {"Ctrl+C", [](RunningTovraII& tovra) { tovra.Type("\x03"); }},
+        {"SIGTERM", [](RunningTovraII& tovra) { tovra.Signal(SIGTERM); }},
+        {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
+    };
+    return ways;
+}
+
+// Whether the device folder's registry file is whole: its heading and its end.
+inline bool RegistryWhole(const testkit::TestDeviceFolder& device)
+{
+    const std::string registry = device.Contents("registry.txt");
+    return registry.find("\nregistry 1\n") != std::string::npos && registry.ends_with("\nend\n");
+}
 
 } // namespace app_test
