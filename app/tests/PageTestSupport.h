@@ -22,12 +22,13 @@ inline std::string RegistryStamp(const std::filesystem::path& deviceFolder)
     return std::to_string(info.st_ino) + "/" + std::to_string(info.st_mtim.tv_nsec);
 }
 
-// The labels in the print engine's Output/ folder.
-inline int LabelsPrinted()
+// The labels in the print engine's Output/ folder (of this process's engine,
+// or of a program's device folder).
+inline int LabelsPrinted(const std::filesystem::path& output = devices::Printer().OutputFolder())
 {
     int count = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(devices::Printer().OutputFolder(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(output, error)) {
         count += entry.path().extension() == ".png";
     }
     return count;

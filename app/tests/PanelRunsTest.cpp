@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,27 +36,14 @@ protected:
     {
         return testkit::RunKeyScript(TOVRA_II_PROGRAM, m_device, script);
     }
-    bool RegistryWhole() const
-    {
-        const std::string registry = m_device.Contents("registry.txt");
-        return registry.find("\nregistry 1\n") != std::string::npos && registry.ends_with("\nend\n");
-    }
+    bool RegistryWhole() const { return app_test::RegistryWhole(m_device); }
 
     testkit::TestDeviceFolder m_device{"runs"};
 };
 
 TEST_F(PanelRuns, QuitCtrlCAndSigtermLeaveTheTerminalAsItWasAndTheRegistryWhole)
 {
-    const struct {
-        const char* how;
-        std::function<void(RunningTovraII&)> end;
-    } cases[] = {
-        {"Esc", [](RunningTovraII& tovra) { tovra.Type("\x1b"); }},
-        {"Ctrl+C", [](RunningTovraII& tovra) { tovra.Type("\x03"); }},
-        {"SIGTERM", [](RunningTovraII& tovra) { tovra.Signal(SIGTERM); }},
-        {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
-    };
-    for (const auto& c : cases) {
+    for (const app_test::QuitWay& c : app_test::QuitWays()) {
         SCOPED_TRACE(c.how);
         RunningTovraII tovra(m_device, 24, 80);
         ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
@@ -66,7 +52,7 @@ TEST_F(PanelRuns, QuitCtrlCAndSigtermLeaveTheTerminalAsItWasAndTheRegistryWhole)
             tovra.Type(key);
             tovra.Idle(std::chrono::milliseconds(100));
         }
-        c.end(tovra);
+        c.quit(tovra);
         const std::optional<int> status = tovra.WaitForEnd();
         ASSERT_TRUE(status) << "it ended";
         EXPECT_TRUE(tovra.TerminalAsBefore());

@@ -1,6 +1,6 @@
-// TovraII as a user starts it, in a terminal of its own on a device folder:
-// the test types at its keyboard and waits, in real time within a limit, for
-// what it does.
+// TovraII (or the diagnostics program) as a user starts it, in a terminal
+// of its own on a device folder: the test types at its keyboard and waits,
+// in real time within a limit, for what it does.
 #pragma once
 
 #include "testkit/PseudoTerminal.h"
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace app_test {
 
@@ -26,7 +27,8 @@ class RunningTovraII {
 public:
     static constexpr std::chrono::seconds kLimit{20};
 
-    explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80)
+    explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80,
+                            const char* program = TOVRA_II_PROGRAM)
         : m_pty(rows, columns)
     {
         tcgetattr(m_pty.Terminal(), &m_startMode);
@@ -36,7 +38,7 @@ public:
             setpgid(0, 0);
             dup2(m_pty.Terminal(), 0);
             dup2(m_pty.Terminal(), 1);
-            execl(TOVRA_II_PROGRAM, TOVRA_II_PROGRAM, "--device", device.Root().c_str(), nullptr);
+            execl(program, program, "--device", device.Root().c_str(), nullptr);
             _exit(127);
         }
     }
@@ -123,5 +125,29 @@ private:
     pid_t m_child = -1;
     std::string m_screen;
 };
+
+// The ways a user ends the program in its terminal: Esc, Ctrl+C, SIGTERM
+// and SIGHUP.
+struct QuitWay {
+    const char* how;
+    std::function<void(RunningTovraII&)> quit;
+};
+inline const std::vector<QuitWay>& QuitWays()
+{
+    static const std::vector<QuitWay> ways = {
+        {"Esc", [](RunningTovraII& tovra) { tovra.Type("\x1b"); }},
+        {"Ctrl+C", [](RunningTovraII& tovra) { tovra.Type("\x03"); }},
+        {"SIGTERM", [](RunningTovraII& tovra) { tovra.Signal(SIGTERM); }},
+        {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
+    };
+    return ways;
+}
+
+// Whether the device folder's registry file is whole: its heading and its end.
+inline bool RegistryWhole(const testkit::TestDeviceFolder& device)
+{
+    const std::string registry = device.Contents("registry.txt");
+    return registry.find("\nregistry 1\n") != std::string::npos && registry.ends_with("\nend\n");
+}
 
 } // namespace app_test

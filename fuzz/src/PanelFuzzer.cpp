@@ -45,11 +45,12 @@ constexpr size_t kMostSteps = 256;
 constexpr std::chrono::milliseconds kTimeAfterScript = 2h;
 
 const UINT kKeys[] = {VK_MENU, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_F11, VK_F12};
-const std::chrono::milliseconds kWaits[] = {10ms, 100ms, 600ms, 2s, 10s, 65s, 5min, 16min};
+const std::chrono::milliseconds kWaits[] = {10ms, 100ms, 600ms, 2s, 10s, 65s, 5min, 8min};
 // The script's waits together: past this, a wait is left out. Every timer
-// tick of the panel costs real time, and an hour of ticks under the
-// sanitizers outlasts libFuzzer's time-out without telling anything new.
-constexpr std::chrono::milliseconds kMostScriptTime = 20min;
+// tick of the panel costs real time: 16 minutes under a printer message's
+// animated dialog took 8 of libFuzzer's 10 seconds under the sanitizers on
+// a busy machine, without telling anything new.
+constexpr std::chrono::milliseconds kMostScriptTime = 10min;
 
 // One byte a step: 0x00-0x7F a key (seven in eight a plain press, the rest
 // held for a while), 0x80-0x9F a digit typed or a wait, 0xA0-0xFF a printer

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace bedrock {
 
@@ -18,6 +20,23 @@ PrinterModel& TheModel()
 {
     static PrinterModel model;
     return model;
+}
+
+// Where the printer's codes go. Kept apart from the printer object: making
+// it binds the print engine, which at once reports the conditions it holds.
+struct Messaging {
+    std::mutex mutex;
+    HWND window = nullptr;
+    bool hadWindow = false;
+    // Codes reported before the first messaging window, each once: the
+    // conditions that held when the program started.
+    std::vector<UINT> early;
+};
+
+Messaging& TheMessaging()
+{
+    static Messaging messaging;
+    return messaging;
 }
 
 std::function<void()>& RebootHandler()
@@ -64,11 +83,19 @@ void SetRebootHandler(std::function<void()> handler)
 
 bool PostPrinterMessage(UINT code)
 {
-    const HWND window = CEPrinter::GetMessagingWindow();
+    Messaging& messaging = TheMessaging();
+    std::lock_guard lock(messaging.mutex);
+    if (!messaging.hadWindow) {
+        if (std::find(messaging.early.begin(), messaging.early.end(), code) == messaging.early.end()) {
+            messaging.early.push_back(code);
+        }
+        return false;
+    }
+    const HWND window = messaging.window;
     if (window && !::IsWindow(window)) {
         // The window is gone: no code reaches it, nor a later window that
         // might take its place.
-        CEPrinter::SetMessagingWindow(nullptr);
+        messaging.window = nullptr;
         return false;
     }
     return window && ::PostMessage(window, kPrinterMessage, code, 0);
@@ -194,12 +221,26 @@ void CEPrinter::SetupDummyValues() {}
 
 void CEPrinter::SetMessagingWindow(HWND window)
 {
-    GetCEPrinter()->m_messagingWindow = window;
+    // The printer object listens to the engine from its making on.
+    GetCEPrinter();
+    bedrock::Messaging& messaging = bedrock::TheMessaging();
+    std::lock_guard lock(messaging.mutex);
+    messaging.window = window;
+    if (window && !messaging.hadWindow) {
+        // A condition that held at start is shown as one that comes later.
+        messaging.hadWindow = true;
+        for (const UINT code : messaging.early) {
+            ::PostMessage(window, bedrock::kPrinterMessage, code, 0);
+        }
+        messaging.early.clear();
+    }
 }
 
 HWND CEPrinter::GetMessagingWindow()
 {
-    return GetCEPrinter()->m_messagingWindow;
+    bedrock::Messaging& messaging = bedrock::TheMessaging();
+    std::lock_guard lock(messaging.mutex);
+    return messaging.window;
 }
 
 int CEPrinter::GetCleanPrintheadReminderInches() const

@@ -16,7 +16,7 @@ namespace {
 int g_lastQuitCode = 0;
 
 // What a run inside work that must not be entered again sets aside instead
-// of handling (RunUntilIdleHolding).
+// of handling (RunUntilIdleHolding). A quit it leaves waiting.
 struct Holding {
     const std::function<bool(const MSG&)>& allowed;
     std::vector<MSG>& held;
@@ -36,7 +36,9 @@ LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Millisecond
         switch (detail::FetchMessage(msg, wait, deadline)) {
         case detail::Fetched::Quit:
             if (holding) {
-                holding->held.push_back(msg);
+                // Left for the work to see (QuitPending), and for every loop
+                // out to the program's, so that no dialog inside waits on.
+                detail::PostQuit(static_cast<int>(msg.wParam));
             } else {
                 g_lastQuitCode = static_cast<int>(msg.wParam);
             }
@@ -116,6 +118,11 @@ LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed, std:
 {
     const Holding holding{allowed, held};
     return Run(nullptr, std::nullopt, &holding);
+}
+
+bool QuitPending()
+{
+    return detail::QuitWaiting();
 }
 
 void PostHeld(std::vector<MSG>& held)

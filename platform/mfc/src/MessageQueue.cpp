@@ -309,6 +309,14 @@ std::optional<int> TakePendingQuit()
     return std::nullopt;
 }
 
+bool QuitWaiting()
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    return q.quit || std::any_of(q.messages.begin(), q.messages.end(),
+                                 [](const QueuedMessage& queued) { return queued.msg.message == WM_QUIT; });
+}
+
 void PostQuit(int exitCode)
 {
     auto& q = TheQueue();

@@ -27,6 +27,9 @@ void PostInput(UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers = 
 void PostQuit(int exitCode);
 // The exit code of a quit that no loop has taken yet, which it takes.
 std::optional<int> TakePendingQuit();
+// Whether a quit waits for a loop to take it (posted to the thread or to a
+// window); it stays.
+bool QuitWaiting();
 bool PeekPosted(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
 
 // Windows whose messages may be posted (kept for other threads' posts).

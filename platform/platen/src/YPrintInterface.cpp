@@ -41,7 +41,10 @@ void LogEngineError(const wchar_t* what, DWORD error)
 
 bool YPrintInterface::IsCancelled() const
 {
-    return (m_pfnIsJobCancelled && m_pfnIsJobCancelled()) || (m_pfnIsCancelledByPrinter && m_pfnIsCancelledByPrinter());
+    // A quit stops the job as a cancel does, also one that ended a dialog
+    // that a callback showed.
+    return mfc::QuitPending() || (m_pfnIsJobCancelled && m_pfnIsJobCancelled()) ||
+           (m_pfnIsCancelledByPrinter && m_pfnIsCancelledByPrinter()) || mfc::QuitPending();
 }
 
 bool YPrintInterface::IsMessageAllowed(void* window, UINT message, WPARAM wParam, LPARAM lParam) const

@@ -313,4 +313,84 @@ TEST_F(YPrintInterfaceTest, WithAFilterTheProgramsMessagesAreHandledBeforeEachLa
     g_program = nullptr;
 }
 
+// A dialog that a job's callback runs (the cancel or resume question): it
+// waits for a key that never comes, and a timer posts a quit while it is up.
+class WaitingDialog : public CWnd {
+public:
+    int Run()
+    {
+        CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+        SetTimer(1, 100, nullptr);
+        const int result = RunModalLoop();
+        DestroyWindow();
+        return result;
+    }
+
+protected:
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        KillTimer(1);
+        PostQuitMessage(0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(WaitingDialog, CWnd)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+// The cancel or resume question, up before the third label: the quit ends
+// it, and its answer does not cancel.
+bool AskBeforeTheThirdLabel()
+{
+    if (g_calls.size() == 3) {
+        g_calls.push_back("dialog " + std::to_string(WaitingDialog().Run()));
+    }
+    return false;
+}
+
+void QuitWhileTheSecondLabelPrints(int, int current, int)
+{
+    if (current == 2) {
+        PostQuitMessage(0);
+    }
+}
+
+TEST_F(YPrintInterfaceTest, AQuitStopsTheJobAsACancelDoesWhateverDialogACallbackHasUp)
+{
+    mfc::ManualTimeScope time;
+    yi.InitPrintData();
+    yi.AddPrintData(L"*CurrentLabel*", 5, 1, 1, easel::PRINTDATA_FIXED);
+    const auto progress = print.m_pfnComposingProgress;
+    const struct {
+        const char* how;
+        bool filtered; // the job handles the program's messages before each label
+        bool underDialog;
+    } cases[] = {
+        {"quit while printing, filtered", true, false},
+        {"quit while printing", false, false},
+        {"quit under a callback's dialog, filtered", true, true},
+        {"quit under a callback's dialog", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine->labels.clear();
+        g_calls.clear();
+        print.m_pfnMessageFilter = nullptr;
+        if (c.filtered) {
+            print.m_pfnMessageFilter = [](void*, UINT, WPARAM, LPARAM) { return true; };
+        }
+        print.m_pfnComposingProgress = c.underDialog ? progress : &QuitWhileTheSecondLabelPrints;
+        print.m_pfnIsJobCancelled = c.underDialog ? &AskBeforeTheThirdLabel : nullptr;
+        EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
+        EXPECT_EQ(engine->labels.size(), 2u) << "stopped before the next label";
+        EXPECT_EQ(g_calls.back(), "end");
+        if (c.underDialog) {
+            EXPECT_EQ(g_calls[3], "dialog -1") << "the quit ended the dialog";
+        }
+        EXPECT_EQ(mfc::RunUntilIdle(), mfc::LoopEnd::Quit) << "the quit reaches the program's loop";
+        EXPECT_FALSE(mfc::QuitPending());
+    }
+}
+
 } // namespace

@@ -14,7 +14,8 @@ constexpr UINT kPrinterMessage = WM_APP + 0x800;
 // Posts a printer message code to the messaging window; false when there is
 // none (the code is dropped). A messaging window that was destroyed is
 // forgotten. The print engine's codes come here, and any simulated device or
-// test may raise one.
+// test may raise one. Codes that come before the process's first messaging
+// window wait for it (each once): the conditions that held at start.
 bool PostPrinterMessage(UINT code);
 } // namespace bedrock
 
@@ -57,7 +58,6 @@ public:
 private:
     HANDLE m_printer = INVALID_HANDLE_VALUE;
     HANDLE m_keyboard = INVALID_HANDLE_VALUE;
-    HWND m_messagingWindow = nullptr;
     int m_listener = -1;
     int m_eventSource = -1;
 };

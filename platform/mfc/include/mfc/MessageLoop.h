@@ -51,9 +51,14 @@ int LastQuitCode();
 
 // Runs until idle, as RunUntilIdle, inside work that must not be entered
 // again by some messages (a print job): a posted message that allowed()
-// refuses, and a quit, are set aside in held instead of handled. The caller
-// posts them again with PostHeld once that work has ended.
+// refuses is set aside in held instead of handled. The caller posts them
+// again with PostHeld once that work has ended. A quit ends the run (Quit)
+// and stays pending: the work stops (QuitPending), and every modal loop
+// inside it ends at once.
 LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed, std::vector<MSG>& held);
+// Whether a quit has been asked for that no loop has taken yet: work that
+// runs its own loop (a print job) stops on it as on a cancel.
+bool QuitPending();
 // Posts the held messages again in their order, and empties the list.
 void PostHeld(std::vector<MSG>& held);
 

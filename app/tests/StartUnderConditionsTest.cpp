@@ -1,0 +1,116 @@
+// A printer switched off while a condition held (the device folder's
+// conditions.txt) starts: both programs show every such condition as one
+// that comes after the start, headless and in a terminal.
+#include "RunningTovraII.h"
+
+#include "devices/PrinterConditions.h"
+#include "mfc/Screen.h"
+#include "mfc/SharedScreen.h"
+#include "mfc/SurfacePng.h"
+#include "testkit/ProgramRun.h"
+#include "testkit/TestDeviceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app_test::RunningTovraII;
+using testkit::ProgramRun;
+
+constexpr const char* kMediaOutDialog = "Unable to Print-53\nMedia sensor\nshows end of\nmedia.\n--\n";
+
+struct Program {
+    const char* name;
+    const char* path;
+};
+const Program kPrograms[] = {{"TovraII", TOVRA_II_PROGRAM}, {"Tovra2Diagnostics", TOVRA_DIAGNOSTICS_PROGRAM}};
+
+// Runs the script on a folder of its own, with the condition held from the
+// start or none; alongside the other runs.
+std::future<ProgramRun> RunOnOwnFolder(const char* program, const std::string& script, UINT heldAtStart = 0)
+{
+    auto device = std::make_shared<testkit::TestDeviceFolder>("start");
+    if (heldAtStart) device->MakeFile("conditions.txt", std::to_string(heldAtStart) + "\n");
+    return std::async(std::launch::async, [device, program, script] {
+        return testkit::RunKeyScript(program, *device, script);
+    });
+}
+
+TEST(StartUnderConditions, EveryConditionHeldAtStartIsShownAsOneThatComesLater)
+{
+    for (const Program& program : kPrograms) {
+        struct Runs {
+            UINT code;
+            std::future<ProgramRun> heldAtStart;
+            std::future<ProgramRun> setLater;
+        };
+        std::vector<Runs> runs;
+        // Some at a time: each run is a program start.
+        const auto check = [&] {
+            for (Runs& run : runs) {
+                SCOPED_TRACE(std::string(program.name) + ", condition " + std::to_string(run.code));
+                const ProgramRun held = run.heldAtStart.get();
+                const ProgramRun later = run.setLater.get();
+                EXPECT_EQ(held.status, 0) << held.err;
+                EXPECT_EQ(later.status, 0) << later.err;
+                EXPECT_EQ(held.out, later.out);
+                if (program.path == std::string(TOVRA_II_PROGRAM) && run.code == devices::SensorMediaOut) {
+                    EXPECT_EQ(held.out, kMediaOutDialog);
+                }
+            }
+            runs.clear();
+        };
+        for (const devices::PrinterConditionInfo& condition : devices::PrinterConditionTable()) {
+            const std::string code = std::to_string(condition.code);
+            runs.push_back({condition.code, RunOnOwnFolder(program.path, "print\n", condition.code),
+                            RunOnOwnFolder(program.path, "condition " + code + " on\nprint\n")});
+            if (runs.size() == 4) check();
+        }
+        check();
+    }
+}
+
+// The rows of the LCD above a dialog's key line or the list's hint bar.
+bool SameTopRows(const mfc::Surface& a, const mfc::Surface& b, int rows)
+{
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < mfc::kLcdWidth; ++x) {
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST(StartUnderConditions, InATerminalBothProgramsStartUnderMediaOutAndQuit)
+{
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        testkit::TestDeviceFolder device("start");
+        device.MakeFile("conditions.txt", "53\n");
+        // What the program shows headless under media out held from the start.
+        const ProgramRun headless =
+            testkit::RunKeyScript(program.path, device, "snap " + (device / "headless.png").string() + "\n");
+        ASSERT_EQ(headless.status, 0) << headless.err;
+        const auto expected = mfc::LoadPng(device / "headless.png");
+        ASSERT_TRUE(expected);
+
+        RunningTovraII running(device, 40, 80, program.path);
+        ASSERT_TRUE(running.WaitForScreen("Esc = quit")) << "the first frame";
+        const auto lcd = mfc::SharedScreen::Open(device / ".lcd");
+        ASSERT_TRUE(lcd);
+        EXPECT_TRUE(running.WaitUntil([&] { return SameTopRows(lcd->Lcd(), *expected, 36); }))
+            << "the LCD shows what the headless run showed";
+        running.Type("\x1b");
+        const std::optional<int> status = running.WaitForEnd();
+        ASSERT_TRUE(status) << "it ended";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        EXPECT_TRUE(running.TerminalAsBefore());
+    }
+}
+
+} // namespace
