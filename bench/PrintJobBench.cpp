@@ -1,10 +1,13 @@
-// A job of 200 labels through the whole road, as print_job prints a script
-// file: the intake, the KVN parser, the label session, the renderer and the
+// Jobs of 200 labels through the whole road, as print_job prints a script
+// file: the intake, the parser, the label session, the renderer and the
 // simulated print engine, which writes each label to Output/ as a PNG file.
-// The label is the sample 4 x 6 inch label (a title, a serial number as text
-// and as a Code 128, a QR code, a DataMatrix, a frame, a rule and a graphic);
-// the serial counts through the 200 labels, so each is drawn anew. The time
-// per label is the counter to read: at most 1 ms in a release build.
+// The sample job is the sample 4 x 6 inch label in KVN (a title, a serial
+// number as text and as a Code 128, a QR code, a DataMatrix, a frame, a rule
+// and a graphic); the serial counts through the 200 labels, so each is drawn
+// anew. The dense job is a ZPL file of 200 formats of a full parcel label (a
+// framed sender block, ten text fields in two fonts, rules, a Code 128 with
+// its interpretation line and a PDF417), each with its own tracking number.
+// The time per label is the counter to read: at most 1 ms in a release build.
 #include "PrintJobDriver.h"
 
 #include "easel/ImageFile.h"
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -45,6 +49,45 @@ const char kSampleJob[] = "STARTKVN\n"
                           "ENDLABEL\n"
                           "ENDKVN\n";
 
+// The tracking number appears in the Code 128, the PDF417 and a text field;
+// everything else is the same on every format.
+std::string DenseParcelJob()
+{
+    std::ostringstream job;
+    for (int i = 0; i < kLabels; ++i) {
+        const std::string tracking = "TVR" + std::to_string(4700300000LL + i * 7);
+        job << "^XA\n"
+               "^FX Dense parcel label\n"
+               "^FO20,20^GB772,230,3^FS\n"
+               "^FO35,35^A0N,40,32^FDTOVRA FREIGHT SERVICES^FS\n"
+               "^FO35,85^ABN,24,14^FD12 Harbour Road, Dock 4^FS\n"
+               "^FO35,115^ABN,24,14^FDPortmere PM4 7QX^FS\n"
+               "^FO35,150^A0N,24,20^FDSENDER REF: ORD-558213 / ACCT 40127^FS\n"
+               "^FO20,262^GB772,3,3^FS\n"
+               "^FO35,275^A0N,28,22^FDSHIP TO:^FS\n"
+               "^FO35,308^A0N,44,36^FDMARA OKAFOR^FS\n"
+               "^FO35,362^ABN,28,16^FD88 Linden Street, Flat 3^FS\n"
+               "^FO35,397^ABN,28,16^FDAshby AB1 2CD^FS\n"
+               "^FO20,437^GB772,3,3^FS\n"
+               "^FO35,452^A0N,26,22^FDWEIGHT 4.2 KG    PKG 1 OF 1    NEXT DAY^FS\n"
+               "^FO20,494^GB772,3,3^FS\n"
+               "^BY3,3,140\n"
+               "^FO60,515^BCN,140,Y,N,N^FD"
+            << tracking
+            << "^FS\n"
+               "^FO20,722^GB772,3,3^FS\n"
+               "^FO40,745^B7N,300,5,8,,N^FD"
+            << tracking
+            << "/MARA OKAFOR/88 LINDEN STREET FLAT 3/ASHBY/AB1 2CD/4.2KG/NEXT DAY^FS\n"
+               "^FO20,1075^GB772,3,3^FS\n"
+               "^FO35,1095^ABN,28,16^FDTRACKING "
+            << tracking
+            << "^FS\n"
+               "^XZ\n";
+    }
+    return job.str();
+}
+
 // The driver reports every label on standard output; the benchmark's own
 // report goes there too, so the driver's lines go to /dev/null meanwhile.
 class QuietStdout {
@@ -68,7 +111,7 @@ private:
     int m_saved = -1;
 };
 
-void BM_PrintTwoHundredSampleLabels(benchmark::State& state)
+void PrintTwoHundredLabels(benchmark::State& state, const std::string& job, const char* fileName)
 {
     const fs::path folder = fs::temp_directory_path() / ("print-job-bench-" + std::to_string(::getpid()));
     const fs::path graphics = folder / "device" / "SD" / "Store" / "Graphics";
@@ -79,8 +122,8 @@ void BM_PrintTwoHundredSampleLabels(benchmark::State& state)
     easel::WritePng(logo, graphics / "LOGO.PNG");
     PrintJobOptions options;
     options.deviceFolder = folder / "device";
-    options.file = folder / "sample.kvn";
-    std::ofstream(options.file) << kSampleJob;
+    options.file = folder / fileName;
+    std::ofstream(options.file) << job;
 
     size_t printed = 0;
     for (auto _ : state) {
@@ -108,7 +151,18 @@ void BM_PrintTwoHundredSampleLabels(benchmark::State& state)
     fs::remove_all(folder);
 }
 
+void BM_PrintTwoHundredSampleLabels(benchmark::State& state)
+{
+    PrintTwoHundredLabels(state, kSampleJob, "sample.kvn");
+}
+
+void BM_PrintTwoHundredDenseLabels(benchmark::State& state)
+{
+    PrintTwoHundredLabels(state, DenseParcelJob(), "dense.zpl");
+}
+
 } // namespace
 
 BENCHMARK(BM_PrintTwoHundredSampleLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PrintTwoHundredDenseLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "easel/LabelRenderer.h"
 
+#include "DrawnObjects.h"
 #include "Paint.h"
 #include "ShapeOutlines.h"
 #include "TextEngine.h"
@@ -31,11 +32,18 @@ struct LabelRenderer::Impl {
     Raster scratch;
     Raster textLines;
     Raster bars;
+    // What the last label drew: most of a job's labels, and most formats of
+    // a file, draw most of their objects as the label before did.
+    DrawnObjects drawnBefore;
 
     int Render(const Label& label, const PrinterProfile& printer, const PrintOptions& options,
                const FieldContext& context, Raster& raster);
 
-    bool DrawObject(const YDrawObj& object, const FieldContext& context, Raster& local);
+    // The object drawn, or taken as the last label drew it; null when it
+    // could not be drawn.
+    const Raster* DrawOrReuse(size_t index, const YDrawObj& object, const FieldContext& context, size_t budgetBytes);
+    bool KeyOf(const YDrawObj& object, const CString& value, DrawingKey& key);
+    bool DrawObject(const YDrawObj& object, const CString& value, Raster& local);
     bool DrawText(const YDrawText& text, const CString& value, Raster& local);
     bool DrawBarcode(const YDrawBarCode& barcode, const CString& value, Raster& local);
     bool DrawHumanReadable(const std::wstring& text, int moduleDots, bool above, const Raster& bars, Raster& local);
@@ -58,6 +66,8 @@ struct LabelRenderer::Impl {
 namespace {
 
 constexpr double kMaxObjectSide = 32768;
+// The face of a bar code's interpretation line.
+constexpr const wchar_t* kHumanReadableFace = L"Arial";
 constexpr double kMaxObjectDots = 64.0 * 1024 * 1024;
 
 } // namespace
@@ -142,25 +152,28 @@ int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printe
     const int length = label.LengthDots(printerProfile);
     raster.Reset(width, length);
     const Affine labelMap = LabelMap(label, printerProfile, width, length);
+    // Drawings kept for the next label hold at most half a label.
+    const size_t keptBytes = static_cast<size_t>(raster.Stride()) * static_cast<size_t>(raster.Height()) / 2;
     int failures = 0;
-    for (const auto& object : label.objects) {
+    for (size_t index = 0; index < label.objects.size(); ++index) {
+        const auto& object = label.objects[index];
         const CRect& frame = object->GetFrame();
         PointD origin{double(Dots(frame.left)), double(Dots(frame.top))};
-        bool drawn = true;
+        const Raster* drawn = &scratch;
         if (const auto* line = dynamic_cast<const YDrawLine*>(object.get())) {
-            drawn = DrawLine(*line, scratch, origin);
+            drawn = DrawLine(*line, scratch, origin) ? &scratch : nullptr;
         } else if (const auto* polygon = dynamic_cast<const YDrawMultiLine*>(object.get())) {
-            drawn = DrawMultiLine(*polygon, scratch, origin);
+            drawn = DrawMultiLine(*polygon, scratch, origin) ? &scratch : nullptr;
         } else {
-            drawn = DrawObject(*object, context, scratch);
+            drawn = DrawOrReuse(index, *object, context, keptBytes);
         }
         if (!drawn) {
             ++failures;
             continue;
         }
-        const Affine map = labelMap * ObjectMap(object->m_nRotation, scratch.Width(), scratch.Height(), origin);
+        const Affine map = labelMap * ObjectMap(object->m_nRotation, drawn->Width(), drawn->Height(), origin);
         const bool invert = object->m_bReverse && dynamic_cast<const YDrawText*>(object.get());
-        if (!Compose(raster, scratch, map, invert) && context.firstOfJob) {
+        if (!Compose(raster, *drawn, map, invert) && context.firstOfJob) {
             Log(L"An object off the label was left out (placed at " + std::to_wstring(std::llround(map.e)) + L", " +
                 std::to_wstring(std::llround(map.f)) + L" dots)");
         }
@@ -174,13 +187,75 @@ int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printe
     return failures;
 }
 
-bool LabelRenderer::Impl::DrawObject(const YDrawObj& object, const FieldContext& context, Raster& local)
+const Raster* LabelRenderer::Impl::DrawOrReuse(size_t index, const YDrawObj& object, const FieldContext& context,
+                                                size_t budgetBytes)
 {
-    if (const auto* text = dynamic_cast<const YDrawText*>(&object)) {
-        return DrawText(*text, FieldValue(object, context), local);
+    const bool hasValue = dynamic_cast<const YDrawText*>(&object) || dynamic_cast<const YDrawBarCode*>(&object);
+    const CString value = hasValue ? FieldValue(object, context) : CString();
+    DrawingKey key;
+    const bool keepable = KeyOf(object, value, key);
+    if (keepable) {
+        if (const Raster* kept = drawnBefore.Find(index, key)) {
+            return kept;
+        }
+    }
+    if (!DrawObject(object, value, scratch)) {
+        return nullptr;
+    }
+    if (keepable) {
+        drawnBefore.Keep(index, key, scratch, budgetBytes);
+    }
+    return &scratch;
+}
+
+// All that the drawing of a text, bar code or shape depends on; false for
+// what is not kept (graphics, whose image may change under the same name,
+// and texts without a font file).
+bool LabelRenderer::Impl::KeyOf(const YDrawObj& object, const CString& value, DrawingKey& key)
+{
+    const CRect& frame = object.GetFrame();
+    key.Add(printer->dpi).Add(scale).Add(double(frame.right) - frame.left).Add(double(frame.bottom) - frame.top);
+    const auto addFont = [&](const LOGFONTW& font) {
+        const std::optional<std::filesystem::path>& file = text.FontFileOf(font);
+        if (!file) {
+            return false;
+        }
+        key.Add(file->wstring()).Add(std::wstring(font.lfFaceName));
+        key.Add(font.lfHeight).Add(font.lfWidth).Add(font.lfEscapement).Add(font.lfOrientation).Add(font.lfWeight);
+        key.Add(font.lfItalic).Add(font.lfUnderline).Add(font.lfStrikeOut).Add(font.lfCharSet);
+        key.Add(font.lfOutPrecision).Add(font.lfClipPrecision).Add(font.lfQuality).Add(font.lfPitchAndFamily);
+        return true;
+    };
+    if (const auto* field = dynamic_cast<const YDrawText*>(&object)) {
+        key.Add('T').Add(value.str()).Add(field->m_nPointSize).Add(field->m_nSizing).Add(field->m_nJustification);
+        key.Add(field->m_nWordWrap).Add(field->m_nAutoFit).Add(field->m_nVertical).Add(field->m_nBorderThickness);
+        key.Add(field->m_bReverse);
+        return addFont(field->m_Font);
     }
     if (const auto* barcode = dynamic_cast<const YDrawBarCode*>(&object)) {
-        return DrawBarcode(*barcode, FieldValue(object, context), local);
+        key.Add('B').Add(value.str()).Add(barcode->m_strSymbology.str()).Add(barcode->m_nCheckChar);
+        key.Add(barcode->m_nXDimension).Add(barcode->m_fBarHeight).Add(barcode->m_fRatio);
+        key.Add(barcode->m_nHumanReadable);
+        // The interpretation line's font.
+        LOGFONTW font;
+        std::wcsncpy(font.lfFaceName, kHumanReadableFace, LF_FACESIZE - 1);
+        return addFont(font);
+    }
+    if (dynamic_cast<const YDrawGraphic*>(&object)) {
+        return false;
+    }
+    key.Add('S').Add(object.GetType()).Add(object.m_fPenWidth).Add(object.m_nHatch);
+    key.Add(object.m_ptRoundness.x).Add(object.m_ptRoundness.y);
+    return true;
+}
+
+bool LabelRenderer::Impl::DrawObject(const YDrawObj& object, const CString& value, Raster& local)
+{
+    if (const auto* text = dynamic_cast<const YDrawText*>(&object)) {
+        return DrawText(*text, value, local);
+    }
+    if (const auto* barcode = dynamic_cast<const YDrawBarCode*>(&object)) {
+        return DrawBarcode(*barcode, value, local);
     }
     if (const auto* graphic = dynamic_cast<const YDrawGraphic*>(&object)) {
         return DrawGraphic(*graphic, local);
@@ -238,8 +313,12 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
         // when the box goes onto the label.
         local.FillRect(0, 0, local.Width(), local.Height());
     }
-    Raster& lines = textLines;
-    lines.Reset(local.Width(), local.Height());
+    // White on black takes the lines apart, to cut them out of the box;
+    // black on white draws them straight onto the object.
+    Raster& lines = object.m_bReverse ? textLines : local;
+    if (object.m_bReverse) {
+        lines.Reset(local.Width(), local.Height());
+    }
     int baseline = inset + block.ascent;
     for (const std::wstring& line : block.lines) {
         const int advance = text.Advance(line);
@@ -250,7 +329,9 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
         text.DrawLine(lines, line, x, baseline);
         baseline += block.lineHeight;
     }
-    Compose(local, lines, Affine{}, object.m_bReverse);
+    if (object.m_bReverse) {
+        Compose(local, lines, Affine{}, true);
+    }
     if (border > 0) {
         const int w = local.Width(), h = local.Height();
         const Ink ink = object.m_bReverse ? Ink::White : Ink::Black;
@@ -314,12 +395,15 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
         if (!Size(local, double(symbol.width) * module, double(symbol.rows) * module)) {
             return false;
         }
+        // Each row of modules is drawn in its first line of dots and copied
+        // down the rest.
         for (int row = 0; row < symbol.rows; ++row) {
             for (int column = 0; column < symbol.width; ++column) {
                 if (symbol.Module(row, column)) {
-                    local.FillRect(column * module, row * module, (column + 1) * module, (row + 1) * module);
+                    local.FillSpan(row * module, column * module, (column + 1) * module);
                 }
             }
+            RepeatRow(local, row * module, module - 1);
         }
         return true;
     case SymbolShape::Maxicode: {
@@ -386,11 +470,12 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
         bool bar = symbol.Module(row, 0);
         for (int w : RunWidths(symbol, row, module, barcode.m_fRatio, twoWidths)) {
             if (bar) {
-                bars.FillRect(x, y, x + w, y + rowDots[static_cast<size_t>(row)]);
+                bars.FillSpan(y, x, x + w);
             }
             x += w;
             bar = !bar;
         }
+        RepeatRow(bars, y, rowDots[static_cast<size_t>(row)] - 1);
         y += rowDots[static_cast<size_t>(row)];
         if (separated) {
             bars.FillRect(0, y, width, y + separator);
@@ -415,7 +500,7 @@ bool LabelRenderer::Impl::DrawHumanReadable(const std::wstring& content, int mod
                                             Raster& local)
 {
     LOGFONTW font;
-    std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    std::wcsncpy(font.lfFaceName, kHumanReadableFace, LF_FACESIZE - 1);
     const TextStyle style{font, std::clamp(moduleDots * 5.0, printer->dpi / 12.0, printer->dpi / 3.0)};
     if (!text.Select(style)) {
         return false;

@@ -109,10 +109,101 @@ void StrokePath(Raster& raster, const std::vector<PointD>& points, bool closed, 
     }
 }
 
+void RepeatRow(Raster& raster, int y, int count)
+{
+    if (y < 0 || y >= raster.Height()) {
+        return;
+    }
+    const std::uint8_t* row = raster.Row(y);
+    for (int to = y + 1; to <= y + count && to < raster.Height(); ++to) {
+        std::copy(row, row + raster.Stride(), raster.Row(to));
+    }
+}
+
 namespace {
 
 // Whole-dot shift: rows of source ORed (or XORed) into target. Only the dots
 // that land on the target are taken, so every byte written lies inside it.
+// Each target byte is made of the tail of one source byte and the head of
+// the next; away from the edges eight of them are made at a time.
+class ShiftedRows {
+public:
+    // The source dots x0 <= x < x1 land at x + dx, inside the target.
+    ShiftedRows(int x0, int x1, int dx)
+        : m_firstByte(x0 >> 3), m_lastByte((x1 - 1) >> 3),
+          m_firstMask(static_cast<std::uint8_t>(0xFF >> (x0 & 7))),
+          m_lastMask(static_cast<std::uint8_t>(0xFF << (7 - ((x1 - 1) & 7)))), m_shift(dx & 7),
+          m_byteShift(dx >> 3), m_firstTarget((x0 + dx) >> 3), m_lastTarget((x1 - 1 + dx) >> 3)
+    {
+    }
+
+    template <class Op>
+    void Row(const std::uint8_t* from, std::uint8_t* to, Op op) const
+    {
+        // Target byte t takes source bytes t - byteShift - 1 and t - byteShift.
+        const int last = m_lastTarget;
+        int t = m_firstTarget;
+        // Whole words where all nine source bytes lie strictly inside the
+        // span, so that none needs its edge mask.
+        const int wordsFrom = m_firstByte + 2 + m_byteShift;
+        const int wordsTo = m_lastByte - 8 + m_byteShift;    // last t whose word ends before the last byte
+        for (; t <= last && t < wordsFrom; ++t) {
+            op(to[t], ByteAt(from, t - m_byteShift));
+        }
+        for (; t <= wordsTo; t += 8) {
+            const int s = t - m_byteShift;
+            const std::uint64_t bits = (Load(from + s - 1) << (8 - m_shift)) | (from[s + 7] >> m_shift);
+            if (bits) {
+                std::uint64_t word = Load(to + t);
+                op(word, bits);
+                Store(to + t, word);
+            }
+        }
+        for (; t <= last; ++t) {
+            op(to[t], ByteAt(from, t - m_byteShift));
+        }
+    }
+
+private:
+    static std::uint64_t Load(const std::uint8_t* p)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return __builtin_bswap64(v);
+    }
+    static void Store(std::uint8_t* p, std::uint64_t v)
+    {
+        v = __builtin_bswap64(v);
+        std::memcpy(p, &v, sizeof v);
+    }
+    // Source byte i with the dots outside the span cleared; 0 outside it.
+    std::uint8_t Masked(const std::uint8_t* from, int i) const
+    {
+        if (i < m_firstByte || i > m_lastByte) {
+            return 0;
+        }
+        std::uint8_t bits = from[i];
+        if (i == m_firstByte) {
+            bits &= m_firstMask;
+        }
+        if (i == m_lastByte) {
+            bits &= m_lastMask;
+        }
+        return bits;
+    }
+    // The target byte whose dots come from source bytes s - 1 and s.
+    std::uint8_t ByteAt(const std::uint8_t* from, int s) const
+    {
+        const unsigned pair = (unsigned(Masked(from, s - 1)) << 8) | Masked(from, s);
+        return static_cast<std::uint8_t>(pair >> m_shift);
+    }
+
+    int m_firstByte, m_lastByte;
+    std::uint8_t m_firstMask, m_lastMask;
+    int m_shift, m_byteShift;
+    int m_firstTarget, m_lastTarget;
+};
+
 void ComposeShifted(Raster& target, const Raster& source, int dx, int dy, bool invert)
 {
     const int x0 = std::max(0, -dx);
@@ -122,41 +213,12 @@ void ComposeShifted(Raster& target, const Raster& source, int dx, int dy, bool i
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    const int firstByte = x0 >> 3;
-    const int lastByte = (x1 - 1) >> 3;
-    const auto firstMask = static_cast<std::uint8_t>(0xFF >> (x0 & 7));
-    const auto lastMask = static_cast<std::uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
-    const int shift = dx & 7;
-    const int byteShift = dx >> 3; // rounded down, also for a negative dx
+    const ShiftedRows rows(x0, x1, dx);
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* from = source.Row(y);
-        std::uint8_t* to = target.Row(y + dy);
-        for (int b = firstByte; b <= lastByte; ++b) {
-            // Most of an object's raster is white: pass over it a word at a time.
-            std::uint64_t word;
-            if (b + 8 <= lastByte && (std::memcpy(&word, from + b, sizeof word), word == 0)) {
-                b += 7;
-                continue;
-            }
-            std::uint8_t bits = from[b];
-            if (b == firstByte) {
-                bits &= firstMask;
-            }
-            if (b == lastByte) {
-                bits &= lastMask;
-            }
-            if (!bits) {
-                continue;
-            }
-            const int at = b + byteShift;
-            const auto high = static_cast<std::uint8_t>(bits >> shift);
-            const auto low = static_cast<std::uint8_t>(shift ? bits << (8 - shift) : 0);
-            if (high) {
-                to[at] = invert ? to[at] ^ high : to[at] | high;
-            }
-            if (low) {
-                to[at + 1] = invert ? to[at + 1] ^ low : to[at + 1] | low;
-            }
+        if (invert) {
+            rows.Row(source.Row(y), target.Row(y + dy), [](auto& to, auto bits) { to ^= bits; });
+        } else {
+            rows.Row(source.Row(y), target.Row(y + dy), [](auto& to, auto bits) { to |= bits; });
         }
     }
 }

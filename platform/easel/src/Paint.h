@@ -26,6 +26,9 @@ void StrokeSegment(Raster& raster, PointD from, PointD to, double width, Ink ink
 // round corners.
 void StrokePath(Raster& raster, const std::vector<PointD>& points, bool closed, double width);
 
+// Copies row y onto the count rows below it, as far as the raster goes.
+void RepeatRow(Raster& raster, int y, int count);
+
 // Puts the black dots of source onto target through map (source dots to
 // target dots): blackening them, or inverting what lies under them. False,
 // placing nothing, when the source lands wholly off the target.

@@ -68,6 +68,16 @@ TextEngine::Face* TextEngine::OpenFace(const std::filesystem::path& file)
     return m_faces.emplace(file, std::move(face)).first->second.get();
 }
 
+const std::optional<std::filesystem::path>& TextEngine::FontFileOf(const LOGFONTW& font)
+{
+    const auto key = std::make_tuple(std::wstring(font.lfFaceName), font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0);
+    auto known = m_fontFiles.find(key);
+    if (known == m_fontFiles.end()) {
+        known = m_fontFiles.emplace(key, FindFontFile(font)).first;
+    }
+    return known->second;
+}
+
 bool TextEngine::Select(const TextStyle& style)
 {
     m_face = nullptr;
@@ -75,12 +85,7 @@ bool TextEngine::Select(const TextStyle& style)
         return false;
     }
     const std::wstring faceName = style.font.lfFaceName;
-    const auto key = std::make_tuple(faceName, style.font.lfWeight >= FW_SEMIBOLD, style.font.lfItalic != 0);
-    auto known = m_fontFiles.find(key);
-    if (known == m_fontFiles.end()) {
-        known = m_fontFiles.emplace(key, FindFontFile(style.font)).first;
-    }
-    const std::optional<std::filesystem::path>& file = known->second;
+    const std::optional<std::filesystem::path>& file = FontFileOf(style.font);
     Face* face = file ? OpenFace(*file) : nullptr;
     if (!face) {
         if (!m_missingFacesLogged[faceName]) {

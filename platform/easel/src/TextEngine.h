@@ -37,6 +37,9 @@ public:
 
     // False when no font file serves the style's face (logged once a face).
     bool Select(const TextStyle& style);
+    // The file that serves the face, weight and slant of font; none when
+    // no file does.
+    const std::optional<std::filesystem::path>& FontFileOf(const LOGFONTW& font);
     // The font file of each face is looked for again at its next use: the
     // font folders may have changed.
     void ForgetFontFiles() { m_fontFiles.clear(); }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -233,6 +235,77 @@ TEST_F(LabelRendererTest, VariableFieldsTakeTheirValueForEachLabel)
     easel::FieldContext context;
     context.time = {2026, 3, 2, 10, 14, 5, 9, 0};
     EXPECT_EQ(easel::LabelRenderer::FieldValue(*serial, context), CString(L"Tuesday, March 10, 2026 at 02:05 PM"));
+}
+
+bool SameDots(const easel::Raster& a, const easel::Raster& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        return false;
+    }
+    for (int y = 0; y < a.Height(); ++y) {
+        if (!std::equal(a.Row(y), a.Row(y) + a.Stride(), b.Row(y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The renderer takes an object that the label before drew the same way from
+// that label: after any change that its drawing depends on, the label must
+// still print as a renderer that never drew it prints it.
+TEST_F(LabelRendererTest, ObjectsDrawnAsOnTheLastLabelPrintAsIfDrawnAnew)
+{
+    YDrawText* text = MakeText(CRect(200, 200, 3000, 600), L"PARCEL 1", 16);
+    auto* barcode = Make<YDrawBarCode>(118, CRect(200, 1000, 3000, 1800));
+    barcode->SetBarcodeData(L"TVR0001");
+    YDrawObj* box = Make(114, CRect(100, 100, 3800, 2000));
+    const auto mustPrintAsNew = [&](const char* change) {
+        Render();
+        easel::LabelRenderer fresh;
+        easel::Raster anew;
+        fresh.Render(yi.CurrentLabel(), yi.GetPrinterProfile(), {}, {}, anew);
+        EXPECT_TRUE(SameDots(raster, anew)) << change;
+        EXPECT_GT(raster.CountBlack(), 0) << change;
+    };
+    mustPrintAsNew("first label");
+    mustPrintAsNew("the same label again");
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"text value", [&] { text->SetText(L"PARCEL 2"); }},
+        {"point size", [&] { text->m_nPointSize = 18; }},
+        {"bold", [&] { text->m_Font.lfWeight = FW_BOLD; }},
+        {"white on black", [&] { text->m_bReverse = true; }},
+        {"frame kept and text centred", [&] { text->m_nSizing = 1, text->m_nJustification = JUSTIFY_CENTER; }},
+        {"frame width", [&] { text->m_rcFrame.right = 2500; }},
+        {"border", [&] { text->m_nBorderThickness = 2; }},
+        {"bar-code data", [&] { barcode->SetBarcodeData(L"TVR0002"); }},
+        {"symbology", [&] { barcode->m_strSymbology = L"Code 39"; }},
+        {"no interpretation line", [&] { barcode->m_nHumanReadable = HUMANREADABLE_NONE; }},
+        {"module width", [&] { barcode->m_nXDimension = 30; }},
+        {"bar height", [&] { barcode->m_fBarHeight = 0.7f; }},
+        {"pen width", [&] { box->m_fPenWidth = 0.03f; }},
+        {"solid", [&] { box->m_nHatch = HATCH_SOLID; }},
+        {"rounded", [&] { box->m_nHatch = HATCH_NONE, box->m_ptRoundness = CPoint(200, 200); }},
+        {"resolution", [&] {
+             easel::PrinterProfile printer = yi.GetPrinterProfile();
+             printer.dpi = 300;
+             yi.SetPrinterProfile(printer);
+         }},
+        {"font files of the next job", [&] {
+             easel::SetFontFileFinder([](const LOGFONTW&) -> std::optional<std::filesystem::path> {
+                 return "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+             });
+         }},
+    };
+    for (const Change& change : changes) {
+        const easel::Raster before = raster;
+        change.make();
+        mustPrintAsNew(change.what);
+        EXPECT_FALSE(SameDots(raster, before)) << change.what << " changes the label";
+    }
 }
 
 TEST(SerialValueTest, CountsTheTrailingNumberKeepingItsWidth)

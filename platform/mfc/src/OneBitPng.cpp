@@ -4,7 +4,9 @@
 // equal to the one before is sent as differences (all zero), any other as it
 // stands, and the fastest compression packs them well. The encoder keeps its
 // zlib state and buffers from file to file: setting them up again costs more
-// than the compression.
+// than the compression. Deflate runs raw and the encoder adds the stream's
+// header and check sum itself: a row of differences adds to the sum in one
+// step, where zlib would add it up byte by byte.
 #include "mfc/SurfacePng.h"
 
 #include <zlib.h>
@@ -27,10 +29,47 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr size_t kBatchBytes = 32 * 1024;
 // The least room made for deflate's output at a time.
 constexpr size_t kOutputStep = 16 * 1024;
+// The zlib stream's header: deflate with a 32 KB window, fastest compression.
+constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};
+// Raw deflate (the header and check sum are the encoder's), 32 KB window.
+constexpr int kRawDeflateWindowBits = -15;
+constexpr int kDeflateMemLevel = 8;
+
+// The Adler-32 check sum of the zlib stream, added to a row at a time.
+class Adler32 {
+public:
+    // bytes whose sum is sum and whose sum weighted n, n - 1, ..., 1 from
+    // the first byte on is weighted.
+    void Add(size_t n, std::uint64_t sum, std::uint64_t weighted)
+    {
+        m_b = static_cast<std::uint32_t>((m_b + n % kBase * m_a + weighted) % kBase);
+        m_a = static_cast<std::uint32_t>((m_a + sum) % kBase);
+    }
+    void Add(const std::uint8_t* bytes, size_t n)
+    {
+        std::uint64_t sum = 0;
+        std::uint64_t weighted = 0;
+        for (size_t i = 0; i < n; ++i) {
+            sum += bytes[i];
+            weighted += sum;
+        }
+        Add(n, sum, weighted);
+    }
+    std::uint32_t Value() const { return m_b << 16 | m_a; }
+
+private:
+    static constexpr std::uint32_t kBase = 65521;
+    std::uint32_t m_a = 1;
+    std::uint32_t m_b = 0;
+};
 
 class OneBitPngEncoder {
 public:
-    OneBitPngEncoder() { m_ready = deflateInit(&m_zip, 1) == Z_OK; }
+    OneBitPngEncoder()
+    {
+        m_ready = deflateInit2(&m_zip, 1, Z_DEFLATED, kRawDeflateWindowBits, kDeflateMemLevel,
+                               Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~OneBitPngEncoder()
     {
         if (m_ready) {
@@ -132,6 +171,8 @@ private:
             return false;
         }
         const size_t at = BeginChunk("IDAT");
+        Put(kZlibHeader, sizeof kZlibHeader);
+        m_check = Adler32();
         const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
         const size_t batch = std::max(kBatchBytes, rowBytes + 1);
         m_rows.resize(batch);
@@ -150,6 +191,7 @@ private:
         if (!Deflate(filled, Z_FINISH)) {
             return false;
         }
+        PutNumber(m_check.Value());
         EndChunk(at);
         return true;
     }
@@ -164,10 +206,13 @@ private:
         if (hasAbove && std::memcmp(image, m_previous.data(), rowBytes) == 0) {
             out[0] = kFilterUp;
             std::memset(image, 0, rowBytes);
+            // The filter byte, then zeros.
+            m_check.Add(rowBytes + 1, kFilterUp, std::uint64_t(kFilterUp) * (rowBytes + 1));
             return;
         }
         out[0] = kFilterNone;
         std::memcpy(m_previous.data(), image, rowBytes);
+        m_check.Add(out, rowBytes + 1);
     }
 
     bool Deflate(size_t size, int flush)
@@ -198,6 +243,7 @@ private:
     std::vector<std::uint8_t> m_rows;
     // The last row written as it stands, for the next one to compare with.
     std::vector<std::uint8_t> m_previous;
+    Adler32 m_check;
 };
 
 struct FileCloser {

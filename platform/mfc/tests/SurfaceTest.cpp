@@ -5,10 +5,13 @@
 #include "SurfaceArt.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -89,6 +92,42 @@ TEST(SurfacePng, SavesAndReadsBack)
     EXPECT_FALSE(mfc::LoadPng(folder / "not.png"));
     EXPECT_FALSE(mfc::LoadPng(folder / "missing.png"));
     EXPECT_FALSE(mfc::SavePng(picture, folder / "no-such-folder" / "x.png"));
+}
+
+// The image data of a PNG file: its IDAT chunks one after the other.
+std::string ImageData(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        const size_t length = size_t(byte(at)) << 24 | size_t(byte(at + 1)) << 16 | size_t(byte(at + 2)) << 8 | byte(at + 3);
+        if (bytes.compare(at + 4, 4, "IDAT") == 0) {
+            data += bytes.substr(at + 8, length);
+        }
+        at += length + 12;
+    }
+    return data;
+}
+
+TEST(SurfacePng, TheImageDataIsOneZlibStreamWhoseCheckSumHolds)
+{
+    // Rows that repeat the one above, rows that do not, and a width whose
+    // rows add up to a check sum that wraps many times over.
+    mfc::Surface picture(2001, 700);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.SetPixel(x, y, y / 50 % 2 == 0 ? (x * 7 + y / 50) % 5 == 0 : (x ^ y) % 3 == 0);
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "checked.png";
+    ASSERT_TRUE(mfc::SavePng(picture, file));
+    const std::string data = ImageData(file);
+    std::string rows(size_t(2001 + 7) / 8 * 700 + 700, '\0');
+    uLongf size = rows.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                         data.size()),
+              Z_OK);
+    EXPECT_EQ(size, rows.size());
 }
 
 TEST(SurfacePng, RowsLikeTheOneAboveAndRowsOfManyBatchesReadBackDotForDot)
