@@ -107,11 +107,16 @@ public:
     bool GetVersionStrings(CString& current, CString& upgrade);
     bool FindBootUpgradeFolder(CString* folder);
     // Posts menuing code 7 with the reminder's printer message for each of
-    // the cutter, printhead and wiper that is due, and moves its due point on.
+    // the cutter, printhead and wiper that is due; its due point moves on
+    // once the reminder has been shown (ShowDueReminder).
     void CheckMaintenanceReminders();
     // The message dialog of a code of the printer-message table, unless the
-    // table has none for it or a message dialog is open.
-    void ShowMessageOfCode(COrbelPrinter::AppMessage_t code);
+    // table has none for it or a message dialog is open; true when shown.
+    bool ShowMessageOfCode(COrbelPrinter::AppMessage_t code);
+    // Menuing code 7 of a reminder that is due: shown, and then its due point
+    // moved on; while a message dialog is open it waits for that one's end.
+    // False when the code is no due reminder.
+    bool ShowDueReminder(COrbelPrinter::AppMessage_t code);
     // Shows one printer-message dialog modally and answers 1. A job-interrupted
     // question (type 9) shows over any other dialog and moves the status
     // screen by its answer; any other type is dropped while a message dialog
@@ -261,6 +266,9 @@ protected:
     // value, interval 0 for off.
     void CheckReminder(CRegistryManager& registry, const wchar_t* value, DWORD count, DWORD interval,
                        UINT messageCode);
+    // A message dialog has ended: the first reminder that waited for it is
+    // posted again.
+    void PostWaitingReminder();
 
     // The job road's steps (CTovraMainWndScript.cpp).
     void InstallJobCallbacks();
@@ -332,4 +340,12 @@ protected:
     std::vector<std::unique_ptr<ScriptingData>> m_HeldJobs;
     // The last store command's pop-up, which closes itself.
     CTovraPopupMsgDlgOwner m_pStorePopup;
+    // The reminders posted and not yet shown, in the order they came due.
+    struct DueReminder {
+        UINT messageCode;
+        const wchar_t* value; // its due point in the registry
+        DWORD nextDue;
+        bool waiting; // dropped while a message dialog was open
+    };
+    std::vector<DueReminder> m_DueReminders;
 };

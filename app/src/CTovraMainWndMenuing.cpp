@@ -123,7 +123,9 @@ LRESULT CTovraMainWnd::OnMenuingMsg(WPARAM wParam, LPARAM lParam)
         RestartStandbyTimer();
         break;
     case MENUING_SHOW_MESSAGE:
-        ShowMessageOfCode(static_cast<COrbelPrinter::AppMessage_t>(lParam));
+        if (!ShowDueReminder(static_cast<COrbelPrinter::AppMessage_t>(lParam))) {
+            ShowMessageOfCode(static_cast<COrbelPrinter::AppMessage_t>(lParam));
+        }
         break;
     case MENUING_PRINT_TEST_LABEL:
         PrintTestLabel();

@@ -163,6 +163,7 @@ int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t
     if (m_pInterruptDlg) {
         m_pInterruptDlg->SetFocus();
     }
+    PostWaitingReminder();
     return 1;
 }
 
@@ -178,6 +179,7 @@ int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type
         m_pInterruptDlg->SetFocus();
     }
     RestoreDialogHints();
+    PostWaitingReminder();
     return answer;
 }
 

@@ -172,6 +172,7 @@ void CTovraMainWnd::CheckMaintenanceReminders()
         CheckReminder(registry, L"Wiper", inches, static_cast<DWORD>(settings->m_nWiperReminderInterval),
                       kWiperReminder);
     }
+    PostWaitingReminder();
 }
 
 void CTovraMainWnd::CheckReminder(CRegistryManager& registry, const wchar_t* value, DWORD count, DWORD interval,
@@ -188,10 +189,48 @@ void CTovraMainWnd::CheckReminder(CRegistryManager& registry, const wchar_t* val
         registry.SaveRegistry();
     }
     // A due point below one interval was never set by a reminder: it stays.
-    if (count >= due && due >= interval) {
+    // One already posted is not posted again before it has been shown.
+    const auto posted = std::find_if(m_DueReminders.begin(), m_DueReminders.end(),
+                                     [&](const DueReminder& r) { return r.messageCode == messageCode; });
+    if (count >= due && due >= interval && posted == m_DueReminders.end()) {
+        m_DueReminders.push_back({messageCode, value, count + interval, false});
         PostMessage(m_nMenuingMsgId, MENUING_MSG_SHOW_MESSAGE, messageCode);
-        registry.SetRegistryInt(kRemindersSection, value, static_cast<int>(count + interval));
+    }
+}
+
+bool CTovraMainWnd::ShowDueReminder(COrbelPrinter::AppMessage_t code)
+{
+    const auto of = [&](const DueReminder& r) { return r.messageCode == static_cast<UINT>(code); };
+    auto reminder = std::find_if(m_DueReminders.begin(), m_DueReminders.end(), of);
+    if (reminder == m_DueReminders.end()) {
+        return false;
+    }
+    if (m_pMsgDlg) {
+        reminder->waiting = true;
+        return true;
+    }
+    const DueReminder shown = *reminder;
+    // The dialog's loop may add reminders: the entry is looked up again.
+    if (ShowMessageOfCode(code)) {
+        CRegistryManager registry;
+        registry.SetMainKey(kMaintenanceKey);
+        registry.SetRegistryInt(kRemindersSection, shown.value, static_cast<int>(shown.nextDue));
         registry.SaveRegistry();
+    }
+    m_DueReminders.erase(std::find_if(m_DueReminders.begin(), m_DueReminders.end(), of));
+    return true;
+}
+
+void CTovraMainWnd::PostWaitingReminder()
+{
+    if (m_pMsgDlg) {
+        return;
+    }
+    const auto waiting = std::find_if(m_DueReminders.begin(), m_DueReminders.end(),
+                                      [](const DueReminder& r) { return r.waiting; });
+    if (waiting != m_DueReminders.end()) {
+        waiting->waiting = false;
+        PostMessage(m_nMenuingMsgId, MENUING_MSG_SHOW_MESSAGE, waiting->messageCode);
     }
 }
 
@@ -248,12 +287,14 @@ void CTovraMainWnd::ShowMediaTypeMismatch()
     ShowMessageOfCode(CTovraErrMsgHandler::MediaTypeMismatch);
 }
 
-void CTovraMainWnd::ShowMessageOfCode(COrbelPrinter::AppMessage_t code)
+bool CTovraMainWnd::ShowMessageOfCode(COrbelPrinter::AppMessage_t code)
 {
     const CTovraErrMsgHandler::CTovraErrMsgCodeElements* element =
         m_pErrMsgHandler ? m_pErrMsgHandler->getErrMsgCodeElement(code) : nullptr;
-    if (element && !m_pMsgDlg) {
-        ShowMessageDialog(static_cast<int>(element->m_nMsgCode), element->m_nDlgType,
-                          m_pErrMsgHandler->getMsgTitleStr(element), m_pErrMsgHandler->getMessageStr(element));
+    if (!element || m_pMsgDlg) {
+        return false;
     }
+    ShowMessageDialog(static_cast<int>(element->m_nMsgCode), element->m_nDlgType,
+                      m_pErrMsgHandler->getMsgTitleStr(element), m_pErrMsgHandler->getMessageStr(element));
+    return true;
 }

@@ -164,12 +164,10 @@ void CTovraMainWnd::UpgradeFromUSB()
 int CTovraMainWnd::RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title,
                                     CString message)
 {
-    // A message dialog: the status screen and other dialogs wait for it.
+    // Not a printer message: a condition that comes meanwhile shows its
+    // dialog over this one, and its end closes only its own.
     CTovraErrMessageDlg dialog(parent, type, title, message);
-    m_pMsgDlg = &dialog;
-    const auto answer = static_cast<int>(dialog.DoModal());
-    m_pMsgDlg = nullptr;
-    return answer;
+    return static_cast<int>(dialog.DoModal());
 }
 
 CString CTovraMainWnd::FindSafeUpgradeFolder()

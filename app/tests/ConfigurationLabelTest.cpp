@@ -7,12 +7,14 @@
 #include "RecordingCore.h"
 
 #include "devices/PrinterDriverCodes.h"
+#include "mfc/SurfacePng.h"
 #include "wince/Time.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace menu_test {
@@ -236,6 +238,47 @@ TEST_F(ConfigurationLabel, ReturnOnTheRowPrintsTheLabelOnlyWhileReady)
     Key(VK_RETURN);
     EXPECT_EQ(devices::Printer().LastImage().filename(), "label-000001.png");
     EXPECT_EQ(m_main->Mode(), CTovraMainWnd::MODE_STATUS_SCREEN);
+}
+
+// On the default 4 x 6 in label at 300 dpi the framed text holds every line
+// whole: from the frame's top to its bottom, 30 bands of ink where the lines
+// begin (each with a capital), and blank media under the frame.
+TEST_F(ConfigurationLabel, AllThirtyLinesPrintWholeOnTheDefaultLabel)
+{
+    ShowMenu();
+    Menu().ResetToRoot();
+    Enter({L"Status Info"});
+    Select(L"Print Config. Label");
+    Key(VK_RETURN);
+    const std::optional<mfc::Surface> label = mfc::LoadPng(devices::Printer().LastImage());
+    ASSERT_TRUE(label);
+    ASSERT_EQ(label->Height(), 1800);
+    // Rows of ink at the lines' first letters (the frame's side stands left
+    // of them), in bands; a letter's own gaps are narrower than those
+    // between lines.
+    constexpr int kLetterGap = 8;
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < label->Height(); ++y) {
+        bool ink = false;
+        for (int x = 20; x < 60 && !ink; ++x) ink = label->GetPixel(x, y);
+        if (!ink) continue;
+        if (!bands.empty() && y - bands.back().second < kLetterGap) {
+            bands.back().second = y + 1;
+        } else {
+            bands.emplace_back(y, y + 1);
+        }
+    }
+    // The frame's top, the 30 lines, each a capital's height, the frame's
+    // bottom.
+    std::string runs;
+    for (const auto& [top, bottom] : bands) runs += std::to_string(top) + "-" + std::to_string(bottom) + " ";
+    ASSERT_EQ(bands.size(), 32u) << runs;
+    EXPECT_LE(bands.front().second - bands.front().first, 3) << "the frame's top";
+    for (size_t line = 1; line <= 30; ++line) {
+        EXPECT_NEAR(bands[line].second - bands[line].first, 41, 3) << "line " << line << ": " << runs;
+    }
+    EXPECT_LE(bands.back().second - bands.back().first, 3) << "the frame's bottom";
+    EXPECT_LT(bands.back().second, label->Height()) << "the frame ends on the label";
 }
 
 } // namespace

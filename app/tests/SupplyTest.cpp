@@ -321,7 +321,7 @@ TEST_F(Supply, TheDisplayWaitsForTheSupplyChangeAndThenFeedsGaugesAndSession)
     EXPECT_EQ(main.SessionManager()->GetInstalledTapePart(), CString(L"LABEL 4.00 x 6.00"));
 }
 
-TEST_F(Supply, RemindersArePostedWhenDueAndMoveTheirDuePointOn)
+TEST_F(Supply, RemindersArePostedWhenDueAndMoveTheirDuePointOnOnceShown)
 {
     struct Case {
         const char* name;
@@ -331,30 +331,38 @@ TEST_F(Supply, RemindersArePostedWhenDueAndMoveTheirDuePointOn)
         DWORD cuts;
         DWORD inches;
         std::vector<LPARAM> posted;
-        std::array<int, 3> after;
+        std::array<int, 3> due;   // after the check
+        std::array<int, 3> after; // once the reminders posted were shown
         bool enabled = true;
         int dpi = 300;
         bool countersFail = false;
     };
     constexpr int N = kAbsent;
     const Case cases[] = {
-        {"cutter due at once", true, {5000, 0, 0}, {N, N, N}, 12000, 0, {1025}, {17000, N, N}},
-        {"wiper not yet due", false, {0, 0, 7500}, {N, N, N}, 0, 7499, {}, {N, N, 7500}},
-        {"wiper due", false, {0, 0, 7500}, {N, N, 7500}, 0, 7500, {1027}, {N, N, 15000}},
-        {"due point below the interval", false, {0, 0, 7500}, {N, N, 100}, 0, 9000, {}, {N, N, 100}},
-        {"no cutter", false, {5000, 0, 0}, {N, N, N}, 12000, 0, {}, {N, N, N}},
+        {"cutter due at once", true, {5000, 0, 0}, {N, N, N}, 12000, 0, {1025}, {5000, N, N}, {17000, N, N}},
+        {"wiper not yet due", false, {0, 0, 7500}, {N, N, N}, 0, 7499, {}, {N, N, 7500}, {N, N, 7500}},
+        {"wiper due", false, {0, 0, 7500}, {N, N, 7500}, 0, 7500, {1027}, {N, N, 7500}, {N, N, 15000}},
+        {"due point below the interval", false, {0, 0, 7500}, {N, N, 100}, 0, 9000, {}, {N, N, 100}, {N, N, 100}},
+        {"no cutter", false, {5000, 0, 0}, {N, N, N}, 12000, 0, {}, {N, N, N}, {N, N, N}},
         {"all three", true, {5000, 25000, 7500}, {5000, 25000, 7500}, 5000, 30000, {1025, 1024, 1027},
-         {10000, 55000, 37500}},
-        {"intervals off", true, {0, 0, 0}, {5000, 100, N}, 90000, 90000, {}, {5000, 100, N}},
+         {5000, 25000, 7500}, {10000, 55000, 37500}},
+        {"intervals off", true, {0, 0, 0}, {5000, 100, N}, 90000, 90000, {}, {5000, 100, N}, {5000, 100, N}},
         {"counts compare unsigned", true, {5000, 0, 0}, {int(3000000000u), N, N}, 3000000001u, 0, {1025},
-         {int(3000005001u), N, N}},
-        {"messages disabled", true, {5000, 25000, 7500}, {N, N, N}, 90000, 90000, {}, {N, N, N}, false},
-        {"counters unreadable", true, {5000, 25000, 7500}, {N, N, N}, 90000, 90000, {}, {N, N, N}, true, 300, true},
-        {"no resolution", true, {5000, 25000, 7500}, {N, N, N}, 5000, 90000, {1025}, {10000, N, N}, true, 0},
+         {int(3000000000u), N, N}, {int(3000005001u), N, N}},
+        {"messages disabled", true, {5000, 25000, 7500}, {N, N, N}, 90000, 90000, {}, {N, N, N}, {N, N, N}, false},
+        {"counters unreadable", true, {5000, 25000, 7500}, {N, N, N}, 90000, 90000, {}, {N, N, N}, {N, N, N}, true,
+         300, true},
+        {"no resolution", true, {5000, 25000, 7500}, {N, N, N}, 5000, 90000, {1025}, {5000, N, N}, {10000, N, N},
+         true, 0},
     };
     SupplyWindow& main = OpenShown();
     RecordingCore& core = UseRecordingCore();
     const wchar_t* names[] = {L"Cutter", L"Printhead", L"Wiper"};
+    const auto expectStored = [&](const std::array<int, 3>& points) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(StoredInt(kMaintenance, L"Reminders", names[i]), points[i]) << names[i];
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TakePostedReminders();
@@ -372,12 +380,73 @@ TEST_F(Supply, RemindersArePostedWhenDueAndMoveTheirDuePointOn)
         if (c.countersFail) devices::Printer().FailControlCode(IOCTL_PRN_GET_LIFETIME_COUNTERS);
 
         main.CheckMaintenanceReminders();
-        EXPECT_EQ(TakePostedReminders(), c.posted);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(StoredInt(kMaintenance, L"Reminders", names[i]), c.after[i]) << i;
+        const std::vector<LPARAM> posted = TakePostedReminders();
+        EXPECT_EQ(posted, c.posted);
+        expectStored(c.due);
+        // A second check before they were shown posts none again.
+        main.CheckMaintenanceReminders();
+        EXPECT_EQ(TakePostedReminders(), std::vector<LPARAM>{});
+        g_bPrinterMessagesEnabled = true;
+        for (const LPARAM code : posted) {
+            ThenPress(VK_RETURN);
+            EXPECT_TRUE(main.ShowDueReminder(static_cast<COrbelPrinter::AppMessage_t>(code))) << code;
         }
+        expectStored(c.after);
         devices::Printer().ClearFailures();
     }
+}
+
+TEST_F(Supply, RemindersDueTogetherShowOneAfterTheOther)
+{
+    SupplyWindow& main = OpenShown();
+    SetIntervals({50000, 0, 7500});
+    ASSERT_TRUE(main.PrinterProperties().m_bCutterInstalled);
+    devices::Printer().UpdateState([](devices::EngineState& state) {
+        state.cuts = 50000;
+        state.printedDots = std::uint64_t(7500) * 300;
+    });
+    std::vector<std::string> seen;
+    const auto dueAt = [&] {
+        return std::to_string(StoredInt(kMaintenance, L"Reminders", L"Cutter")) + " " +
+               std::to_string(StoredInt(kMaintenance, L"Reminders", L"Wiper"));
+    };
+    Then([&] { seen.push_back(std::string(Shows(L"Clean Cutter-1025") ? "cutter " : "") + dueAt()); });
+    ThenPress(VK_RETURN);
+    Then([&] { seen.push_back(std::string(Shows(L"Swing media wiper") ? "wiper " : "") + dueAt()); });
+    ThenPress(VK_RETURN);
+    main.CheckMaintenanceReminders();
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"cutter 50000 7500", "wiper 100000 7500"})) << Screen();
+    EXPECT_EQ(dueAt(), "100000 15000");
+    EXPECT_FALSE(Shows(L"Swing media wiper")) << Screen();
+}
+
+TEST_F(Supply, AReminderDueUnderAPrinterMessageShowsWhenThatOneCloses)
+{
+    SupplyWindow& main = OpenShown();
+    SetIntervals({0, 0, 7500});
+    devices::Printer().UpdateState([](devices::EngineState& state) { state.printedDots = std::uint64_t(8000) * 300; });
+    SetCondition(devices::SensorMediaOut, true);
+    bool wiperUnderMediaOut = true;
+    Then([&] {
+        ASSERT_NE(main.m_pMsgDlg, nullptr) << Screen();
+        main.CheckMaintenanceReminders();
+    });
+    Then([&] {
+        // Not shown yet, and its due point has stayed.
+        wiperUnderMediaOut = Shows(L"Swing media wiper");
+        EXPECT_EQ(StoredInt(kMaintenance, L"Reminders", L"Wiper"), 7500);
+        SetCondition(devices::SensorMediaOut, false);
+    });
+    bool wiperAfter = false;
+    Then([&] { wiperAfter = Shows(L"Swing media wiper"); });
+    ThenPress(VK_RETURN);
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_FALSE(wiperUnderMediaOut);
+    EXPECT_TRUE(wiperAfter);
+    EXPECT_EQ(StoredInt(kMaintenance, L"Reminders", L"Wiper"), 15500);
 }
 
 TEST_F(Supply, TheLabelIsSyncedWithThePrinterAsForceAndChangeSay)

@@ -10,6 +10,7 @@
 #include "TovraSupport.h"
 
 #include "bedrock/PrinterModel.h"
+#include "devices/PrinterConditions.h"
 #include "jobgate/YServerInterface.h"
 #include "mfc/SurfacePng.h"
 #include "testkit/ProgramRun.h"
@@ -392,6 +393,41 @@ TEST_F(UpgradeFromUSB, ALinkOnAnyRoadLeadsNowhereOutside)
             EXPECT_NE(log.find(road.logged), std::string::npos) << log;
         }
     }
+}
+
+// Media out while the question is up: its dialog shows over the question,
+// and when the media is back only that dialog closes; the question still
+// takes its keys.
+TEST_F(UpgradeFromUSB, MediaOutShowsOverTheQuestionAndClosesAlone)
+{
+    Prepare({});
+    const FileContents before = FilesUnder("");
+    Menu().ResetToRoot();
+    RunUntilIdle();
+    Enter({L"Tools"});
+    Select(L"Upgrade from USB");
+    std::vector<std::string> seen;
+    Then([&] {
+        seen.push_back(DialogMessage());
+        SetCondition(devices::SensorMediaOut, true);
+    });
+    Then([&] {
+        seen.push_back(Shows(L"Unable to Print-53") ? "media out" : "no media-out dialog");
+        SetCondition(devices::SensorMediaOut, false);
+    });
+    Then([&] { seen.push_back(Shows(L"Unable to Print-53") ? "media out" : DialogMessage()); });
+    ThenPress(VK_MENU);
+    Menu().KeyReturnPressed();
+    RunUntilIdle();
+    EXPECT_TRUE(StepsDone());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].find("Menu = Quit"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "media out");
+    EXPECT_EQ(seen[2], seen[0]) << "the question is up again";
+    EXPECT_EQ(m_reboots, 0);
+    EXPECT_EQ(FilesUnder(""), before);
+    EXPECT_EQ(m_main->Mode(), CTovraMainWnd::MODE_MENU);
+    EXPECT_TRUE(Menu().IsWindowVisible());
 }
 
 // TovraII from a key script: Menu, Tools (the fifth row), Upgrade from USB

@@ -1,8 +1,10 @@
 // Fuzz target of the error-log page's scan: any bytes as the printer's error
-// log. The text shown stays within what 16 entries can show, with a line
-// break between entries only, and the same bytes give the same text.
+// log. The text shown stays within what 16 entries can show, the scan's own
+// line breaks come between entries only, and the same bytes give the same
+// text.
 #include "ErrorLogScan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,11 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view log(reinterpret_cast<const char*>(data), data ? size : 0);
     const std::wstring text = menu_pages::ErrorLogDisplayText(log);
     Require(text.size() <= menu_pages::kShownErrorEntries * kMostPerEntry);
-    // Line breaks between the entries, besides those the log's own bytes bring
-    // into a shown field.
-    size_t logBreaks = 0;
-    for (size_t at = log.find("\r\n"); at != std::string_view::npos; at = log.find("\r\n", at + 2)) ++logBreaks;
-    Require(Count(text, L"\r\n") < static_cast<size_t>(menu_pages::kShownErrorEntries) + logBreaks);
+    // The log's own CR and LF bytes are shown as they are, and two of them
+    // that the scan's skips bring together make a line break of the log's.
+    // Made blanks (which a code field reads alike), they leave the scan's own
+    // breaks: one between each two entries, in the same places.
+    std::string blanked(log);
+    std::replace_if(blanked.begin(), blanked.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const std::wstring plain = menu_pages::ErrorLogDisplayText(blanked);
+    Require(Count(plain, L"\r\n") < static_cast<size_t>(menu_pages::kShownErrorEntries));
+    Require(plain.size() == text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        Require(text[i] == plain[i] || (plain[i] == L' ' && (text[i] == L'\r' || text[i] == L'\n')));
+    }
     Require(menu_pages::ErrorLogDisplayText(log) == text);
     return 0;
 }

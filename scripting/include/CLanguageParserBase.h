@@ -65,6 +65,9 @@ protected:
     // about the label, and a job of nothing but errors stays within its size.
     void AddScriptError(const CString& message);
     static constexpr int MAX_REPORTS_IN_A_ROW = 100;
+    // Truncated toward zero; a value beyond int is held at its limit, and a
+    // text that reads as no number ("nan") gives 0.
+    static int TruncateToInt(double value);
 
     LabelCommandList m_LabelCommands;
     UINT m_nState = 0;

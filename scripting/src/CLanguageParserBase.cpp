@@ -16,9 +16,11 @@ constexpr double kPointsPerMillimetre = 2.8346456692913384;
 // Points become dots at 1/102 inch, as the printer's fonts are measured.
 constexpr double kInchesPerPoint = 0.00980392156862745;
 
-// Truncated toward zero; a value beyond int is held at its limit, and a text
-// that reads as no number ("nan") gives 0.
-int TruncateToInt(double value)
+} // namespace
+
+CLanguageParserBase::CLanguageParserBase(ScriptData* data) : m_pScriptData(data) {}
+
+int CLanguageParserBase::TruncateToInt(double value)
 {
     if (std::isnan(value)) {
         return 0;
@@ -31,10 +33,6 @@ int TruncateToInt(double value)
     }
     return static_cast<int>(value);
 }
-
-} // namespace
-
-CLanguageParserBase::CLanguageParserBase(ScriptData* data) : m_pScriptData(data) {}
 
 CLanguageParserBase::~CLanguageParserBase()
 {

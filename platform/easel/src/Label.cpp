@@ -91,8 +91,13 @@ bool Label::HasPromptedFields() const
 long long PrintDataEntry::RequestedLabels() const
 {
     const long long copies = static_cast<long long>(std::max(quantity, 0)) * std::max(step, 1);
-    const long long serials = kind == PRINTDATA_SEQUENCE ? std::max(sequenceCount, 1) : 1;
-    return copies * serials;
+    return copies * SerialValues();
+}
+
+int PrintDataEntry::SerialValues() const
+{
+    // A prompt on the label makes the kind 2; its sequence runs all the same.
+    return kind == PRINTDATA_FIXED ? 1 : std::max(sequenceCount, 1);
 }
 
 int PrintDataEntry::LabelCount() const
@@ -102,7 +107,7 @@ int PrintDataEntry::LabelCount() const
 
 int PrintDataEntry::SerialIndex(int label) const
 {
-    if (kind != PRINTDATA_SEQUENCE) {
+    if (SerialValues() == 1) {
         return 0;
     }
     const long long copies = static_cast<long long>(std::max(quantity, 1)) * std::max(step, 1);

@@ -154,7 +154,11 @@ TextBlock TextEngine::Layout(const std::wstring& text, int wrapWidth)
     TextBlock block;
     const FT_Size_Metrics& metrics = m_face->face->size->metrics;
     block.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
-    block.lineHeight = std::max(1, static_cast<int>((metrics.height + 63) >> 6));
+    block.descent = static_cast<int>((-metrics.descender + 63) >> 6);
+    // Lines set solid, one em apart, as a label printer sets them: at the
+    // font's own line height (some 1.15 em) a label full of lines runs off
+    // its end.
+    block.lineHeight = std::max(1, static_cast<int>(metrics.y_ppem));
     std::wstring paragraph;
     const auto flush = [&](const std::wstring& line) {
         block.lines.push_back(line);
@@ -189,7 +193,10 @@ TextBlock TextEngine::Layout(const std::wstring& text, int wrapWidth)
             paragraph += ch;
         }
     }
-    addParagraph(paragraph);
+    // A line break at the end ends the last line; no empty one follows it.
+    if (!paragraph.empty() || block.lines.empty()) {
+        addParagraph(paragraph);
+    }
     return block;
 }
 

@@ -23,9 +23,14 @@ struct TextStyle {
 struct TextBlock {
     std::vector<std::wstring> lines;
     int width = 0;            // widest line, dots
-    int lineHeight = 0;
+    int lineHeight = 0;       // baseline to baseline: one em
     int ascent = 0;
-    int Height() const { return lineHeight * static_cast<int>(lines.size()); }
+    int descent = 0;
+    // The first line's top to the last line's bottom.
+    int Height() const
+    {
+        return lines.empty() ? 0 : ascent + descent + lineHeight * (static_cast<int>(lines.size()) - 1);
+    }
 };
 
 class TextEngine {

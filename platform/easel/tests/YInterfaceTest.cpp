@@ -215,6 +215,9 @@ TEST_F(YInterfaceTest, PrintDataCountLabelsAndSerialSteps)
         {{L"*CurrentLabel*", 1, 1, 3, easel::PRINTDATA_SEQUENCE}, 3, {0, 1, 2}},
         {{L"*CurrentLabel*", 2, 1, 2, easel::PRINTDATA_SEQUENCE}, 4, {0, 0, 1, 1}},
         {{L"*CurrentLabel*", 1, 1, 0, easel::PRINTDATA_SEQUENCE}, 1, {0}},
+        // A prompt shares the label with a sequence: every serial prints.
+        {{L"*CurrentLabel*", 1, 1, 3, easel::PRINTDATA_PROMPT}, 3, {0, 1, 2}},
+        {{L"*CurrentLabel*", 2, 1, 1, easel::PRINTDATA_PROMPT}, 2, {0, 0}},
         {{L"*CurrentLabel*", 0, 1, 1, easel::PRINTDATA_FIXED}, 0, {}},
         {{L"*CurrentLabel*", -4, 1, 1, easel::PRINTDATA_PROMPT}, 0, {}},
     };

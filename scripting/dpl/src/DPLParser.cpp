@@ -226,7 +226,7 @@ void DPLParser::ParseHeatSetting(const CString& value)
     // The leading integer, 0 when there is none; the session holds the
     // density within the engine's range.
     const double heat = DecimalTextToInt(value) * 1.75 + 80.0;
-    m_pKVNData->Heat.Format(L"%d", heat >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(heat));
+    m_pKVNData->Heat.Format(L"%d", TruncateToInt(heat));
     AddCommand(LC_PRINT_DENSITY).params.Add(m_pKVNData->Heat);
 }
 

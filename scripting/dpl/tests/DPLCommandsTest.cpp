@@ -37,6 +37,9 @@ TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
         {"H-5", {"34|71"}, {}},
         {"H12x", {"34|101"}, {}},
         {"Hx", {"34|80"}, {}},
+        // Beyond int on either side: held at the limit.
+        {"H-5100000000050", {"34|-2147483648"}, {}},
+        {"H5100000000050", {"34|2147483647"}, {}},
         {"PA", {"33|1000"}, {}},
         {"PC", {"33|2000"}, {}},
         {"PE", {"33|3000"}, {}},

@@ -31,6 +31,18 @@ protected:
         return Labels(m_result);
     }
 
+    // The dots of rows y0 to y1 - 1, from x 30 to 300: a text's pattern.
+    static std::vector<bool> Dots(const easel::Raster& label, int y0, int y1)
+    {
+        std::vector<bool> dots;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 30; x < 300; ++x) {
+                dots.push_back(label.Get(x, y));
+            }
+        }
+        return dots;
+    }
+
     // Neither the parser nor the session found anything to say.
     void ExpectCleanLogs() const
     {
@@ -135,15 +147,7 @@ TEST_F(KvnPrintJob, ASerialNumberCountsFromLabelToLabel)
     const auto labels = Print("serial.kvn");
     ASSERT_EQ(labels.size(), 3u);
     // The text at 30, 20 dots differs on each label.
-    auto text = [&](int i) {
-        std::vector<bool> dots;
-        for (int y = 20; y < 80; ++y) {
-            for (int x = 30; x < 300; ++x) {
-                dots.push_back(labels[i]->Get(x, y));
-            }
-        }
-        return dots;
-    };
+    auto text = [&](int i) { return Dots(*labels[i], 20, 80); };
     EXPECT_GT(BlackDots(*labels[0], 30, 20, 300, 80), 200);
     EXPECT_NE(text(0), text(1));
     EXPECT_NE(text(1), text(2));
@@ -172,6 +176,22 @@ TEST_F(KvnPrintJob, APromptedBarCodeAfterASerialKeepsTheSerialsLabels)
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(easel_test::Scan(*labels[i], BarcodeFormat::Code128, 0, 0, labels[i]->Width(), 150), serials[i]) << i;
         EXPECT_EQ(easel_test::Scan(*labels[i], BarcodeFormat::Code39, 0, 180, labels[i]->Width(), 330), "CARTON") << i;
+    }
+    ExpectCleanLogs();
+}
+
+TEST_F(KvnPrintJob, APromptedTextAfterASerialTextKeepsTheSerialsLabels)
+{
+    const auto labels = Print("serial-text-prompt.kvn");
+    ASSERT_EQ(labels.size(), 3u) << m_result.output;
+    auto dots = [&](size_t i, int y0, int y1) { return Dots(*labels[i], y0, y1); };
+    // S7X, S12X, S17X: the serial differs from label to label; the answer
+    // to the prompt is the same on each.
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(BlackDots(*labels[i], 30, 20, 300, 80), 100) << i;
+        EXPECT_GT(BlackDots(*labels[i], 30, 200, 300, 260), 200) << i;
+        EXPECT_NE(dots(i, 20, 80), dots((i + 1) % 3, 20, 80)) << i;
+        EXPECT_EQ(dots(i, 200, 260), dots(0, 200, 260)) << i;
     }
     ExpectCleanLogs();
 }

@@ -98,6 +98,8 @@ struct PrintDataEntry {
     // MAX_LABELS_OF_A_PRINT.
     long long RequestedLabels() const;
     int LabelCount() const;
+    // The serial values the entry prints, 1 without a sequence.
+    int SerialValues() const;
     // The serial value's index (0 the first) of the label counted from 0.
     int SerialIndex(int label) const;
 };
