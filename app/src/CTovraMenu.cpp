@@ -148,7 +148,8 @@ void CTovraMenu::RefreshStoreList(void (StoreNode::*reset)(), bool redraw)
     CMenuNode* selected = rows[std::clamp<size_t>(static_cast<size_t>(std::max(position, 0)), 0, rows.size() - 1)];
     m_pCurrentNode = selected;
     selected->Selected(true);
-    // Slid so that the selection stands on the visible rows.
+    // Slid to the selected row, not to the last one: a slide to the last row
+    // would leave a selection above the last three rows off the screen.
     SetNodesToLastPosition(m_pCurrentList, selected->getIndex());
     MakeListVisible(true, m_pCurrentList);
     if (redraw) {

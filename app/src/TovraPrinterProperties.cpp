@@ -57,7 +57,7 @@ void TovraPrinterProperties::LoadAllSettings(YInterface* drawingCore)
     LoadCutSetting();
     LoadMirror();
     ApplyPrintOptions();
-    // The supply cells: read with the supply information.
+    ReadSupplyCells();
     LoadPasswords();
     LoadOffsets();
 }

@@ -92,10 +92,11 @@ CString TovraPrinterProperties::FormatSleepMinutes() const
 
 int TovraPrinterProperties::GetSleepIntervalIndex() const
 {
-    // The registry may hold any interval: the index stays on the list's rows
-    // (30 seconds, no row of its own, stands on the second).
-    const long long index = std::llabs(static_cast<long long>(m_nSleepInterval) / 60 - 1);
-    return static_cast<int>(std::min<long long>(index, SLEEP_INTERVAL_CHOICES - 1));
+    // Minutes less one, on the list's rows for 1 to 5 minutes. Another
+    // interval gives an index past them, which selects no row (30 seconds
+    // stands on the second).
+    const long long minutes = static_cast<unsigned>(m_nSleepInterval) / 60u;
+    return static_cast<int>(std::llabs(minutes - 1));
 }
 
 CString TovraPrinterProperties::FormatNumber(int number)

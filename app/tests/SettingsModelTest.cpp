@@ -9,6 +9,7 @@
 #include "PanelTest.h"
 
 #include "devices/Devices.h"
+#include "devices/PrinterDriverCodes.h"
 #include "easel/YInterface.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,24 @@ TEST_F(SettingsModel, AFirstStartStoresEachDefaultAndAppliesIt)
     EXPECT_EQ(again.GetContrastText(), L"10");
 }
 
+// The start-up load reads the engine's supply cells into the model; cells
+// that cannot be read leave it empty.
+TEST_F(SettingsModel, TheStartUpLoadReadsTheSupplyCells)
+{
+    TovraPrinterProperties model;
+    model.LoadAllSettings(&m_core);
+    EXPECT_EQ(model.m_SupplyInfo.GetSupplyYNumber(), CString(L"Y 2000001"));
+    EXPECT_EQ(model.m_SupplyInfo.GetSupplyName(), CString(L"LABEL 4.00 x 6.00"));
+    EXPECT_EQ(model.m_SupplyInfo.m_nPrintWidth, 1200);
+
+    devices::Printer().FailControlCode(IOCTL_PRN_GET_MEMCELL_DATA);
+    TovraPrinterProperties unread;
+    unread.LoadAllSettings(&m_core);
+    devices::Printer().ClearFailures();
+    EXPECT_EQ(unread.m_SupplyInfo.GetSupplyYNumber(), CString());
+    EXPECT_EQ(unread.m_SupplyInfo.m_nPrintWidth, 0);
+}
+
 TEST_F(SettingsModel, EachSetterWritesAndSavesByItsRuleAndAppliesWhereItShould)
 {
     struct Case {
@@ -293,7 +312,7 @@ TEST_F(SettingsModel, RowTexts)
     EXPECT_EQ(model.FormatSleepMinutes(), L"1");
     EXPECT_EQ(model.GetSleepIntervalIndex(), 0);
     model.SaveSleepInterval(600);
-    EXPECT_EQ(model.GetSleepIntervalIndex(), 4) << "ten minutes stored: the last of the five rows";
+    EXPECT_EQ(model.GetSleepIntervalIndex(), 9) << "ten minutes stored: past the five rows";
 }
 
 TEST_F(SettingsModel, CutAndMirrorLeaveTheOtherPrintOptionsAsTheyWere)

@@ -231,6 +231,35 @@ TEST_F(StorePages, ARefreshAfterADeletionDropsTheFile)
     EXPECT_EQ(Tops(list), (std::vector<int>{0, 16}));
 }
 
+// In a list longer than the LCD the refresh slides the list to the selected
+// row: deleting the first of five keeps the new first row selected on the
+// top row; deleting the last keeps the new last one selected at the bottom.
+TEST_F(StorePages, ARefreshKeepsTheSelectionOnTheScreen)
+{
+    struct Case {
+        int downs;
+        const char* deleted;
+        const wchar_t* selected;
+        std::vector<int> tops;
+    };
+    for (const Case& c : {Case{0, "a.ttf", L"b.ttf", {0, 16, 32, 48}}, Case{4, "e.ttf", L"d.ttf", {48, 0, 16, 32}}}) {
+        SCOPED_TRACE(c.deleted);
+        FillStores({"SD/Store/Fonts/a.ttf", "SD/Store/Fonts/b.ttf", "SD/Store/Fonts/c.ttf", "SD/Store/Fonts/d.ttf",
+                    "SD/Store/Fonts/e.ttf"});
+        CMenuNode* list = SelectRow(kDeleteFonts);
+        Return();
+        for (int i = 0; i < c.downs; ++i) Key(VK_DOWN);
+        Return();
+        fs::remove(Folder() / "SD/Store/Fonts" / c.deleted);
+        Menu().RefreshFontList();
+        RunUntilIdle();
+        EXPECT_EQ(Current(), c.selected);
+        // The selected row stands on the three rows of the LCD.
+        EXPECT_EQ(Tops(list), c.tops);
+        EXPECT_TRUE(Menu().CurrentNode()->IsOnVisibleRows());
+    }
+}
+
 // TovraII from key scripts, the main window doing what the pages ask.
 class StorePagesRun : public ::testing::Test {
 protected:

@@ -12,6 +12,8 @@
 #include "devices/PrintEngine.h"
 #include "keystore/CRegistryManager.h"
 
+#include <utility>
+
 namespace menu_test {
 namespace {
 
@@ -93,7 +95,7 @@ TEST_F(UnitsAndSleepPages, StandbyRowsStoreTheirMinutesAndTheItemShowsTheStoredI
         {"defaults", 180, RESTORE_DEFAULTS, L"1", 0, 60, true},
         {"defaults again", 60, RESTORE_DEFAULTS, L"1", 0, 60, false},
         {"30 seconds", 30, REBUILD, L"0", 1, 30, false},
-        {"an hour", 3600, REBUILD, L"60", 4, 3600, false},
+        {"an hour", 3600, REBUILD, L"60", 59, 3600, false},
     };
     Open();
     for (const Case& c : cases) {
@@ -114,6 +116,21 @@ TEST_F(UnitsAndSleepPages, StandbyRowsStoreTheirMinutesAndTheItemShowsTheStoredI
         EXPECT_EQ(Settings().m_nSleepInterval, c.storedAfter);
         EXPECT_EQ(Stored(L"SleepInterval"), c.storedAfter);
         EXPECT_EQ(DisplayTimeout(), c.applied ? static_cast<DWORD>(c.storedAfter) * 1000 : 1000u);
+    }
+}
+
+// The list opens on the row of the stored interval; an interval of no row
+// selects none, and the first row shows.
+TEST_F(UnitsAndSleepPages, TheStandbyListOpensOnTheStoredIntervalsRow)
+{
+    Open();
+    for (const auto& [stored, row] : {std::pair{180, L"3 Min."}, std::pair{600, L"1 Min."}}) {
+        ASSERT_TRUE(Settings().SaveSleepInterval(stored));
+        Menu().ClearMenuTree();
+        Menu().RebuildMenuTree(nullptr);
+        ShowMenu();
+        Enter({L"Printer Settings", L"Standby Interval"});
+        EXPECT_EQ(Current(), row) << stored;
     }
 }
 

@@ -1,7 +1,9 @@
 // KZCHListBox: the candidate list beside an input field, one row of buttons
 // that shows candidate characters a page at a time in a large shared font,
 // with a vertical scroll bar to page through them. A press chooses its
-// button's item and reports the item's index.
+// button's item and reports the item's index; a tap on the strip between
+// the buttons reports the current choice with 1 in place of the handler's
+// own data.
 #pragma once
 
 #include "KZPanel.h"
@@ -66,6 +68,7 @@ protected:
     void UpdateAfterItemsChange(bool notify);
     void UpdateToMatchScrollbarPosition();
     void CallSelectionHandler(int index);
+    void CallSelectionHandler(int index, void* data);
     static void BtnHandler(CEThreeStateButton* button, void* user);
     static void ScrollHandler(KZVerticalScrollbar* scrollbar, void* user);
 

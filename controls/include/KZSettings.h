@@ -49,7 +49,8 @@ public:
 
     // Registry helpers, all on HKEY_LOCAL_MACHINE. The first forms go to a
     // key directly; the second forms through a registry manager set to
-    // mainKey. A read gives the default when the value is absent; a direct
+    // mainKey. A read gives the default when the value is absent (a direct
+    // read also when the text is longer than 255 characters); a direct
     // write needs the key to exist and answers the platform's result (2 when
     // the key is missing), the other write answers 0.
     static CString GetRegString(const CString& key, const CString& valueName, const CString& defaultValue);

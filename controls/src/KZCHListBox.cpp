@@ -6,6 +6,7 @@
 #include "bedrock/CEResizer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 IMPLEMENT_DYNAMIC(KZCHListBox, KZPanel)
@@ -22,6 +23,8 @@ constexpr int kFirstButtonId = 6119;
 constexpr int kCandidateFontHeight = 30;
 // Pixels: a smaller candidate cannot be read on the LCD.
 constexpr int kSmallestCandidateHeight = 10;
+// The handler's data for a tap on the strip.
+constexpr std::uintptr_t kStripTapData = 1;
 
 } // namespace
 
@@ -215,12 +218,17 @@ void KZCHListBox::SelectionHandler(SelectionFn handler, void* user)
 
 void KZCHListBox::CallSelectionHandler(int index)
 {
+    CallSelectionHandler(index, m_pSelectionData);
+}
+
+void KZCHListBox::CallSelectionHandler(int index, void* data)
+{
     if (m_bInHandler) {
         return;
     }
     m_bInHandler = true;
     if (m_pfnSelection) {
-        m_pfnSelection(index, m_pSelectionData);
+        m_pfnSelection(index, data);
     } else {
         InvokeControlHandler(index);
     }
@@ -261,8 +269,9 @@ void KZCHListBox::ScrollHandler(KZVerticalScrollbar*, void* user)
 void KZCHListBox::OnLButtonDown(UINT flags, CPoint point)
 {
     KZPanel::OnLButtonDown(flags, point);
-    // A tap on the strip between the buttons tells the current choice again.
-    CallSelectionHandler(m_nSelected);
+    // A tap on the strip between the buttons tells the current choice again,
+    // with the data 1 that marks a tap on the strip.
+    CallSelectionHandler(m_nSelected, reinterpret_cast<void*>(kStripTapData));
 }
 
 CString KZCHListBox::TranslatedString(const CString& item)

@@ -53,7 +53,6 @@ BOOL KZListBox::OnInitDialog()
     OutlineColor(settings->m_crDialogBack);
     InitializeButtons();
     m_pScrollbar->ScrollHandler(ScrollHandler, this);
-    UpdateAfterItemsChange(false);
     return TRUE;
 }
 
@@ -119,7 +118,8 @@ void KZListBox::UpdateButtonProperties()
             button->ImageDisabled(kzbitmaps::LIST_ROW_DISABLED);
         }
         button->Font(&OrbelSettings()->m_fonts[8]);
-        if (m_eTextAlignment != CEControl::Align_Center) {
+        // Radio-button and bitmap rows keep the alignment of their look.
+        if (style == kStyleListColours && m_eTextAlignment != CEControl::Align_Center) {
             button->TextAlignment(m_eTextAlignment, m_nTextAlignmentOffset);
         }
     }
@@ -158,7 +158,7 @@ void KZListBox::UpdateAfterItemsChange(bool notify)
 {
     const int count = GetCount();
     if (m_pScrollbar) {
-        kzcontrols::SetPages(*m_pScrollbar, count, std::max(Rows(), 1), notify);
+        kzcontrols::SetRange(*m_pScrollbar, count, std::max(Rows(), 1), notify);
     }
     if (m_nSelected >= count) {
         SelectedIndex(count - 1, false);
@@ -222,11 +222,12 @@ int KZListBox::DeleteString(unsigned index)
 void KZListBox::ResetContent()
 {
     m_asItems.RemoveAll();
+    // Emptied with the items: items added later would otherwise take the
+    // flags and images of the ones removed.
     m_abEnabled.RemoveAll();
     m_anImages.RemoveAll();
     m_lstSelection.RemoveAll();
     m_asDeselectedStrings.RemoveAll();
-    UpdateAfterItemsChange(false);
 }
 
 // Search.
@@ -374,7 +375,7 @@ void KZListBox::CallSelectionHandler()
 
 int KZListBox::TopOfPageIndex(int index) const
 {
-    return m_pScrollbar ? m_pScrollbar->TopOfPageIndex(index) : 0;
+    return kzcontrols::StartOfPage(m_pScrollbar.get(), index);
 }
 
 void KZListBox::BtnHandler(CEThreeStateButton* button, void* user)

@@ -57,7 +57,6 @@ BOOL KZPanelGraphicsList::OnInitDialog()
     m_pScrollbar = kzcontrols::MakeListScrollbar(*this);
     m_pScrollbar->ScrollHandler(ScrollHandler, this);
     m_pScrollbar->IndicateThumbByPages(true);
-    m_pScrollbar->Visible(false);
     BackColor(OrbelSettings()->m_crListItemBack);
     return TRUE;
 }

@@ -59,7 +59,7 @@ void KZSettings::InitPaths()
     m_strFerrulePath = m_strUSBDir + L"\\Ferrule.exe";
     m_strGimletPath = m_strProgramDir + L"Gimlet.exe";
     m_strSprocketPath = m_strUSBDir + L"\\Sprocket.exe";
-    m_strLanyardPath = m_strProgramDir + L"Lanyard.exe";
+    m_strLanyardPath = m_strProgramDir + L"\\Lanyard.exe";
     m_strSetupName = L"setup.exe";
     m_strBootUpgradeDir = m_strStoreDir + L"\\BootUpgrade";
     m_strSafeUpgradeDir = m_strStoreDir + L"\\SafeUpgrade\\";

@@ -8,31 +8,27 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-// A direct read takes at most this many characters of a text.
-constexpr DWORD kMaxRegText = 255;
+// A direct read's buffer: 512 bytes, 255 characters and the closing zero. A
+// longer value does not fit, and the read gives the default.
+constexpr DWORD kRegTextChars = 256;
 
-// The text of a REG_SZ value, cut to kMaxRegText characters; nothing when the
-// value is absent or not a text.
+// The text of a REG_SZ value that fits the buffer; nothing when the value is
+// absent, too long or not a text.
 std::optional<CString> QueryText(HKEY key, const CString& valueName)
 {
     DWORD type = REG_NONE;
-    std::vector<WCHAR> text(kMaxRegText + 1);
-    DWORD size = static_cast<DWORD>(text.size() * sizeof(WCHAR));
-    LONG result = RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
-    if (result == ERROR_MORE_DATA) {
-        text.resize(size / sizeof(WCHAR) + 1);
-        size = static_cast<DWORD>(text.size() * sizeof(WCHAR));
-        result = RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
-    }
-    if (result != ERROR_SUCCESS || type != REG_SZ) {
+    WCHAR text[kRegTextChars] = {};
+    DWORD size = sizeof text;
+    if (RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
+        type != REG_SZ) {
         return std::nullopt;
     }
-    const size_t stored = std::min<size_t>(size / sizeof(WCHAR), kMaxRegText);
-    return CString(std::wstring(text.data(), std::find(text.data(), text.data() + stored, L'\0')).c_str());
+    const WCHAR* begin = text;
+    const WCHAR* end = begin + std::min<DWORD>(size / sizeof(WCHAR), kRegTextChars);
+    return CString(std::wstring(begin, std::find(begin, end, L'\0')).c_str());
 }
 
 } // namespace

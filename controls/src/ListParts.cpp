@@ -31,19 +31,33 @@ void PlaceScrollbarAtRightEdge(KZVerticalScrollbar* bar, CWnd& list)
     bar->MoveWindow(client.right - place.Width(), 0, place.Width(), client.Height());
 }
 
-int FirstOfPage(const KZVerticalScrollbar* bar)
+int StartOfPage(const KZVerticalScrollbar* bar, int index)
 {
-    return bar ? bar->TopOfPageIndex(bar->Value()) : 0;
+    if (!bar) {
+        return 0;
+    }
+    const int page = std::max(bar->LargeChange(), 1);
+    return page * ((index - bar->Minimum()) / page);
 }
 
-void SetPages(KZVerticalScrollbar& bar, int items, int perPage, bool notify)
+int FirstOfPage(const KZVerticalScrollbar* bar)
+{
+    return bar ? StartOfPage(bar, bar->Value()) : 0;
+}
+
+void SetRange(KZVerticalScrollbar& bar, int items, int perPage, bool notify)
 {
     bar.Minimum(0);
     bar.Maximum(items - 1);
     bar.LargeChange(perPage);
     bar.SmallChange(perPage);
-    bar.PageSize(perPage);
     bar.Value(0, notify);
+}
+
+void SetPages(KZVerticalScrollbar& bar, int items, int perPage, bool notify)
+{
+    bar.PageSize(perPage);
+    SetRange(bar, items, perPage, notify);
 }
 
 int FindItemStart(const CArray<CString, CString>& items, int start, const wchar_t* text)

@@ -5,12 +5,14 @@
 #include "KZCHListBox.h"
 #include "KZListBox.h"
 #include "KZVerticalScrollbar.h"
+#include "LcdProbe.h"
 
 #include "gadgetry/CEDialog.h"
 #include "mfc/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr int kScrollDown = 6014;
+
+// What the selection handler was told: index and data.
+std::vector<std::pair<int, void*>> g_told;
 
 class Probe : public KZCHListBox {
 public:
@@ -33,6 +38,10 @@ public:
     }
     void PageDown() { Tap(*m_pScrollbar->GetDlgItem(kScrollDown)); }
     void Press(int button) { Tap(*m_aButtons[static_cast<size_t>(button)]); }
+    std::optional<bool> ButtonOnLcd(const mfc::Surface& lcd, int button) const
+    {
+        return controls_test::EdgeColumnsOnLcd(lcd, *m_aButtons[static_cast<size_t>(button)]);
+    }
 
 private:
     static void Tap(CWnd& button)
@@ -51,12 +60,9 @@ protected:
         ASSERT_TRUE(m_host.Create(kListHostDialog));
         ASSERT_TRUE(m_list.Create(KZListBox::IDD, &m_host));
         m_list.Visible(true);
-        m_list.SelectionHandler(
-            [](int index, void* user) {
-                auto* self = static_cast<CandidateList*>(user);
-                self->m_told.emplace_back(index, user);
-            },
-            this);
+        g_told.clear();
+        // Kept apart from the data: a tap on the strip hands the handler 1.
+        m_list.SelectionHandler([](int index, void* user) { g_told.emplace_back(index, user); }, this);
         for (int i = 0; i < 12; ++i) {
             m_list.AddString(std::to_wstring(i).c_str());
         }
@@ -74,7 +80,7 @@ protected:
     HINSTANCE m_bitmaps = nullptr;
     CEDialog m_host{kListHostDialog};
     Probe m_list{&m_host};
-    std::vector<std::pair<int, void*>> m_told;
+    std::vector<std::pair<int, void*>>& m_told = g_told;
 };
 
 TEST_F(CandidateList, TwelveCandidatesShowOnThreePages)
@@ -102,13 +108,27 @@ TEST_F(CandidateList, APressReportsItsItemsIndex)
     EXPECT_EQ(m_list.Shown()[0], L"5") << "the page stays";
 }
 
-TEST_F(CandidateList, ATapOnTheStripTellsTheChoiceWithTheHandlersData)
+// A press hands the handler its own data; a tap on the strip hands it 1.
+TEST_F(CandidateList, ATapOnTheStripTellsTheChoiceWithTheData1)
 {
     m_list.SelectedIndex(3, false);
     m_list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
-    ASSERT_EQ(m_told.size(), 1u);
+    m_list.Press(1);
+    ASSERT_EQ(m_told.size(), 2u);
     EXPECT_EQ(m_told[0].first, 3);
-    EXPECT_EQ(m_told[0].second, this);
+    EXPECT_EQ(m_told[0].second, reinterpret_cast<void*>(1));
+    EXPECT_EQ(m_told[1].first, 1);
+    EXPECT_EQ(m_told[1].second, this);
+}
+
+// The chosen candidate's button shows dark, the others light.
+TEST_F(CandidateList, TheChosenCandidateIsPaintedChosen)
+{
+    m_list.Press(2);
+    RunUntilIdle();
+    for (int button = 0; button < m_list.Buttons(); ++button) {
+        EXPECT_EQ(m_list.ButtonOnLcd(Lcd(), button), std::optional<bool>(button == 2)) << button;
+    }
 }
 
 TEST_F(CandidateList, ChoosingByTextFallsBackToTheFirst)

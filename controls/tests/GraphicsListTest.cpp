@@ -8,12 +8,14 @@
 #include "KZPanelCategoriesList.h"
 #include "KZPanelGraphicsList.h"
 #include "KZVerticalScrollbar.h"
+#include "LcdProbe.h"
 
 #include "gadgetry/CEDialog.h"
 #include "mfc/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,7 @@ protected:
 
 TEST_F(GraphicsList, MoreFilesThanFitBringTheScrollBarAndFewerColumns)
 {
+    EXPECT_TRUE(m_grid.m_pScrollbar->IsWindowVisible()) << "shown until a category is laid out";
     m_grid.SetCategory(L"Few", FileNames(20), false);
     EXPECT_EQ(m_grid.Buttons(), 28);
     EXPECT_EQ(m_grid.Columns(), 7);
@@ -134,6 +137,20 @@ TEST_F(GraphicsList, APressReportsTheFileAndTheSameCategoryIsNotLaidOutAgain)
     EXPECT_TRUE(g_made.empty());
     m_grid.SetCategory(L"Many", FileNames(3), true);
     EXPECT_EQ(g_made.size(), 3u);
+}
+
+// The chosen file's button shows dark behind its thumbnail, the others
+// light (no thumbnails here, so that the buttons' own colours show).
+TEST_F(GraphicsList, TheChosenFileIsPaintedChosen)
+{
+    m_grid.ThumbnailMaker(nullptr);
+    m_grid.SetCategory(L"Few", FileNames(3), false);
+    m_grid.SelectItem(1);
+    RunUntilIdle();
+    for (size_t button = 0; button < 3; ++button) {
+        EXPECT_EQ(controls_test::EdgeColumnsOnLcd(Lcd(), *m_grid.m_aButtons[button]), std::optional<bool>(button == 1))
+            << button;
+    }
 }
 
 TEST_F(GraphicsList, SpacingKeepsOneItemInTooLittleRoom)

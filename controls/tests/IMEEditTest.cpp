@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -127,6 +128,33 @@ TEST_F(IMEEdit, TheCaretBlinksAtTheTextsEndUntilHidden)
     edit.DestroyWindow();
     EXPECT_EQ(edit.m_nCursorTimer, 0u);
     Advance(1500ms);
+}
+
+// The caret stands beside its text, as high as the text's line: the text
+// it follows lies within the caret's rows.
+TEST_F(IMEEdit, TheCaretSpansTheRowsOfItsText)
+{
+    Probe edit;
+    Make(edit, L"|");
+    edit.CursorPos(1);
+    RunUntilIdle();
+    CRect caret = edit.m_rcCursor;
+    edit.ClientToScreen(&caret);
+    CRect place;
+    edit.GetWindowRect(&place);
+    int top = place.bottom;
+    int bottom = place.top - 1;
+    for (int y = place.top; y < place.bottom; ++y) {
+        for (int x = place.left; x < caret.left; ++x) {
+            if (Lcd().GetPixel(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_LE(top, bottom) << "no text drawn";
+    EXPECT_GE(top, caret.top);
+    EXPECT_LT(bottom, caret.bottom);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(Settings, TheUsbDriveMayBeOnTheStorageCard)
     {
         KZSettings settings;
         EXPECT_EQ(settings.m_strUSBDir, L"\\Hard Disk");
-        EXPECT_EQ(settings.m_strLanyardPath, L"\\Windows\\Lanyard.exe");
+        EXPECT_EQ(settings.m_strLanyardPath, L"\\Windows\\\\Lanyard.exe");
         EXPECT_EQ(settings.m_strSafeUpgradeDir, L"\\Store\\SafeUpgrade\\");
     }
     std::filesystem::remove_all(Folder() / "Hard Disk");
@@ -184,16 +184,20 @@ TEST_F(Settings, TheUsbDriveMayBeOnTheStorageCard)
     EXPECT_EQ(settings.m_strSprocketPath, L"\\Storage Card\\Hard Disk\\Sprocket.exe");
 }
 
-TEST_F(Settings, DirectRegistryTextsStopAt255Characters)
+// A direct read holds 255 characters and the closing zero: a longer text
+// gives the default.
+TEST_F(Settings, DirectRegistryTextsLongerThan255CharactersGiveTheDefault)
 {
-    const std::wstring longText(300, L'x');
-    ManagerWrite(L"Long", longText.c_str());
+    const std::wstring fits(255, L'x');
+    ManagerWrite(L"Fits", fits.c_str());
+    ManagerWrite(L"Long", std::wstring(256, L'x').c_str());
     ManagerWrite(L"Short", L"EN_");
     CRegistryManager numbers;
     numbers.SetMainKey(kLocalSetupKey);
     numbers.SetRegistryInt(L"", L"Number", 7);
 
-    EXPECT_EQ(KZSettings::GetRegString(kLocalSetupKey, L"Long", L"-"), CString(std::wstring(255, L'x').c_str()));
+    EXPECT_EQ(KZSettings::GetRegString(kLocalSetupKey, L"Fits", L"-"), CString(fits.c_str()));
+    EXPECT_EQ(KZSettings::GetRegString(kLocalSetupKey, L"Long", L"-"), L"-");
     EXPECT_EQ(KZSettings::GetRegString(kLocalSetupKey, L"Short", L"-"), L"EN_");
     EXPECT_EQ(KZSettings::GetRegString(kLocalSetupKey, L"Number", L"-"), L"-") << "a number is no text";
     EXPECT_EQ(KZSettings::GetRegString(kLocalSetupKey, L"Absent", L"-"), L"-");

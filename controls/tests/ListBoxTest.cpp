@@ -3,14 +3,18 @@
 // that puts a list in its place.
 #include "MainWndFixture.h"
 
+#include "KZBitmaps.h"
 #include "KZListBox.h"
+#include "KZSettings.h"
 #include "KZVerticalScrollbar.h"
+#include "LcdProbe.h"
 
 #include "gadgetry/CEDialog.h"
 #include "mfc/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,6 +25,7 @@ public:
     using KZListBox::m_aButtons;
 
     CWnd* ScrollbarPart(int id) const { return m_pScrollbar->GetDlgItem(id); }
+    const KZVerticalScrollbar& Scrollbar() const { return *m_pScrollbar; }
     bool ScrollbarShown() const { return m_pScrollbar->IsWindowVisible() != FALSE; }
     // The texts of the rows shown.
     std::vector<std::wstring> Shown() const
@@ -40,6 +45,12 @@ public:
     }
     void TapRow(int row) { Tap(*m_aButtons[static_cast<size_t>(row)]); }
     bool RowChecked(int row) const { return m_aButtons[static_cast<size_t>(row)]->Checked(); }
+    // Black or white when the row's edge columns, inside its frame, are all
+    // of the one; nothing when they are mixed.
+    std::optional<bool> RowBackgroundOnLcd(const mfc::Surface& lcd, int row) const
+    {
+        return controls_test::EdgeColumnsOnLcd(lcd, *m_aButtons[static_cast<size_t>(row)]);
+    }
 };
 
 constexpr int kScrollDown = 6014;
@@ -112,8 +123,57 @@ TEST_F(ListBox, TheScrollBarPagesAndMovesTheSelectionIntoThePage)
     EXPECT_EQ(list.SelectedIndex(), 5);
     EXPECT_EQ(m_told, std::vector<int>{5});
     EXPECT_TRUE(list.RowChecked(0));
-    EXPECT_FALSE(list.ScrollbarPart(kScrollDown)->IsWindowEnabled()) << "the last page";
     EXPECT_EQ(list.TopOfPageIndex(6), 5);
+
+    // The list gives its bar no page size: the bar counts single items, so
+    // its down arrow goes on to the last item, on the same page.
+    EXPECT_EQ(list.Scrollbar().PageSize(), 1);
+    EXPECT_TRUE(list.ScrollbarPart(kScrollDown)->IsWindowEnabled());
+    Probe::Tap(*list.ScrollbarPart(kScrollDown));
+    EXPECT_EQ(list.Scrollbar().Value(), 6);
+    EXPECT_EQ(list.Shown(), (std::vector<std::wstring>{L"Item 5", L"Item 6"}));
+    EXPECT_EQ(list.SelectedIndex(), 5) << "the selection is on the page";
+    EXPECT_FALSE(list.ScrollbarPart(kScrollDown)->IsWindowEnabled()) << "the last item";
+}
+
+// The rows show nothing of the items until items are given, and keep what
+// they show when the items are emptied.
+TEST_F(ListBox, RowsChangeOnlyWithNewItems)
+{
+    Probe list(&m_host, kTallListPlace);
+    Make(list);
+    EXPECT_EQ(list.Shown(), std::vector<std::wstring>(5, L""));
+    EXPECT_TRUE(list.ScrollbarShown());
+
+    list.AddString(L"red", kzbitmaps::CHECKBOX_NORMAL);
+    list.AddString(L"green", kzbitmaps::CHECKBOX_NORMAL);
+    EXPECT_EQ(list.Shown(), (std::vector<std::wstring>{L"red", L"green"}));
+    EXPECT_FALSE(list.ScrollbarShown());
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.Shown(), (std::vector<std::wstring>{L"red", L"green"}));
+
+    // An item added after the reset has its own image, none.
+    list.AddString(L"blue", -1);
+    EXPECT_EQ(list.Shown(), std::vector<std::wstring>{L"blue"});
+    EXPECT_EQ(list.m_aButtons[0]->CurrentImage(), nullptr);
+}
+
+// Rows drawn as radio buttons or bitmaps keep the alignment of their look.
+TEST_F(ListBox, OnlyRowsInTheListsColoursTakeATextAlignment)
+{
+    KZUserPrefs& prefs = OrbelSettings()->m_prefs;
+    const int style = prefs.m_nListButtonStyle;
+    for (const int look : {0, 1, 2}) {
+        prefs.m_nListButtonStyle = look;
+        Probe list(&m_host, kTallListPlace);
+        Make(list);
+        const int before = list.m_aButtons[0]->TextAlignment();
+        list.TextAlignment(CEControl::Align_Right, 4);
+        EXPECT_EQ(list.m_aButtons[0]->TextAlignment(), look == 0 ? CEControl::Align_Right : before) << look;
+        list.DestroyWindow();
+    }
+    prefs.m_nListButtonStyle = style;
 }
 
 TEST_F(ListBox, ATapChoosesTheRowsItemAndTells)
@@ -128,6 +188,26 @@ TEST_F(ListBox, ATapChoosesTheRowsItemAndTells)
     EXPECT_TRUE(list.RowChecked(2));
     EXPECT_FALSE(list.RowChecked(0));
     EXPECT_EQ(list.SelectedCount(), 1);
+}
+
+// The chosen row shows in the selected colours, dark behind light text;
+// the others light.
+TEST_F(ListBox, TheSelectedRowIsPaintedSelected)
+{
+    Probe list(&m_host, kTallListPlace);
+    Make(list);
+    Fill(list, {L"a", L"b", L"c"});
+    list.SelectedIndex(1, false);
+    RunUntilIdle();
+    EXPECT_EQ(list.RowBackgroundOnLcd(Lcd(), 1), std::optional<bool>(true));
+    for (int row : {0, 2}) {
+        EXPECT_EQ(list.RowBackgroundOnLcd(Lcd(), row), std::optional<bool>(false)) << row;
+    }
+
+    list.TapRow(2);
+    RunUntilIdle();
+    EXPECT_EQ(list.RowBackgroundOnLcd(Lcd(), 1), std::optional<bool>(false));
+    EXPECT_EQ(list.RowBackgroundOnLcd(Lcd(), 2), std::optional<bool>(true)) << "a tap leaves it chosen";
 }
 
 TEST_F(ListBox, AMultiSelectListTogglesWhatIsChosenTwice)
@@ -185,7 +265,6 @@ TEST_F(ListBox, ChoosingByTextAndDeselecting)
     }
     list.ResetContent();
     EXPECT_EQ(list.SelectedIndex(), -1);
-    EXPECT_TRUE(list.Shown().empty());
     EXPECT_EQ(list.DeleteString(7), -1);
 }
 

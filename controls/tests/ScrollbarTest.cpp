@@ -212,6 +212,19 @@ TEST_F(Scrollbar, NoPageSizeAndAnEmptyRangeAreSafe)
 }
 
 // A panel that becomes the active one.
+// The thumb shows dark on the bar's light track.
+TEST_F(Scrollbar, TheThumbShowsOnItsTrack)
+{
+    m_bar.Value(3, false);
+    RunUntilIdle();
+    CRect thumb = m_bar.Place(m_bar.m_btnThumb);
+    thumb.OffsetRect(100, 0);
+    const CPoint centre = thumb.CenterPoint();
+    EXPECT_TRUE(Lcd().GetPixel(centre.x, centre.y)) << "the thumb";
+    EXPECT_FALSE(Lcd().GetPixel(centre.x, thumb.top - 2)) << "the track above it";
+    EXPECT_FALSE(Lcd().GetPixel(centre.x, thumb.bottom + 1)) << "the track below it";
+}
+
 class Panel : public MainWndFixture {};
 
 TEST_F(Panel, ActivatedItShowsItsHelpSelectsAndFollowsItsContainer)

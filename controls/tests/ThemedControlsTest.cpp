@@ -7,6 +7,7 @@
 #include "KZArrows.h"
 #include "KZCheckBox.h"
 #include "KZGroupBox.h"
+#include "KZPanel.h"
 #include "KZRadioButton.h"
 #include "KZSettings.h"
 #include "KZStatic.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -181,6 +183,59 @@ TEST_F(ThemedControls, ArrowsPaintTheirTriangleWithinTheirLabel)
         arrow.DestroyWindow();
         RunUntilIdle();
     }
+}
+
+// On the LCD each row of an arrow's triangle is whole, its tip one pixel;
+// enabled it is solid, disabled a chequer, as grey shows on the LCD.
+TEST_F(ThemedControls, OnTheLcdAnArrowIsWholeAndShowsItsState)
+{
+    KZPrevArrow prev;
+    KZNextArrow next;
+    Make(prev, CRect(0, 0, 44, 30));
+    Make(next, CRect(44, 0, 88, 30));
+    RunUntilIdle();
+    // The dark dialog below: the arrows show light.
+    auto light = [this](int x, int y) { return !Lcd().GetPixel(x, y); };
+    auto row = [&](int left, int y) {
+        std::vector<int> lit;
+        for (int x = left; x < left + 44; ++x) {
+            if (light(x, y)) lit.push_back(x - left);
+        }
+        return lit;
+    };
+    EXPECT_EQ(row(0, 11), std::vector<int>{22}) << "the previous-arrow's tip";
+    EXPECT_EQ(row(44, 19), std::vector<int>{22}) << "the next-arrow's tip";
+    for (const auto& [left, first, last] : {std::tuple{0, 11, 25}, std::tuple{44, 5, 19}}) {
+        for (int y = first; y <= last; ++y) {
+            const std::vector<int> lit = row(left, y);
+            ASSERT_FALSE(lit.empty()) << left << ", " << y;
+            EXPECT_EQ(lit.back() - lit.front() + 1, static_cast<int>(lit.size())) << "a gap at " << left << ", " << y;
+        }
+    }
+    EXPECT_TRUE(row(0, 10).empty() && row(0, 26).empty());
+
+    prev.Enabled(false);
+    RunUntilIdle();
+    for (int y = 12; y <= 25; ++y) {
+        const std::vector<int> lit = row(0, y);
+        ASSERT_FALSE(lit.empty()) << y;
+        for (size_t i = 1; i < lit.size(); ++i) {
+            EXPECT_EQ(lit[i] - lit[i - 1], 2) << "not a chequer at row " << y;
+        }
+    }
+}
+
+// A panel's outline and its back colour, both dark greys, stay apart.
+TEST_F(ThemedControls, APanelsOutlineShowsOnItsBack)
+{
+    KZPanel panel(kPanelDialog, &m_host, 0);
+    ASSERT_TRUE(panel.Create(kPanelDialog, &m_host));
+    panel.MoveWindow(10, 10, 40, 20);
+    RunUntilIdle();
+    EXPECT_NE(Lcd().GetPixel(10, 10), Lcd().GetPixel(12, 12));
+    EXPECT_EQ(Lcd().GetPixel(10, 10), Lcd().GetPixel(49, 29));
+    EXPECT_TRUE(Lcd().GetPixel(12, 12)) << "the dark back";
+    panel.DestroyWindow();
 }
 
 TEST_F(ThemedControls, DisablingAnArrowRepaintsItOnceInGrey)

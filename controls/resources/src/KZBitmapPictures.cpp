@@ -1,7 +1,8 @@
 // kzbitmaps: the controls' pictures, one bit a pixel. Each control has a
 // normal picture, drawn below as white lines ('.') on the black ('#') of the
-// theme's dark controls; its pressed picture is the normal one inverted and
-// its disabled picture the normal one with every other white pixel dropped.
+// theme's dark controls (the scroll bar's thumb, on a light track, is black);
+// its pressed picture is the normal one inverted and its disabled picture the
+// normal one with every other white pixel dropped.
 #include "KZBitmaps.h"
 
 #include "mfc/ResourceModule.h"
@@ -72,9 +73,10 @@ const Rows kStatusFrame = {
     "........",
 };
 
+// The scroll bar's thumb: black, as it lies on the bar's light track.
 const Rows kScrollThumb = {
-    "....",
-    "....",
+    "####",
+    "####",
 };
 
 const Rows kListRow = {

@@ -1,6 +1,7 @@
 #include "gadgetry/CEStatic.h"
 
 #include "mfc/CDC.h"
+#include "mfc/WinUser.h"
 #include "mfc/WindowDC.h"
 
 IMPLEMENT_DYNAMIC(CEStatic, CStatic)
@@ -27,6 +28,19 @@ UINT FormatOf(int alignment)
         return DT_CENTER | DT_BOTTOM | DT_SINGLELINE;
     default:
         return DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+    }
+}
+
+UINT FormatOfStyle(DWORD style)
+{
+    UINT format = DT_SINGLELINE | ((style & SS_CENTERIMAGE) ? DT_VCENTER : DT_TOP);
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER:
+        return format | DT_CENTER;
+    case SS_RIGHT:
+        return format | DT_RIGHT;
+    default:
+        return format | DT_LEFT;
     }
 }
 
@@ -61,7 +75,8 @@ void CEStatic::OnPaint()
     dc.SetTextColor(CurrentTextColor());
     CString text;
     GetWindowText(text);
-    dc.DrawText(text, &client, FormatOf(m_alignment) | DT_NOPREFIX);
+    const UINT format = m_alignment ? FormatOf(*m_alignment) : FormatOfStyle(GetStyle());
+    dc.DrawText(text, &client, format | DT_NOPREFIX);
 }
 
 BOOL CEStatic::OnEraseBkgnd(CDC*)

@@ -74,14 +74,22 @@ void CEThreeStateButton::SetBitmap(int state, const CString& file)
     Repaint();
 }
 
+int CEThreeStateButton::ShownState() const
+{
+    if (!Enabled()) {
+        return State_Disabled;
+    }
+    // A checked check box or radio button is shown as the chosen one: down.
+    if (IsKindOf(RUNTIME_CLASS(CEThreeStateCheckboxButton)) &&
+        static_cast<const CEThreeStateCheckboxButton*>(this)->Checked()) {
+        return State_Down;
+    }
+    return m_state;
+}
+
 const CImage* CEThreeStateButton::CurrentImage() const
 {
-    int state = Enabled() ? m_state : State_Disabled;
-    if (state != State_Disabled && IsKindOf(RUNTIME_CLASS(CEThreeStateCheckboxButton)) &&
-        static_cast<const CEThreeStateCheckboxButton*>(this)->Checked()) {
-        state = State_Down;
-    }
-    const CImage* image = m_images[static_cast<size_t>(state)].get();
+    const CImage* image = m_images[static_cast<size_t>(ShownState())].get();
     return image ? image : m_images[State_Normal].get();
 }
 
@@ -105,7 +113,7 @@ void CEThreeStateButton::BackColorDisabled(COLORREF color)
 
 void CEThreeStateButton::SetBackColorForCurrentState()
 {
-    BackColor(m_backColors[static_cast<size_t>(Enabled() ? m_state : State_Disabled)]);
+    BackColor(m_backColors[static_cast<size_t>(ShownState())]);
 }
 
 void CEThreeStateButton::ButtonState(int state)
@@ -184,11 +192,11 @@ void CEThreeStateButton::OnPaint()
     if (text.IsEmpty()) {
         return;
     }
-    const bool down = m_state == State_Down;
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(down ? m_downTextColor : CurrentTextColor());
+    dc.SetTextColor(ShownState() == State_Down ? m_downTextColor : CurrentTextColor());
     CRect place = Place(client, dc.GetTextExtent(text), m_textAlignment, CEResizer::XToActual(m_textOffset));
-    if (down) {
+    // Only a press moves the text; a chosen button keeps it in place.
+    if (m_state == State_Down) {
         place.OffsetRect(m_shiftOnDown, m_shiftOnDown);
     }
     dc.DrawText(text, &place, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -253,6 +261,7 @@ void CEThreeStateCheckboxButton::Checked(bool checked)
 {
     if (checked != m_checked) {
         m_checked = checked;
+        SetBackColorForCurrentState();
         Repaint();
     }
 }

@@ -6,8 +6,13 @@
 #include "gadgetry/CEThreeStateButton.h"
 #include "gadgetry/CSortStringArray.h"
 #include "mfc/MessageLoop.h"
+#include "mfc/Screen.h"
+#include "mfc/TextJournal.h"
+#include "mfc/WinUser.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -96,6 +101,67 @@ TEST_F(Controls, RadioButtonsOfAGroupHaveOneChecked)
     mfc::PostKeyPress(VK_SPACE);
     mfc::RunUntilIdle();
     EXPECT_TRUE(box.Checked());
+}
+
+// Checked, a radio button shows as the chosen one in its down colours,
+// without the shift of its text that a press gives.
+TEST_F(Controls, ACheckedRadioButtonDrawsInItsDownColours)
+{
+    CEThreeStateRadioButton button;
+    ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 20, 40, 30), &m_host, 21));
+    button.BackColorNormal(RGB(255, 255, 255));
+    button.BackColorDown(RGB(0, 0, 0));
+    button.NumpixelsToShiftTextOnDown(2);
+    mfc::RunUntilIdle();
+    EXPECT_FALSE(mfc::Screen().GetPixel(1, 21)) << "white before it is checked";
+
+    button.Checked(true);
+    EXPECT_EQ(button.BackColor(), RGB(0, 0, 0));
+    mfc::RunUntilIdle();
+    EXPECT_TRUE(mfc::Screen().GetPixel(1, 21));
+    EXPECT_TRUE(mfc::Screen().GetPixel(38, 28));
+
+    button.Checked(false);
+    EXPECT_EQ(button.BackColor(), RGB(255, 255, 255));
+    mfc::RunUntilIdle();
+    EXPECT_FALSE(mfc::Screen().GetPixel(1, 21));
+}
+
+// A label draws as a Windows static of its style until it is given an
+// alignment: at the top, across as the style says.
+TEST_F(Controls, ALabelPlacesItsTextByItsStyleUntilGivenAnAlignment)
+{
+    enum Across { LEFT, CENTRE, RIGHT };
+    struct Case {
+        DWORD style;
+        std::optional<int> alignment;
+        Across across;
+        bool middle; // else at the top
+    };
+    const Case cases[] = {
+        {SS_LEFT, std::nullopt, LEFT, false},
+        {SS_CENTER, std::nullopt, CENTRE, false},
+        {SS_RIGHT, std::nullopt, RIGHT, false},
+        {SS_LEFT | SS_CENTERIMAGE, std::nullopt, LEFT, true},
+        {SS_CENTER, CEControl::Align_Left, LEFT, true},
+    };
+    constexpr int kWidth = 60, kHeight = 14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        mfc::TextJournal journal;
+        CEStatic label;
+        ASSERT_TRUE(label.Create(L"Ready", WS_CHILD | WS_VISIBLE | c.style, CRect(0, 0, kWidth, kHeight), &m_host, 5));
+        if (c.alignment) {
+            label.TextAlignment(*c.alignment);
+        }
+        mfc::RunUntilIdle();
+        ASSERT_EQ(journal.Shown().size(), 1u);
+        const CRect cell = journal.Shown()[0].place;
+        const int left[] = {0, (kWidth - cell.Width()) / 2, kWidth - cell.Width()};
+        EXPECT_EQ(cell.left, left[c.across]);
+        EXPECT_EQ(cell.top, c.middle ? (kHeight - cell.Height()) / 2 : 0);
+        label.DestroyWindow();
+    }
 }
 
 struct HandlerCall {

@@ -266,7 +266,24 @@ std::optional<mfc::Ink> CDC::ShapeInk(COLORREF color) const
 
 void CDC::FillShapeRect(const RECT& surfaceRect, COLORREF color)
 {
+    if (m_state.rop2 == R2_COPYPEN && mfc::IsGrey(color)) {
+        FillChequer(surfaceRect);
+        return;
+    }
     if (const auto ink = ShapeInk(color)) FillSurfaceRect(surfaceRect, *ink);
+}
+
+void CDC::FillChequer(const RECT& surfaceRect)
+{
+    if (!m_surface) return;
+    // Black where x + y is even on the surface, so that neighbouring shapes
+    // keep one pattern.
+    for (int y = surfaceRect.top; y < surfaceRect.bottom; ++y) {
+        for (int x = surfaceRect.left; x < surfaceRect.right; ++x) {
+            const mfc::Ink ink = (x + y) % 2 == 0 ? mfc::Ink::Black : mfc::Ink::White;
+            mfc::raster::Pixel(*m_surface, m_state.clip, x, y, ink);
+        }
+    }
 }
 
 int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)

@@ -63,7 +63,8 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush)
     if (!data || data->style == BS_NULL) return;
     const RECT r = ToSurface(*rect);
     if (r.right <= r.left || r.bottom <= r.top) return;
-    const Ink ink = InkOf(data->color);
+    // A frame lies on the background: it stays apart from it.
+    const Ink ink = mfc::IsBlackOn(data->color, m_state.bkColor) ? Ink::Black : Ink::White;
     FillSurfaceRect({r.left, r.top, r.right, r.top + 1}, ink);
     FillSurfaceRect({r.left, r.bottom - 1, r.right, r.bottom}, ink);
     FillSurfaceRect({r.left, r.top, r.left + 1, r.bottom}, ink);
@@ -165,7 +166,10 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     return TRUE;
 }
 
-// Even-odd fill of the pixels whose centres lie inside the outline.
+// Even-odd fill by the rule of GDI: the points are pixel centres, and a
+// pixel is filled when its centre lies inside the outline or on a left or
+// top edge; the pen then draws the outline over it. The fill and the pen's
+// lines thus meet without a gap, and a tip at a point is that one pixel.
 void CDC::FillPolygon(std::span<const POINT> points)
 {
     if (Brush().style == BS_NULL || points.size() < 3) return;
@@ -173,18 +177,17 @@ void CDC::FillPolygon(std::span<const POINT> points)
                                                  [](const POINT& a, const POINT& b) { return a.y < b.y; });
     std::vector<double> crossings;
     for (int y = low->y; y < high->y; ++y) {
-        const double centre = y + 0.5;
         crossings.clear();
         for (size_t i = 0; i < points.size(); ++i) {
             const POINT& a = points[i];
             const POINT& b = points[(i + 1) % points.size()];
-            if ((centre >= a.y) == (centre >= b.y)) continue; // the edge does not cross this row
-            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+            if ((y >= a.y) == (y >= b.y)) continue; // the edge does not cross this row
+            crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            const int x0 = static_cast<int>(std::ceil(crossings[i] - 0.5));
-            const int x1 = static_cast<int>(std::ceil(crossings[i + 1] - 0.5));
+            const int x0 = static_cast<int>(std::ceil(crossings[i]));
+            const int x1 = static_cast<int>(std::ceil(crossings[i + 1]));
             FillShapeRect(ToSurface({x0, y, x1, y + 1}), Brush().color);
         }
     }

@@ -134,7 +134,16 @@ const DrawCase kDrawCases[] = {
          const POINT arrow[] = {{1, 4}, {7, 4}, {4, 1}};
          dc.Polygon(arrow, 3);
      },
-     {"........", "...##...", "..####..", ".######.", ".#######", "........"}},
+     {"........", "....#...", "...###..", "..#####.", ".#######", "........"}},
+    // Slanted edges steeper than one pixel a row: the fill reaches the
+    // pen's pixels on every row.
+    {"polygon_edges_meet_their_fill",
+     [](CDC& dc) {
+         dc.SelectStockObject(BLACK_BRUSH);
+         const POINT down[] = {{0, 1}, {8, 1}, {4, 7}};
+         dc.Polygon(down, 3);
+     },
+     {".........", "#########", ".#######.", ".#######.", "..#####..", "...###...", "...###...", "....#...."}},
     {"polygon_with_white_pen_and_brush_erases",
      [](CDC& dc) {
          dc.FillSolidRect(0, 0, 6, 4, kBlack);
@@ -233,6 +242,16 @@ const DrawCase kDrawCases[] = {
          dc.FillSolidRect(4, 1, 4, 1, RGB(197, 195, 198));
      },
      {"####....", "####...."}},
+    // A grey away from black and white: half the pixels of each.
+    {"grey_shapes_draw_as_a_chequer",
+     [](CDC& dc) {
+         CPen pen(PS_SOLID, 1, RGB(165, 162, 165));
+         CBrush brush(RGB(165, 162, 165));
+         dc.SelectObject(&pen);
+         dc.SelectObject(&brush);
+         dc.Rectangle(0, 0, 4, 3);
+     },
+     {"#.#.", ".#.#", "#.#."}},
     {"grey_pens_on_dark_grey_stay_readable",
      [](CDC& dc) {
          dc.FillSolidRect(0, 0, 9, 3, RGB(51, 51, 51)); // sets the background colour too

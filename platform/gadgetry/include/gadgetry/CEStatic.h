@@ -6,6 +6,8 @@
 #include "mfc/CEdit.h"
 #include "mfc/CStatic.h"
 
+#include <optional>
+
 class CEStatic : public CStatic, public CEControl {
     DECLARE_DYNAMIC(CEStatic)
 
@@ -17,9 +19,12 @@ public:
     void Font(CFont* font) override;
     using CEControl::Font;
     void ButtonDownHandler(ButtonDownFn handler, void* user);
-    // Where the text sits in the label.
+    // Where the text sits in the label. Until one is set, the text sits as
+    // in a Windows static of the label's style: at the top, across as
+    // SS_LEFT, SS_CENTER or SS_RIGHT say (SS_CENTERIMAGE: in the middle).
     void TextAlignment(int alignment) { m_alignment = alignment; Repaint(); }
-    int TextAlignment() const { return m_alignment; }
+    // Align_Left until one is set.
+    int TextAlignment() const { return m_alignment.value_or(Align_Left); }
     // The label leaves its background alone (a window it hosts covers it)
     // and paints only its text.
     void DontDrawBackground(bool dont) { m_dontDrawBackground = dont; Repaint(); }
@@ -34,7 +39,7 @@ protected:
 private:
     ButtonDownFn m_buttonDown = nullptr;
     void* m_buttonDownUser = nullptr;
-    int m_alignment = Align_Left;
+    std::optional<int> m_alignment;
     bool m_dontDrawBackground = false;
 };
 

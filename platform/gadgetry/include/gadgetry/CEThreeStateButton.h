@@ -1,6 +1,7 @@
 // CEThreeStateButton and its check-box and radio kinds: buttons with a
 // picture per state (0 normal, 1 down, 2 over, 3 disabled), a text placed
-// by alignment, and handlers called on press, release and move.
+// by alignment, and handlers called on press, release and move. A checked
+// check box or radio button draws in its down picture and colours.
 #pragma once
 
 #include "gadgetry/CEControl.h"
@@ -38,7 +39,7 @@ public:
     void BackColorNormal(COLORREF color);
     void BackColorDown(COLORREF color);
     void BackColorDisabled(COLORREF color);
-    // The back colour of the current state becomes the back colour.
+    // The back colour of the state shown becomes the back colour.
     void SetBackColorForCurrentState();
     void ButtonState(int state);
     int ButtonState() const { return m_state; }
@@ -99,6 +100,9 @@ protected:
 
     // What a click does to the button itself before the parent is told.
     virtual void OnClicked() {}
+    // The state the button is drawn in: disabled, down while pressed or
+    // checked, else the button's state.
+    int ShownState() const;
 
 private:
     std::array<std::unique_ptr<CImage>, 4> m_images;

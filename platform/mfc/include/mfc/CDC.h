@@ -152,6 +152,7 @@ private:
     // operation; none when it leaves the pixel as it is.
     std::optional<mfc::Ink> ShapeInk(COLORREF color) const;
     void FillShapeRect(const RECT& surfaceRect, COLORREF color);
+    void FillChequer(const RECT& surfaceRect);
     void FillSurfaceRect(const RECT& surfaceRect, mfc::Ink ink);
     void StampPen(int x, int y);
     void DrawLine(CPoint from, CPoint to, bool lastPixel);

@@ -82,6 +82,16 @@ constexpr bool IsBlack(COLORREF color)
     return Luminance(color) < 128;
 }
 
+// A grey well away from both black and white. Shapes (lines, rectangles,
+// polygons) of such a grey draw as a chequer of black and white, as a one-bit
+// display shows grey: a grey arrow stays apart from a black one and from a
+// white one. Backgrounds and text keep to black and white.
+constexpr bool IsGrey(COLORREF color)
+{
+    const int luminance = Luminance(color);
+    return luminance >= 96 && luminance < 176;
+}
+
 // Text, pens and brushes drawn on a background colour: a colour that differs
 // from the background but falls on the same bit takes the other bit, so that
 // grey on dark grey (disabled text (85, 85, 85) on (51, 51, 51)) stays
