@@ -6,6 +6,7 @@
 
 #include "CTovraApp.h"
 #include "CTovraMainWnd.h"
+#include "CTovraMenu.h"
 
 #include "bedrock/CEPrinter.h"
 #include "devices/Devices.h"
@@ -59,6 +60,35 @@ public:
         m_main->Create(CTovraMainWnd::IDD);
         mfc::RunUntilIdle();
         return *m_main;
+    }
+
+    // From the status screen down the menu to a file of the USB drive, which
+    // Return then prints; false when a row is not there.
+    static bool SelectUsbFile(CTovraMainWnd& main, const wchar_t* fileName)
+    {
+        main.ShowMenu();
+        CTovraMenu& menu = *main.TovraMenu();
+        menu.ResetToRoot();
+        mfc::RunUntilIdle();
+        const wchar_t* const path[] = {L"USB Flash Drive", L"USB Drive 1", fileName};
+        for (const wchar_t* caption : path) {
+            for (int i = 0; i < 20 && menu.CurrentNode()->GetCaption() != caption; ++i) menu.KeyDownPressed();
+            if (menu.CurrentNode()->GetCaption() != caption) return false;
+            // Into the drive list and the drive; the file's own Return is the caller's.
+            if (caption != path[2]) menu.KeyReturnPressed();
+            mfc::RunUntilIdle();
+        }
+        return true;
+    }
+
+    // The label images in a folder.
+    static size_t LabelsIn(const std::filesystem::path& folder)
+    {
+        size_t count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            count += entry.path().extension() == ".png";
+        return count;
     }
 
 private:

@@ -2,7 +2,6 @@
 // TovraII's main window on the simulated printer, 20 prints one after the
 // other; and the idle panel's resident memory after each. Neither may grow
 // from print to print: the counters give the first and the last of both.
-#include "CTovraMenu.h"
 #include "MainWindowBench.h"
 
 #include "devices/PrintEngine.h"
@@ -33,32 +32,6 @@ double ResidentKiB()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-size_t LabelsIn(const fs::path& folder)
-{
-    size_t count = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) count += entry.path().extension() == ".png";
-    return count;
-}
-
-// From the status screen down the menu to the drive's file.
-bool SelectTheFile(CTovraMainWnd& main)
-{
-    main.ShowMenu();
-    CTovraMenu& menu = *main.TovraMenu();
-    menu.ResetToRoot();
-    mfc::RunUntilIdle();
-    const wchar_t* const path[] = {L"USB Flash Drive", L"USB Drive 1", L"sample.zpl"};
-    for (const wchar_t* caption : path) {
-        for (int i = 0; i < 20 && menu.CurrentNode()->GetCaption() != caption; ++i) menu.KeyDownPressed();
-        if (menu.CurrentNode()->GetCaption() != caption) return false;
-        // Into the drive list and the drive; the file's own Return is timed.
-        if (caption != path[2]) menu.KeyReturnPressed();
-        mfc::RunUntilIdle();
-    }
-    return true;
-}
-
 void BM_ReturnOnAUSBFileToItsPNG(benchmark::State& state)
 {
     bench::MainWindowBench panel("tovra-return-to-label-bench");
@@ -74,16 +47,16 @@ void BM_ReturnOnAUSBFileToItsPNG(benchmark::State& state)
     std::vector<double> millis;
     std::vector<double> resident;
     for (auto _ : state) {
-        if (!SelectTheFile(main)) {
+        if (!bench::MainWindowBench::SelectUsbFile(main, L"sample.zpl")) {
             state.SkipWithError("the sample file is not on the USB page");
             break;
         }
-        const size_t before = LabelsIn(output);
+        const size_t before = bench::MainWindowBench::LabelsIn(output);
         const auto start = Clock::now();
         main.TovraMenu()->KeyReturnPressed();
-        mfc::RunUntil([&] { return LabelsIn(output) > before; }, std::chrono::seconds(30));
+        mfc::RunUntil([&] { return bench::MainWindowBench::LabelsIn(output) > before; }, std::chrono::seconds(30));
         const auto end = Clock::now();
-        if (LabelsIn(output) != before + 1) {
+        if (bench::MainWindowBench::LabelsIn(output) != before + 1) {
             state.SkipWithError("the file did not print once");
             break;
         }

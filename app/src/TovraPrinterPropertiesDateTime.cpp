@@ -22,15 +22,17 @@ constexpr int kFirstClockYear = 100; // 2000
 struct DateValue {
     const wchar_t* name;
     int byDefault;
+    int minimum;
+    int maximum;
 };
 // In the order they are read; the registry's month and year are 1-12 and four
 // digits.
-constexpr DateValue kMonth{L"Month", 10};
-constexpr DateValue kDay{L"Day", 1};
-constexpr DateValue kYear{L"Year", 2010};
-constexpr DateValue kHour{L"Hour", 6};
-constexpr DateValue kMinute{L"Min", 0};
-constexpr DateValue kSecond{L"Second", 0};
+constexpr DateValue kMonth{L"Month", 10, 1, 12};
+constexpr DateValue kDay{L"Day", 1, 1, 31};
+constexpr DateValue kYear{L"Year", 2010, 1000, 9999};
+constexpr DateValue kHour{L"Hour", 6, 0, 23};
+constexpr DateValue kMinute{L"Min", 0, 0, 59};
+constexpr DateValue kSecond{L"Second", 0, 0, 59};
 
 bool IsLeapYear(int year)
 {
@@ -57,11 +59,13 @@ void TovraPrinterProperties::LoadDateTime()
 {
     auto load = [this](const DateValue& v) {
         const int stored = ReadInt(L"Date", v.name);
-        if (stored != -1) {
-            return stored;
+        if (stored == -1) {
+            Preferences().SetRegistryInt(L"Date", v.name, v.byDefault);
+            return v.byDefault;
         }
-        Preferences().SetRegistryInt(L"Date", v.name, v.byDefault);
-        return v.byDefault;
+        // A value no clock holds (an edited or damaged registry) would
+        // overflow the date's arithmetic.
+        return stored >= v.minimum && stored <= v.maximum ? stored : v.byDefault;
     };
     const int month = load(kMonth);
     const int day = load(kDay);

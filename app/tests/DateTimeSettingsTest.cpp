@@ -5,11 +5,15 @@
 
 #include "PanelTest.h"
 
+#include "devices/Devices.h"
+#include "devices/PrinterDriverCodes.h"
 #include "wince/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -88,6 +92,42 @@ TEST_F(DateTimeSettings, AnEmptyDateSectionGetsItsDefaultsAndThePrinterClocksTim
     model.m_b12HourClock = false;
     model.SaveTimeFormat();
     EXPECT_EQ(Stored(L"FormatVal"), 0);
+}
+
+// Without an answer from the printer clock the registry's date stands; a
+// stored value outside its field's range loads as the default, the others as
+// stored, and nothing is written back.
+TEST_F(DateTimeSettings, AStoredValueOutOfRangeLoadsAsItsDefault)
+{
+    devices::Printer().FailControlCode(IOCTL_PRN_GET_RTC);
+    const Time stored{2020, 5, 17, 13, 45, 30};
+    const struct {
+        const wchar_t* value;
+        int number;
+        Time loaded;
+    } cases[] = {
+        {L"Year", INT_MIN, {2010, 5, 17, 13, 45, 30}}, {L"Year", INT_MAX, {2010, 5, 17, 13, 45, 30}},
+        {L"Year", 999, {2010, 5, 17, 13, 45, 30}},     {L"Month", INT_MIN, {2020, 10, 17, 13, 45, 30}},
+        {L"Month", 0, {2020, 10, 17, 13, 45, 30}},     {L"Month", 13, {2020, 10, 17, 13, 45, 30}},
+        {L"Day", 0, {2020, 5, 1, 13, 45, 30}},         {L"Day", 32, {2020, 5, 1, 13, 45, 30}},
+        {L"Hour", 24, {2020, 5, 17, 6, 45, 30}},       {L"Min", -2, {2020, 5, 17, 13, 0, 30}},
+        {L"Second", 60, {2020, 5, 17, 13, 45, 0}},     {L"Year", 9999, {9999, 5, 17, 13, 45, 30}},
+        {L"Month", 12, {2020, 12, 17, 13, 45, 30}},
+    };
+    for (const auto& c : cases) {
+        const auto [year, month, day, hour, minute, second] = stored;
+        for (const auto& [name, number] : {std::pair{L"Year", year}, {L"Month", month}, {L"Day", day},
+                                           {L"Hour", hour}, {L"Min", minute}, {L"Second", second}})
+            Store(name, number);
+        Store(c.value, c.number);
+        TovraPrinterProperties model;
+        model.LoadDateTime();
+        const std::tm& t = model.m_DateTime;
+        EXPECT_EQ((Time{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec}), c.loaded)
+            << c.number;
+        EXPECT_EQ(Stored(c.value), c.number);
+        EXPECT_FALSE(model.FormatDateTimeItem(Item::DATE_YEAR, true).IsEmpty());
+    }
 }
 
 TEST_F(DateTimeSettings, EachChoiceReachesThePrinterClockAndTheRegistry)

@@ -26,6 +26,8 @@ private:
     bool ReadBlock();
 
     EditRow m_Rows[ROW_COUNT];
+    // As the engine keeps them: unsigned 32-bit distances.
+    DWORD m_Distances[ROW_COUNT] = {};
     HANDLE m_hPrinter;
     bool m_bValuesRead = false;
 };

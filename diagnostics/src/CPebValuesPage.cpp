@@ -51,13 +51,16 @@ bool CPebValuesPage::ReadBlock()
     const DWORD distances[ROW_COUNT] = {block.cutLineToLeadingEdge, block.leadingEdgeToPrintLine,
                                         block.printLineToDieCut,    block.dieCutToTapeOut,
                                         block.rockerSteps,          block.printLineToCenter};
-    for (int i = 0; i < ROW_COUNT; ++i) {
-        m_Rows[i].value = static_cast<int>(distances[i]);
-    }
+    std::copy(std::begin(distances), std::end(distances), std::begin(m_Distances));
     return true;
 }
 
 CString CPebValuesPage::ValueText(int index) const
 {
-    return m_bValuesRead ? CListEdit::ValueText(index) : CString(L"--");
+    if (!m_bValuesRead) {
+        return L"--";
+    }
+    CString text;
+    text.Format(L"%u", static_cast<unsigned>(m_Distances[index]));
+    return text;
 }

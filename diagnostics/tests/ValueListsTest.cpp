@@ -69,13 +69,16 @@ TEST_F(ValueLists, ThePebPageShowsTheEnginesDistancesReadOnly)
         std::vector<std::wstring> shown;
     } cases[] = {
         {"read", [] {}, {L"123456", L"800", L"1500"}},
+        {"the largest distance",
+         [] { devices::Printer().UpdateState([](devices::EngineState& state) { state.paperPath[1] = 0xFFFFFFFF; }); },
+         {L"123456", L"4294967295", L"1500"}},
         {"no driver", [] { wince::RegisterDevice(L"PRN1:", nullptr); }, {L"--", L"--", L"--"}},
         {"a failing read", [] { devices::Printer().FailControlCode(IOCTL_PRN_GET_PEB_BLOCK); }, {L"--", L"--", L"--"}},
     };
     devices::Printer().UpdateState([](devices::EngineState& state) { state.paperPath[0] = 123456; });
-    const auto block = devices::Printer().State().paperPath;
     for (const auto& c : cases) {
         c.before();
+        const auto block = devices::Printer().State().paperPath;
         CPebValuesPage page(nullptr, L"Edit PEB Values", true);
         ThenPress(VK_RETURN);
         Then([&] {

@@ -11,6 +11,7 @@
 #include "mfc/CArray.h"
 #include "mfc/CString.h"
 
+#include <functional>
 #include <memory>
 
 using LabelCommandList = CArray<LabelCommand*, LabelCommand*>;
@@ -27,8 +28,15 @@ public:
     virtual ~CLanguageParserBase();
 
     // Parses one whole job and appends, in order, every command it built to
-    // out; the caller owns them from then on.
+    // out; the caller owns them from then on. With a command sink set, the
+    // sink receives them instead, as the parse goes, and out stays as it was.
     virtual bool ParseData(unsigned char* buffer, int length, LabelCommandList* out) = 0;
+
+    // Receives each command, in order, as soon as the parser has made it
+    // whole; the command is deleted when the sink returns. A job then never
+    // holds all of its commands at once.
+    using CommandSink = std::function<void(LabelCommand&)>;
+    void SetCommandSink(CommandSink sink) { m_CommandSink = std::move(sink); }
 
     void AddState(UINT bits) { m_nState |= bits; }
     void RemoveState(UINT bits) { m_nState &= ~bits; }
@@ -56,9 +64,12 @@ protected:
     static CString JobText(const unsigned char* buffer, int length);
     // Deletes the commands built so far, which no one received.
     void DeleteCommands();
-    // Appends the commands built to out, which owns them from then on, and
-    // ends the job's log (CLogging::EndJob).
+    // Appends the commands built to out, which owns them from then on (or
+    // passes them on to the sink), and ends the job's log (CLogging::EndJob).
     void HandOverCommands(LabelCommandList* out);
+    // Gives the commands built so far to the sink, when one is set. Called
+    // between the steps of a parse, where no command is half made.
+    void PassOnCommands();
     // Appends a script error (command 37) with the message. Of reports that
     // follow one another with no other command between them only the first
     // MAX_REPORTS_IN_A_ROW are kept: one is all the session needs to ask
@@ -87,6 +98,9 @@ private:
     // in a row up to it.
     INT_PTR m_nLastReportAt = -1;
     int m_nReportsInARow = 0;
+    // The last command passed on to the sink was a report.
+    bool m_bPassedOnAReportLast = false;
+    CommandSink m_CommandSink;
 
     // The text's number x first x second, written back as a whole number.
     static void Scale(CString& value, double first, double second);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -54,24 +55,50 @@ void CLanguageParserBase::DeleteCommands()
     }
     m_LabelCommands.RemoveAll();
     m_nLastReportAt = -1;
+    m_bPassedOnAReportLast = false;
 }
 
 void CLanguageParserBase::HandOverCommands(LabelCommandList* out)
 {
-    if (out && out != &m_LabelCommands) {
+    if (m_CommandSink) {
+        PassOnCommands();
+    } else if (out && out != &m_LabelCommands) {
         out->Append(m_LabelCommands);
         m_LabelCommands.RemoveAll();
         m_nLastReportAt = -1;
     }
+    m_bPassedOnAReportLast = false;
     if (m_pLog) {
         m_pLog->EndJob();
+    }
+}
+
+void CLanguageParserBase::PassOnCommands()
+{
+    if (!m_CommandSink || m_LabelCommands.IsEmpty()) {
+        return;
+    }
+    // Reports in a row are counted across what was passed on.
+    m_bPassedOnAReportLast = m_nLastReportAt == m_LabelCommands.GetSize() - 1;
+    std::vector<std::unique_ptr<LabelCommand>> made;
+    made.reserve(static_cast<size_t>(m_LabelCommands.GetSize()));
+    for (LabelCommand* command : m_LabelCommands) {
+        made.emplace_back(command);
+    }
+    m_LabelCommands.RemoveAll();
+    m_nLastReportAt = -1;
+    for (const auto& command : made) {
+        if (command) {
+            m_CommandSink(*command);
+        }
     }
 }
 
 void CLanguageParserBase::AddScriptError(const CString& message)
 {
     const INT_PTR at = m_LabelCommands.GetSize();
-    m_nReportsInARow = at > 0 && m_nLastReportAt == at - 1 ? m_nReportsInARow + 1 : 1;
+    const bool followsAReport = at > 0 ? m_nLastReportAt == at - 1 : m_bPassedOnAReportLast;
+    m_nReportsInARow = followsAReport ? m_nReportsInARow + 1 : 1;
     if (m_nReportsInARow > MAX_REPORTS_IN_A_ROW) {
         return;
     }

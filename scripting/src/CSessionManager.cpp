@@ -26,13 +26,22 @@ void CSessionManager::ProcessData(ScriptingData* job)
     PostScriptMessage(SCRIPT_MSG_PARSING);
     StartJobLabel();
 
-    LabelCommandList commands;
     if (m_pParser) {
-        m_pParser->ParseData(record->GetBuffer(), record->GetLength(), &commands);
-        ActOnCommands(&commands);
-    }
-    for (LabelCommand* command : commands) {
-        delete command;
+        // Each command is carried out as soon as the parser has made it: a
+        // job never holds all of its commands at once, whatever its size.
+        ResetPrintData();
+        m_pParser->SetCommandSink([this](LabelCommand& command) { ActOnCommand(command); });
+        LabelCommandList rest;
+        m_pParser->ParseData(record->GetBuffer(), record->GetLength(), &rest);
+        m_pParser->SetCommandSink({});
+        for (LabelCommand* command : rest) {
+            ActOnCommand(*command);
+            delete command;
+        }
+        // The questions before a print are about what that print holds: what
+        // a job left unasked after its last label does not reach another job
+        // or a built-in label.
+        ResetPrintChecks();
     }
     record.reset();
     EndJobLabel();
@@ -50,9 +59,6 @@ bool CSessionManager::ActOnCommands(LabelCommandList* commands)
             }
         }
     }
-    // The questions before a print are about what that print holds: what a
-    // job left unasked after its last label does not reach another job or a
-    // built-in label.
     ResetPrintChecks();
     return true;
 }

@@ -3,12 +3,16 @@
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace devices {
 
@@ -27,10 +31,60 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path)
     return text;
 }
 
-bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// The writer's process id of a temporary name, and its target's name.
+std::optional<std::pair<pid_t, std::string_view>> WriterOf(std::string_view name)
+{
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || pid <= 0) {
+        return std::nullopt;
+    }
+    return std::pair{pid, name.substr(0, mark)};
+}
+
+bool IsLiveOtherProcess(pid_t pid)
+{
+    return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+std::filesystem::path TemporaryNameOf(const std::filesystem::path& path)
 {
     std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(::getpid());
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid());
+    return temporary;
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view target)>& isOurs)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const auto writer = WriterOf(name);
+        if (!writer || !isOurs(writer->second) || IsLiveOtherProcess(writer->first)) {
+            continue;
+        }
+        std::error_code typeError;
+        if (entry.symlink_status(typeError).type() == std::filesystem::file_type::regular) {
+            std::filesystem::remove(entry.path(), typeError);
+        }
+    }
+}
+
+bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
+{
+    const std::filesystem::path temporary = TemporaryNameOf(path);
     // Made anew, never through a link.
     if (!wince::WriteNewFileWithoutLinks(temporary, contents)) {
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,18 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 // Writes a temporary file beside the target and renames it over the target,
 // so that a reader sees the old or the new contents, never a mix.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
+
+// The temporary name ReplaceFile and the label images write under: the
+// target's name, ".tmp" and the writer's process id.
+std::filesystem::path TemporaryNameOf(const std::filesystem::path& path);
+
+// Removes from the folder what a writer killed mid-write left: regular files
+// named after TemporaryNameOf for a target whose name isOurs accepts, written
+// by a process that is gone (or by this one, whose device writes are done
+// whenever a device binds). A live writer's file, a link, a folder and any
+// other name are left alone.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view target)>& isOurs);
 
 // What tells that a file changed since it was last read or written.
 struct FileStamp {

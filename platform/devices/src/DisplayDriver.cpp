@@ -122,6 +122,7 @@ void DisplayDriver::Bind()
     m_bound = true;
     m_folder = std::move(folder);
     m_state = DisplayState();
+    RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     const auto text = ReadTextFile(m_folder / kStateFileName);
     if (!text) {
         Save();

@@ -25,7 +25,7 @@ const std::vector<StateField<EngineState>>& Fields()
                                  kMaxEnergyDensity, "0.85-1.15"),
         NumberField<EngineState>("engine", "printhead_width", STATE(printheadWidth), 8, 16384, "dots"),
         NumberField<EngineState>("engine", "resolution", STATE(resolution), 100, 1200, "dots per inch"),
-        SignedField<EngineState>("engine", "clock_offset", STATE(clockOffset),
+        SignedField<EngineState>("engine", "clock_offset", STATE(clockOffset), -kMaxClockOffset, kMaxClockOffset,
                                  "seconds the engine's clock runs ahead of the panel's"),
         NumberField<EngineState>("engine", "cutter_clock_time", STATE(cutterClockTime), 0, 0xFFFFFFFF),
         NumberField<EngineState>("engine", "keyboard_type", STATE(keyboardType), 0, 0xFFFFFFFF),

@@ -1,9 +1,10 @@
 #include "LabelImage.h"
 
+#include "DeviceFiles.h"
+
 #include "mfc/SurfacePng.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,26 +18,30 @@ std::filesystem::path LabelImageName(DWORD number)
     return name;
 }
 
+std::optional<DWORD> LabelNumberOf(const std::string& name)
+{
+    unsigned number = 0;
+    char end = 0;
+    if (std::sscanf(name.c_str(), "label-%u.pn%c", &number, &end) == 2 && end == 'g' &&
+        name.size() == LabelImageName(number).string().size()) {
+        return number;
+    }
+    return std::nullopt;
+}
+
 DWORD NextFreeLabelNumber(const std::filesystem::path& folder)
 {
     DWORD highest = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        unsigned number = 0;
-        char end = 0;
-        const std::string name = entry.path().filename().string();
-        if (std::sscanf(name.c_str(), "label-%u.pn%c", &number, &end) == 2 && end == 'g' &&
-            name.size() == LabelImageName(number).string().size() && number > highest) {
-            highest = number;
-        }
+        highest = std::max(highest, LabelNumberOf(entry.path().filename().string()).value_or(0));
     }
     return highest + 1;
 }
 
 bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label)
 {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
+    const std::filesystem::path temporary = TemporaryNameOf(file);
     std::vector<BYTE> row((label.Width() + 7) / 8);
     const mfc::PngText sequence{"Sequence", std::to_string(label.Sequence())};
     const bool written = mfc::WriteOneBitPng(

@@ -5,11 +5,16 @@
 #include "RasterLabel.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace devices {
 
 // "label-000042.png"
 std::filesystem::path LabelImageName(DWORD number);
+
+// The number of a label image's name; none for any other name.
+std::optional<DWORD> LabelNumberOf(const std::string& name);
 
 // The number after the highest of the label images in the folder (1 when
 // there are none).

@@ -135,6 +135,7 @@ void PortDevice::Bind()
     m_folder = std::move(folder);
     m_stateFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kStateFileName, {}});
     m_attached = false;
+    RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     std::error_code error;
     if (!std::filesystem::exists(m_stateFile->path, error)) {
         Save();

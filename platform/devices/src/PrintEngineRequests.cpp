@@ -73,10 +73,11 @@ DWORD PrintEngine::SetClock(Request& request)
         return ERROR_INVALID_PARAMETER;
     }
     const auto seconds = SecondsOf(record);
-    if (!seconds) {
+    const std::int64_t offset = seconds ? *seconds - PanelClockSeconds() : 0;
+    if (!seconds || offset < -kMaxClockOffset || offset > kMaxClockOffset) {
         return ERROR_INVALID_PARAMETER;
     }
-    m_state.clockOffset = *seconds - PanelClockSeconds();
+    m_state.clockOffset = offset;
     SaveState();
     return ERROR_SUCCESS;
 }

@@ -84,14 +84,16 @@ StateField<State> HexField(const char* section, const char* key, Access access, 
 }
 
 template <class State, class Access>
-StateField<State> SignedField(const char* section, const char* key, Access access, const char* comment = "")
+StateField<State> SignedField(const char* section, const char* key, Access access, std::int64_t min,
+                              std::int64_t max, const char* comment = "")
 {
     return {section, key, comment, [access](const State& state) { return std::to_string(Member(access, state)); },
-            [access](State& state, std::string_view text) -> std::string {
+            [access, min, max](State& state, std::string_view text) -> std::string {
                 std::int64_t value = 0;
                 const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-                if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-                    return "expected a whole number";
+                if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+                    value > max) {
+                    return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
                 }
                 access(state) = value;
                 return {};

@@ -128,3 +128,29 @@ TEST_F(DeviceTest, BadValuesOfTheStateFileKeepTheirDefaultsAndAreLogged)
 }
 
 } // namespace
+
+// The clock's offset is taken within the span the engine's clock keeps; one
+// beyond it keeps its default, is logged, and the clock still reads.
+TEST_F(DeviceTest, AClockOffsetBeyondTheClocksSpanIsRefused)
+{
+    const struct {
+        std::string text;
+        std::int64_t taken;
+    } cases[] = {
+        {"9223372036854775807", 0},
+        {"-9223372036854775808", 0},
+        {std::to_string(devices::kMaxClockOffset + 1), 0},
+        {std::to_string(-devices::kMaxClockOffset), -devices::kMaxClockOffset},
+        {"-86400", -86400},
+    };
+    for (const auto& c : cases) {
+        WriteUserFile("engine.ini", "[engine]\nclock_offset = " + c.text + "\n");
+        Read<PrinterTimeRecord>(IOCTL_PRN_GET_RTC);
+        EXPECT_EQ(Engine().State().clockOffset, c.taken) << c.text;
+        const std::string log = ReadFolderFile("devices.log");
+        const bool refused = c.text != std::to_string(c.taken);
+        EXPECT_EQ(log.find("clock_offset = " + c.text + ": expected") != std::string::npos, refused)
+            << c.text << '\n'
+            << log;
+    }
+}

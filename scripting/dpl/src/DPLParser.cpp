@@ -68,6 +68,7 @@ bool DPLParser::parseCommandList(const ScriptLineList& lines)
 {
     DeleteCommands();
     for (const CString& line : lines) {
+        PassOnCommands();
         if (line.IsEmpty() || IsCommandUnsupported(line)) {
             continue;
         }

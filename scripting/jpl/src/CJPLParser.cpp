@@ -110,6 +110,7 @@ void CJPLParser::parseCommandList(JPLLines* lines)
     m_Job = JobState{};
     for (const CString& line : *lines) {
         RunLine(line);
+        PassOnCommands();
     }
     EndJob();
 }

@@ -149,6 +149,7 @@ bool KVNParser::parseCommandList(const ScriptLineList& lines)
 {
     DeleteCommands();
     for (const CString& line : lines) {
+        PassOnCommands();
         CString plain = line;
         plain.TrimLeft();
         CString key = plain;

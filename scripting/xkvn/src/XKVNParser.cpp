@@ -107,7 +107,13 @@ bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
     CString error;
     DeleteCommands();
     if (CutIntoTags(text, [](const CString&) {}, error)) {
-        CutIntoTags(text, [this](const CString& tag) { DispatchTag(XKVNTag(tag)); }, error);
+        CutIntoTags(
+            text,
+            [this](const CString& tag) {
+                DispatchTag(XKVNTag(tag));
+                PassOnCommands();
+            },
+            error);
         CheckAllClosed();
     } else {
         // A job whose tags cannot be cut yields only the report.

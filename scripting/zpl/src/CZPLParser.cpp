@@ -79,16 +79,20 @@ CZPLParser::CZPLParser(ScriptData* data) : CLanguageParserBase(data), m_pZPLData
 
 bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    // The segments are cut and run a batch at a time: a job of many small
-    // segments never holds them all at once.
+    // The segments are cut and run a batch at a time, and each batch's
+    // commands go on to the sink: a job of many small segments never holds
+    // them, or their commands, all at once.
     const CString text = JobText(buffer, length);
     BeginRun();
     SegmentList batch;
     size_t from = 0;
+    bool goOn = true;
     do {
         batch.RemoveAll();
         CutIntoSegments(text, &batch, &from, kSegmentsABatch);
-    } while (RunSegments(batch) && from != std::wstring::npos);
+        goOn = RunSegments(batch);
+        PassOnCommands();
+    } while (goOn && from != std::wstring::npos);
     HandOverCommands(out);
     return true;
 }

@@ -20,6 +20,9 @@ constexpr DWORD kMinPrintSpeed = 1000;
 constexpr DWORD kMaxPrintSpeed = 4000;
 constexpr double kMinEnergyDensity = 0.85;
 constexpr double kMaxEnergyDensity = 1.15;
+// The engine's clock keeps 1970 to 2199: an offset from the panel's clock
+// beyond that span names no time it can tell (and would overflow the sum).
+constexpr std::int64_t kMaxClockOffset = 84006LL * 86400; // 1 January 1970 to 1 January 2200
 // Part names of the memory cells hold at most this many 8-bit characters.
 constexpr size_t kPartNameLength = 25;
 // The version texts of the printer information record.

@@ -1,0 +1,75 @@
+// What a device writer killed mid-write leaves in the device folder goes when
+// the devices next bind to it; a user's file, a link and the file of a writer
+// still running (the other program on the same folder) stay.
+#include "DeviceTest.h"
+
+#include "devices/PrinterDriverCodes.h"
+
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The id of a process that has ended.
+std::string GoneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
+{
+    const std::string gone = GoneProcess();
+    const std::string running = std::to_string(::getppid());
+    const fs::path next = folder / "next";
+    fs::create_directories(next / "Output");
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"engine.ini.tmp" + gone, true},
+        {"conditions.txt.tmp" + gone, true},
+        {"display.ini.tmp" + gone, true},
+        {"ports.ini.tmp" + gone, true},
+        {"Output/label-000007.png.tmp" + gone, true},
+        {"engine.ini.tmp" + std::to_string(::getpid()), true},
+        {"engine.ini.tmp" + running, false},
+        {"Output/label-000008.png.tmp" + running, false},
+        {"notes.txt.tmp" + gone, false},
+        {"Output/label-7.png.tmp" + gone, false},
+        {"Output/engine.ini.tmp" + gone, false},
+        {"engine.ini.tmp", false},
+        {"engine.ini.tmp" + gone + "x", false},
+        {"engine.ini.tmp-" + gone, false},
+        {"Output/label-000009.png", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(next / c.name) << "partial";
+    }
+    const fs::path aFolder = next / ("display.ini.tmp" + GoneProcess());
+    fs::create_directory(aFolder);
+    const fs::path outside = folder / "outside.txt";
+    std::ofstream(outside) << "a user's file";
+    const fs::path aLink = next / ("engine.ini.tmp" + GoneProcess());
+    fs::create_symlink(outside, aLink);
+
+    wince::SetDeviceFolder(next);
+    devices::Printer().State();
+    devices::Display().State();
+    devices::Port().Attached();
+
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(next / c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(aFolder));
+    EXPECT_TRUE(fs::is_symlink(aLink));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(devices::Printer().State().nextLabel, 10u) << "label numbers go on after the highest image";
+}
+
+} // namespace
