@@ -52,7 +52,11 @@ for target in "${targets[@]}"; do
   dict=()
   [ -s "$build/fuzz/$target.dict" ] && dict=(-dict="$build/fuzz/$target.dict")
   log=$findings/$target.log
-  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
+  # An input of the panel target runs a whole panel through minutes of
+  # virtual time, so it gets longer before it counts as a hang.
+  timeout=10
+  [ "$target" = fuzz_panel ] && timeout=30
+  "$program" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" "${dict[@]}" "${extra[@]}" \
     "$corpus" "${folders[@]}" > "$log" 2>&1
   status=$?
