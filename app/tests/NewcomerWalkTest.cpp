@@ -59,7 +59,11 @@ protected:
         const auto snapped = mfc::LoadPng(m_device / name);
         const auto expected = mfc::LoadPng(fs::path(TOVRA_TEST_DATA_DIR) / name);
         if (snapped && expected && *snapped == *expected) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << (m_device / name) << " differs from the tests' " << name;
+        // The device folder goes with the test: the picture is kept for a look.
+        const fs::path kept = fs::temp_directory_path() / name;
+        std::error_code error;
+        fs::copy_file(m_device / name, kept, fs::copy_options::overwrite_existing, error);
+        return ::testing::AssertionFailure() << "the LCD, saved as " << kept << ", differs from the tests' " << name;
     }
     std::shared_ptr<const easel::Raster> Label(int number) const
     {

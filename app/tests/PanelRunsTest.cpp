@@ -174,7 +174,7 @@ TEST_F(PanelRuns, PipesInPlaceOfItsFilesHoldNothing)
     ASSERT_TRUE(testkit::EndsWithin(
         60s, [&] { run = RunKeys("menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nprint\n"); }, {onDrive}));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "sample.zpl\n--\n");
+    EXPECT_EQ(run.out, "sample.zpl\nSelect = OK\nScroll =\n--\n");
 }
 
 } // namespace

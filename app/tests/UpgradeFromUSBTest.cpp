@@ -425,7 +425,12 @@ TEST_F(UpgradeFromUSB, MediaOutShowsOverTheQuestionAndClosesAlone)
     EXPECT_EQ(seen[1], "media out");
     EXPECT_EQ(seen[2], seen[0]) << "the question is up again";
     EXPECT_EQ(m_reboots, 0);
-    EXPECT_EQ(FilesUnder(""), before);
+    // The print server notes the condition in its log; nothing else changes.
+    FileContents after = FilesUnder("");
+    const std::string serverLog = "SD/Store/Logging/PRINT_SERVER_LOG.TXT";
+    EXPECT_NE(after[serverLog].find("condition 53"), std::string::npos);
+    after[serverLog] = before.at(serverLog);
+    EXPECT_EQ(after, before);
     EXPECT_EQ(m_main->Mode(), CTovraMainWnd::MODE_MENU);
     EXPECT_TRUE(Menu().IsWindowVisible());
 }
@@ -450,7 +455,13 @@ TEST(UpgradeFromUSBRun, TheQuestionShowsAndMenuLeavesEverythingAsItWas)
     const auto shown = mfc::LoadPng(lcd);
     const auto expected = mfc::LoadPng(testkit::TestDataFolder() / "upgrade-question.png");
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(expected && *shown == *expected) << "the question is saved as " << lcd;
+    if (!(expected && *shown == *expected)) {
+        // The device folder goes with the test: the picture is kept for a look.
+        const fs::path kept = fs::temp_directory_path() / "upgrade-question.png";
+        std::error_code error;
+        fs::copy_file(lcd, kept, fs::copy_options::overwrite_existing, error);
+        ADD_FAILURE() << "the question, saved as " << kept << ", differs from the tests' picture";
+    }
     EXPECT_FALSE(fs::exists(device / "SD/Safe"));
     EXPECT_FALSE(fs::exists(device / "SD/UPGRADE"));
 }
