@@ -21,7 +21,7 @@ using app_test::RunningTovraII;
 
 // So many labels that a terminal run is still printing them when the test
 // brings up a dialog.
-constexpr int kLabelsInTheJob = 2000;
+constexpr int kLabelsInTheJob = 20000;
 const std::string kJob = "^XA^FO50,50^A0N,40,40^FDQuit^FS^PQ" + std::to_string(kLabelsInTheJob) + "^XZ";
 // From the status screen to the drive's one file, which the last Return prints.
 constexpr const char* kPrintFromTheDrive = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";

@@ -18,7 +18,9 @@ constexpr size_t kUiVersionLength = 255;
 const std::vector<StateField<EngineState>>& Fields()
 {
     using F = StateField<EngineState>;
-    static const std::vector<F> fields = {
+    // Never destroyed: the engine saves its counters as the program ends,
+    // when a table destroyed with the other statics could be gone.
+    static const auto& fields = *new std::vector<F>{
         NumberField<EngineState>("engine", "print_speed", STATE(printSpeed), kMinPrintSpeed, kMaxPrintSpeed,
                                  "thousandths of an inch per second, 1000-4000"),
         DoubleField<EngineState>("engine", "energy_density", STATE(energyDensity), kMinEnergyDensity,

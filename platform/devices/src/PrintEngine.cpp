@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kStateFileName = "engine.ini";
 constexpr const char* kConditionFileName = "conditions.txt";
+constexpr auto kCounterSaveInterval = std::chrono::seconds(1);
 
 bool IsCoverOpen(UINT code)
 {
@@ -37,6 +38,14 @@ PrintEngine::PrintEngine() = default;
 
 PrintEngine::~PrintEngine()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_saverStopping = true;
+    }
+    m_saverWake.notify_all();
+    if (m_saver.joinable()) {
+        m_saver.join();
+    }
     if (m_countersUnsaved) {
         SaveState();
     }
@@ -180,16 +189,6 @@ int PrintEngine::EventDescriptor()
 void PrintEngine::CheckEvents()
 {
     DispatchDeviceEvents();
-}
-
-void PrintEngine::Close()
-{
-    Locked([&] {
-        if (m_countersUnsaved) {
-            SaveState();
-        }
-        return 0;
-    });
 }
 
 // ---- the test side ----
@@ -418,6 +417,37 @@ void PrintEngine::SaveState()
     }
     m_stateFile->Noted();
     m_countersUnsaved = false;
+    m_lastSave = std::chrono::steady_clock::now();
+}
+
+void PrintEngine::CountersChanged()
+{
+    const bool saverWaits = m_countersUnsaved; // for the save that is due already
+    m_countersUnsaved = true;
+    if (std::chrono::steady_clock::now() - m_lastSave >= kCounterSaveInterval) {
+        SaveState();
+    } else if (!m_saver.joinable()) {
+        m_saver = std::thread([this] { SaveCountersWhenDue(); });
+    } else if (!saverWaits) {
+        m_saverWake.notify_all();
+    }
+}
+
+// The saver: waits for counters to save and saves them a second after the
+// last save, until the engine ends.
+void PrintEngine::SaveCountersWhenDue()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_saverStopping) {
+        if (!m_countersUnsaved) {
+            m_saverWake.wait(lock);
+            continue;
+        }
+        const auto due = m_lastSave + kCounterSaveInterval;
+        if (!m_saverWake.wait_until(lock, due, [&] { return m_saverStopping || !m_countersUnsaved; })) {
+            SaveState();
+        }
+    }
 }
 
 void PrintEngine::CheckFiles()

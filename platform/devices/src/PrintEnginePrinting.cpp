@@ -69,7 +69,7 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     m_state.nextLabel = m_state.nextLabel == 0xFFFFFFFF ? 1 : m_state.nextLabel + 1;
     m_state.printedDots += label.Height();
     m_lastImage = image;
-    m_countersUnsaved = true;
+    CountersChanged();
     m_pending.push_back(PrintingDone);
     return ERROR_SUCCESS;
 }
@@ -180,7 +180,7 @@ DWORD PrintEngine::FeedAndCut(Request&)
         if (m_state.cuts != 0xFFFFFFFF) {
             ++m_state.cuts;
         }
-        SaveState();
+        CountersChanged();
         m_pending.push_back(CuttingDone);
     }
     return ERROR_SUCCESS;

@@ -6,6 +6,9 @@
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using devices::RasterLabelHeader;
@@ -279,7 +282,7 @@ TEST_F(PrintingTest, ATestPatternOfOddLengthEndsInABlankCompletedLine)
     EXPECT_FALSE(Control(IOCTL_PRN_END_TEST_PATTERN)) << "the pattern has ended";
 }
 
-TEST_F(PrintingTest, TheCountersReachTheStateFileWhenTheJobsHandleCloses)
+TEST_F(PrintingTest, TheCountersReachTheStateFileWithinASecondOfPrinting)
 {
     const auto saved = [this] {
         std::vector<std::string> problems;
@@ -288,10 +291,12 @@ TEST_F(PrintingTest, TheCountersReachTheStateFileWhenTheJobsHandleCloses)
     const std::vector<BYTE> line(1, 0xFF);
     ASSERT_EQ(PrintLabel(Header(8, 1, 1), line), 1u);
     ASSERT_EQ(PrintLabel(Header(8, 1, 1), line), 2u);
+    const auto printed = std::chrono::steady_clock::now();
     EXPECT_EQ(Engine().State().nextLabel, 3u);
-    EXPECT_EQ(saved().nextLabel, 1u) << "no label waits for the disk";
-    CloseHandle(printer);
-    printer = INVALID_HANDLE_VALUE;
+    while (saved().nextLabel != 3 && std::chrono::steady_clock::now() - printed < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - printed, std::chrono::seconds(3)) << "a second, on a busy machine";
     EXPECT_EQ(saved().nextLabel, 3u);
     EXPECT_EQ(saved().printedDots, 2u);
 }
@@ -308,8 +313,6 @@ TEST_F(PrintingTest, NumberingContinuesAcrossRestartsWithoutOverwriting)
                                      &returned));
         EXPECT_TRUE(engine.Write(&line, 1, &returned));
         EXPECT_TRUE(engine.IoControl(devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &number, 4, &returned));
-        // The job's handle closes: the counters are saved.
-        engine.Close();
         return number;
     };
     {

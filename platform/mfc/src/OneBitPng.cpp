@@ -1,20 +1,23 @@
-// One-bit grey PNG files written straight through zlib: every row is
-// filtered and deflated in one pass and the file goes out in one piece. A
-// printed label is mostly white rows and rows like the one above, so a row
-// equal to the one before is sent as differences (all zero), any other as it
-// stands, and the fastest compression packs them well. The encoder keeps its
-// zlib state and buffers from file to file: setting them up again costs more
-// than the compression. Deflate runs raw and the encoder adds the stream's
-// header and check sum itself: a row of differences adds to the sum in one
-// step, where zlib would add it up byte by byte.
+// One-bit grey PNG files: every row is filtered and compressed in one pass
+// and the file goes out in one piece. A printed label is mostly white rows
+// and rows like the one above, so a row equal to the one before is sent as
+// differences (all zero), any other as it stands, and compressed by the
+// row deflater, which looks for just those repeats. The encoder keeps its
+// buffers from file to file, writes the zlib stream's header and check sum
+// itself, and adds a row of differences to the sum in one step.
 #include "mfc/SurfacePng.h"
+
+#include "RowDeflate.h"
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace mfc {
@@ -25,15 +28,8 @@ constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterUp = 2;
 constexpr double kMetresPerInch = 0.0254;
-// Rows are deflated in batches of about this many bytes.
-constexpr size_t kBatchBytes = 32 * 1024;
-// The least room made for deflate's output at a time.
-constexpr size_t kOutputStep = 16 * 1024;
 // The zlib stream's header: deflate with a 32 KB window, fastest compression.
 constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};
-// Raw deflate (the header and check sum are the encoder's), 32 KB window.
-constexpr int kRawDeflateWindowBits = -15;
-constexpr int kDeflateMemLevel = 8;
 
 // The Adler-32 check sum of the zlib stream, added to a row at a time.
 class Adler32 {
@@ -47,13 +43,9 @@ public:
     }
     void Add(const std::uint8_t* bytes, size_t n)
     {
-        std::uint64_t sum = 0;
-        std::uint64_t weighted = 0;
-        for (size_t i = 0; i < n; ++i) {
-            sum += bytes[i];
-            weighted += sum;
-        }
-        Add(n, sum, weighted);
+        const auto value = static_cast<std::uint32_t>(adler32(Value(), bytes, static_cast<uInt>(n)));
+        m_a = value & 0xFFFF;
+        m_b = value >> 16;
     }
     std::uint32_t Value() const { return m_b << 16 | m_a; }
 
@@ -65,21 +57,7 @@ private:
 
 class OneBitPngEncoder {
 public:
-    OneBitPngEncoder()
-    {
-        m_ready = deflateInit2(&m_zip, 1, Z_DEFLATED, kRawDeflateWindowBits, kDeflateMemLevel,
-                               Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~OneBitPngEncoder()
-    {
-        if (m_ready) {
-            deflateEnd(&m_zip);
-        }
-    }
-    OneBitPngEncoder(const OneBitPngEncoder&) = delete;
-    OneBitPngEncoder& operator=(const OneBitPngEncoder&) = delete;
-
-    // The whole file, valid until the next call; empty when zlib failed.
+    // The whole file, valid until the next call.
     std::pair<const std::uint8_t*, size_t> Encode(int width, int height, int dpi, const OneBitRows& row,
                                                   const PngText* text)
     {
@@ -97,9 +75,7 @@ public:
             Put(text->text.data(), text->text.size());
             EndChunk(at);
         }
-        if (!PutImageData(width, height, row)) {
-            return {nullptr, 0};
-        }
+        PutImageData(width, height, row);
         EndChunk(BeginChunk("IEND"));
         return {m_file.data(), m_used};
     }
@@ -165,35 +141,21 @@ private:
         EndChunk(at);
     }
 
-    bool PutImageData(int width, int height, const OneBitRows& row)
+    void PutImageData(int width, int height, const OneBitRows& row)
     {
-        if (!m_ready || deflateReset(&m_zip) != Z_OK) {
-            return false;
-        }
         const size_t at = BeginChunk("IDAT");
         Put(kZlibHeader, sizeof kZlibHeader);
         m_check = Adler32();
         const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
-        const size_t batch = std::max(kBatchBytes, rowBytes + 1);
-        m_rows.resize(batch);
         m_previous.resize(rowBytes);
-        size_t filled = 0;
+        m_deflater.Start(rowBytes + 1);
         for (int y = 0; y < height; ++y) {
-            if (filled + rowBytes + 1 > batch) {
-                if (!Deflate(filled, Z_NO_FLUSH)) {
-                    return false;
-                }
-                filled = 0;
-            }
-            FilterRow(row(y), rowBytes, y > 0, m_rows.data() + filled);
-            filled += rowBytes + 1;
+            FilterRow(row(y), rowBytes, y > 0, m_deflater.NextRow());
         }
-        if (!Deflate(filled, Z_FINISH)) {
-            return false;
-        }
+        m_deflater.Finish();
+        Put(m_deflater.Data(), m_deflater.Size());
         PutNumber(m_check.Value());
         EndChunk(at);
-        return true;
     }
 
     // Grey PNGs count 1 as white: the set (black) dots are written as 0.
@@ -215,40 +177,37 @@ private:
         m_check.Add(out, rowBytes + 1);
     }
 
-    bool Deflate(size_t size, int flush)
-    {
-        m_zip.next_in = m_rows.data();
-        m_zip.avail_in = static_cast<uInt>(size);
-        for (;;) {
-            Room(kOutputStep);
-            m_zip.next_out = m_file.data() + m_used;
-            m_zip.avail_out = static_cast<uInt>(m_file.size() - m_used);
-            const int status = deflate(&m_zip, flush);
-            m_used = m_file.size() - m_zip.avail_out;
-            if (status == Z_STREAM_ERROR) {
-                return false;
-            }
-            // All taken, and deflate stopped for want of input, not of room.
-            if (flush == Z_FINISH ? status == Z_STREAM_END : m_zip.avail_in == 0 && m_zip.avail_out != 0) {
-                return true;
-            }
-        }
-    }
-
-    z_stream m_zip{};
-    bool m_ready = false;
     // The file as far as it is built: m_used bytes of m_file.
     std::vector<std::uint8_t> m_file;
     size_t m_used = 0;
-    std::vector<std::uint8_t> m_rows;
+    RowDeflater m_deflater;
     // The last row written as it stands, for the next one to compare with.
     std::vector<std::uint8_t> m_previous;
     Adler32 m_check;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The file in one write where the system allows.
+bool WriteWholeFile(const std::filesystem::path& path, const std::uint8_t* bytes, size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool written = true;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && written;
+}
 
 } // namespace
 
@@ -260,15 +219,7 @@ bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, in
     }
     thread_local OneBitPngEncoder encoder;
     const auto [bytes, size] = encoder.Encode(width, height, dpi, row, text);
-    if (!bytes) {
-        return false;
-    }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes, 1, size, file.get()) == size;
-    return std::fclose(file.release()) == 0 && written;
+    return WriteWholeFile(path, bytes, size);
 }
 
 } // namespace mfc

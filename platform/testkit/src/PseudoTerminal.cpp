@@ -6,6 +6,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace testkit {
 
 PseudoTerminal::PseudoTerminal(int rows, int columns)
@@ -29,10 +31,13 @@ void PseudoTerminal::Type(const std::string& keys)
 
 std::string PseudoTerminal::Screen()
 {
+    // A front end that keeps drawing (a job's progress) is read for a while,
+    // not until it falls quiet.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     std::string out;
     char buffer[4096];
     pollfd ready{m_keyboard, POLLIN, 0};
-    while (poll(&ready, 1, 50) > 0) {
+    while (std::chrono::steady_clock::now() < end && poll(&ready, 1, 50) > 0) {
         const ssize_t count = read(m_keyboard, buffer, sizeof buffer);
         if (count <= 0) break;
         out.append(buffer, static_cast<size_t>(count));

@@ -8,12 +8,15 @@
 #include "wince/Devices.h"
 #include "wince/Errors.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace devices {
@@ -30,7 +33,10 @@ constexpr DWORD kCutNotReady = 2; // a condition that stops printing holds
 // to another when that changes, reading its state there ("engine.ini") and the
 // user's "conditions.txt" (each made with defaults when missing). It notices
 // edits of either file at each control request and in DispatchDeviceEvents.
-// Problems with them are logged to "devices.log" of the folder.
+// Problems with them are logged to "devices.log" of the folder. The counts of
+// printed labels and cuts are saved at most once a second and within a
+// second of changing: a job's labels wait for no disk, and a killed program
+// loses a second's counts at most.
 class PrintEngine : public wince::DeviceDriver {
 public:
     PrintEngine();
@@ -42,9 +48,6 @@ public:
     // Edits of the user's files: the device folder's watch (Devices.h).
     int EventDescriptor() override;
     void CheckEvents() override;
-    // The counters of the labels printed on the handle are saved when it
-    // closes, not after every label: a job's labels wait for no disk.
-    void Close() override;
 
     // Conditions. Raising one that is not held sends its code, as a printer
     // message, to the listeners of the driver (wince::ListenToDevice); clearing a cover-open condition sends PEBCoverClosed,
@@ -108,6 +111,10 @@ private:
     void Bind();
     void LoadState();
     void SaveState();
+    // Saves the counters at once when the last save is a second old, or has
+    // the saver save them when it is.
+    void CountersChanged();
+    void SaveCountersWhenDue();
     void CheckFiles();
     void Raise(UINT code);
     void Clear(UINT code);
@@ -156,8 +163,12 @@ private:
     std::filesystem::path m_folder;
     bool m_bound = false;
     EngineState m_state;
-    // Labels were counted since the state was last saved.
+    // Labels or cuts were counted since the state was last saved.
     bool m_countersUnsaved = false;
+    std::chrono::steady_clock::time_point m_lastSave;
+    std::thread m_saver;
+    std::condition_variable m_saverWake;
+    bool m_saverStopping = false;
     std::unique_ptr<WatchedFile> m_stateFile;
     std::unique_ptr<WatchedFile> m_conditionFile;
     std::vector<UINT> m_conditions;

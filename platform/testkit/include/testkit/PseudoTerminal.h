@@ -16,7 +16,8 @@ public:
 
     int Terminal() const { return m_terminal; }
     void Type(const std::string& keys);
-    // Everything the front end has written so far.
+    // What the front end has written since the last call: all of it once it
+    // has been quiet for 50 ms, or what came in a quarter of a second.
     std::string Screen();
 
 private:
