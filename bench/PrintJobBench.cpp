@@ -7,9 +7,12 @@
 // anew. The dense job is a ZPL file of 200 formats of a full parcel label (a
 // framed sender block, ten text fields in two fonts, rules, a Code 128 with
 // its interpretation line and a PDF417), each with its own tracking number.
-// The time per label is the counter to read: at most 1 ms in a release build.
+// The time per label is the counter to read (ms_per_label, which the report
+// shows with an "s"): at most 1 ms in a release build.
 #include "PrintJobDriver.h"
 
+#include "devices/Devices.h"
+#include "devices/PrintEngine.h"
 #include "easel/ImageFile.h"
 #include "easel/Raster.h"
 
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,40 +54,32 @@ const char kSampleJob[] = "STARTKVN\n"
                           "ENDKVN\n";
 
 // The tracking number appears in the Code 128, the PDF417 and a text field;
-// everything else is the same on every format.
-std::string DenseParcelJob()
+// everything else is the same on every format. The label is laid out for
+// 203 dpi and scaled, dot measures rounded, for another resolution.
+std::string DenseParcelJob(int dpi)
 {
+    const auto d = [dpi](int dots203) { return std::to_string(std::lround(dots203 * dpi / 203.0)); };
+    const auto at = [&](int x, int y) { return "^FO" + d(x) + "," + d(y); };
+    const auto rule = [&](int y) { return at(20, y) + "^GB" + d(772) + "," + d(3) + "," + d(3) + "^FS\n"; };
+    const auto text = [&](int y, const std::string& font, int h, int w, const std::string& data) {
+        return at(35, y) + "^A" + font + "N," + d(h) + "," + d(w) + "^FD" + data + "^FS\n";
+    };
     std::ostringstream job;
     for (int i = 0; i < kLabels; ++i) {
         const std::string tracking = "TVR" + std::to_string(4700300000LL + i * 7);
-        job << "^XA\n"
-               "^FX Dense parcel label\n"
-               "^FO20,20^GB772,230,3^FS\n"
-               "^FO35,35^A0N,40,32^FDTOVRA FREIGHT SERVICES^FS\n"
-               "^FO35,85^ABN,24,14^FD12 Harbour Road, Dock 4^FS\n"
-               "^FO35,115^ABN,24,14^FDPortmere PM4 7QX^FS\n"
-               "^FO35,150^A0N,24,20^FDSENDER REF: ORD-558213 / ACCT 40127^FS\n"
-               "^FO20,262^GB772,3,3^FS\n"
-               "^FO35,275^A0N,28,22^FDSHIP TO:^FS\n"
-               "^FO35,308^A0N,44,36^FDMARA OKAFOR^FS\n"
-               "^FO35,362^ABN,28,16^FD88 Linden Street, Flat 3^FS\n"
-               "^FO35,397^ABN,28,16^FDAshby AB1 2CD^FS\n"
-               "^FO20,437^GB772,3,3^FS\n"
-               "^FO35,452^A0N,26,22^FDWEIGHT 4.2 KG    PKG 1 OF 1    NEXT DAY^FS\n"
-               "^FO20,494^GB772,3,3^FS\n"
-               "^BY3,3,140\n"
-               "^FO60,515^BCN,140,Y,N,N^FD"
-            << tracking
-            << "^FS\n"
-               "^FO20,722^GB772,3,3^FS\n"
-               "^FO40,745^B7N,300,5,8,,N^FD"
-            << tracking
+        job << "^XA\n^FX Dense parcel label\n"
+            << at(20, 20) << "^GB" << d(772) << "," << d(230) << "," << d(3) << "^FS\n"
+            << text(35, "0", 40, 32, "TOVRA FREIGHT SERVICES") << text(85, "B", 24, 14, "12 Harbour Road, Dock 4")
+            << text(115, "B", 24, 14, "Portmere PM4 7QX")
+            << text(150, "0", 24, 20, "SENDER REF: ORD-558213 / ACCT 40127") << rule(262)
+            << text(275, "0", 28, 22, "SHIP TO:") << text(308, "0", 44, 36, "MARA OKAFOR")
+            << text(362, "B", 28, 16, "88 Linden Street, Flat 3") << text(397, "B", 28, 16, "Ashby AB1 2CD")
+            << rule(437) << text(452, "0", 26, 22, "WEIGHT 4.2 KG    PKG 1 OF 1    NEXT DAY") << rule(494)
+            << "^BY" << d(3) << ",3," << d(140) << "\n"
+            << at(60, 515) << "^BCN," << d(140) << ",Y,N,N^FD" << tracking << "^FS\n"
+            << rule(722) << at(40, 745) << "^B7N," << d(300) << "," << d(5) << ",8,,N^FD" << tracking
             << "/MARA OKAFOR/88 LINDEN STREET FLAT 3/ASHBY/AB1 2CD/4.2KG/NEXT DAY^FS\n"
-               "^FO20,1075^GB772,3,3^FS\n"
-               "^FO35,1095^ABN,28,16^FDTRACKING "
-            << tracking
-            << "^FS\n"
-               "^XZ\n";
+            << rule(1075) << text(1095, "B", 28, 16, "TRACKING " + tracking) << "^XZ\n";
     }
     return job.str();
 }
@@ -111,18 +107,27 @@ private:
     int m_saved = -1;
 };
 
-void PrintTwoHundredLabels(benchmark::State& state, const std::string& job, const char* fileName)
+// One device folder for the whole run, removed at its end: the drawing
+// library finds its fonts once, in the first device folder it is given.
+const fs::path& BenchFolder()
 {
-    const fs::path folder = fs::temp_directory_path() / ("print-job-bench-" + std::to_string(::getpid()));
-    const fs::path graphics = folder / "device" / "SD" / "Store" / "Graphics";
+    static const fs::path folder = fs::temp_directory_path() / ("print-job-bench-" + std::to_string(::getpid()));
+    return folder;
+}
+
+void PrintTwoHundredLabels(benchmark::State& state, const std::string& job, const char* fileName,
+                           bool engineProfile = false)
+{
+    const fs::path graphics = BenchFolder() / "device" / "SD" / "Store" / "Graphics";
     fs::create_directories(graphics);
     easel::Raster logo(40, 40);
     logo.FillRect(0, 0, 40, 8);
     logo.FillRect(16, 8, 24, 40);
     easel::WritePng(logo, graphics / "LOGO.PNG");
     PrintJobOptions options;
-    options.deviceFolder = folder / "device";
-    options.file = folder / fileName;
+    options.deviceFolder = BenchFolder() / "device";
+    options.file = BenchFolder() / fileName;
+    options.engineProfile = engineProfile;
     std::ofstream(options.file) << job;
 
     size_t printed = 0;
@@ -148,7 +153,6 @@ void PrintTwoHundredLabels(benchmark::State& state, const std::string& job, cons
     state.counters["ms_per_label"] =
         benchmark::Counter(double(state.iterations()) * kLabels * 1e-3, benchmark::Counter::kIsRate |
                                                                             benchmark::Counter::kInvert);
-    fs::remove_all(folder);
 }
 
 void BM_PrintTwoHundredSampleLabels(benchmark::State& state)
@@ -156,13 +160,35 @@ void BM_PrintTwoHundredSampleLabels(benchmark::State& state)
     PrintTwoHundredLabels(state, kSampleJob, "sample.kvn");
 }
 
+// On the drawing library's own printer, 203 dpi, as print_job prints.
 void BM_PrintTwoHundredDenseLabels(benchmark::State& state)
 {
-    PrintTwoHundredLabels(state, DenseParcelJob(), "dense.zpl");
+    PrintTwoHundredLabels(state, DenseParcelJob(203), "dense.zpl");
+}
+
+// On the engine's printer, 300 dpi and a 1200 x 1800 dot label, as the
+// panel prints.
+void BM_PrintTwoHundredDenseLabelsAt300Dpi(benchmark::State& state)
+{
+    PrintTwoHundredLabels(state, DenseParcelJob(300), "dense300.zpl", true);
 }
 
 } // namespace
 
 BENCHMARK(BM_PrintTwoHundredSampleLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PrintTwoHundredDenseLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK_MAIN();
+BENCHMARK(BM_PrintTwoHundredDenseLabelsAt300Dpi)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The engine's counts saved now, so that nothing is written into the
+    // folder as it goes.
+    devices::Printer().UpdateState([](devices::EngineState&) {});
+    fs::remove_all(BenchFolder());
+    return 0;
+}

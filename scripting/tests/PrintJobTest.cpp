@@ -130,6 +130,21 @@ TEST_F(PrintJob, AScriptGoesThroughTheParserOfItsLanguage)
     }
 }
 
+TEST_F(PrintJob, WithTheEnginesProfileALabelPrintsAtTheEnginesResolutionAndSize)
+{
+    // The engine's own profile: 300 dpi, a 1200 x 1800 dot label. ZPL
+    // places dots, so the line has the same dots on either label.
+    const fs::path file = WriteFile("line.zpl", "^XA^FO0,0^GB300,10,10^FS^XZ");
+    const auto engines = OnlyLabel(RunPrintJob(device, file, {"--engine-profile"}));
+    ASSERT_NE(engines, nullptr);
+    EXPECT_EQ(engines->Width(), 1200);
+    EXPECT_EQ(engines->Height(), 1800);
+    const auto fallback = OnlyLabel(RunPrintJob(device, file));
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->Width(), 812);
+    EXPECT_EQ(BlackDots(*engines, 0, 0, 1200, 10), BlackDots(*fallback, 0, 0, 812, 10)) << "the same dots";
+}
+
 TEST_F(PrintJob, AMissingDeviceFolderIsMade)
 {
     const fs::path nested = m_folder / "new" / "device";

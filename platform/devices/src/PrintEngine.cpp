@@ -412,7 +412,9 @@ void PrintEngine::LoadState()
 
 void PrintEngine::SaveState()
 {
-    if (!ReplaceFile(m_stateFile->path, FormatEngineState(m_state))) {
+    std::error_code error;
+    // A folder that is gone (a test's, removed after its job) keeps nothing.
+    if (!ReplaceFile(m_stateFile->path, FormatEngineState(m_state)) && std::filesystem::exists(m_folder, error)) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + m_stateFile->path.string());
     }
     m_stateFile->Noted();

@@ -162,18 +162,18 @@ private:
     void FilterRow(const std::uint8_t* bits, size_t rowBytes, bool hasAbove, std::uint8_t* out)
     {
         std::uint8_t* image = out + 1;
-        for (size_t i = 0; i < rowBytes; ++i) {
-            image[i] = static_cast<std::uint8_t>(~bits[i]);
-        }
-        if (hasAbove && std::memcmp(image, m_previous.data(), rowBytes) == 0) {
+        if (hasAbove && std::memcmp(bits, m_previous.data(), rowBytes) == 0) {
             out[0] = kFilterUp;
             std::memset(image, 0, rowBytes);
             // The filter byte, then zeros.
             m_check.Add(rowBytes + 1, kFilterUp, std::uint64_t(kFilterUp) * (rowBytes + 1));
             return;
         }
+        std::memcpy(m_previous.data(), bits, rowBytes);
         out[0] = kFilterNone;
-        std::memcpy(m_previous.data(), image, rowBytes);
+        for (size_t i = 0; i < rowBytes; ++i) {
+            image[i] = static_cast<std::uint8_t>(~bits[i]);
+        }
         m_check.Add(out, rowBytes + 1);
     }
 
@@ -181,7 +181,8 @@ private:
     std::vector<std::uint8_t> m_file;
     size_t m_used = 0;
     RowDeflater m_deflater;
-    // The last row written as it stands, for the next one to compare with.
+    // The last row sent as it stands (before the grey inversion), for the
+    // next one to compare with.
     std::vector<std::uint8_t> m_previous;
     Adler32 m_check;
 };

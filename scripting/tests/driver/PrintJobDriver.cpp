@@ -253,6 +253,9 @@ int DrivePrintJob(const PrintJobOptions& options)
 
     YPrintInterface print;
     YInterface drawing(nullptr, &print);
+    if (options.engineProfile && !drawing.CreateNewPrinterObj(L"")) {
+        std::fprintf(stderr, "print_job: the engine gave no printer profile; the default printer is used\n");
+    }
     DriverSession session(&drawing);
     session.ScriptMessageId = RegisterWindowMessage(L"TovraMainWndScriptMsg");
     session.MismatchCallback = &AskMismatch;

@@ -13,6 +13,8 @@ struct PrintJobOptions {
     bool answerNoTape = false;
     bool answerNoRibbon = false;
     bool answerNoErrors = false;
+    // The printer's profile from the engine, as the main program takes it.
+    bool engineProfile = false;
 };
 
 // Exit status of print_job.

@@ -25,6 +25,10 @@ const char kUsage[] =
     "  --graphics-label   lines of the graphics label, one a line\n"
     "\n"
     "Options:\n"
+    "  --engine-profile   print at the resolution, printhead width and label size\n"
+    "                     the engine reports, as the main program does; without\n"
+    "                     it, on the drawing library's own printer (4 inch wide,\n"
+    "                     203 dpi)\n"
     "  --answer-no[=tape,ribbon,errors]\n"
     "                     answer the session's questions (a tape or ribbon part\n"
     "                     that differs, script errors) with no: all of them, or\n"
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
             options.mode = PrintJobMode::FontLabel;
         } else if (arg == "--graphics-label") {
             options.mode = PrintJobMode::GraphicsLabel;
+        } else if (arg == "--engine-profile") {
+            options.engineProfile = true;
         } else if (arg == "--answer-no" || arg.rfind("--answer-no=", 0) == 0) {
             if (!ParseAnswers(arg.size() > 11 ? arg.substr(12) : std::string(), options)) {
                 std::fprintf(stderr, "print_job: unknown question in %s\n%s", arg.c_str(), kUsage);
