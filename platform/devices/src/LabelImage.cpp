@@ -46,10 +46,7 @@ bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label
     const mfc::PngText sequence{"Sequence", std::to_string(label.Sequence())};
     const bool written = mfc::WriteOneBitPng(
         temporary, static_cast<int>(label.Width()), static_cast<int>(label.Height()), static_cast<int>(label.Dpi()),
-        [&](int y) {
-            label.ImageRow(static_cast<DWORD>(y), row.data());
-            return row.data();
-        },
+        [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
         label.IsAnnounced() ? &sequence : nullptr);
 
     std::error_code error;

@@ -74,20 +74,24 @@ DWORD RasterLabel::Height() const
     return static_cast<DWORD>((m_bytes.size() + m_bytesPerLine - 1) / (m_bytesPerLine ? m_bytesPerLine : 1));
 }
 
-void RasterLabel::ImageRow(DWORD y, BYTE* row) const
+const BYTE* RasterLabel::ImageRow(DWORD y, BYTE* scratch) const
 {
     const size_t rowBytes = (m_width + 7) / 8;
     const size_t start = static_cast<size_t>(y) * m_bytesPerLine;
     const size_t available = start < m_bytes.size() ? std::min(rowBytes, m_bytes.size() - start) : 0;
     const BYTE* line = available ? m_bytes.data() + start : nullptr;
-    if (m_msbFirst) {
-        std::memcpy(row, line, available);
-    } else {
+    if (m_msbFirst && available == rowBytes) {
+        return line;
+    }
+    if (m_msbFirst && available) {
+        std::memcpy(scratch, line, available);
+    } else if (!m_msbFirst) {
         for (size_t i = 0; i < available; ++i) {
-            row[i] = kReversedBits[line[i]];
+            scratch[i] = kReversedBits[line[i]];
         }
     }
-    std::memset(row + available, 0, rowBytes - available);
+    std::memset(scratch + available, 0, rowBytes - available);
+    return scratch;
 }
 
 } // namespace devices

@@ -28,9 +28,10 @@ public:
     DWORD Dpi() const { return m_dpi; }
     DWORD Sequence() const { return m_sequence; }
     bool IsAnnounced() const { return m_announced; }
-    // Copies line y into row as a one-bit image row: most significant bit
-    // first, 1 for black.
-    void ImageRow(DWORD y, BYTE* row) const;
+    // Line y as a one-bit image row (most significant bit first, 1 for
+    // black): the line as received when it is whole and in that order,
+    // otherwise made in scratch, a row's bytes long.
+    const BYTE* ImageRow(DWORD y, BYTE* scratch) const;
 
     // Set when a condition that stops printing came up while the label was
     // being received: it will not print.
