@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace mfc {
@@ -90,7 +91,11 @@ std::uint32_t HashOf(const std::uint8_t* p)
     return (four * 2654435761u) >> (32 - kHashBits);
 }
 
-// How many bytes from a equal those from b, at most max.
+// Eight bytes read as a number have the first byte lowest.
+static_assert(std::endian::native == std::endian::little);
+
+// How many bytes from a equal those from b, at most max, compared eight at a
+// time: the lowest differing bit is in the first byte that differs.
 size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, size_t max)
 {
     size_t n = 0;
@@ -100,7 +105,7 @@ size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, size_t max)
         std::memcpy(&x, a + n, 8);
         std::memcpy(&y, b + n, 8);
         if (x != y) {
-            return n + static_cast<size_t>(__builtin_ctzll(x ^ y)) / 8; // the first differing byte, little-endian
+            return n + static_cast<size_t>(std::countr_zero(x ^ y)) / 8;
         }
         n += 8;
     }
