@@ -146,6 +146,8 @@ public:
     // refuses the file.
     bool RegisterFontFile(CString path);
     bool UnregisterFontFile(CString path);
+    // Whether the system takes the file as a font, leaving nothing registered.
+    static bool IsUsableFontFile(const CString& path);
     void PushSystemFontsToSession();
     // The user-interface font as the language's strings describe it.
     static LOGFONTW UserInterfaceFont();

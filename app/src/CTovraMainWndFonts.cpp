@@ -13,6 +13,15 @@ bool CTovraMainWnd::RegisterFontFile(CString path)
     return true;
 }
 
+bool CTovraMainWnd::IsUsableFontFile(const CString& path)
+{
+    if (AddFontResourceW(path) == 0) {
+        return false;
+    }
+    RemoveFontResourceW(path);
+    return true;
+}
+
 bool CTovraMainWnd::UnregisterFontFile(CString path)
 {
     if (!RemoveFontResourceW(path)) {

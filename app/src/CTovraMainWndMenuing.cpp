@@ -243,6 +243,10 @@ void CTovraMainWnd::ImportStoreFile(const StoreFolder& store, const CString& sou
     bool imported = false;
     if (!IsGraphicsStoreFileName(name)) {
         LogRefusal(L"Import refused, not a plain file name", source);
+    } else if (store.fonts && !IsUsableFontFile(source)) {
+        // Asked before the store is touched: a bad file never replaces a
+        // font of its name.
+        LogRefusal(L"Import refused, not a font that can be used", source);
     } else {
         CArray<CString> files;
         files.Add(source);

@@ -158,6 +158,24 @@ TEST_F(MenuCommands, ImportsLandInTheirStoreUnderTheFilesBareName)
     EXPECT_TRUE(Shows(L"Unable to import") && Shows(L"graphic.")) << "the pop-up is on the LCD: " << Screen();
 }
 
+TEST_F(MenuCommands, ABadFileNamedLikeAnImportedFontLeavesThatFontAsItWas)
+{
+    PutFont("Hard Disk/Serif.ttf");
+    PostPath(0x10, L"\\Hard Disk\\Serif.ttf");
+    ASSERT_TRUE(FontListed(L"DejaVu Serif"));
+    EXPECT_FALSE(RemoveFontResource(L"\\Hard Disk\\Serif.ttf")) << "the drive's file was checked, not kept";
+    const std::string font = Files().Contents("SD/Store/Fonts/Serif.ttf");
+    Files().MakeFile("Hard Disk/Serif.ttf", "not a font at all");
+
+    PostPath(0x10, L"\\Hard Disk\\Serif.ttf");
+    EXPECT_EQ(PopupText(), CString(L"Unable to import font."));
+    EXPECT_EQ(Files().Contents("SD/Store/Fonts/Serif.ttf"), font);
+    EXPECT_TRUE(FontListed(L"DejaVu Serif"));
+    const std::string log = Files().Contents("SD/Store/Logging/STORE_ERROR_LOG.TXT");
+    EXPECT_NE(log.find("Import refused, not a font that can be used: \\Hard Disk\\Serif.ttf"), std::string::npos)
+        << log;
+}
+
 TEST_F(MenuCommands, ADeleteThatFailsOrLeavesTheStoreKeepsTheFont)
 {
     PutFont("Hard Disk/Serif.ttf");
