@@ -29,7 +29,8 @@ CTovraApp theApp;
 void ConnectHostJobs()
 {
     YServerInterface::SetHostJobSink([](const BYTE* data, int length) {
-        if (auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd())) mainWnd->TakeHostJob(data, length);
+        auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
+        return mainWnd && mainWnd->TakeHostJob(data, length);
     });
 }
 // What the drawing and print libraries report (a label the engine did not

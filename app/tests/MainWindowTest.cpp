@@ -159,7 +159,7 @@ TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
     const int taken = testkit::ListenOnLoopback(port);
     ASSERT_GE(taken, 0);
     Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
 
     TestTovraMainWnd& main = Open();
     EXPECT_TRUE(main.m_bPrintServerStarted) << "a failed start is retried by the next restart";
@@ -180,7 +180,7 @@ TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
 
 TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
     TestTovraMainWnd& main = Open();
     ASSERT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ"));
 
@@ -206,7 +206,7 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 
 TEST_F(MainWindow, AHostJobSentWhileMediaIsOutPrintsOnceWhenTheMediaIsBack)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
     TestTovraMainWnd& main = Open();
     const std::filesystem::path output = devices::Printer().OutputFolder();
     bool dialogShown = false;

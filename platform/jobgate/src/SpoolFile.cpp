@@ -15,11 +15,57 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <utility>
 
 namespace jobgate {
+
+namespace {
+
+bool IsNumber(const std::string& name)
+{
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether the descriptor of /proc/PID/fd/N was opened to write, by the
+// "flags:" line (octal) of its fdinfo.
+bool OpenToWrite(const std::filesystem::path& fdinfo)
+{
+    std::ifstream info(fdinfo);
+    std::string key;
+    std::string flags;
+    while (info >> key >> flags) {
+        if (key == "flags:") return (std::strtoul(flags.c_str(), nullptr, 8) & O_ACCMODE) != O_RDONLY;
+        std::getline(info, key);
+    }
+    return false;
+}
+
+// Whether some process has the file open to write: a host still writing the
+// spool file, however long it pauses between its parts. Looked up in /proc,
+// as far as this process may see the others.
+bool BeingWritten(const struct stat& file)
+{
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        if (!IsNumber(process.path().filename())) continue;
+        std::error_code gone; // the process may end meanwhile
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", gone)) {
+            struct stat open {};
+            if (stat(fd.path().c_str(), &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino &&
+                OpenToWrite(process.path() / "fdinfo" / fd.path().filename())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 SpoolFile::SpoolFile(PortEvents events) : m_events(std::move(events)) {}
 
@@ -96,6 +142,11 @@ void SpoolFile::Take()
             const int error = errno;
             if (error == ENOENT || !SetAside(*file, error)) return; // no job spooled, or one that waits
             continue;
+        }
+        struct stat spooled {};
+        if (fstat(fd, &spooled) == 0 && BeingWritten(spooled)) {
+            close(fd); // the host's close brings it
+            return;
         }
         const bool removed = TakeFile(fd, *file);
         close(fd);
