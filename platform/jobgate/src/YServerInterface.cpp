@@ -141,6 +141,7 @@ void YServerInterface::CheckPrinter()
         m_checkAgain = false;
         const std::optional<devices::RasterPrintState> state = m_engine->State();
         NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
+        if (m_handedOn && m_handedOn->running && m_printerStoppedBy != 0) m_handedOn->stopped = true;
         ApplyHolds();
         HandOnNext();
     } while (m_checkAgain);
@@ -235,6 +236,7 @@ void YServerInterface::JobRunning(const BYTE* data, int length)
     m_handedOn->running = true;
     if (const std::optional<devices::RasterPrintState> state = m_engine->State()) {
         m_handedOn->counted = true;
+        m_handedOn->stopped = state->stoppedBy != 0;
         m_handedOn->started = state->labelsStarted;
         m_handedOn->refused = state->labelsRefused;
     }
@@ -254,8 +256,9 @@ void YServerInterface::JobDone()
             return;
         }
         // Without a label taken, a job that met a condition (a refused label,
-        // or one cancelled for it) is not printed: it waits again.
-        if (!took && (refused || state->stoppedBy != 0)) {
+        // or one cancelled for it, even if the condition is gone by now) is
+        // not printed: it waits again.
+        if (!took && (refused || done.stopped || state->stoppedBy != 0)) {
             jobgate::LogServer("the printer took no label of the host job of " + Bytes(done.job.size()) +
                                (state->stoppedBy != 0 ? " (condition " + std::to_string(state->stoppedBy) + ")"
                                                       : std::string()) +

@@ -480,6 +480,36 @@ TEST_F(PrintServer, AJobThePrinterRefusedWaitsAgainFirstInLine)
     EXPECT_EQ(server.WaitingJobs(), 0u);
 }
 
+// A job that ends without a label is done when the printer could print all
+// along (it held none, or the user cancelled it); when a condition came, even
+// one gone by its end, the panel cancelled it for that, and it waits again.
+TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwhile)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    jobRoadRuns = false;
+    const auto runWithoutALabel = [&](const std::function<void()>& meanwhile) {
+        const std::string job = toRun.front();
+        toRun.erase(toRun.begin());
+        server.JobRunning(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+        meanwhile();
+        server.JobDone();
+    };
+    Host(server.ListeningPort()).Send(Job(1));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+    runWithoutALabel([] {});
+    EXPECT_FALSE(server.JobHandedOn());
+    EXPECT_EQ(server.WaitingJobs(), 0u);
+
+    Host(server.ListeningPort()).Send(Job(2));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 2; })) << Log();
+    runWithoutALabel([] {
+        devices::Printer().RaiseCondition(15); // the cover opened and closed
+        devices::Printer().ClearCondition(15);
+    });
+    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(2), Job(2)})) << "handed on again at once";
+    EXPECT_NE(Log().find("the printer took no label of the host job"), std::string::npos) << Log();
+}
+
 // A job of the panel's own between the hand-on and the host job's run tells
 // the server nothing of the host job.
 TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)

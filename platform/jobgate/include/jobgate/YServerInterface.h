@@ -132,6 +132,7 @@ private:
     struct HandedOn {
         std::vector<BYTE> job;
         bool running = false;
+        bool stopped = false; // the printer could not print at some time while it ran
         bool counted = false; // there was an engine to count
         DWORD started = 0;
         DWORD refused = 0;
