@@ -60,6 +60,15 @@ bool SendWhenListening(int port, const std::string& job)
     return false;
 }
 
+// The print server serves the spool file (connection type 2).
+void ServeTheSpoolFile(const testkit::TestDeviceFolder& device)
+{
+    device.MakeFile("registry.txt", "registry 1\n"
+                                    "[\"Software\\RHK\\SysSetup\\OnLineSetup\"]\n"
+                                    "\"ConnectionType\" = int 2\n"
+                                    "end\n");
+}
+
 std::string Zpl(const std::string& data)
 {
     return "^XA^FO50,50^BCN,80,Y,N,N^FD" + data + "^FS^XZ";
@@ -94,10 +103,7 @@ TEST(TovraIIEndToEnd, AHostJobOnItsPortPrints)
 TEST(TovraIIEndToEnd, AJobInTheSpoolFilePrintsOnce)
 {
     testkit::TestDeviceFolder device("app");
-    device.MakeFile("registry.txt", "registry 1\n"
-                                    "[\"Software\\RHK\\SysSetup\\OnLineSetup\"]\n"
-                                    "\"ConnectionType\" = int 2\n"
-                                    "end\n");
+    ServeTheSpoolFile(device);
     device.MakeFile("SD/Store/ktrdata.prn", Zpl("E2E-SPOOL"));
     RunningTovraII tovra(device);
 
@@ -247,10 +253,7 @@ TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
 TEST(TovraIIEndToEnd, ASpoolFileWrittenInPartsPrintsWholeOnceItIsClosed)
 {
     testkit::TestDeviceFolder device("app");
-    device.MakeFile("registry.txt", "registry 1\n"
-                                    "[\"Software\\RHK\\SysSetup\\OnLineSetup\"]\n"
-                                    "\"ConnectionType\" = int 2\n"
-                                    "end\n");
+    ServeTheSpoolFile(device);
     device.MakeFile("conditions.txt", "53\n");
     RunningTovraII tovra(device);
     ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));

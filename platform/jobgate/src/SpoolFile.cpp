@@ -50,14 +50,16 @@ bool OpenToWrite(const std::filesystem::path& fdinfo)
 // as far as this process may see the others.
 bool BeingWritten(const struct stat& file)
 {
+    namespace fs = std::filesystem;
+    // Stepped with error codes: a process may end, or hide its descriptors, meanwhile.
     std::error_code error;
-    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
-        if (!IsNumber(process.path().filename())) continue;
-        std::error_code gone; // the process may end meanwhile
-        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", gone)) {
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+        if (!IsNumber(process->path().filename())) continue;
+        std::error_code gone;
+        for (fs::directory_iterator fd(process->path() / "fd", gone); !gone && fd != end; fd.increment(gone)) {
             struct stat open {};
-            if (stat(fd.path().c_str(), &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino &&
-                OpenToWrite(process.path() / "fdinfo" / fd.path().filename())) {
+            if (stat(fd->path().c_str(), &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino &&
+                OpenToWrite(process->path() / "fdinfo" / fd->path().filename())) {
                 return true;
             }
         }

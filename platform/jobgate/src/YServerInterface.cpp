@@ -175,12 +175,14 @@ std::string YServerInterface::WhyNotKept(std::size_t bytes) const
 
 void YServerInterface::HandOnNext()
 {
-    // One at a time: the next goes once the job road is done with the last.
-    if (m_handedOn || m_printerStoppedBy != 0 || m_waiting.empty()) return;
-    std::vector<BYTE> job = std::move(m_waiting.front());
-    m_waiting.pop_front();
-    m_waitingBytes -= job.size();
-    HandOn(std::move(job));
+    // One at a time: the next goes once the job road is done with the last
+    // (at once when it did not take the last as a job).
+    while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty()) {
+        std::vector<BYTE> job = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_waitingBytes -= job.size();
+        HandOn(std::move(job));
+    }
 }
 
 int YServerInterface::ListeningPort() const
