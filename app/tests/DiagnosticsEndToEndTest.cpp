@@ -2,12 +2,14 @@
 // Diagnostics (with the advanced code) > USB Diagnostics starts the
 // diagnostics program through the starter TovraII put on the sample drive.
 // The program shows its main list on the shared LCD and takes the keys typed
-// meanwhile; Left ends it, and TovraII's menu and terminal are as before.
+// meanwhile, and what it reports lands under the frame, as TovraII's does;
+// Left ends it, and TovraII's menu and terminal are as before.
 #include "RunningTovraII.h"
 
 #include "mfc/Screen.h"
 #include "mfc/SharedScreen.h"
 #include "mfc/SurfacePng.h"
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 
 #include <termios.h>
@@ -57,7 +59,9 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
 {
     testkit::TestDeviceFolder device("app");
     device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-    app_test::RunningTovraII tovra(device);
+    // The devices' log a link: the lines it would take go to the error output.
+    std::filesystem::create_symlink(device.Root().string() + "-outside.log", device / "devices.log");
+    app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
     ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
     const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
     ASSERT_TRUE(shared);
@@ -87,6 +91,14 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
     const bool shown = tovra.WaitUntil([&] { return mainList && ListArea(lcd) == *mainList; });
     if (!shown) mfc::SavePng(ListArea(lcd), fs::temp_directory_path() / "diagnostics-main-list.png");
     ASSERT_TRUE(shown) << "the diagnostics program's main list never showed (the LCD is saved in the temp folder)";
+
+    device.ReplaceFile("conditions.txt", "abc\n");
+    ASSERT_TRUE(tovra.WaitForScreen("conditions.txt line 1: abc"));
+    tovra.Idle(300ms);
+    testkit::TerminalScreen screen(40, 80);
+    screen.Feed(tovra.Screen());
+    EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
+    EXPECT_TRUE(screen.Row(36).starts_with("devices: ")) << "the status line: " << screen.Text();
 
     // Down goes to the diagnostics program, not to TovraII's menu.
     Press(tovra, kDown);

@@ -25,7 +25,7 @@ constexpr int kLabelsInTheJob = 20000;
 const std::string kJob = "^XA^FO50,50^A0N,40,40^FDQuit^FS^PQ" + std::to_string(kLabelsInTheJob) + "^XZ";
 // From the status screen to the drive's one file, which the last Return prints.
 constexpr const char* kPrintFromTheDrive = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
-const std::string kMediaOut = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n";
+const std::string kMediaOut = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n";
 
 // A device folder with the job on the drive and, for a host's job, in the
 // spool file that the print server takes at start.

@@ -23,12 +23,21 @@
 
 namespace app_test {
 
+// Where the program's error output goes: the test's own, or the terminal,
+// as `./setup.sh run` gives it.
+enum class ErrorOutput { Test, Terminal };
+
+// What a terminal sends for the panel's keys.
+inline constexpr const char* kMenu = "\x1bOQ"; // F2
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kReturn = "\r";
+
 class RunningTovraII {
 public:
     static constexpr std::chrono::seconds kLimit{20};
 
     explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80,
-                            const char* program = TOVRA_II_PROGRAM)
+                            const char* program = TOVRA_II_PROGRAM, ErrorOutput errorOutput = ErrorOutput::Test)
         : m_pty(rows, columns)
     {
         tcgetattr(m_pty.Terminal(), &m_startMode);
@@ -38,6 +47,7 @@ public:
             setpgid(0, 0);
             dup2(m_pty.Terminal(), 0);
             dup2(m_pty.Terminal(), 1);
+            if (errorOutput == ErrorOutput::Terminal) dup2(m_pty.Terminal(), 2);
             execl(program, program, "--device", device.Root().c_str(), nullptr);
             _exit(127);
         }
@@ -54,6 +64,22 @@ public:
 
     // Keys typed at its terminal, as bytes the terminal sends.
     void Type(const std::string& keys) { m_pty.Type(keys); }
+    // A key at a time, as a person types them, each handled before the next.
+    void Press(const std::string& key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            Type(key);
+            Idle(std::chrono::milliseconds(100));
+        }
+    }
+    // From the status screen of an engine without a cutter to the drive's
+    // one file, which the last Return prints.
+    void PrintTheDrivesFile()
+    {
+        Press(kMenu);
+        Press(kDown, 4);
+        Press(kReturn, 3);
+    }
     // Its terminal's side, for its mode.
     int Terminal() const { return m_pty.Terminal(); }
     void Signal(int signal) const { kill(m_child, signal); }
