@@ -39,13 +39,14 @@ constexpr const wchar_t* kScriptPatterns[] = {L"*.txt", L"*.zpl", L"*.kvn", L"*.
 constexpr const wchar_t* kLogFolder = L"\\Hard Disk\\TX77 Error Logs";
 
 // A file name as its row shows it: on one line, each line break in the name
-// (which another system may have written) shown as a mark.
+// (which another system may have written) shown as a pilcrow, which every
+// font of the LCD has.
 CString OneLineName(const CString& name)
 {
     CString shown = name;
     for (int i = 0; i < shown.GetLength(); ++i) {
         if (shown[i] == L'\r' || shown[i] == L'\n') {
-            shown.SetAt(i, L'\u21B5');
+            shown.SetAt(i, L'\u00B6');
         }
     }
     return shown;

@@ -6,6 +6,7 @@
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,36 @@ bool IsDriveFolderName(const fs::path& name)
     return folded == disk || folded == "storage card" ||
            (folded.size() == disk.size() + 1 && folded.starts_with(disk) && folded.back() >= '2' &&
             folded.back() <= '9');
+}
+
+// Removes name in the folder dir and, when it is a folder, all it holds; a
+// link goes as a link. False with errno set when anything stays.
+bool RemoveIn(int dir, const char* name)
+{
+    struct stat st{};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return ::unlinkat(dir, name, 0) == 0;
+    }
+    const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!folder) {
+        if (fd >= 0) {
+            CloseKeepingError(fd);
+        }
+        return false;
+    }
+    bool removed = true;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view child = entry->d_name;
+        if (child != "." && child != "..") {
+            removed = RemoveIn(::dirfd(folder), entry->d_name) && removed;
+        }
+    }
+    ::closedir(folder);
+    return removed && ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
 }
 
 } // namespace
@@ -158,6 +189,20 @@ bool MakeFoldersWithoutLinks(const fs::path& folder)
         }
     }
     return true;
+}
+
+bool RemoveFolderWithoutLinks(const fs::path& folder)
+{
+    fs::path name;
+    const int dir = OpenFolderOf(folder, name);
+    if (dir < 0) {
+        return false;
+    }
+    struct stat st{};
+    const bool removed = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+                         RemoveIn(dir, name.c_str());
+    ::close(dir);
+    return removed;
 }
 
 bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)

@@ -31,6 +31,11 @@ bool MakeFolderWithoutLinks(const std::filesystem::path& folder);
 // made too.
 bool MakeFoldersWithoutLinks(const std::filesystem::path& folder);
 
+// Removes the folder and all it holds, a link in it as a link; nothing is
+// removed when a link stands in the folder's place or on its path. False
+// when anything of it stays.
+bool RemoveFolderWithoutLinks(const std::filesystem::path& folder);
+
 // Writes bytes to a new file at path; what stood at the name goes first (a
 // link itself, not what it points to). False with errno set, and no file
 // left, when it cannot be written whole.
