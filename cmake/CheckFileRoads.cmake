@@ -2,8 +2,9 @@
 # checked helper (wince/RegularFiles.h, wince/LinkFreeFiles.h), which opens
 # regular files only, never waits on a pipe and follows no link where none
 # belongs. A source that opens a file another way (std::ifstream,
-# std::ofstream, std::fstream, fopen, open, openat, copy_file) fails this
-# check, unless it is one of the few allowed below, each for its reason. Run
+# std::ofstream, std::fstream, fopen, open, openat, copy_file, or FreeType's
+# FT_New_Face, for which mfc/FontFileFace.h stands) fails this check, unless
+# it is one of the few allowed below, each for its reason. Run
 # by ctest as
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckFileRoads.cmake
 # and fails, listing each offending line, when one does.
@@ -39,6 +40,7 @@ set(opening
   "(^|[^A-Za-z0-9_])fopen[ \t]*\\("
   "(^|[^A-Za-z0-9_.>])(::)?open(at)?[ \t]*\\("
   "copy_file[ \t]*\\("
+  "FT_New_Face[ \t]*\\("
 )
 list(JOIN opening "|" opening_pattern)
 
@@ -66,7 +68,7 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
-  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "fstream|fopen|open|copy_file")
+  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "fstream|fopen|open|copy_file|FT_New_Face")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "//.*$" "" code "${line}")
     if(code MATCHES "${opening_pattern}")
