@@ -33,6 +33,9 @@ set(allowed_files
   # The key script named on the command line: the user's own file, which may
   # well be a pipe; nothing of the device folder.
   platform/console/src/HeadlessRun.cpp
+  # Reads /proc to learn whether a host still writes the spool file; nothing
+  # of the device folder.
+  platform/jobgate/src/OpenWriters.cpp
 )
 
 set(opening

@@ -1,5 +1,6 @@
 #include "SpoolFile.h"
 
+#include "OpenWriters.h"
 #include "ServerLog.h"
 
 #include "mfc/MessageLoop.h"
@@ -15,59 +16,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
 
 namespace jobgate {
-
-namespace {
-
-bool IsNumber(const std::string& name)
-{
-    return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// Whether the descriptor of /proc/PID/fd/N was opened to write, by the
-// "flags:" line (octal) of its fdinfo.
-bool OpenToWrite(const std::filesystem::path& fdinfo)
-{
-    std::ifstream info(fdinfo);
-    std::string key;
-    std::string flags;
-    while (info >> key >> flags) {
-        if (key == "flags:") return (std::strtoul(flags.c_str(), nullptr, 8) & O_ACCMODE) != O_RDONLY;
-        std::getline(info, key);
-    }
-    return false;
-}
-
-// Whether some process has the file open to write: a host still writing the
-// spool file, however long it pauses between its parts. Looked up in /proc,
-// as far as this process may see the others.
-bool BeingWritten(const struct stat& file)
-{
-    namespace fs = std::filesystem;
-    // Stepped with error codes: a process may end, or hide its descriptors, meanwhile.
-    std::error_code error;
-    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
-        if (!IsNumber(process->path().filename())) continue;
-        std::error_code gone;
-        for (fs::directory_iterator fd(process->path() / "fd", gone); !gone && fd != end; fd.increment(gone)) {
-            struct stat open {};
-            if (stat(fd->path().c_str(), &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino &&
-                OpenToWrite(process->path() / "fdinfo" / fd->path().filename())) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 SpoolFile::SpoolFile(PortEvents events) : m_events(std::move(events)) {}
 
