@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -161,21 +162,28 @@ std::optional<KeyStep> ParseStep(std::string_view line, std::string& problem)
     return std::nullopt;
 }
 
-// The held key's messages: down, repeats while it is held, up.
+// The held key's messages: down, repeats while it is held, up. Each repeat
+// is made when its time has come.
 void QueueHold(const KeyStep& step, StepQueue& queue)
 {
     queue.Add([step] {
         mfc::PostKeyDown(step.key, step.modifiers, false);
         mfc::HoldKey(step.key, wince::CurrentClock().Monotonic() + step.duration);
     });
-    std::chrono::milliseconds at{0};
-    for (auto next = kRepeatDelay; next < step.duration; next += kRepeatPeriod) {
-        queue.AddWait(next - at);
-        queue.Add([step] { mfc::PostKeyDown(step.key, step.modifiers, true); });
-        at = next;
-    }
-    queue.AddWait(step.duration - at);
-    queue.Add([step] { mfc::PostKeyUp(step.key, step.modifiers); });
+    // Where the hold stands, counted from the key-down.
+    auto at = std::make_shared<std::chrono::milliseconds>(std::min(kRepeatDelay, step.duration));
+    queue.AddWait(*at);
+    queue.AddRepeating([step, at]() -> std::optional<std::chrono::milliseconds> {
+        if (*at >= step.duration) {
+            mfc::PostKeyUp(step.key, step.modifiers);
+            return std::nullopt;
+        }
+        mfc::PostKeyDown(step.key, step.modifiers, true);
+        const auto next = std::min(*at + kRepeatPeriod, step.duration);
+        const auto until = next - *at;
+        *at = next;
+        return until;
+    });
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "easel/PrintJob.h"
 #include "mfc/Mfc.h"
 
-#include <vector>
-
 class CWnd;
 
 class YPrintInterface : public easel::LabelPrinter {
@@ -64,8 +62,8 @@ public:
 private:
     bool IsCancelled() const;
     // The program's messages before a label, when there is a filter; those
-    // it refuses are held.
-    void HandleMessages(std::vector<MSG>& held) const;
+    // it refuses wait until the program's loop runs again.
+    void HandleMessages() const;
     bool SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
     static bool HasCutter(HANDLE engine);
     static void Cut(HANDLE engine);
