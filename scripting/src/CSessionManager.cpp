@@ -17,6 +17,7 @@ CSessionManager::~CSessionManager() = default;
 void CSessionManager::ProcessData(ScriptingData* job)
 {
     std::unique_ptr<ScriptingData> record(job);
+    m_bJobCancelled = false;
     m_pParser.reset();
     if (record) {
         m_pParser = m_pParserFactory->GetParser(record->GetLanguage());
@@ -26,7 +27,6 @@ void CSessionManager::ProcessData(ScriptingData* job)
     }
     PostScriptMessage(SCRIPT_MSG_PARSING);
     StartJobLabel();
-    m_bJobCancelled = false;
 
     if (m_pParser) {
         // Each command is carried out as soon as the parser has made it: a
@@ -92,7 +92,8 @@ void CSessionManager::StartJobLabel()
 
 void CSessionManager::EndJobLabel()
 {
-    if (m_bLabelUnprinted) {
+    // A job that was ended leaves its label unprinted by no fault of its own.
+    if (m_bLabelUnprinted && !JobEnded()) {
         CString line;
         line.Format(L"The job ended with a label that no print command printed (%d objects); it was dropped",
                     ObjectCount());
