@@ -80,18 +80,7 @@ TEST(QuitUnderJobDialogs, AKeyScriptThatEndsUnderAJobsDialogEndsTheProgram)
     }
 }
 
-// What a terminal sends for the panel's keys.
-constexpr const char* kMenu = "\x1bOQ"; // F2
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kReturn = "\r";
-
-void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
-{
-    for (int i = 0; i < times; ++i) {
-        tovra.Type(key);
-        tovra.Idle(100ms);
-    }
-}
+using namespace app_test::terminal_keys;
 
 // In real time a condition set in the device folder reaches the engine
 // before the panel, and ends the job itself; the Menu key's cancel question

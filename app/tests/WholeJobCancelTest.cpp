@@ -113,18 +113,7 @@ TEST(WholeJobCancel, MenuOrTheScriptsEndEndsAJobOfManyFormatsOnEveryRoad)
     }
 }
 
-// What a terminal sends for the panel's keys.
-constexpr const char* kMenu = "\x1bOQ"; // F2
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kReturn = "\r";
-
-void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
-{
-    for (int i = 0; i < times; ++i) {
-        tovra.Type(key);
-        tovra.Idle(100ms);
-    }
-}
+using namespace app_test::terminal_keys;
 
 void PrintTheFile(RunningTovraII& tovra)
 {

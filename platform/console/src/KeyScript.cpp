@@ -30,11 +30,12 @@ struct ModifierName {
 };
 constexpr ModifierName kModifierNames[] = {{"ctrl", mfc::kControl}, {"alt", mfc::kAlt}, {"shift", mfc::kShift}};
 
-// The longest a step may ask for. Virtual time passes timer by timer and a
-// held key repeats 20 times a second: a longer step would keep the run busy
-// for long in real time.
-constexpr std::chrono::seconds kLongestWait{24 * 3600};
-constexpr std::chrono::seconds kLongestHold{10 * 60};
+// The longest a step may ask for: an hour's wait, a minute's hold. Virtual
+// time passes timer by timer and a held key repeats 20 times a second, so
+// that a longer step would keep the run busy for long in real time; no
+// timer of the panel waits as long.
+constexpr std::chrono::seconds kLongestWait{3600};
+constexpr std::chrono::seconds kLongestHold{60};
 
 std::string Lower(std::string_view text)
 {

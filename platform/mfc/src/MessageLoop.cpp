@@ -16,7 +16,7 @@ namespace {
 int g_lastQuitCode = 0;
 
 // What a run inside work that must not be entered again may handle
-// (RunUntilIdleHolding); null for any other run.
+// (RunUntilIdleHolding); the runs of other loops are given none.
 using Allowed = std::function<bool(const MSG&)>;
 
 LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Milliseconds> limit,

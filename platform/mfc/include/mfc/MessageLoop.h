@@ -56,9 +56,11 @@ int LastQuitCode();
 // a run that holds leaves them aside, so that work which runs again and
 // again looks at each message once. A quit ends the run (Quit) and stays
 // pending: the work stops (QuitPending), and every modal loop inside it
-// ends at once. With a manual clock, the run lets the clock move on to the
-// next timer when the idle hook waits for time (a key script's wait), as
-// time passes while such work goes on with a real clock.
+// ends at once. The run asks the idle hook for one step at most: the work
+// goes on after it, as it does after a key. With a manual clock, the run
+// lets the clock move on to the next timer when the idle hook waits for
+// time (a key script's wait), as time passes while such work goes on with
+// a real clock.
 LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed);
 // Whether a quit has been asked for that no loop has taken yet: work that
 // runs its own loop (a print job) stops on it as on a cancel.
