@@ -152,6 +152,27 @@ private:
     std::string m_screen;
 };
 
+// The panel's keys at its terminal, for tests that take them in
+// (using namespace app_test::terminal_keys).
+namespace terminal_keys {
+
+// What a terminal sends for the panel's keys.
+inline constexpr const char* kMenu = "\x1bOQ"; // F2
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kReturn = "\r";
+
+// A key typed at the program's terminal, times over, each given a tenth of
+// a second to be taken.
+inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
+{
+    for (int i = 0; i < times; ++i) {
+        tovra.Type(key);
+        tovra.Idle(std::chrono::milliseconds(100));
+    }
+}
+
+} // namespace terminal_keys
+
 // The ways a user ends the program in its terminal: Esc, Ctrl+C, SIGTERM
 // and SIGHUP.
 struct QuitWay {

@@ -68,7 +68,9 @@ bool DPLParser::parseCommandList(const ScriptLineList& lines)
 {
     DeleteCommands();
     for (const CString& line : lines) {
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            break;
+        }
         if (line.IsEmpty() || IsCommandUnsupported(line)) {
             continue;
         }

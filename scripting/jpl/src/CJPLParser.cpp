@@ -110,7 +110,9 @@ void CJPLParser::parseCommandList(JPLLines* lines)
     m_Job = JobState{};
     for (const CString& line : *lines) {
         RunLine(line);
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            return; // the job was cancelled
+        }
     }
     EndJob();
 }

@@ -149,7 +149,9 @@ bool KVNParser::parseCommandList(const ScriptLineList& lines)
 {
     DeleteCommands();
     for (const CString& line : lines) {
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            break;
+        }
         CString plain = line;
         plain.TrimLeft();
         CString key = plain;

@@ -18,8 +18,9 @@ using XKVNTagList = CArray<CString, CString>;
 // tag that opens inside another), a ">" with no tag left to close, or a
 // quoted value that never ends. The tags are then those cut so far.
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error);
-// The same, each tag handed to take as it is cut.
-bool CutIntoTags(const CString& text, const std::function<void(const CString&)>& take, CString& error);
+// The same, each tag handed to take as it is cut; take answers false to
+// stop the cutting there (true is then the result).
+bool CutIntoTags(const CString& text, const std::function<bool(const CString&)>& take, CString& error);
 
 class XKVNTag {
 public:

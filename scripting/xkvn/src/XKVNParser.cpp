@@ -106,15 +106,17 @@ bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
     // are never all held at once.
     CString error;
     DeleteCommands();
-    if (CutIntoTags(text, [](const CString&) {}, error)) {
+    if (CutIntoTags(text, [](const CString&) { return true; }, error)) {
         CutIntoTags(
             text,
             [this](const CString& tag) {
                 DispatchTag(XKVNTag(tag));
-                PassOnCommands();
+                return PassOnCommands();
             },
             error);
-        CheckAllClosed();
+        if (!ParseStopped()) {
+            CheckAllClosed();
+        }
     } else {
         // A job whose tags cannot be cut yields only the report.
         ReportError(error);

@@ -31,10 +31,16 @@ size_t SkipSpace(const std::wstring& text, size_t at)
 
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error)
 {
-    return CutIntoTags(text, [&tags](const CString& tag) { tags.Add(tag); }, error);
+    return CutIntoTags(
+        text,
+        [&tags](const CString& tag) {
+            tags.Add(tag);
+            return true;
+        },
+        error);
 }
 
-bool CutIntoTags(const CString& text, const std::function<void(const CString&)>& take, CString& error)
+bool CutIntoTags(const CString& text, const std::function<bool(const CString&)>& take, CString& error)
 {
     const std::wstring& all = text.str();
     size_t at = 0;
@@ -73,7 +79,9 @@ bool CutIntoTags(const CString& text, const std::function<void(const CString&)>&
             error = kNoTagEnd;
             return false;
         }
-        take(CString(all.substr(open, close - open + 1)));
+        if (!take(CString(all.substr(open, close - open + 1)))) {
+            return true;
+        }
         at = close + 1;
     }
 }

@@ -91,7 +91,7 @@ bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* 
         batch.RemoveAll();
         CutIntoSegments(text, &batch, &from, kSegmentsABatch);
         goOn = RunSegments(batch);
-        PassOnCommands();
+        goOn = PassOnCommands() && goOn;
     } while (goOn && from != std::wstring::npos);
     HandOverCommands(out);
     return true;
