@@ -30,6 +30,9 @@ class CTovraMenu;
 class CTovraMenuScrollingWnd;
 class TovraIdleWnd;
 class YInterface;
+namespace app {
+class UpgradeChanges;
+}
 
 // While false, printer messages are ignored; showing the status screen sets
 // it again, the menu clears it around the diagnostics pages.
@@ -202,8 +205,8 @@ public:
     // cancel leave the device as it was.
     void UpgradeFromUSB();
     // The safe-upgrade folder's files into the safe area, and the safe boot
-    // files from there into the boot folder.
-    void SafeUpgrade();
+    // files from there into the boot folder; changes notes what they replace.
+    void SafeUpgrade(app::UpgradeChanges& changes);
     // The first of the store's and the drives' safe-upgrade folders that
     // exists; empty when none does.
     CString FindSafeUpgradeFolder();
@@ -309,8 +312,8 @@ protected:
     int RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
     // The upgrade program, the boot script and the boot loader's markers;
     // false when the new boot script, its backup or a marker could not be put
-    // in place.
-    bool InstallBootFiles();
+    // in place. changes notes what they replace.
+    bool InstallBootFiles(app::UpgradeChanges& changes);
 
     HICON m_hIcon = nullptr;
     CString m_strLinkInfo[4];
