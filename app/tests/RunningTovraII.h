@@ -3,9 +3,11 @@
 // in real time within a limit, for what it does.
 #pragma once
 
+#include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -188,6 +190,45 @@ inline const std::vector<QuitWay>& QuitWays()
         {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
     };
     return ways;
+}
+
+// TovraII from a key script, its input an open pipe that nothing is written
+// to (as a harness that feeds the run nothing leaves it), within the limit;
+// the run, or nullopt when it did not end in time (it is then killed with
+// the programs it started).
+inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit::TestDeviceFolder& device,
+                                                                  const std::string& script)
+{
+    device.MakeFile("keys.txt", script);
+    const std::string keys = (device / "keys.txt").string();
+    const std::string out = (device / "run-out.txt").string();
+    const std::string err = (device / "run-err.txt").string();
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        // A group of its own, so that the programs it starts go with it.
+        setpgid(0, 0);
+        dup2(input[0], 0);
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(TOVRA_II_PROGRAM, TOVRA_II_PROGRAM, "--device", device.Root().c_str(), "--headless", "--keys",
+              keys.c_str(), nullptr);
+        _exit(127);
+    }
+    close(input[0]);
+    const auto end = std::chrono::steady_clock::now() + RunningTovraII::kLimit;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-child, SIGKILL);
+    if (ended != child) waitpid(child, nullptr, 0);
+    close(input[1]);
+    if (ended != child) return std::nullopt;
+    return testkit::ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, device.Contents("run-out.txt"),
+                               device.Contents("run-err.txt")};
 }
 
 // Whether the device folder's registry file is whole: its heading and its end.

@@ -4,6 +4,7 @@
 // and a device left as it was by every early exit. TovraII run from a key
 // script shows the question and leaves it on Menu.
 #include "MenuTestFixture.h"
+#include "RunningTovraII.h"
 
 #include "CMenuNodeUSBFlashDrive.h"
 #include "CTovraErrMessageDlg.h"
@@ -484,6 +485,28 @@ TEST(UpgradeFromUSBRun, TheQuestionShowsAndMenuLeavesEverythingAsItWas)
     }
     EXPECT_FALSE(fs::exists(device / "SD/Safe"));
     EXPECT_FALSE(fs::exists(device / "SD/UPGRADE"));
+}
+
+// From a key script the installer runs headless, as every program the panel
+// starts then does: it gets none of the run's input, writes nothing into the
+// run's output, and the upgrade goes on to the reboot (status 3).
+TEST(UpgradeFromUSBRun, TheInstallerOfAKeyScriptRunTakesNoInputAndLeavesTheOutputAlone)
+{
+    testkit::TestDeviceFolder device{"app"};
+    device.MakeFile("Hard Disk/BootUpgrade/version.ini", kVersions);
+    device.MakeFile("Hard Disk/AppUpgrade/setup.exe",
+                    "#!/bin/sh\ncat > \"$TOVRA_DEVICE/SD/input.txt\"\necho installing\n");
+    fs::permissions(device / "Hard Disk/AppUpgrade/setup.exe", fs::perms::owner_all);
+    device.MakeFile("upgrade.exe", "upgrader");
+    device.MakeFile("boot-upgrade.bat", "upgrade boot");
+    const std::optional<testkit::ProgramRun> run = app_test::RunKeyScriptOnOpenInput(
+        device, "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nreturn\n");
+    ASSERT_TRUE(run) << "the run did not end";
+    EXPECT_EQ(run->status, 3) << run->err;
+    EXPECT_EQ(run->out, "");
+    EXPECT_NE(run->err.find("installing\n"), std::string::npos) << run->err;
+    EXPECT_EQ(device.Contents("SD/input.txt"), "");
+    EXPECT_EQ(device.Contents("SD/Boot/BOOT.BAT"), "upgrade boot");
 }
 
 } // namespace
