@@ -67,6 +67,8 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
+// How many programs this process started have ended so far.
+unsigned long EndedPrograms();
 
 // Set in the environment of the programs started while this program runs
 // headless; a program of the panel started without options of its own then
@@ -77,8 +79,6 @@ inline constexpr const char* kHeadlessVariable = "TOVRA_HEADLESS";
 // it finds $TOVRA_HEADLESS set; otherwise that variable is taken out of its
 // environment.
 void SetProgramsHeadless(bool headless);
-// How many programs this process started have ended so far.
-unsigned long EndedPrograms();
 
 } // namespace wince
 
