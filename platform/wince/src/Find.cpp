@@ -126,7 +126,7 @@ bool Describe(int folder, const fs::path& path, const std::wstring& name, WIN32_
 int OpenFolder(const fs::path& folder)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    return LinksForReading(folder) == Links::Refuse ? OpenWithoutLinks(folder, flags) : ::open(folder.c_str(), flags);
+    return LinksForReading(folder) == Links::Follow ? ::open(folder.c_str(), flags) : OpenWithoutLinks(folder, flags);
 }
 
 // Every entry of the open folder that matches the folded pattern, in name

@@ -1,6 +1,7 @@
 #include "wince/LinkFreeFiles.h"
 
 #include "FileIo.h"
+#include "SystemFonts.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
@@ -83,6 +84,16 @@ bool IsDriveFolderName(const fs::path& name)
             folded.back() <= '9');
 }
 
+// "Windows/arial.ttf" or "Windows/Fonts/arial.ttf", in any case: where the
+// device folder links a system font in.
+bool IsSystemFontPlace(const std::vector<fs::path>& parts)
+{
+    const auto named = [&](size_t i, const wchar_t* name) { return EqualNoCase(FromUtf8(parts[i].string()), name); };
+    const bool inFolder = (parts.size() == 2 && named(0, L"Windows")) ||
+                          (parts.size() == 3 && named(0, L"Windows") && named(1, L"Fonts"));
+    return inFolder && IsSystemFontName(parts.back().string());
+}
+
 // Removes name in the folder dir and, when it is a folder, all it holds; a
 // link goes as a link. False with errno set when anything stays.
 bool RemoveIn(int dir, const char* name)
@@ -121,9 +132,11 @@ Links LinksForReading(const fs::path& path)
     if (IsOutside(relative)) {
         return Links::Follow;
     }
-    const fs::path& first = *relative.begin();
-    const bool driveItself = IsDriveFolderName(first) && std::next(relative.begin()) == relative.end();
-    return driveItself || EqualNoCase(FromUtf8(first.string()), L"Windows") ? Links::Follow : Links::Refuse;
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    if (parts.size() == 1 && IsDriveFolderName(parts[0])) {
+        return Links::Follow;
+    }
+    return IsSystemFontPlace(parts) ? Links::FileOnly : Links::Refuse;
 }
 
 int OpenFolderOf(const fs::path& path, fs::path& name)
@@ -145,6 +158,18 @@ int OpenFolderOf(const fs::path& path, fs::path& name)
         dir = next;
     }
     return dir;
+}
+
+int OpenWithoutFolderLinks(const fs::path& path, int flags, mode_t mode)
+{
+    fs::path name;
+    const int dir = OpenFolderOf(path, name);
+    if (dir < 0) {
+        return -1;
+    }
+    const int fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC, mode);
+    CloseKeepingError(dir);
+    return fd;
 }
 
 int OpenWithoutLinks(const fs::path& path, int flags, mode_t mode)

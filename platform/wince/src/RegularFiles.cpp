@@ -33,8 +33,9 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, Links links)
 {
     // Not waiting on the open: a pipe without a writer would hold it.
     const int openFlags = flags | O_NONBLOCK | O_CLOEXEC;
-    const int fd = links == Links::Refuse ? OpenWithoutLinks(path, openFlags, 0666)
-                                          : ::open(path.c_str(), openFlags, 0666);
+    const int fd = links == Links::Follow     ? ::open(path.c_str(), openFlags, 0666)
+                   : links == Links::FileOnly ? OpenWithoutFolderLinks(path, openFlags, 0666)
+                                              : OpenWithoutLinks(path, openFlags, 0666);
     if (fd < 0) {
         return -1;
     }

@@ -1,6 +1,12 @@
 #include "SystemFonts.h"
 
+#include "wince/NoCase.h"
+#include "wince/Utf8.h"
+
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace wince {
 
@@ -33,6 +39,13 @@ bool NameExists(const std::filesystem::path& path)
 }
 
 } // namespace
+
+bool IsSystemFontName(std::string_view name)
+{
+    const std::wstring wide = FromUtf8(name);
+    return std::any_of(std::begin(kSystemFonts), std::end(kSystemFonts),
+                       [&](const SystemFont& font) { return EqualNoCase(wide, FromUtf8(font.fileName)); });
+}
 
 void LinkSystemFonts(const std::filesystem::path& folder, const std::filesystem::path& fontRoot, std::ostream& log)
 {

@@ -4,10 +4,15 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 
 namespace wince {
 
 inline const std::filesystem::path kDebianFontFolder = "/usr/share/fonts/truetype";
+
+// Whether name (a file name, in any case) is one of the system fonts that
+// LinkSystemFonts links in.
+bool IsSystemFontName(std::string_view name);
 
 // Links every system font into folder that is not there yet; a font file
 // missing under fontRoot is skipped with a line on log.

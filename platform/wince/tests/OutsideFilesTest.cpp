@@ -2,8 +2,8 @@
 // place is neither listed nor opened nor read, and never waited for; below
 // the device folder no link is read, copied or written through (a drive's
 // own folder, which a stick is mounted on, and the system fonts linked into
-// \Windows aside); what stands in place of the folder's own files and
-// folders is set aside and they are made anew.
+// \Windows by their own names aside); what stands in place of the folder's
+// own files and folders is set aside and they are made anew.
 #include "testkit/Fifos.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/Errors.h"
@@ -111,6 +111,13 @@ TEST(OutsideFiles, NothingIsWrittenNorReadThroughALink)
     fs::create_symlink(outside / "kept.txt", device / "engine.ini");
     device.MakeFolder("SD/Store/Logging");
     fs::create_symlink(outside / "kept.txt", device / "SD/Store/Logging/KVN.TXT");
+    // In \Windows only the system fonts, by their own names, may be links.
+    outside.MakeFile("arial.ttf", "outside font");
+    device.MakeFolder("Windows/Sub");
+    fs::create_symlink(outside / "kept.txt", device / "Windows/languages.ini");
+    fs::create_symlink(outside / "arial.ttf", device / "Windows/mine.ttf");
+    fs::create_symlink(outside / "arial.ttf", device / "Windows/Sub/arial.ttf");
+    fs::create_directory_symlink(outside.Root(), device / "Windows/Fonts");
     const Call calls[] = {
         {"copy into the log folder", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\KVN.TXT", FALSE) != FALSE; }},
         {"copy new into the log folder", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\x", TRUE) != FALSE; }},
@@ -136,6 +143,12 @@ TEST(OutsideFiles, NothingIsWrittenNorReadThroughALink)
         {"append a log line in it", [&] { return wince::AppendWithoutLinks(device / "SD/Safe/kept.txt", "x"); }},
         {"write a new file in it", [&] { return wince::WriteNewFileWithoutLinks(device / "SD/Safe/kept.txt", "x"); }},
         {"set a file in it aside", [&] { return wince::SetAsideNotRegular(device / "SD/Safe/kept.txt").find("set aside as") != std::string::npos; }},
+        {"read a file in \\Windows that is no font", [] { std::string s; return wince::ReadWholeFile(L"\\Windows\\languages.ini", s); }},
+        {"open it", [] { return Opens(L"\\Windows\\languages.ini", OPEN_EXISTING, GENERIC_READ); }},
+        {"read a font link of a name the system has none of", [] { std::string s; return wince::ReadWholeFile(L"\\Windows\\mine.ttf", s); }},
+        {"read a font link deeper down", [] { std::string s; return wince::ReadWholeFile(L"\\Windows\\Sub\\arial.ttf", s); }},
+        {"read a system font in a linked font folder", [] { std::string s; return wince::ReadWholeFile(L"\\Windows\\Fonts\\arial.ttf", s); }},
+        {"list the linked font folder", [] { return !Found(L"\\Windows\\Fonts\\*.*").empty(); }},
     };
     const auto before = FilesUnder(outside.Root());
     for (const Call& c : calls) {
@@ -201,7 +214,7 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
 }
 
 // A stick mounted as the drive's own folder, and the system fonts linked
-// into \Windows, are used as ever.
+// into \Windows and \Windows\Fonts, are used as ever.
 TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
 {
     testkit::TestDeviceFolder stick{"stick"};
@@ -209,9 +222,12 @@ TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
     stick.MakeFile("label.zpl", "^XA^XZ");
     device.MakeFile("SD/Store/log.txt", "log");
     device.MakeFile("SD/font.ttf", "font");
-    device.MakeFolder("Windows");
+    device.MakeFolder("Windows/Fonts");
     fs::create_directory_symlink(stick.Root(), device / "Hard Disk");
-    fs::create_symlink(device / "SD/font.ttf", device / "Windows/font.ttf");
+    for (const char* font : {"Windows/arial.ttf", "Windows/Fonts/TAHOMA.TTF"}) {
+        fs::remove(device / font);
+        fs::create_symlink(device / "SD/font.ttf", device / font);
+    }
 
     EXPECT_EQ(Found(L"\\Hard Disk\\*.zpl"), std::vector<std::wstring>{L"label.zpl"});
     std::string text;
@@ -220,8 +236,10 @@ TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
     EXPECT_TRUE(CreateDirectory(L"\\Hard Disk\\TX77 Error Logs", nullptr));
     EXPECT_TRUE(CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\KVN.TXT", FALSE));
     EXPECT_EQ(stick.Contents("TX77 Error Logs/KVN.TXT"), "log");
-    EXPECT_TRUE(wince::ReadWholeFile(L"\\Windows\\font.ttf", text));
-    EXPECT_EQ(text, "font");
+    for (const wchar_t* font : {L"\\Windows\\arial.ttf", L"\\Windows\\Fonts\\tahoma.ttf"}) {
+        EXPECT_TRUE(wince::ReadWholeFile(font, text));
+        EXPECT_EQ(text, "font");
+    }
 }
 
 } // namespace

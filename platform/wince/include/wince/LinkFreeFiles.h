@@ -19,6 +19,9 @@ namespace wince {
 // folder only has its file opened without following a link.
 int OpenWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode = 0644);
 
+// As OpenWithoutLinks, but the file itself may be a link, which is followed.
+int OpenWithoutFolderLinks(const std::filesystem::path& path, int flags, mode_t mode = 0644);
+
 // The folder that holds path, opened as OpenWithoutLinks opens it, and the
 // name of path in it, for the *at(2) calls; -1 with errno set.
 int OpenFolderOf(const std::filesystem::path& path, std::filesystem::path& name);

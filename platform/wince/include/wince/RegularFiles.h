@@ -12,14 +12,16 @@
 namespace wince {
 
 enum class Links {
-    Follow, // the file may be reached through a link
-    Refuse  // no link below the device folder (a drive's own folder aside)
+    Follow,   // the file may be reached through a link
+    FileOnly, // the file itself may be a link, no folder on its path below the device folder
+    Refuse    // no link below the device folder (a drive's own folder aside)
 };
 
 // How a file or folder is read: below the device folder through no link,
-// but in "\Windows", where the system links its fonts in, and a drive's own
-// folder, where a stick is mounted. A path outside the device folder is the
-// caller's own choice and is followed.
+// but for a drive's own folder, where a stick is mounted, and a system font
+// in "\Windows" or "\Windows\Fonts" (by the names the device folder links
+// them in under), which itself may be a link. A path outside the device
+// folder is the caller's own choice and is followed.
 Links LinksForReading(const std::filesystem::path& path);
 
 // open(2) of an existing file, or one made by O_CREAT, that must be a regular
