@@ -3,6 +3,7 @@
 #include "NewFile.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf16.h"
 
 #include <iostream>
@@ -39,6 +40,12 @@ std::string LanguageListText()
 bool InstallLanguageList()
 {
     const std::optional<std::filesystem::path> file = wince::MapCePath(L"\\Windows\\languages.ini");
+    std::string kept;
+    if (file && wince::ReadRegularFile(*file, kept) == wince::FileRead::NotRegular) {
+        // A link or a pipe in the list's place is never read: it goes out of
+        // the way, and the shipped list takes its place.
+        wince::LogDeviceProblem(wince::DeviceFolder(), wince::SetAsideNotRegular(*file) + ", made anew");
+    }
     if (file && WriteNewFile(*file, LanguageListText())) return true;
     std::cerr << "TovraII: cannot write the language list \\Windows\\languages.ini\n";
     return false;

@@ -111,6 +111,7 @@ const HostileFolder kHostileFolders[] = {
          at.LinkToOutsideFile("registry.txt", "registry 1\n[\"Software\\TovraII\\Preferences\\General\"]\n"
                                               "\"Mirror\" = int 1\nend\n");
          at.LinkToOutsideFile(".locks/LockTovraLCD.lock", kMarker + "\n");
+         at.LinkToOutsideFile("Windows/languages.ini", kMarker + "\n[Languages]\r\nOutside=EN_\r\n");
          return std::vector<fs::path>{};
      },
      "print\n",
@@ -125,6 +126,11 @@ const HostileFolder kHostileFolders[] = {
          EXPECT_TRUE(Has(devicesLog, "LockTovraLCD.lock is no regular file; set aside as "
                                      "LockTovraLCD.lock.not-a-file, made anew"))
              << devicesLog;
+         EXPECT_TRUE(Has(devicesLog, "languages.ini is no regular file; set aside as languages.ini.not-a-file, "
+                                     "made anew"))
+             << devicesLog;
+         EXPECT_TRUE(Has(device.Contents("Windows/languages.ini"), std::string("E\0n\0g\0l\0i\0s\0h\0", 14)))
+             << "the shipped list in its place";
          const std::string serverLog = device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
          EXPECT_TRUE(Has(serverLog, "hostports.ini is no regular file; set aside")) << serverLog;
          EXPECT_FALSE(Has(serverLog, "19417")) << serverLog;
