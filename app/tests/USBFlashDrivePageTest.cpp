@@ -148,6 +148,11 @@ TEST_F(USBFlashDrivePage, DriveContentsBecomeRowsAndPosts)
          [](auto& files) { files.MakeFile("Hard Disk2/two\nlines\r.zpl", "^XA^XZ"); },
          {L"USB Flash Drive", L"USB Drive 2", L"two\u00B6lines\u00B6.zpl"}, {L"two\u00B6lines\u00B6.zpl"},
          {{MENUING_PRINT_FILE, 0, L"\\Hard Disk2\\two\nlines\r.zpl"}}},
+        {"a tab and other control characters: marks on the row, the file itself printed",
+         [](auto& files) { files.MakeFile("Hard Disk2/tab\tx\x01\x1b\x7f\u0085.zpl", "^XA^XZ"); },
+         {L"USB Flash Drive", L"USB Drive 2", L"tab\u2192x\u25A1\u25A1\u25A1\u25A1.zpl"},
+         {L"tab\u2192x\u25A1\u25A1\u25A1\u25A1.zpl"},
+         {{MENUING_PRINT_FILE, 0, L"\\Hard Disk2\\tab\tx\x01\x1b\x7f\u0085.zpl"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +174,18 @@ TEST_F(USBFlashDrivePage, DriveContentsBecomeRowsAndPosts)
         fs::remove_all(Folder() / "Hard Disk3");
         Files().MakeFolder("Hard Disk");
     }
+}
+
+// What a control character in a name hid or pushed out of its row shows
+// whole: the text after a tab, and a mark for each character the LCD would
+// draw as nothing.
+TEST_F(USBFlashDrivePage, ANameWithControlCharactersShowsWholeOnItsRow)
+{
+    Files().MakeFile("Hard Disk/tab\tx.zpl", "^XA^XZ");
+    Files().MakeFile("Hard Disk/two\nbell\x07.zpl", "^XA^XZ");
+    OpenMenu();
+    Enter({L"USB Flash Drive", L"USB Drive 1"});
+    EXPECT_TRUE(LcdMatches("usb-control-names.png"));
 }
 
 TEST_F(USBFlashDrivePage, TheKeypadReachesAFileAndTheMainWindowGetsItsPath)

@@ -30,6 +30,14 @@ void SortNames(NameList* names, NameOrder order = NameOrder::Ordinal);
 int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, NameList* names,
               NameOrder order = NameOrder::Ordinal);
 
+// A file name as its row shows it: on one line and whole, each character
+// that the LCD's text drawing would not show as itself (a control character,
+// which another system may have put in the name) shown as a mark that every
+// font of the LCD has: a line break as a pilcrow, a tab (which would push the
+// rest of the name out of the row) as an arrow, any other as a box. Only
+// the rows show it so; the name itself is what is opened.
+CString ShownName(const CString& name);
+
 // A USB flash drive present: the caption of its row and its folder.
 struct USBVolume {
     CString caption; // "USB Drive 3"

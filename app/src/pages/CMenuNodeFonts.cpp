@@ -80,7 +80,8 @@ int CMenuNodeFonts::AddRows(CMenuNode* parent, const CArray<CString, CString>& n
                             const RECT& rect, int rowHeight)
 {
     return menu_pages::AddRows(parent, names, rect, rowHeight, [&](const CString& name, const RECT& rowRect) {
-        auto* row = new CMenuNodeFonts(rowType, m_pParentWnd, rowRect, 0, name, m_nMenuingMsg, m_Font);
+        auto* row = new CMenuNodeFonts(rowType, m_pParentWnd, rowRect, 0, menu_pages::ShownName(name),
+                                       m_nMenuingMsg, m_Font);
         row->setFullFileName(FONT_FOLDER, name);
         return row;
     });

@@ -75,7 +75,8 @@ int CMenuNodeGraphics::AddGraphicsFilesNodes(CMenuNode* parent, const RECT& rect
     LoadGraphicsFileList(&names);
     const GRAPHICS_MENU_TYPE rowType = m_nType == GRAPHICS_LIST_SHOW ? GRAPHICS_ROW_SHOW : GRAPHICS_ROW_DELETE;
     return menu_pages::AddRows(parent, names, rect, rowHeight, [&](const CString& name, const RECT& rowRect) {
-        auto* row = new CMenuNodeGraphics(rowType, m_pParentWnd, rowRect, 0, name, m_nMenuingMsg, m_Font);
+        auto* row = new CMenuNodeGraphics(rowType, m_pParentWnd, rowRect, 0, menu_pages::ShownName(name),
+                                          m_nMenuingMsg, m_Font);
         row->setFullFileName(GRAPHICS_FOLDER, name);
         return row;
     });

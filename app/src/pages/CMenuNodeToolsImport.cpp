@@ -138,7 +138,7 @@ int CMenuNodeToolsImport::AddFileRows(CMenuNode* parent, const CString& folder,
         return TovraSupport::DirExists(folder) ? 0 : -1;
     }
     return menu_pages::AddRows(parent, names, rect, rowHeight, [&](const CString& name, const RECT& rowRect) {
-        CMenuNodeToolsImport* row = MakeRow(type, 0, name, rowRect);
+        CMenuNodeToolsImport* row = MakeRow(type, 0, menu_pages::ShownName(name), rowRect);
         row->setFullFileName(folder, name);
         return row;
     });

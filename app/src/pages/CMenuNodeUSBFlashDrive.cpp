@@ -38,20 +38,6 @@ constexpr const wchar_t* kScriptPatterns[] = {L"*.txt", L"*.zpl", L"*.kvn", L"*.
 
 constexpr const wchar_t* kLogFolder = L"\\Hard Disk\\TX77 Error Logs";
 
-// A file name as its row shows it: on one line, each line break in the name
-// (which another system may have written) shown as a pilcrow, which every
-// font of the LCD has.
-CString OneLineName(const CString& name)
-{
-    CString shown = name;
-    for (int i = 0; i < shown.GetLength(); ++i) {
-        if (shown[i] == L'\r' || shown[i] == L'\n') {
-            shown.SetAt(i, L'\u00B6');
-        }
-    }
-    return shown;
-}
-
 } // namespace
 
 CMenuNodeUSBFlashDrive::CMenuNodeUSBFlashDrive(EMenuNodeUSBFlashDriveType type, CWnd* parentWnd, const RECT& rect,
@@ -149,7 +135,7 @@ int CMenuNodeUSBFlashDrive::AddUSBFilesSubNodes(CMenuNode* parent, CString folde
         return 0;
     }
     return menu_pages::AddRows(parent, names, rect, rowHeight, [&](const CString& name, const RECT& rowRect) {
-        CMenuNodeUSBFlashDrive* row = MakeRow(USB_FILE, 0, OneLineName(name), rowRect);
+        CMenuNodeUSBFlashDrive* row = MakeRow(USB_FILE, 0, menu_pages::ShownName(name), rowRect);
         row->setFullFileName(folder, name);
         return row;
     });

@@ -33,6 +33,22 @@ int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, N
     return static_cast<int>(names->GetSize());
 }
 
+CString ShownName(const CString& name)
+{
+    CString shown = name;
+    for (int i = 0; i < shown.GetLength(); ++i) {
+        const wchar_t ch = shown[i];
+        if (ch == L'\r' || ch == L'\n') {
+            shown.SetAt(i, L'\u00B6');
+        } else if (ch == L'\t') {
+            shown.SetAt(i, L'\u2192');
+        } else if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) {
+            shown.SetAt(i, L'\u25A1');
+        }
+    }
+    return shown;
+}
+
 std::vector<USBVolume> FindUSBDrives()
 {
     std::vector<USBVolume> drives;
