@@ -30,6 +30,8 @@ set(allowed_files
   platform/wince/src/Files.cpp
   # Opens folders (O_DIRECTORY) to list them, through the helper on a drive.
   platform/wince/src/Find.cpp
+  # Opens the device folder itself (O_DIRECTORY) to lock it; no file in it.
+  platform/wince/src/FolderLock.cpp
   # The key script named on the command line: the user's own file, which may
   # well be a pipe; nothing of the device folder.
   platform/console/src/HeadlessRun.cpp

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,18 +84,40 @@ TEST_F(PanelRuns, APanelKilledHoldingTheLcdLockNeverBlocksTheNextStart)
 }
 
 // One TovraII to a device folder: a second one, in a terminal or from a key
-// script, is refused while the first runs, which the diagnostics program
-// runs beside; once the first is gone, even killed, the next one starts.
+// script, is refused while the first runs, whatever is done meanwhile to the
+// files in the folder, and the diagnostics program runs beside; once the
+// first is gone, even killed, the next one starts.
 TEST_F(PanelRuns, ASecondPanelOnTheFolderIsRefusedWhileTheFirstRuns)
 {
     const std::string refusal = "TovraII: another TovraII runs on the device folder " + m_device.Root().string();
     RunningTovraII first(m_device, 24, 80);
     ASSERT_TRUE(first.WaitForScreen("Esc = quit"));
 
-    const testkit::ProgramRun second = RunKeys("print\n");
-    EXPECT_EQ(second.status, 4);
-    EXPECT_TRUE(second.err.starts_with(refusal)) << second.err;
-    EXPECT_EQ(second.out, "");
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the lock folder removed", [&] { fs::remove_all(m_device / ".locks"); }},
+        {"a file in the lock folder's place",
+         [&] {
+             fs::remove_all(m_device / ".locks");
+             m_device.MakeFile(".locks", "file");
+         }},
+        {"everything in the folder removed",
+         [&] {
+             for (const auto& entry : fs::directory_iterator(m_device.Root())) fs::remove_all(entry.path());
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const testkit::ProgramRun second = RunKeys("print\n");
+        EXPECT_EQ(second.status, 4);
+        EXPECT_TRUE(second.err.starts_with(refusal)) << second.err;
+        EXPECT_EQ(second.out, "");
+    }
     {
         RunningTovraII inTerminal(m_device, 24, 80);
         const std::optional<int> status = inTerminal.WaitForEnd();
