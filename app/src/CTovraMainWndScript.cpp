@@ -12,7 +12,9 @@
 #include "CTovraApp.h"
 #include "CTovraErrMsgHandler.h"
 #include "CTovraMenuScrollingWnd.h"
+#include "MenuPageFiles.h"
 #include "MenuPageSupport.h"
+#include "PanelLog.h"
 #include "TovraIdleWnd.h"
 #include "TovraSupport.h"
 
@@ -280,28 +282,34 @@ void CTovraMainWnd::TakeLinkInfo(int index, LPARAM text)
 
 void CTovraMainWnd::PrintFile(CString path)
 {
+    // The name as the file list showed it: a control character in it as a mark.
+    const CString shown = menu_pages::ShownName(path);
     std::vector<BYTE> bytes;
     // The intake takes no larger job: a larger file is refused whole, not cut.
     switch (ReadWholeFile(path, bytes, CProcessScriptLanguageData::MAX_JOB_BYTES)) {
     case FileRead::CannotOpen:
         ShowMessageDialog(SCRIPT_FILE_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"File not Found",
-                          L"Can't Open File: " + path);
+                          L"Can't Open File: " + shown);
         return;
     case FileRead::TooLarge:
         ShowMessageDialog(SCRIPT_FILE_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"File too Big",
-                          L"Too Much Data in File: " + path);
+                          L"Too Much Data in File: " + shown);
         return;
     case FileRead::Done:
         break;
     }
     if (bytes.empty()) {
         ShowMessageDialog(SCRIPT_FILE_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"File Has no Data",
-                          L"No Data in File: " + path);
+                          L"No Data in File: " + shown);
         return;
     }
-    // A file is one job: it begins and ends one, whatever came before.
-    if (m_pScriptData) {
-        m_pScriptData->ProcessIncomingFile(bytes.data(), static_cast<int>(bytes.size()));
+    // A file is one job: it begins and ends one, whatever came before. One
+    // that holds no whole job prints nothing, and the user learns so and why.
+    CString notPrinted;
+    if (m_pScriptData && !m_pScriptData->ProcessIncomingFile(bytes.data(), static_cast<int>(bytes.size()), &notPrinted)) {
+        PanelLog(L"Script file " + shown + L" not printed: " + notPrinted);
+        ShowMessageDialog(SCRIPT_FILE_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"File Has no Job",
+                          L"No Complete Job in File: " + shown);
     }
 }
 

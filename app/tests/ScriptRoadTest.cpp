@@ -225,31 +225,57 @@ TEST_F(ScriptRoad, AZplFileFromTheUsbDrivePrintsAndTheScreenFollowsTheJob)
     EXPECT_TRUE(Shows(L"Ready")) << Screen();
 }
 
+// Each file that prints nothing says so on the LCD; one that holds no whole
+// job says why in the panel's log too, and leaves nothing behind for the
+// next file.
 TEST_F(ScriptRoad, AFileThatCannotBePrintedGetsItsDialogAndNothingPrints)
 {
     Files().MakeFile("Hard Disk/empty.zpl", "");
     Files().MakeFolder("Hard Disk/folder.zpl");
+    // Binary bytes; its markers lie past a zero byte, where no job's text goes.
+    constexpr char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR^XA^XZ";
+    Files().MakeFile("Hard Disk/garbage.zpl", std::string(kGarbage, sizeof kGarbage - 1));
+    Files().MakeFile("Hard Disk/noend.zpl", "^XA^FO50,50^BCN,80,Y,N,N^FDLOST^FS");
+    Files().MakeFile("Hard Disk/noend.kvn", "STARTKVN\nSTARTLABEL\nSTARTTEXT\nTEXT Lost\nENDTEXT\nENDLABEL\n");
+    Files().MakeFile("Hard Disk/tab\tname.txt", "no job at all");
     const struct {
         const wchar_t* path;
         const wchar_t* title;
         const wchar_t* message; // its first line
+        std::vector<CString> logged; // the panel's log lines
     } cases[] = {
-        {L"\\Hard Disk\\missing.zpl", L"File not Found", L"Can't Open File:"},
-        {L"\\Hard Disk\\folder.zpl", L"File not Found", L"Can't Open File:"},
-        {L"\\Hard Disk\\empty.zpl", L"File Has no Data", L"No Data in File:"},
+        {L"\\Hard Disk\\missing.zpl", L"File not Found", L"Can't Open File:", {}},
+        {L"\\Hard Disk\\folder.zpl", L"File not Found", L"Can't Open File:", {}},
+        {L"\\Hard Disk\\empty.zpl", L"File Has no Data", L"No Data in File:", {}},
+        {L"\\Hard Disk\\garbage.zpl", L"File Has no Job", L"No Complete Job in",
+         {L"Script file \\Hard Disk\\garbage.zpl not printed: no start marker of a known language"}},
+        {L"\\Hard Disk\\noend.zpl", L"File Has no Job", L"No Complete Job in",
+         {L"Script file \\Hard Disk\\noend.zpl not printed: the ZPL job has no end marker \"^XZ\""}},
+        {L"\\Hard Disk\\noend.kvn", L"File Has no Job", L"No Complete Job in",
+         {L"Script file \\Hard Disk\\noend.kvn not printed: the KVN job has no end marker \"ENDKVN\""}},
+        {L"\\Hard Disk\\tab\tname.txt", L"File Has no Job", L"No Complete Job in",
+         {L"Script file \\Hard Disk\\tab\u2192name.txt not printed: no start marker of a known language"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(wince::ToUtf8(c.path));
         Journal().Clear();
+        const size_t logged = LogLines().size();
         bool shown = false;
         Then([&] { shown = Shows(c.title) && Shows(c.message); });
         ThenPress(VK_RETURN);
         Main().PrintFile(c.path);
         EXPECT_TRUE(StepsDone());
         EXPECT_TRUE(shown) << Screen();
+        EXPECT_EQ(std::vector<CString>(LogLines().begin() + static_cast<std::ptrdiff_t>(logged), LogLines().end()),
+                  c.logged);
     }
     RunUntilIdle();
     EXPECT_EQ(LabelsPrinted(), 0);
+
+    Files().MakeFile("Hard Disk/whole.zpl", "^XA^FO50,50^BCN,80,Y,N,N^FDWHOLE^FS^XZ");
+    PrintFromUsb(L"\\Hard Disk\\whole.zpl");
+    EXPECT_EQ(LabelsPrinted(), 1);
+    EXPECT_EQ(Scan(Label(1), ZXing::BarcodeFormat::Code128), "WHOLE") << "nothing of the files before";
 }
 
 TEST_F(ScriptRoad, AFileOverTheLimitGetsItsDialogAndIsNotCut)

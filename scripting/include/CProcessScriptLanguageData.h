@@ -33,8 +33,10 @@ public:
     // A whole script file: it begins a new job and ends it. A file without
     // its end marker is dropped with a line in its language's log, and so is
     // a job left unfinished by earlier chunks; a file without any start
-    // marker gets a line in the session's log. True when a job was posted.
-    bool ProcessIncomingFile(const BYTE* data, int length);
+    // marker gets a line in the session's log. True when a job was posted;
+    // otherwise why not, for the user, in notPosted when it is given ("no
+    // start marker of a known language").
+    bool ProcessIncomingFile(const BYTE* data, int length, CString* notPosted = nullptr);
 
     // The largest job taken, in bytes: a job that grows past it, from a file
     // or from chunks, is dropped with a line in its language's log, so an

@@ -86,28 +86,36 @@ bool CProcessScriptLanguageData::ProcessIncomingData(const BYTE* data, int lengt
     return Take(data, length) != Outcome::NoJob;
 }
 
-bool CProcessScriptLanguageData::ProcessIncomingFile(const BYTE* data, int length)
+bool CProcessScriptLanguageData::ProcessIncomingFile(const BYTE* data, int length, CString* notPosted)
 {
     // A file is a job of its own: whatever earlier chunks left waiting will
     // not be finished by it.
     if (m_nState != 0) {
         DropUnfinishedJob(L"A new script file came before the end marker " + PendingEndMarker());
     }
+    CString why;
     switch (Take(data, length)) {
     case Outcome::Posted:
         return true;
     case Outcome::Pending:
+        why.Format(L"the %s job has no end marker %s", ScriptLanguageName(PendingLanguage()),
+                   PendingEndMarker().GetString());
         DropUnfinishedJob(L"The script file ended without its end marker " + PendingEndMarker());
-        return false;
+        break;
     case Outcome::NoJob: {
+        why = L"no start marker of a known language";
         CString message;
         message.Format(L"The script file holds no start marker of a known language: %d bytes not printed",
                        std::max(length, 0));
         CLogging(SESSION_ERROR_LOG_NAME).Log(message);
-        return false;
+        break;
     }
     case Outcome::Dropped:
-        return false;
+        why.Format(L"larger than the %d bytes a job may hold", MAX_JOB_BYTES);
+        break;
+    }
+    if (notPosted) {
+        *notPosted = why;
     }
     return false;
 }
