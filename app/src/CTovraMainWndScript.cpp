@@ -306,7 +306,8 @@ void CTovraMainWnd::PrintFile(CString path)
     // A file is one job: it begins and ends one, whatever came before. One
     // that holds no whole job prints nothing, and the user learns so and why.
     CString notPrinted;
-    if (m_pScriptData && !m_pScriptData->ProcessIncomingFile(bytes.data(), static_cast<int>(bytes.size()), &notPrinted)) {
+    if (m_pScriptData &&
+        !m_pScriptData->ProcessIncomingFile(bytes.data(), static_cast<int>(bytes.size()), &notPrinted)) {
         PanelLog(L"Script file " + shown + L" not printed: " + notPrinted);
         ShowMessageDialog(SCRIPT_FILE_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"File Has no Job",
                           L"No Complete Job in File: " + shown);

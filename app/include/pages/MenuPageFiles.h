@@ -34,8 +34,8 @@ int ListFiles(const CString& folder, std::span<const wchar_t* const> patterns, N
 // that the LCD's text drawing would not show as itself (a control character,
 // which another system may have put in the name) shown as a mark that every
 // font of the LCD has: a line break as a pilcrow, a tab (which would push the
-// rest of the name out of the row) as an arrow, any other as a box. Only
-// the rows show it so; the name itself is what is opened.
+// rest of the name out of the row) as an arrow, any other as a box. The
+// rows and the file dialogs show it so; the name itself is what is opened.
 CString ShownName(const CString& name);
 
 // A USB flash drive present: the caption of its row and its folder.
