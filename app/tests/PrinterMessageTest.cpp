@@ -7,6 +7,7 @@
 #include "CTovraMenuScrollingWnd.h"
 #include "MainWindowFixture.h"
 #include "TovraIdleWnd.h"
+#include "TovraSupport.h"
 
 #include "bedrock/CEPrinter.h"
 #include "devices/Devices.h"
@@ -15,12 +16,16 @@
 #include "jobgate/YServerInterface.h"
 #include "keystore/CRegistryManager.h"
 #include "wince/Time.h"
+#include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -256,6 +261,68 @@ TEST_F(PrinterMessages, MismatchDialogsShowTheirHintsOnTheBarAndAnswerByTheKey)
     EXPECT_EQ(Main().ShowMessageDialog(9641, Dlg::MSG_DLG_MISMATCH, L"Media", L"Mismatch"), 1);
     EXPECT_TRUE(StepsDone());
     EXPECT_TRUE(m_server->told.empty());
+}
+
+// The words of a text, as UTF-8.
+std::vector<std::string> Words(const std::wstring& text)
+{
+    std::vector<std::string> words;
+    std::wistringstream in(text);
+    for (std::wstring word; in >> word;) words.push_back(wince::ToUtf8(word));
+    return words;
+}
+
+// The label and supply mismatch questions page by page as the LCD shows
+// them: the label's above the key-hint bar (pictures of each page, the page
+// arrows in sight), the supply's on the whole screen. Every word of the
+// message is read on some page, in order.
+TEST_F(PrinterMessages, MismatchQuestionsShowEveryWordPageByPage)
+{
+    const auto& handler = *Main().m_pErrMsgHandler;
+    const auto messageOf = [&](UINT code) {
+        return handler.getMessageStr(handler.getErrMsgCodeElement(COrbelPrinter::AppMessage_t(code)));
+    };
+    const auto label = [&](UINT code) {
+        return [&, code] {
+            const auto* element = handler.getErrMsgCodeElement(COrbelPrinter::AppMessage_t(code));
+            Main().RunMismatchDialog(Dlg::MSG_DLG_MISMATCH, handler.getMsgTitleStr(element), messageOf(code));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        CString message;
+        int pages;
+        const char* pictures; // of each page, numbered from 1
+    } cases[] = {
+        {"label size", label(9640), messageOf(9640), 2, "mismatch-9640"},
+        {"label type", label(9641), messageOf(9641), 2, "mismatch-9641"},
+        {"tape", [] { CTovraMainWnd::PromptSupplyMismatch(true); }, TovraSupport::getLoadStringResource(9348), 1,
+         nullptr},
+        {"ribbon", [] { CTovraMainWnd::PromptSupplyMismatch(false); }, TovraSupport::getLoadStringResource(9249), 2,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring read;
+        for (int page = 1; page <= c.pages; ++page) {
+            ThenWait(std::chrono::milliseconds(200)); // a step of the bar
+            Then([&, page] {
+                // The message's texts: below the title, not the bar's.
+                for (const mfc::JournalText& text : Texts()) {
+                    if (text.place.top >= 16 && text.window != Main().m_pScrollingWnd->m_hWnd) read += text.text + L" ";
+                }
+                if (c.pictures) {
+                    EXPECT_TRUE(LcdMatches(std::string(c.pictures) + "-" + std::to_string(page) + ".png")) << page;
+                }
+            });
+            ThenPress(VK_DOWN);
+        }
+        ThenPress(VK_RETURN);
+        c.ask();
+        EXPECT_TRUE(StepsDone());
+        EXPECT_EQ(Words(read), Words(c.message.str()));
+    }
 }
 
 TEST_F(PrinterMessages, CutAndTearNoticesFollowTheMediaAndTheCutter)

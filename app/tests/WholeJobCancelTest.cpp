@@ -1,8 +1,10 @@
 // Cancel and quit end the whole job, every label format left in it: a file
 // of many formats from the drive and a host's job, cancelled with the Menu
-// key, with Quit at the resume question or by the end of a key script, and
-// in a terminal by the Menu key and Esc. A key script's steps reach the
-// panel between the labels of a long job, its waits among them.
+// key, with Quit at the resume question, at a prompt, by a condition or by
+// the end of a key script, and in a terminal by the Menu key and Esc; the
+// panel's log says in one line how many labels the job printed. A key
+// script's steps reach the panel between the labels of a long job, its
+// waits among them.
 #include "DriveSamples.h"
 #include "PageTestSupport.h"
 #include "RunningTovraII.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,9 @@ constexpr int kFormats = 3000;
 constexpr const char* kPrintFromTheDrive = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
 const std::string kReady = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
 const std::string kCancelled = "Printing cancelled.\nPress OK.\n--\n";
+// A label whose text is asked for when it prints.
+const std::string kPromptedLabel =
+    "STARTLABEL\nSTARTTEXT\nTEXT A\nGETTEXT Name?\nPOSITION 0.5, 0.5\nENDTEXT\nENDLABEL\n";
 
 std::string SampleLabel()
 {
@@ -62,14 +68,15 @@ public:
         }
     }
     int LabelsPrinted() const { return page_test::LabelsPrinted(*this / "Output"); }
-    // The panel log's lines that end a label format's print early.
-    int CancelLines() const
+    // The panel log's lines that tell how far a cancelled job got, from
+    // their words on.
+    std::vector<std::string> CancelLines() const
     {
         const std::string log = Contents("SD/Store/Logging/PANEL_LOG.TXT");
-        int lines = 0;
-        for (size_t at = log.find("Print job cancelled after"); at != std::string::npos;
-             at = log.find("Print job cancelled after", at + 1)) {
-            ++lines;
+        std::vector<std::string> lines;
+        for (size_t at = log.find("Print job cancelled"); at != std::string::npos;
+             at = log.find("Print job cancelled", at + 1)) {
+            lines.push_back(log.substr(at, log.find_first_of("\r\n", at) - at));
         }
         return lines;
     }
@@ -88,19 +95,35 @@ TEST(WholeJobCancel, MenuOrTheScriptsEndEndsAJobOfManyFormatsOnEveryRoad)
         std::string script;
         std::string shown;
         int labels;
+        std::string line; // the one line of the panel's log
     } cases[] = {
         {"Menu on a drive's file", many, false, kPrintFromTheDrive + twoLabels + "menu\nprint\nreturn\nprint\n",
-         kCancelled + kReady, 2},
-        {"Menu on a host's job", many, true, twoLabels + "menu\nprint\nreturn\nprint\n", kCancelled + kReady, 2},
-        {"the script's end during a drive's file", many, false, kPrintFromTheDrive + twoLabels, "", 2},
-        {"the script's end during a host's job", many, true, twoLabels, "", 2},
+         kCancelled + kReady, 2, "Print job cancelled after 2 labels"},
+        {"Menu on a host's job", many, true, twoLabels + "menu\nprint\nreturn\nprint\n", kCancelled + kReady, 2,
+         "Print job cancelled after 2 labels"},
+        {"the script's end during a drive's file", many, false, kPrintFromTheDrive + twoLabels, "", 2,
+         "Print job cancelled after 2 labels"},
+        {"the script's end during a host's job", many, true, twoLabels, "", 2, "Print job cancelled after 2 labels"},
         // The Menu key on the question is its Quit: the file's other four
         // formats were printed all the same.
         {"Quit at the resume question", Times(SampleLabel(), 5), false,
-         kPrintFromTheDrive + std::string("condition 53 on\nreturn\ncondition 53 off\nmenu\nprint\n"), kReady, 0},
+         kPrintFromTheDrive + std::string("condition 53 on\nreturn\ncondition 53 off\nmenu\nprint\n"), kReady, 0,
+         "Print job cancelled after 0 of 1 labels"},
+        {"Quit at the resume question in the third format", Times(SampleLabel(), 5), false,
+         kPrintFromTheDrive + twoLabels + "condition 53 on\nreturn\ncondition 53 off\nmenu\nprint\n", kReady, 2,
+         "Print job cancelled after 2 labels"},
+        // The cutter's fault cancels the job; Return closes its dialog.
+        {"a condition that cancels the job", Times(SampleLabel(), 5), false,
+         kPrintFromTheDrive + twoLabels + "condition 80 on\nreturn\ncondition 80 off\nprint\n", kReady, 2,
+         "Print job cancelled after 2 labels"},
+        // Menu on the second format's prompt: the first was answered.
+        {"a cancelled prompt", "STARTKVN\n" + Times(kPromptedLabel, 3) + "ENDKVN\n", false,
+         kPrintFromTheDrive + std::string("return\nwait 0.1\nmenu\nprint\nreturn\nprint\n"), kCancelled + kReady,
+         1, "Print job cancelled after 1 label"},
         // One format of many labels.
         {"Menu after a wait", "^XA^FO50,50^A0N,40,40^FDLong^FS^PQ99999999^XZ", false,
-         kPrintFromTheDrive + std::string("wait 2\nmenu\nprint\nreturn\nprint\n"), kCancelled + kReady, 1},
+         kPrintFromTheDrive + std::string("wait 2\nmenu\nprint\nreturn\nprint\n"), kCancelled + kReady, 1,
+         "Print job cancelled after 1 of 99999999 labels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -109,7 +132,7 @@ TEST(WholeJobCancel, MenuOrTheScriptsEndEndsAJobOfManyFormatsOnEveryRoad)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.shown);
         EXPECT_EQ(device.LabelsPrinted(), c.labels);
-        EXPECT_EQ(device.CancelLines(), 1) << device.Contents("SD/Store/Logging/PANEL_LOG.TXT");
+        EXPECT_EQ(device.CancelLines(), std::vector<std::string>{c.line});
     }
 }
 
@@ -136,7 +159,9 @@ TEST(WholeJobCancel, InTheTerminalMenuEndsTheJobAndEscTheProgramWithinASecond)
     tovra.Idle(1s);
     EXPECT_EQ(device.LabelsPrinted(), printed) << "no label after the cancel";
     EXPECT_LT(printed, kFormats);
-    EXPECT_EQ(device.CancelLines(), 1) << device.Contents("SD/Store/Logging/PANEL_LOG.TXT");
+    EXPECT_EQ(device.CancelLines(),
+              std::vector<std::string>{"Print job cancelled after " + std::to_string(printed) +
+                                       (printed == 1 ? " label" : " labels")});
 
     // The panel is ready again: the file prints anew, and Esc ends the
     // program while it prints.

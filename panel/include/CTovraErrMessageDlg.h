@@ -1,8 +1,9 @@
 // CTovraErrMessageDlg: the modal message dialog of the panel: a title, an
-// icon by dialog type and a word-wrapped message shown three lines at a time,
-// paged with Up and Down. It ends with IDOK on Return and IDCANCEL on Left,
-// F11, the Menu key or CancelDialog. Waiting dialogs animate their icon while
-// the printer condition lasts.
+// icon by dialog type and a word-wrapped message shown a page at a time,
+// paged with Up and Down: three lines, or two where the window ends above
+// the key-hint bar or a key line stands under them. It ends with IDOK on
+// Return and IDCANCEL on Left, F11, the Menu key or CancelDialog. Waiting
+// dialogs animate their icon while the printer condition lasts.
 #pragma once
 
 #include "MessageLines.h"
@@ -40,7 +41,7 @@ public:
     static constexpr int MAX_MSG_LINES_PER_PAGE = 3;
     static constexpr int MAX_WAITING_POINTS = tovra::WaitingRing::POINTS;
     // Lines are drawn from x 3, and every line ends inside the screen; the
-    // third of a page ends left of the page arrows, a pixel apart.
+    // last of a page ends left of the page arrows, a pixel apart.
     static constexpr int MSG_TEXT_LEFT = 3;
     static constexpr int MSG_ARROWS_LEFT = 122;
     static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH - MSG_TEXT_LEFT,
@@ -71,6 +72,7 @@ public:
 
     int getCurrentPage() const { return m_nCurrentPage; }
     int getPageCount() const { return m_nPageCount; }
+    int getLinesPerPage() const { return m_nLinesPerPage; }
     const std::vector<CString>& getMessageLines() const { return m_Lines; }
     const CString& getKeyLineText() const { return m_strKeyLine; }
     int getAnimationStep() const { return m_Ring.Point(); }
@@ -90,6 +92,13 @@ private:
     void TurnPage(int step);
     void EndWith(int result);
     void BuildLinesForMessageString(CDC& dc);
+    // The lines of a page that the window shows whole above its key line.
+    int LinesShown(const CDC& dc) const;
+    // Where the message's part of the window ends: at the key line or the
+    // window's bottom.
+    int MessageBottom() const;
+    // The bottom of the last line of a page as the window shows it.
+    int LastLineBottom() const;
     void PaintAll(CDC& dc);
     void PaintIcon(CDC& dc);
     void PaintLines(CDC& dc);
@@ -99,6 +108,7 @@ private:
 
     int m_nCurrentPage = 0;
     int m_nPageCount = 0;
+    int m_nLinesPerPage = MAX_MSG_LINES_PER_PAGE;
     int m_nMessageCode = -1;
     CString m_strTitle;
     CString m_strMessage;

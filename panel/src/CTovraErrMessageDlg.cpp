@@ -31,9 +31,12 @@ constexpr int kLineTops[CTovraErrMessageDlg::MAX_MSG_LINES_PER_PAGE] = {18, 33, 
 constexpr int kKeyLineTop = 48;
 constexpr UINT kLineFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX;
 
+// The arrows right of the third line of the tall dialog; elsewhere they
+// stand as far above the last line's bottom.
 constexpr int kArrowsLeft = CTovraErrMessageDlg::MSG_ARROWS_LEFT;
 constexpr POINT kUpArrow[] = {{kArrowsLeft, 56}, {131, 56}, {127, 52}, {126, 52}, {kArrowsLeft, 56}};
 constexpr POINT kDownArrow[] = {{kArrowsLeft, 59}, {131, 59}, {127, 63}, {126, 63}, {kArrowsLeft, 59}};
+constexpr int kArrowsBottom = CTovraErrMessageDlg::LCD_SCREEN_HEIGHT;
 
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -242,9 +245,37 @@ void CTovraErrMessageDlg::OnPaint()
 
 void CTovraErrMessageDlg::BuildLinesForMessageString(CDC& dc)
 {
-    m_Lines = tovra::WrapMessageLines(m_strMessage, tovra::MeasureIn(dc), MSG_LINE_WIDTHS);
+    m_nLinesPerPage = LinesShown(dc);
+    m_Lines = tovra::WrapMessageLines(m_strMessage, tovra::MeasureIn(dc), MSG_LINE_WIDTHS, m_nLinesPerPage);
     m_nCurrentPage = 1;
-    m_nPageCount = tovra::PagesOfLines(static_cast<int>(m_Lines.size()));
+    m_nPageCount = tovra::PagesOfLines(static_cast<int>(m_Lines.size()), m_nLinesPerPage);
+}
+
+// A page holds no line that the window would cut or the key line cover, so
+// that every word can be read by paging: the mismatch dialog ends above the
+// key-hint bar, and the resume question's key line takes the third row.
+int CTovraErrMessageDlg::LinesShown(const CDC& dc) const
+{
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    const int bottom = MessageBottom();
+    int lines = 1;
+    while (lines < MAX_MSG_LINES_PER_PAGE && kLineTops[lines] + metrics.tmHeight <= bottom) {
+        ++lines;
+    }
+    return lines;
+}
+
+int CTovraErrMessageDlg::MessageBottom() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return m_nDlgType == MSG_DLG_RESUME_QUIT ? std::min<int>(kKeyLineTop, client.bottom) : client.bottom;
+}
+
+int CTovraErrMessageDlg::LastLineBottom() const
+{
+    return std::min(kLineTops[m_nLinesPerPage - 1] + MSG_LINE_HEIGHT, MessageBottom());
 }
 
 void CTovraErrMessageDlg::PaintAll(CDC& dc)
@@ -281,8 +312,8 @@ void CTovraErrMessageDlg::PaintLines(CDC& dc)
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
-    const int first = (m_nCurrentPage - 1) * MAX_MSG_LINES_PER_PAGE;
-    for (int row = 0; row < MAX_MSG_LINES_PER_PAGE; ++row) {
+    const int first = (m_nCurrentPage - 1) * m_nLinesPerPage;
+    for (int row = 0; row < m_nLinesPerPage; ++row) {
         const int index = first + row;
         if (index < 0 || index >= static_cast<int>(m_Lines.size())) {
             continue;
@@ -295,18 +326,27 @@ void CTovraErrMessageDlg::PaintLines(CDC& dc)
 }
 
 // The up arrow on every page but the first, the down arrow on every page but
-// the last; none for a single page.
+// the last; none for a single page. They stand right of the page's last
+// line, which the wrap keeps short of them.
 void CTovraErrMessageDlg::PaintArrows(CDC& dc)
 {
     if (m_nPageCount == 1) {
         return;
     }
+    const int shift = LastLineBottom() - kArrowsBottom;
+    const auto paint = [&](const POINT(&arrow)[std::size(kUpArrow)]) {
+        POINT shifted[std::size(kUpArrow)];
+        for (size_t i = 0; i < std::size(shifted); ++i) {
+            shifted[i] = {arrow[i].x, arrow[i].y + shift};
+        }
+        dc.Polygon(shifted, static_cast<int>(std::size(shifted)));
+    };
     PenAndBrush black(dc, BLACK_PEN, BLACK_BRUSH);
     if (m_nCurrentPage > 1) {
-        dc.Polygon(kUpArrow, static_cast<int>(std::size(kUpArrow)));
+        paint(kUpArrow);
     }
     if (m_nCurrentPage < m_nPageCount) {
-        dc.Polygon(kDownArrow, static_cast<int>(std::size(kDownArrow)));
+        paint(kDownArrow);
     }
 }
 

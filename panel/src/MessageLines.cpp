@@ -2,13 +2,13 @@
 
 #include "mfc/CDC.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tovra {
 
 namespace {
 
-constexpr int kLinesPerPage = 3;
 constexpr std::wstring_view kBreak = L"\r\n";
 
 bool BreakAt(std::wstring_view text, size_t pos)
@@ -33,8 +33,8 @@ std::wstring BlankLoneBreaks(std::wstring_view text)
 
 class Wrapper {
 public:
-    Wrapper(std::wstring_view text, const TextMeasure& measure, LineWidths widths)
-        : m_text(text), m_measure(measure), m_widths(widths)
+    Wrapper(std::wstring_view text, const TextMeasure& measure, LineWidths widths, int linesPerPage)
+        : m_text(text), m_measure(measure), m_widths(widths), m_linesPerPage(linesPerPage)
     {
     }
 
@@ -50,7 +50,7 @@ public:
 private:
     int WidthOfNextLine() const
     {
-        return (m_lines.size() + 1) % kLinesPerPage == 0 ? m_widths.thirdLine : m_widths.line;
+        return (m_lines.size() + 1) % static_cast<size_t>(m_linesPerPage) == 0 ? m_widths.lastLine : m_widths.line;
     }
 
     // A line's blank at its end takes no room on the screen.
@@ -110,6 +110,7 @@ private:
     std::wstring_view m_text;
     const TextMeasure& m_measure;
     LineWidths m_widths;
+    int m_linesPerPage;
     std::vector<CString> m_lines;
 };
 
@@ -122,15 +123,17 @@ TextMeasure MeasureIn(const CDC& dc)
     };
 }
 
-std::vector<CString> WrapMessageLines(const CString& message, const TextMeasure& measure, LineWidths widths)
+std::vector<CString> WrapMessageLines(const CString& message, const TextMeasure& measure, LineWidths widths,
+                                      int linesPerPage)
 {
     const std::wstring text = BlankLoneBreaks(message.str());
-    return Wrapper(text, measure, widths).Run();
+    return Wrapper(text, measure, widths, std::max(linesPerPage, 1)).Run();
 }
 
-int PagesOfLines(int lineCount)
+int PagesOfLines(int lineCount, int linesPerPage)
 {
-    return (lineCount + kLinesPerPage - 1) / kLinesPerPage;
+    linesPerPage = std::max(linesPerPage, 1);
+    return (lineCount + linesPerPage - 1) / linesPerPage;
 }
 
 } // namespace tovra

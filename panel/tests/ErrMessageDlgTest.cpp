@@ -10,6 +10,7 @@
 #include "mfc/Resources.h"
 #include "wince/Utf8.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,61 +130,112 @@ TEST_F(ErrMessageDlg, ASinglePageHasNoArrowsAndAnEmptyMessageNoLines)
     }
 }
 
-// The rightmost column a line inks when drawn alone in the dialog's font on a
-// surface wider than the LCD, from where the dialog draws it; -1 for none.
-int RightmostInkAlone(const CString& line)
+// The ink of a line drawn alone as the dialog draws it, from x 3 in a box
+// of a line's height, on a surface wider than the LCD: rows of columns.
+constexpr int kWide = 400;
+using Ink = std::vector<std::vector<bool>>;
+Ink InkAlone(const CString& line)
 {
     CFont font;
     TovraSupport::createTovraFont(&font, nullptr);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CBitmap wide;
-    wide.CreateCompatibleBitmap(&dc, 400, Dlg::MSG_LINE_HEIGHT);
+    wide.CreateCompatibleBitmap(&dc, kWide, Dlg::MSG_LINE_HEIGHT);
     dc.SelectObject(&wide);
     dc.SelectObject(&font);
-    CRect box(Dlg::MSG_TEXT_LEFT, 0, 400, Dlg::MSG_LINE_HEIGHT);
-    dc.DrawText(line, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
-    int right = -1;
+    CRect box(Dlg::MSG_TEXT_LEFT, 0, kWide, Dlg::MSG_LINE_HEIGHT);
+    dc.DrawText(line, &box, DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX);
+    Ink ink(Dlg::MSG_LINE_HEIGHT, std::vector<bool>(kWide));
     for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
-        for (int x = right + 1; x < 400; ++x)
-            if (dc.GetPixel(x, y) == RGB(0, 0, 0)) right = x;
-    return right;
+        for (int x = 0; x < kWide; ++x) ink[y][x] = dc.GetPixel(x, y) == RGB(0, 0, 0);
+    return ink;
 }
 
-// Every printer message, with the cutter and without (code 15 has a text for
-// each): each line of every page ends inside the LCD, and the third of a page
-// left of the arrows, as the pixels show: the LCD holds the line's ink to
-// its last column, the column where the line alone ends.
-TEST_F(ErrMessageDlg, EveryPrinterMessageShowsEachLineWholeInsideTheScreen)
-{
-    constexpr int kLineTops[Dlg::MAX_MSG_LINES_PER_PAGE] = {18, 33, 48};
-    // The rightmost ink of the LCD in a line's rows, left of limit.
-    const auto rightmostInkShown = [&](int row, int limit) {
-        int right = -1;
-        for (int y = kLineTops[row] + 1; y < kLineTops[row] + Dlg::MSG_LINE_HEIGHT - 1; ++y)
-            for (int x = right + 1; x < limit; ++x)
-                if (Black(x, y)) right = x;
-        return right;
-    };
-    const auto expectPageWhole = [&](Dlg& dialog, const std::string& what) {
-        const std::vector<CString>& lines = dialog.getMessageLines();
-        const int first = (dialog.getCurrentPage() - 1) * Dlg::MAX_MSG_LINES_PER_PAGE;
+// The page arrows as the tall dialog draws them right of its third line, in
+// rows 52 to 63 from column 122: both, the down arrow alone, the up alone.
+constexpr int kArrowsLeft = Dlg::MSG_ARROWS_LEFT;
+constexpr int kArrowsTop = 52;
+constexpr int kArrowsHeight = 12;
+
+class ErrMessagePages : public ErrMessageDlg {
+protected:
+    // The arrow columns of the LCD from row top, one string a row.
+    std::string ArrowsAt(int top)
+    {
+        std::string rows;
+        for (int y = top; y < top + kArrowsHeight; ++y) {
+            for (int x = kArrowsLeft; x < Dlg::LCD_SCREEN_WIDTH; ++x) rows += Black(x, y) ? '#' : '.';
+            rows += '\n';
+        }
+        return rows;
+    }
+    // The arrows of a tall dialog of three pages, by page.
+    std::vector<std::string> TallArrows()
+    {
+        std::vector<std::string> arrows;
+        Dlg dialog(nullptr, Dlg::MSG_DLG_ICON_D, L"T", L"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+        for (int page = 1; page <= 3; ++page) {
+            Then([&] { arrows.push_back(ArrowsAt(kArrowsTop)); });
+            ThenPress(VK_DOWN);
+        }
+        ThenPress(VK_RETURN);
+        dialog.DoModal();
+        return arrows;
+    }
+
+    // Each line of the page shown whole inside the dialog's window (above
+    // its key line, when it has one), ending inside the LCD, and the last of
+    // the page left of the arrows; the page arrows whole inside the window,
+    // right of the last line.
+    void ExpectPageWhole(Dlg& dialog, const std::vector<std::string>& tallArrows, const std::string& what,
+                         int keyLineTop = Dlg::LCD_SCREEN_HEIGHT)
+    {
+        constexpr int kLineTops[Dlg::MAX_MSG_LINES_PER_PAGE] = {18, 33, 48};
         CRect client;
         dialog.GetClientRect(&client);
-        // The mismatch question's dialog ends above the key-hint bar, over
-        // its third row.
-        const int rows = kLineTops[2] + Dlg::MSG_LINE_HEIGHT <= client.bottom ? 3 : 2;
+        client.bottom = std::min<LONG>(client.bottom, keyLineTop);
+        const std::vector<CString>& lines = dialog.getMessageLines();
+        const int rows = dialog.getLinesPerPage();
+        const int first = (dialog.getCurrentPage() - 1) * rows;
         for (int row = 0; row < rows && first + row < static_cast<int>(lines.size()); ++row) {
             const CString& line = lines[static_cast<size_t>(first + row)];
-            const int limit = row == 2 ? Dlg::MSG_ARROWS_LEFT - 1 : Dlg::LCD_SCREEN_WIDTH;
-            const int right = RightmostInkAlone(line);
-            EXPECT_LT(right, limit) << what << ", line \"" << wince::ToUtf8(line.str()) << "\" runs past the edge";
-            EXPECT_EQ(rightmostInkShown(row, limit), right)
-                << what << ", line \"" << wince::ToUtf8(line.str()) << "\" is not shown whole";
+            const int limit = row == rows - 1 ? kArrowsLeft - 1 : Dlg::LCD_SCREEN_WIDTH;
+            const Ink ink = InkAlone(line);
+            int wrong = 0;
+            for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y) {
+                const int lcdY = kLineTops[row] + y;
+                for (int x = 0; x < kWide; ++x) {
+                    const bool shown = x < limit && lcdY < client.bottom;
+                    wrong += shown ? Black(x, lcdY) != ink[y][x] : ink[y][x];
+                }
+            }
+            EXPECT_EQ(wrong, 0) << what << ", line \"" << wince::ToUtf8(line.str())
+                                << "\" is not shown whole inside the window";
         }
-    };
+        if (dialog.getPageCount() < 2) return;
+        const int page = dialog.getCurrentPage();
+        const std::string& expected = tallArrows[page == 1 ? 0 : page == dialog.getPageCount() ? 2 : 1];
+        bool found = false;
+        for (int top = kLineTops[rows - 1]; top + kArrowsHeight <= client.bottom && !found; ++top)
+            found = ArrowsAt(top) == expected;
+        EXPECT_TRUE(found) << what << ": the page arrows are not whole right of the last line\n" << expected;
+    }
+};
+
+// Every printer message, with the cutter and without (code 15 has a text for
+// each), on the dialog of its type: each line of every page is shown whole
+// inside the window, the LCD holding its ink where the line alone has it,
+// and the page arrows where they can be seen. The mismatch messages' dialog
+// ends above the key-hint bar and shows two lines a page.
+TEST_F(ErrMessagePages, EveryPrinterMessageShowsEachLineWholeInsideTheScreen)
+{
+    const std::vector<std::string> tallArrows = TallArrows();
+    ASSERT_EQ(tallArrows.size(), 3u);
+    EXPECT_NE(tallArrows[0], tallArrows[2]);
     constexpr int kMostPages = 5;
     int messages = 0;
+    int mismatches = 0;
     for (const bool cutter : {false, true}) {
         devices::Printer().UpdateState([&](devices::EngineState& s) { s.installedOptions = cutter ? 0x2 : 0; });
         CTovraErrMsgHandler handler;
@@ -194,25 +246,61 @@ TEST_F(ErrMessageDlg, EveryPrinterMessageShowsEachLineWholeInsideTheScreen)
             if (CTovraErrMsgHandler::getMessageID(element) == 0) continue;
             const std::string what = "code " + std::to_string(CTovraErrMsgHandler::getMsgNumber(element)) +
                                      (cutter ? " with the cutter" : " without the cutter");
-            Dlg dialog(nullptr, CTovraErrMsgHandler::getMsgCodeDlgType(element), handler.getMsgTitleStr(element),
-                       handler.getMessageStr(element));
+            const Dlg::TovraMsgCodeDlg_t type = CTovraErrMsgHandler::getMsgCodeDlgType(element);
+            Dlg dialog(nullptr, type, handler.getMsgTitleStr(element), handler.getMessageStr(element));
             Then([&] {
                 ASSERT_LE(dialog.getPageCount(), kMostPages) << what;
-                expectPageWhole(dialog, what + ", page 1");
+                EXPECT_EQ(dialog.getLinesPerPage(), type == Dlg::MSG_DLG_MISMATCH ? 2 : 3) << what;
+                ExpectPageWhole(dialog, tallArrows, what + ", page 1");
             });
             for (int page = 2; page <= kMostPages; ++page) {
                 ThenPress(VK_DOWN);
                 Then([&, page] {
                     if (dialog.getCurrentPage() == page)
-                        expectPageWhole(dialog, what + ", page " + std::to_string(page));
+                        ExpectPageWhole(dialog, tallArrows, what + ", page " + std::to_string(page));
                 });
             }
             ThenPress(VK_RETURN);
             dialog.DoModal();
             ++messages;
+            mismatches += type == Dlg::MSG_DLG_MISMATCH ? 1 : 0;
         }
     }
     EXPECT_EQ(messages, 2 * 40) << "every element with a message, codes 0 to 9 aside";
+    EXPECT_EQ(mismatches, 2 * 2);
+}
+
+// The mismatch dialog ends above the key-hint bar and the resume question
+// has its key line in the third row: two lines a page, each whole, with the
+// arrows right of the second; the key line stays.
+TEST_F(ErrMessagePages, WindowsOfTwoLinesPageTwoLinesWithTheirArrowsInside)
+{
+    const std::vector<std::string> tallArrows = TallArrows();
+    ASSERT_EQ(tallArrows.size(), 3u);
+    const wchar_t* lines[] = {L"One", L"Two", L"Three", L"Four", L"Five"};
+    constexpr int kKeyLineTop = 48; // its black line
+    for (const Dlg::TovraMsgCodeDlg_t type : {Dlg::MSG_DLG_MISMATCH, Dlg::MSG_DLG_RESUME_QUIT}) {
+        SCOPED_TRACE(type);
+        Dlg dialog(nullptr, type, L"Title", L"One\r\nTwo\r\nThree\r\nFour\r\nFive");
+        for (int page = 1; page <= 3; ++page) {
+            Then([&, page] {
+                EXPECT_EQ(dialog.getLinesPerPage(), 2);
+                EXPECT_EQ(dialog.getPageCount(), 3);
+                EXPECT_EQ(dialog.getCurrentPage(), page);
+                for (int line = 0; line < 5; ++line)
+                    EXPECT_EQ(Shows(lines[line]), line / 2 == page - 1) << wince::ToUtf8(lines[line]) << "\n"
+                                                                        << Screen();
+                ExpectPageWhole(dialog, tallArrows, "page " + std::to_string(page),
+                                type == Dlg::MSG_DLG_RESUME_QUIT ? kKeyLineTop : Dlg::LCD_SCREEN_HEIGHT);
+                if (type == Dlg::MSG_DLG_RESUME_QUIT) {
+                    EXPECT_TRUE(Shows(L"= Quit OK = Resume")) << Screen();
+                }
+            });
+            ThenPress(VK_DOWN);
+        }
+        ThenPress(VK_RETURN);
+        dialog.DoModal();
+    }
 }
 
 TEST_F(ErrMessageDlg, ShowsTheIconOfItsTypeInInverseVideo)

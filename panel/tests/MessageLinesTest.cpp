@@ -131,6 +131,19 @@ TEST(MessageLines, PopupLinesHold110PixelsAndTheThird99)
               (std::vector<std::wstring>{Repeat(word, 3), Repeat(word, 3), Repeat(word, 2), word}));
 }
 
+TEST(MessageLines, PagesOfTwoLinesNarrowTheSecond)
+{
+    // Four words take 124 pixels: more than the last line of a page holds.
+    const std::wstring word = L"xxxxxxx ";
+    std::vector<std::wstring> lines;
+    for (const CString& line : tovra::WrapMessageLines(CString(Repeat(word, 11)), FixedWidth, kWidths, 2)) {
+        lines.push_back(line.str());
+    }
+    EXPECT_EQ(lines, (std::vector<std::wstring>{Repeat(word, 4), Repeat(word, 3), Repeat(word, 4)}));
+    EXPECT_EQ(tovra::PagesOfLines(3, 2), 2);
+    EXPECT_EQ(tovra::PagesOfLines(4, 2), 2);
+}
+
 TEST(MessageLines, PagesOfThreeLinesCountTheEmptyLastLine)
 {
     EXPECT_EQ(tovra::PagesOfLines(0), 0);

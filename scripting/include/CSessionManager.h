@@ -56,7 +56,8 @@ public:
     void ProcessData(ScriptingData* job);
     // Ends the job that ProcessData runs once the current command is done:
     // nothing more of it is parsed, carried out or printed. A quit asked
-    // for meanwhile ends it the same way.
+    // for meanwhile ends it the same way. The job's end says in the panel's
+    // log how many labels it printed (a built-in label's too).
     void CancelJob();
 
     // Keeps copies of the fonts; the caller keeps its list.
@@ -272,8 +273,27 @@ private:
     bool ValidateFixedLength(CString& data, int length, const wchar_t* name);
     // ---- end of bar codes ----
 
+    // How far the running job got: its prints (one a label format) and the
+    // labels they printed in all, and of its last print the labels asked for
+    // and printed.
+    struct JobProgress {
+        int prints = 0;
+        long long labels = 0;
+        int lastAsked = 0;
+        int lastPrinted = 0;
+    };
+    JobProgress m_JobProgress;
+
     // The running job was cancelled, or the program is to quit.
     bool JobEnded() const;
+    // A job of the session, a script's or a built-in label, starts not
+    // cancelled and with nothing printed; one that a cancel or a quit ended
+    // says in the panel's log, in one line, how far it got.
+    void StartJob();
+    void LogJobEnd() const;
+    // Hands the label and its print data to the printer and counts what it
+    // printed.
+    void SendToPrinter();
     // Carries one command out, noting what it did to the job's label.
     void ActOnCommand(LabelCommand& command);
     void ActOnCommandById(LabelCommand& command);

@@ -1,10 +1,12 @@
 #include "CSessionManager.h"
 
+#include "easel/Log.h"
 #include "easel/YInterface.h"
 #include "mfc/MessageLoop.h"
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 CSessionManager::CSessionManager(YInterface* drawing)
     : m_pParserFactory(std::make_unique<CParserFactory>()), m_pDrawing(drawing),
@@ -17,7 +19,7 @@ CSessionManager::~CSessionManager() = default;
 void CSessionManager::ProcessData(ScriptingData* job)
 {
     std::unique_ptr<ScriptingData> record(job);
-    m_bJobCancelled = false;
+    StartJob();
     m_pParser.reset();
     if (record) {
         m_pParser = m_pParserFactory->GetParser(record->GetLanguage());
@@ -53,6 +55,7 @@ void CSessionManager::ProcessData(ScriptingData* job)
     }
     record.reset();
     EndJobLabel();
+    LogJobEnd();
     m_pLog->EndJob();
     PostScriptMessage(SCRIPT_MSG_DONE);
 }
@@ -66,6 +69,45 @@ bool CSessionManager::JobEnded() const
 {
     // A quit that no loop has taken yet: the program ends once the job has.
     return m_bJobCancelled || mfc::QuitPending();
+}
+
+void CSessionManager::StartJob()
+{
+    m_bJobCancelled = false;
+    m_JobProgress = {};
+}
+
+void CSessionManager::LogJobEnd() const
+{
+    if (!JobEnded()) {
+        return;
+    }
+    // A job is read as it prints: what the rest of a job cut short would
+    // have asked for is not known. The line tells the labels it printed, and
+    // of a job cut short in its first print (a format of many labels) also
+    // how many that print asked for.
+    const JobProgress& job = m_JobProgress;
+    std::wstring line = L"Print job cancelled after ";
+    if (job.prints == 1 && job.lastPrinted < job.lastAsked) {
+        line += std::to_wstring(job.lastPrinted) + L" of " + std::to_wstring(job.lastAsked) + L" labels";
+    } else {
+        line += std::to_wstring(job.labels) + (job.labels == 1 ? L" label" : L" labels");
+    }
+    // The panel's log, where the print library reports how a print ended.
+    easel::Log(line);
+}
+
+void CSessionManager::SendToPrinter()
+{
+    m_pDrawing->StartPrint(3, 0, 1, 1);
+    int asked = 0;
+    for (const easel::PrintDataEntry& entry : m_pDrawing->GetPrintData()) {
+        asked += entry.LabelCount();
+    }
+    m_JobProgress.prints += 1;
+    m_JobProgress.lastAsked = asked;
+    m_JobProgress.lastPrinted = m_pDrawing->GetLabelsPrinted();
+    m_JobProgress.labels += m_JobProgress.lastPrinted;
 }
 
 bool CSessionManager::ActOnCommands(LabelCommandList* commands)
@@ -280,7 +322,7 @@ bool CSessionManager::PrintLabel()
     if (BeforePrintCallback) {
         BeforePrintCallback();
     }
-    m_pDrawing->StartPrint(3, 0, 1, 1);
+    SendToPrinter();
     return true;
 }
 

@@ -83,6 +83,7 @@ bool CSessionManager::PrintConfigLabel(CString& text, int lineCount)
     if (!m_pDrawing) {
         return true;
     }
+    StartJob();
     m_pDrawing->CreateLabel(CString(), 0, 0, 0, 0, 1);
     m_bLabelTurned = false;
     ResetPrintData();
@@ -107,6 +108,7 @@ bool CSessionManager::PrintConfigLabel(CString& text, int lineCount)
     PrintLabel();
     PostScriptMessage(SCRIPT_MSG_DONE);
     m_pDrawing->DeleteAllLabelObjects();
+    LogJobEnd();
     return true;
 }
 
@@ -115,6 +117,7 @@ bool CSessionManager::PrintFontLabel(const CArray<CString, CString>* fontNames)
     if (!m_pDrawing) {
         return true;
     }
+    StartJob();
     ResetPrintData();
     m_pDrawing->CreateLabel(CString(), 0, 0, 0, 0, 1);
     m_bLabelTurned = false;
@@ -142,6 +145,7 @@ bool CSessionManager::PrintFontLabel(const CArray<CString, CString>* fontNames)
     }
     m_pDrawing->DeleteAllLabelObjects();
     PostScriptMessage(SCRIPT_MSG_DONE);
+    LogJobEnd();
     return true;
 }
 
@@ -150,6 +154,7 @@ bool CSessionManager::PrintGraphicsLabel(const CArray<CString, CString>* lines)
     if (!m_pDrawing) {
         return true;
     }
+    StartJob();
     m_pDrawing->CreateLabel(CString(), 0, 0, 0, 0, 1);
     m_bLabelTurned = false;
     ResetPrintData();
@@ -181,10 +186,11 @@ bool CSessionManager::PrintGraphicsLabel(const CArray<CString, CString>* lines)
         if (BeforePrintCallback) {
             BeforePrintCallback();
         }
-        m_pDrawing->StartPrint(3, 0, 1, 1);
+        SendToPrinter();
     }
     PostScriptMessage(SCRIPT_MSG_DONE);
     m_pDrawing->DeleteAllLabelObjects();
+    LogJobEnd();
     return true;
 }
 

@@ -75,9 +75,20 @@ public:
         record.options = job.options;
         record.entries = job.entries;
         prints.push_back(std::move(record));
-        return true;
+        int asked = 0;
+        for (const easel::PrintDataEntry& entry : job.entries) {
+            asked += entry.LabelCount();
+        }
+        // A print that stops early, as a cancel stops it.
+        labelsPrinted = stopAfter >= 0 && stopAfter < asked ? stopAfter : asked;
+        stopAfter = -1;
+        return labelsPrinted == asked;
     }
+    int GetLabelsPrinted() const override { return labelsPrinted; }
     std::vector<PrintRecord> prints;
+    // The next print stops after this many labels; -1: it prints them all.
+    int stopAfter = -1;
+    int labelsPrinted = 0;
 };
 
 // The questions the session asked, in order, and the answers to give.

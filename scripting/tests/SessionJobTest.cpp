@@ -203,6 +203,98 @@ TEST_F(SessionJob, ACancelOrAQuitEndsTheWholeJobInEveryLanguage)
                                            << "no label reported dropped by a job that was ended";
 }
 
+// Where the job of the next test ends: at its nth print, which stops after
+// some of its labels, by a cancel or a quit.
+struct JobStop {
+    int atPrint = 0; // 0: the job runs to its end
+    int labelsOfIt = 0;
+    bool quit = false;
+};
+JobStop g_stop;
+int g_printsSeen = 0;
+RecordingPrinter* g_stopping = nullptr;
+void StopAtTheChosenPrint()
+{
+    if (++g_printsSeen != g_stop.atPrint) {
+        return;
+    }
+    g_stopping->stopAfter = g_stop.labelsOfIt;
+    if (g_stop.quit) {
+        PostQuitMessage(0);
+    } else {
+        g_cancelling->CancelJob();
+    }
+}
+bool QuitAtTheQuestion(bool)
+{
+    PostQuitMessage(0);
+    return false;
+}
+
+TEST_F(SessionJob, AJobCancelledOrQuitSaysInOneLineHowManyLabelsItPrinted)
+{
+    const std::string fiveLabels = "1\n14|5\n5\n";
+    const std::string threeLabels = "1\n14|3\n5\n";
+    const struct {
+        const char* what;
+        std::string job;
+        JobStop stop;
+        const wchar_t* line; // null: none
+    } cases[] = {
+        {"one format cut short", fiveLabels, {1, 2, false}, L"Print job cancelled after 2 of 5 labels"},
+        {"one format, a quit before its first label", fiveLabels, {1, 0, true},
+         L"Print job cancelled after 0 of 5 labels"},
+        {"the fourth of five formats", Times("1\n5\n", 5), {4, 0, false}, L"Print job cancelled after 3 labels"},
+        {"the second of three formats of three labels", Times(threeLabels, 3), {2, 1, true},
+         L"Print job cancelled after 4 labels"},
+        {"the second of two formats, one label printed", Times("1\n5\n", 2), {2, 0, false},
+         L"Print job cancelled after 1 label"},
+        {"a job that ran to its end", Times(threeLabels, 2), {}, nullptr},
+    };
+    g_cancelling = session.get();
+    g_stopping = &printer;
+    session->BeforePrintCallback = &StopAtTheChosenPrint;
+    const auto cancelLines = [this] {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : drawingLog)
+            if (line.find(L"cancelled") != std::wstring::npos) lines.push_back(line);
+        return lines;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawingLog.clear();
+        g_stop = c.stop;
+        g_printsSeen = 0;
+        {
+            const mfc::ManualTimeScope loop; // takes a quit the job left
+            RunJob(c.job);
+        }
+        EXPECT_EQ(cancelLines(), c.line ? std::vector<std::wstring>{c.line} : std::vector<std::wstring>{});
+    }
+
+    // A quit at a question between two formats; a built-in label's own
+    // cancel, and a built-in label and a job after it that run to their end.
+    drawingLog.clear();
+    session->SetInstalledPartNames(L"TAPE-1", L"RIB-1");
+    session->MismatchCallback = &QuitAtTheQuestion;
+    {
+        const mfc::ManualTimeScope loop;
+        RunJob("1\n5\n1\n36|OTHER\n5\n1\n5\n");
+    }
+    EXPECT_EQ(cancelLines(), std::vector<std::wstring>{L"Print job cancelled after 1 label"});
+    drawingLog.clear();
+    g_stop = {1, 0, false};
+    g_printsSeen = 0;
+    CString text = L"config";
+    session->PrintConfigLabel(text, 1);
+    EXPECT_EQ(cancelLines(), std::vector<std::wstring>{L"Print job cancelled after 0 of 1 labels"});
+    drawingLog.clear();
+    g_stop = {};
+    session->PrintConfigLabel(text, 1);
+    RunJob(threeLabels);
+    EXPECT_TRUE(cancelLines().empty()) << "a cancel ends its own job only";
+}
+
 TEST_F(SessionJob, EachJobStartsFromAnEmptyLabelAndDropsTheOneItLeftUnprinted)
 {
     // ZPL jobs one after the other, as hosts and the USB drive send them; each

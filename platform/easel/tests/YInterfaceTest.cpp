@@ -238,6 +238,7 @@ TEST_F(YInterfaceTest, StartPrintHandsTheJobToThePrintInterface)
             prompted = job.askPrompts();
             return true;
         }
+        int GetLabelsPrinted() const override { return 0; }
         std::vector<easel::PrintDataEntry> entries;
         bool prompted = false;
     } printer;

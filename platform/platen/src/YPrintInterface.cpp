@@ -151,9 +151,9 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     for (const easel::PrintDataEntry& entry : job.entries) {
         for (int label = 0; label < entry.LabelCount(); ++label) {
             HandleMessages();
+            // The job that asked for this print says how far it got: a
+            // cancel ends it whole, of which this print may be one part.
             if (IsCancelled()) {
-                easel::Log(L"Print job cancelled after " + std::to_wstring(done) + L" of " + std::to_wstring(total) +
-                           L" labels");
                 return endJob(false);
             }
             if (m_pfnComposingProgress) {

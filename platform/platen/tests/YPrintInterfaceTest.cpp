@@ -167,7 +167,8 @@ TEST_F(YPrintInterfaceTest, CancelStopsBetweenLabels)
     EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
     EXPECT_EQ(engine->labels.size(), 2u);
     EXPECT_EQ(g_calls.back(), "end");
-    EXPECT_TRUE(log.Has(L"cancelled after 2 of 5"));
+    EXPECT_EQ(print.GetLabelsPrinted(), 2);
+    EXPECT_TRUE(log.lines.empty()) << "the job that asked for the print says how far it got";
 
     g_calls.clear();
     engine->labels.clear();

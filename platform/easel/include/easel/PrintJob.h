@@ -28,6 +28,9 @@ public:
     virtual ~LabelPrinter() = default;
     // Prints every label of the job; false when the job did not complete.
     virtual bool PrintLabels(const PrintJob& job) = 0;
+    // Labels of the last job that reached the printer, also of one that
+    // did not complete.
+    virtual int GetLabelsPrinted() const = 0;
 };
 
 } // namespace easel

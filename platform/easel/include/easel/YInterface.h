@@ -263,6 +263,9 @@ public:
     // Prints the print data through the print interface; FALSE when the
     // job did not complete or there was nothing to print.
     BOOL StartPrint(int mode, int reserved1, int reserved2, int reserved3);
+    // Labels of the last print that reached the printer (0 without a print
+    // interface).
+    int GetLabelsPrinted() const { return m_printInterface ? m_printInterface->GetLabelsPrinted() : 0; }
     const std::vector<easel::PrintDataEntry>& GetPrintData() const { return m_printData; }
 
     // Callbacks.

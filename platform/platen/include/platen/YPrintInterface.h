@@ -31,8 +31,8 @@ public:
     YPrintInterface& operator=(const YPrintInterface&) = delete;
 
     // Prints every label of the job's print data. False when the job was
-    // cancelled, the engine refused it (logged with the engine's error) or
-    // there was no engine.
+    // cancelled (GetLabelsPrinted tells how far it got), the engine refused
+    // it (logged with the engine's error) or there was no engine.
     bool PrintLabels(const easel::PrintJob& job) override;
 
     // Whether a window message may be handled while a job runs.
@@ -49,7 +49,7 @@ public:
 
     // Labels that reached the engine in the last job, and why it ended early
     // (0 when it did not).
-    int GetLabelsPrinted() const { return m_labelsPrinted; }
+    int GetLabelsPrinted() const override { return m_labelsPrinted; }
     DWORD GetLastEngineError() const { return m_lastEngineError; }
 
     // Callback slots, in this order.
