@@ -4,6 +4,7 @@
 #include "SessionParams.h"
 
 #include "easel/YInterface.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 
@@ -165,6 +166,6 @@ void CSessionManager::SetSelectedFont(const LOGFONTW* font, const CString& faceN
         m_pDrawing->GetYInterfaceTextProperties()->SetTextFontName(YInterfaceTextProperties::TARGET_SELECTION, 0, font,
                                                                   0);
     } else {
-        Log(L"Unable to locate font: " + faceName + L", System Default will be used");
+        Log(L"Unable to locate font: " + wince::Excerpt(faceName.str()) + L", System Default will be used");
     }
 }

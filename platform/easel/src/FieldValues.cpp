@@ -110,20 +110,29 @@ CString FormatDateTime(const CString& picture, const SYSTEMTIME& time)
 
 CString LabelRenderer::FieldValue(const YDrawObj& object, const FieldContext& context)
 {
+    CString made;
+    return FieldValue(object, context, made);
+}
+
+const CString& LabelRenderer::FieldValue(const YDrawObj& object, const FieldContext& context, CString& made)
+{
     const CString* fixed = nullptr;
     if (const auto* text = dynamic_cast<const YDrawText*>(&object)) {
         fixed = &text->m_strText;
     } else if (const auto* barcode = dynamic_cast<const YDrawBarCode*>(&object)) {
         fixed = &barcode->m_strData;
     } else {
-        return CString();
+        made.Empty();
+        return made;
     }
     switch (object.m_nDataSource) {
     case DATASOURCE_SEQUENCE:
-        return object.m_Sequence.prefix + SerialValue(object.m_Sequence, context.serialIndex) +
+        made = object.m_Sequence.prefix + SerialValue(object.m_Sequence, context.serialIndex) +
                object.m_Sequence.postfix;
+        return made;
     case DATASOURCE_DATETIME:
-        return FormatDateTime(object.m_strDateTimeFormat, context.time);
+        made = FormatDateTime(object.m_strDateTimeFormat, context.time);
+        return made;
     default:
         return *fixed;
     }

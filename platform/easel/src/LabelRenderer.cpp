@@ -6,6 +6,7 @@
 #include "TextEngine.h"
 #include "easel/Barcode.h"
 #include "easel/Log.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,9 @@ struct LabelRenderer::Impl {
 
     const PrinterProfile* printer = nullptr;
     double scale = 1;   // dots per drawing unit
+    // How far, in dots, the object drawn now can reach onto the label from
+    // its position: no more of a text is laid out.
+    int reach = 0;
 
     int Dots(double units) const { return WholeDots(units * scale); }
     int DotsOfInches(double inches) const { return WholeDots(inches * printer->dpi); }
@@ -69,6 +73,56 @@ constexpr double kMaxObjectSide = 32768;
 // The face of a bar code's interpretation line.
 constexpr const wchar_t* kHumanReadableFace = L"Arial";
 constexpr double kMaxObjectDots = 64.0 * 1024 * 1024;
+// A field longer than this is drawn again on every label rather than kept
+// under a key that would hold the whole of it.
+constexpr int kMostKeptCharacters = 4096;
+
+// How far from an object's position (design dots) something drawn can still
+// land on the label: the label's diagonal, and as far again as the position
+// lies off the label.
+int ReachOf(const Affine& labelMap, PointD origin, int width, int length)
+{
+    double x = 0, y = 0;
+    labelMap.Apply(origin.x, origin.y, x, y);
+    const double offX = std::max({0.0, -x, x - width});
+    const double offY = std::max({0.0, -y, y - length});
+    return WholeDots(std::ceil(std::hypot(double(width), double(length)) + std::hypot(offX, offY)));
+}
+
+// The part of a text that can come within reach, counted in characters, each
+// of which takes a dot at least: its first `lines` lines, each of at most
+// `lineChars` characters. Wrapped text keeps whole lines of words, only its
+// words cut to lineChars, and at most twice lineChars a line.
+std::wstring TextWithinReach(std::wstring_view text, size_t lines, size_t lineChars, bool wrapped)
+{
+    const size_t most = lines * lineChars * (wrapped ? 2 : 1);
+    std::wstring shown;
+    size_t paragraphs = 1, inLine = 0, inWord = 0;
+    for (size_t at = 0; at < text.size() && shown.size() < most; ++at) {
+        const wchar_t ch = text[at];
+        if (ch == L'\n') {
+            if (++paragraphs > lines) {
+                break;
+            }
+            shown += ch;
+            inLine = inWord = 0;
+            continue;
+        }
+        inWord = ch == L' ' ? 0 : inWord + 1;
+        if (wrapped && inWord > lineChars) {
+            continue;    // the rest of a word wider than a line and the reach
+        }
+        if (!wrapped && inLine >= lineChars) {
+            // Past what can show: on to the next line break.
+            const size_t next = text.find(L'\n', at);
+            at = (next == std::wstring_view::npos ? text.size() : next) - 1;
+            continue;
+        }
+        shown += ch;
+        ++inLine;
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -159,6 +213,7 @@ int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printe
         const auto& object = label.objects[index];
         const CRect& frame = object->GetFrame();
         PointD origin{double(Dots(frame.left)), double(Dots(frame.top))};
+        reach = ReachOf(labelMap, origin, width, length);
         const Raster* drawn = &scratch;
         if (const auto* line = dynamic_cast<const YDrawLine*>(object.get())) {
             drawn = DrawLine(*line, scratch, origin) ? &scratch : nullptr;
@@ -191,7 +246,8 @@ const Raster* LabelRenderer::Impl::DrawOrReuse(size_t index, const YDrawObj& obj
                                                 size_t budgetBytes)
 {
     const bool hasValue = dynamic_cast<const YDrawText*>(&object) || dynamic_cast<const YDrawBarCode*>(&object);
-    const CString value = hasValue ? FieldValue(object, context) : CString();
+    CString made;
+    const CString& value = hasValue ? FieldValue(object, context, made) : made;
     DrawingKey key;
     const bool keepable = KeyOf(object, value, key);
     if (keepable) {
@@ -226,8 +282,11 @@ bool LabelRenderer::Impl::KeyOf(const YDrawObj& object, const CString& value, Dr
         key.Add(font.lfOutPrecision).Add(font.lfClipPrecision).Add(font.lfQuality).Add(font.lfPitchAndFamily);
         return true;
     };
+    if (value.GetLength() > kMostKeptCharacters) {
+        return false;
+    }
     if (const auto* field = dynamic_cast<const YDrawText*>(&object)) {
-        key.Add('T').Add(value.str()).Add(field->m_nPointSize).Add(field->m_nSizing).Add(field->m_nJustification);
+        key.Add('T').Add(reach).Add(value.str()).Add(field->m_nPointSize).Add(field->m_nSizing).Add(field->m_nJustification);
         key.Add(field->m_nWordWrap).Add(field->m_nAutoFit).Add(field->m_nVertical).Add(field->m_nBorderThickness);
         key.Add(field->m_bReverse);
         return addFont(field->m_Font);
@@ -271,37 +330,44 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
     const int frameWidth = std::max(0, Dots(double(frame.right) - frame.left));
     const int frameHeight = std::max(0, Dots(double(frame.bottom) - frame.top));
     const bool fixedFrame = object.m_nSizing != 0 && frameWidth > 0 && frameHeight > 0;
-    std::wstring content = value.str();
+    const int border = object.m_nBorderThickness;
+    const int inset = border > 0 ? border + std::max(1, border) : 0;
+    const int wrapWidth = fixedFrame && object.m_nWordWrap ? frameWidth - 2 * inset : 0;
+    // A text of megabytes is cut to what can reach the label before it is
+    // copied or laid out.
+    const size_t mostLines = static_cast<size_t>(std::max(reach, 0)) + 1;
+    std::wstring content;
     if (object.m_nVertical) {
-        std::wstring stacked;
-        for (wchar_t ch : content) {
+        // One character a line.
+        size_t stacked = 0;
+        for (size_t at = 0; at < value.str().size() && stacked < mostLines; ++at) {
+            const wchar_t ch = value.str()[at];
             if (ch != L'\n' && ch != L'\r') {
-                stacked += stacked.empty() ? std::wstring(1, ch) : std::wstring(L"\n") + ch;
+                content += stacked++ == 0 ? std::wstring(1, ch) : std::wstring(L"\n") + ch;
             }
         }
-        content = stacked;
+    } else {
+        const size_t lineChars = static_cast<size_t>(std::max({reach, wrapWidth, 0})) + 2;
+        content = TextWithinReach(value.str(), mostLines, lineChars, wrapWidth > 0);
     }
     TextStyle style{object.m_Font, double(object.m_nPointSize) * printer->dpi / 72.0};
     if (!text.Select(style)) {
         return false;
     }
-    const int border = object.m_nBorderThickness;
-    const int inset = border > 0 ? border + std::max(1, border) : 0;
-    const int wrapWidth = fixedFrame && object.m_nWordWrap ? frameWidth - 2 * inset : 0;
-    TextBlock block = text.Layout(content, wrapWidth);
+    TextBlock block = text.Layout(content, wrapWidth, reach);
     if (fixedFrame && object.m_nAutoFit) {
         // The largest size at which the text fits the frame.
         double low = 1, high = std::max<double>(frameHeight, 1);
         for (int i = 0; i < 12; ++i) {
             style.pixelSize = (low + high) / 2;
             text.Select(style);
-            const TextBlock trial = text.Layout(content, 0);
+            const TextBlock trial = text.Layout(content, 0, reach);
             (trial.width <= frameWidth - 2 * inset && trial.Height() <= frameHeight - 2 * inset ? low : high) =
                 style.pixelSize;
         }
         style.pixelSize = low;
         text.Select(style);
-        block = text.Layout(content, 0);
+        block = text.Layout(content, 0, reach);
     }
     const int width = fixedFrame ? frameWidth : block.width + 2 * inset;
     const int height = fixedFrame ? frameHeight : block.Height() + 2 * inset;
@@ -375,14 +441,14 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
     }
     const Symbology* symbology = FindSymbology(barcode.m_strSymbology.str());
     if (!symbology) {
-        Log(L"Unknown bar-code symbology: " + barcode.m_strSymbology.str());
+        Log(L"Unknown bar-code symbology: " + wince::Excerpt(barcode.m_strSymbology.str()));
         return false;
     }
     EncodedSymbol symbol;
     std::wstring error;
     if (!EncodeBarcode(*symbology, value, barcode.m_nCheckChar != 0, symbol, error)) {
-        Log(L"Bar code not drawn, data refused by " + std::wstring(symbology->name) + L": " + error + L" (data \"" +
-            value.str() + L"\")");
+        Log(L"Bar code not drawn, data refused by " + std::wstring(symbology->name) + L": " + error + L" (data " +
+            wince::QuotedExcerpt(value.str()) + L")");
         return false;
     }
     const int module = std::max(1, DotsOfInches(barcode.m_nXDimension / 1000.0));

@@ -64,6 +64,13 @@ public:
         m_items.push_back(value);
         return GetUpperBound();
     }
+    // Moved in rather than copied: a field of megabytes is held once.
+    INT_PTR Add(TYPE&& value)
+        requires(!std::is_same_v<ARG_TYPE, TYPE>)
+    {
+        m_items.push_back(std::move(value));
+        return GetUpperBound();
+    }
     INT_PTR Append(const CArray& other)
     {
         const INT_PTR oldSize = GetSize();
