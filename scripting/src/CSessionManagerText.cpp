@@ -95,8 +95,10 @@ void CSessionManager::CreateGenericText(LabelParams& params, int kind)
 
     const CString fontName = p.Text(TEXT_FONT_NAME);
     const LOGFONTW* font = GetSystemFont(fontName);
-    if (kind != DATASOURCE_PROMPT) {
-        m_pDrawing->SetTextFromObject(object, p.Text(TEXT_DATA), true);
+    if (kind != DATASOURCE_PROMPT && params.GetSize() > TEXT_DATA) {
+        // Moved out of the command, which is done with it: a text of
+        // megabytes is held once.
+        m_pDrawing->SetTextFromObject(object, std::move(params[TEXT_DATA]), true);
     }
     m_pDrawing->SetSelectedTextLayout(sizingFlag, justification, 1, p.Flag(TEXT_REVERSE) ? 1 : 0, autoFit,
                                       p.Flag(TEXT_VERTICAL) ? 1 : 0, 1);

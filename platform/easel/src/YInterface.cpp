@@ -445,14 +445,19 @@ void YInterface::SetObjectAutoSize(YDrawObj* object, int autoSize)
     }
 }
 
-BOOL YInterface::SetTextFromObject(YDrawObj* object, const CString& text, bool)
+BOOL YInterface::SetTextFromObject(YDrawObj* object, const CString& text, bool refresh)
+{
+    return SetTextFromObject(object, CString(text), refresh);
+}
+
+BOOL YInterface::SetTextFromObject(YDrawObj* object, CString&& text, bool)
 {
     if (auto* t = dynamic_cast<YDrawText*>(object)) {
-        t->SetText(text);
+        t->SetText(std::move(text));
         return TRUE;
     }
     if (auto* b = dynamic_cast<YDrawBarCode*>(object)) {
-        b->SetBarcodeData(text);
+        b->SetBarcodeData(std::move(text));
         return TRUE;
     }
     return FALSE;

@@ -5,6 +5,8 @@
 
 #include "ScriptLanguage.h"
 
+#include "wince/Excerpt.h"
+
 #include <climits>
 #include <cwchar>
 
@@ -150,15 +152,19 @@ bool DPLParser::HandleSTXCommand(const CString& line)
         SetParserUnits(L"INCHES");
         return true;
     default:
-        ReportError(L"Unknown command " + line);
+        ReportError(L"Unknown command " + wince::Excerpt(line.str()));
         return false;
     }
 }
 
 bool DPLParser::HandleLabelFormatCommand(const CString& line)
 {
+    const wchar_t command = CharAt(line, 0);
+    if (!Contains(L"EHPQA", command)) {
+        return false;    // an object record, of any length: not copied here
+    }
     const CString value = line.Mid(1);
-    switch (CharAt(line, 0)) {
+    switch (command) {
     case L'E':
         AddCommand(LC_PRINT_LABEL);
         RemoveState(DPL_LABEL_FORMAT);
