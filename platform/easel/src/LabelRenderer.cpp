@@ -59,9 +59,6 @@ struct LabelRenderer::Impl {
 
     const PrinterProfile* printer = nullptr;
     double scale = 1;   // dots per drawing unit
-    // How far, in dots, the object drawn now can reach onto the label from
-    // its position: no more of a text is laid out.
-    int reach = 0;
 
     int Dots(double units) const { return WholeDots(units * scale); }
     int DotsOfInches(double inches) const { return WholeDots(inches * printer->dpi); }
@@ -76,26 +73,21 @@ constexpr double kMaxObjectDots = 64.0 * 1024 * 1024;
 // A field longer than this is drawn again on every label rather than kept
 // under a key that would hold the whole of it.
 constexpr int kMostKeptCharacters = 4096;
-
-// How far from an object's position (design dots) something drawn can still
-// land on the label: the label's diagonal, and as far again as the position
-// lies off the label.
-int ReachOf(const Affine& labelMap, PointD origin, int width, int length)
-{
-    double x = 0, y = 0;
-    labelMap.Apply(origin.x, origin.y, x, y);
-    const double offX = std::max({0.0, -x, x - width});
-    const double offY = std::max({0.0, -y, y - length});
-    return WholeDots(std::ceil(std::hypot(double(width), double(length)) + std::hypot(offX, offY)));
-}
+// A text is laid out as far as the largest object drawn reaches, across and
+// down; what lies further is left out. Every text that fits such an object
+// is laid out whole, so it prints as it always has; one that does not prints
+// what fits instead of nothing.
+constexpr int kTextReach = static_cast<int>(kMaxObjectSide);
+// And of a text of megabytes no more characters than these are laid out.
+constexpr size_t kMostLaidOutCharacters = 1 << 20;
 
 // The part of a text that can come within reach, counted in characters, each
 // of which takes a dot at least: its first `lines` lines, each of at most
 // `lineChars` characters. Wrapped text keeps whole lines of words, only its
-// words cut to lineChars, and at most twice lineChars a line.
+// words cut to lineChars.
 std::wstring TextWithinReach(std::wstring_view text, size_t lines, size_t lineChars, bool wrapped)
 {
-    const size_t most = lines * lineChars * (wrapped ? 2 : 1);
+    const size_t most = std::min(kMostLaidOutCharacters, lines * lineChars);
     std::wstring shown;
     size_t paragraphs = 1, inLine = 0, inWord = 0;
     for (size_t at = 0; at < text.size() && shown.size() < most; ++at) {
@@ -213,7 +205,6 @@ int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printe
         const auto& object = label.objects[index];
         const CRect& frame = object->GetFrame();
         PointD origin{double(Dots(frame.left)), double(Dots(frame.top))};
-        reach = ReachOf(labelMap, origin, width, length);
         const Raster* drawn = &scratch;
         if (const auto* line = dynamic_cast<const YDrawLine*>(object.get())) {
             drawn = DrawLine(*line, scratch, origin) ? &scratch : nullptr;
@@ -286,7 +277,7 @@ bool LabelRenderer::Impl::KeyOf(const YDrawObj& object, const CString& value, Dr
         return false;
     }
     if (const auto* field = dynamic_cast<const YDrawText*>(&object)) {
-        key.Add('T').Add(reach).Add(value.str()).Add(field->m_nPointSize).Add(field->m_nSizing).Add(field->m_nJustification);
+        key.Add('T').Add(value.str()).Add(field->m_nPointSize).Add(field->m_nSizing).Add(field->m_nJustification);
         key.Add(field->m_nWordWrap).Add(field->m_nAutoFit).Add(field->m_nVertical).Add(field->m_nBorderThickness);
         key.Add(field->m_bReverse);
         return addFont(field->m_Font);
@@ -333,9 +324,9 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
     const int border = object.m_nBorderThickness;
     const int inset = border > 0 ? border + std::max(1, border) : 0;
     const int wrapWidth = fixedFrame && object.m_nWordWrap ? frameWidth - 2 * inset : 0;
-    // A text of megabytes is cut to what can reach the label before it is
-    // copied or laid out.
-    const size_t mostLines = static_cast<size_t>(std::max(reach, 0)) + 1;
+    // A text of megabytes is cut to what can be drawn before it is copied or
+    // laid out.
+    const size_t mostLines = static_cast<size_t>(kTextReach) + 1;
     std::wstring content;
     if (object.m_nVertical) {
         // One character a line.
@@ -347,13 +338,14 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
             }
         }
     } else {
-        const size_t lineChars = static_cast<size_t>(std::max({reach, wrapWidth, 0})) + 2;
+        const size_t lineChars = static_cast<size_t>(std::max(kTextReach, wrapWidth)) + 2;
         content = TextWithinReach(value.str(), mostLines, lineChars, wrapWidth > 0);
     }
     TextStyle style{object.m_Font, double(object.m_nPointSize) * printer->dpi / 72.0};
     if (!text.Select(style)) {
         return false;
     }
+    const int reach = kTextReach - 2 * inset;
     TextBlock block = text.Layout(content, wrapWidth, reach);
     if (fixedFrame && object.m_nAutoFit) {
         // The largest size at which the text fits the frame.
@@ -368,6 +360,13 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
         style.pixelSize = low;
         text.Select(style);
         block = text.Layout(content, 0, reach);
+    }
+    if (!fixedFrame) {
+        // No more lines than the largest object holds at this width.
+        const double across = std::max(block.width + 2 * inset, 1);
+        while (block.lines.size() > 1 && across * (block.Height() + 2 * inset) > kMaxObjectDots) {
+            block.lines.pop_back();
+        }
     }
     const int width = fixedFrame ? frameWidth : block.width + 2 * inset;
     const int height = fixedFrame ? frameHeight : block.Height() + 2 * inset;

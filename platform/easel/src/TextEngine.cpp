@@ -155,8 +155,11 @@ size_t TextEngine::WithinReach(std::wstring_view text, int reach)
     // without width holds the cut back.
     long long pen = 0;
     size_t count = 0;
-    while (count < text.size() && pen < reach) {
+    while (count < text.size()) {
         pen += std::max(1, GlyphOf(text[count]).advance);
+        if (pen > reach) {
+            break;
+        }
         ++count;
     }
     return count;
@@ -172,8 +175,9 @@ TextBlock TextEngine::Layout(std::wstring_view text, int wrapWidth, int reach)
     // font's own line height (some 1.15 em) a label full of lines runs off
     // its end.
     block.lineHeight = std::max(1, static_cast<int>(metrics.y_ppem));
-    // The lines whose tops lie within reach.
-    const size_t mostLines = static_cast<size_t>(std::max(reach, 0) / block.lineHeight) + 1;
+    // The lines that end within reach; the first whatever its height.
+    const int belowFirst = reach - block.ascent - block.descent;
+    const size_t mostLines = belowFirst > 0 ? static_cast<size_t>(belowFirst / block.lineHeight) + 1 : 1;
     const auto full = [&] { return block.lines.size() >= mostLines; };
     const auto flush = [&](const std::wstring& line) {
         if (full()) {

@@ -54,7 +54,7 @@ public:
     int Advance(std::wstring_view text);
     // Splits text at line breaks and, when wrapWidth > 0, between words. Of
     // a text that runs further than reach dots, across or down, only the
-    // lines and characters that start within reach are laid out.
+    // lines and characters that end within reach are laid out.
     TextBlock Layout(std::wstring_view text, int wrapWidth, int reach = std::numeric_limits<int>::max());
     // Draws one line with its baseline at y; underlined when the style is.
     void DrawLine(Raster& raster, const std::wstring& text, int x, int baseline);
@@ -69,7 +69,7 @@ private:
     struct Face;
 
     const Glyph& GlyphOf(wchar_t ch);
-    // How many characters of text start within reach dots.
+    // How many characters of text end within reach dots.
     size_t WithinReach(std::wstring_view text, int reach);
     Face* OpenFace(const std::filesystem::path& file);
 
