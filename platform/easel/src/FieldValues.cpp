@@ -11,6 +11,21 @@ const wchar_t* const kDays[] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesday", 
 const wchar_t* const kMonths[] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
                                   L"July",    L"August",   L"September", L"October", L"November", L"December"};
 
+// No label shows more of a value made for it: a text lays out fewer
+// characters, a bar code holds fewer.
+constexpr size_t kMostMadeCharacters = (1 << 20) + 1;
+
+// The value of a serial number: prefix, serial, postfix, as much as a label
+// shows.
+CString SerialField(const YSequence& sequence, const CString& serial)
+{
+    std::wstring value;
+    for (const CString* part : {&sequence.prefix, &serial, &sequence.postfix}) {
+        value.append(part->str(), 0, kMostMadeCharacters - value.size());
+    }
+    return CString(std::move(value));
+}
+
 std::wstring Padded(long long value, size_t width)
 {
     std::wstring digits = std::to_wstring(value < 0 ? -value : value);
@@ -127,8 +142,7 @@ const CString& LabelRenderer::FieldValue(const YDrawObj& object, const FieldCont
     }
     switch (object.m_nDataSource) {
     case DATASOURCE_SEQUENCE:
-        made = object.m_Sequence.prefix + SerialValue(object.m_Sequence, context.serialIndex) +
-               object.m_Sequence.postfix;
+        made = SerialField(object.m_Sequence, SerialValue(object.m_Sequence, context.serialIndex));
         return made;
     case DATASOURCE_DATETIME:
         made = FormatDateTime(object.m_strDateTimeFormat, context.time);

@@ -246,7 +246,7 @@ bool KVNParser::IsIntegerText(const CString& text)
 
 void KVNParser::ParseSerial(const CString& value)
 {
-    const CArray<CString, CString> fields = SplitAtCommas(value);
+    CArray<CString, CString> fields = SplitAtCommas(value);
     if (fields.GetSize() < 3) {
         Log(L"Invalid Syntax for GetSerial command: " + wince::Excerpt(value.str()));
         return;
@@ -259,6 +259,7 @@ void KVNParser::ParseSerial(const CString& value)
     data.SequenceStart = fields[0];
     data.SequenceIncrement = fields[1];
     data.NumberOfLabels = fields[2];
-    data.Prefix = fields.GetSize() > 3 ? fields[3] : CString();
-    data.Postfix = fields.GetSize() > 4 ? fields[4] : CString();
+    // Moved: a prefix or postfix may hold megabytes.
+    data.Prefix = fields.GetSize() > 3 ? std::move(fields[3]) : CString();
+    data.Postfix = fields.GetSize() > 4 ? std::move(fields[4]) : CString();
 }
