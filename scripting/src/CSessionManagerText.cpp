@@ -127,11 +127,13 @@ void CSessionManager::CreateGenericText(LabelParams& params, int kind)
         // A list too short for the sequence carries none of its values.
         const bool complete = p.Count() >= TEXT_SEQUENCE_PARAM_COUNT;
         const int count = complete ? p.Int(TEXT_SEQUENCE_COUNT) : 0;
+        // The texts by reference: a prefix may hold megabytes.
+        const CString none;
         m_pDrawing->SetSelectedDataSourceType(DATASOURCE_SEQUENCE);
-        m_pDrawing->SetSelectedSequence(complete ? p.Text(TEXT_VARIABLE) : CString(), count,
+        m_pDrawing->SetSelectedSequence(complete ? p.Text(TEXT_VARIABLE) : none, count,
                                         complete ? p.Int(TEXT_SEQUENCE_INCREMENT) : 0, 1,
-                                        complete ? p.Text(TEXT_SEQUENCE_PREFIX) : CString(),
-                                        complete ? p.Text(TEXT_SEQUENCE_POSTFIX) : CString(), CString());
+                                        complete ? p.Text(TEXT_SEQUENCE_PREFIX) : none,
+                                        complete ? p.Text(TEXT_SEQUENCE_POSTFIX) : none, CString());
         m_nVariableDataKind = easel::PRINTDATA_SEQUENCE;
         m_nPrintDataStep = 1;
         m_nSequenceLabelCount = std::max(m_nSequenceLabelCount, count);

@@ -61,7 +61,14 @@ DPLParser::DPLParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData(d
 
 bool DPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    parseCommandList(SplitScriptLines(buffer, length));
+    // A line at a time, from the job's bytes: only the line being run is
+    // held as wide text.
+    DeleteCommands();
+    TakeScriptLines(buffer, length, [this](CString line) {
+        PassOnCommands();
+        RunLine(line);
+        return true;
+    });
     HandOverCommands(out);
     return true;
 }
@@ -71,19 +78,24 @@ bool DPLParser::parseCommandList(const ScriptLineList& lines)
     DeleteCommands();
     for (const CString& line : lines) {
         PassOnCommands();
-        if (line.IsEmpty() || IsCommandUnsupported(line)) {
-            continue;
-        }
-        if (line[0] == STX && HandleSTXCommand(line)) {
-            continue;
-        }
-        if (HandleLabelFormatCommand(line)) {
-            continue;
-        }
-        // A line that no step takes is dropped.
-        HandleObjectCreation(line);
+        RunLine(line);
     }
     return true;
+}
+
+void DPLParser::RunLine(const CString& line)
+{
+    if (line.IsEmpty() || IsCommandUnsupported(line)) {
+        return;
+    }
+    if (line[0] == STX && HandleSTXCommand(line)) {
+        return;
+    }
+    if (HandleLabelFormatCommand(line)) {
+        return;
+    }
+    // A line that no step takes is dropped.
+    HandleObjectCreation(line);
 }
 
 LabelCommand& DPLParser::AddCommand(int id)

@@ -39,7 +39,8 @@ public:
     CString Dots(CString value) const;
 
 private:
-    void AppendSequence(LabelCommand* cmd) const;
+    // The sequence's values; its prefix and postfix moved when takeTexts.
+    void AppendSequence(LabelCommand* cmd, bool takeTexts);
 
     KVNData& m_data;
     const CLanguageParserBase& m_parser;

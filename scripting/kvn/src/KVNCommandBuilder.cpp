@@ -99,12 +99,14 @@ void KVNCommandBuilder::GenerateTextCommand(LabelCommand* cmd, DataSourceKind so
                  Dots(m_data.Height), m_data.FontName, m_data.TextSizing, m_data.FontSize, m_data.Align,
                  m_data.TextValue, m_data.Rotation, m_data.ShowBoundingBox, m_data.LineThickness, m_data.Bold,
                  m_data.Italic, m_data.Underline, m_data.ReverseText, m_data.VerticalText});
+    // A text's source values go with it too: every text starts from its
+    // defaults again.
     if (cmd->id == LC_PROMPT_TEXT) {
-        cmd->params.Add(m_data.PromptText);
+        cmd->params.Add(std::move(m_data.PromptText));
     } else if (cmd->id == LC_DATE_TIME_TEXT) {
         cmd->params.Add(m_data.DateTimeFormat);
     } else if (cmd->id == LC_SEQUENCE_TEXT) {
-        AppendSequence(cmd);
+        AppendSequence(cmd, true);
     }
 }
 
@@ -123,13 +125,18 @@ void KVNCommandBuilder::GenerateBarcodeCommand(LabelCommand* cmd, DataSourceKind
     if (cmd->id == LC_PROMPT_BARCODE) {
         cmd->params.Add(m_data.PromptText);
     } else if (cmd->id == LC_SEQUENCE_BARCODE) {
-        AppendSequence(cmd);
+        // A bar code of XKVN takes what it does not give from the one
+        // before: its sequence stays.
+        AppendSequence(cmd, false);
     }
 }
 
-void KVNCommandBuilder::AppendSequence(LabelCommand* cmd) const
+void KVNCommandBuilder::AppendSequence(LabelCommand* cmd, bool takeTexts)
 {
-    Append(cmd, {m_data.SequenceStart, m_data.SequenceIncrement, m_data.NumberOfLabels, m_data.Prefix, m_data.Postfix});
+    Append(cmd, {m_data.SequenceStart, m_data.SequenceIncrement, m_data.NumberOfLabels});
+    for (CString* text : {&m_data.Prefix, &m_data.Postfix}) {
+        cmd->params.Add(takeTexts ? std::move(*text) : CString(*text));
+    }
 }
 
 CString KVNCommandBuilder::GetDateTimeFormat(const CString& code)

@@ -144,7 +144,13 @@ KVNParser::KVNParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData(d
 
 bool KVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    parseCommandList(SplitScriptLines(buffer, length));
+    // A line at a time, from the job's bytes: only the line being run is
+    // held as wide text.
+    DeleteCommands();
+    TakeScriptLines(buffer, length, [this](CString line) {
+        PassOnCommands();
+        return RunLine(std::move(line));
+    });
     HandOverCommands(out);
     return true;
 }
@@ -154,44 +160,53 @@ bool KVNParser::parseCommandList(const ScriptLineList& lines)
     DeleteCommands();
     for (const CString& line : lines) {
         PassOnCommands();
-        // The keyword is read from the line's start, upper-cased: a line of
-        // megabytes is copied once, into its value.
-        const size_t first = line.str().find_first_not_of(kBlanks);
-        if (first == std::wstring::npos) {
-            continue;
-        }
-        const int start = static_cast<int>(first);
-        const int length = line.GetLength() - start;
-        // Longer than any keyword, and as long as a log line quotes.
-        CString key = line.Mid(start, static_cast<int>(wince::kMostQuoted));
-        key.MakeUpper();
-        if (key.Find(L"//") == 0) {
-            continue;
-        }
-        const Keyword* keyword = FindKeyword(key);
-        if (!keyword) {
-            Log(L"Invalid command found:" + wince::ExcerptOfStart(key.str(), static_cast<size_t>(length)));
-            continue;
-        }
-        if (keyword->blocks != 0 && (m_nState & keyword->blocks) == 0) {
-            Log(keyword->refusal);
-            continue;
-        }
-        const int nameLength = static_cast<int>(std::wcslen(keyword->name));
-        CString value = line.Mid(start + nameLength);
-        if (!keyword->keepsCase) {
-            value.MakeUpper();
-        }
-        value.Trim();
-        // A stored value is moved into the label data: TEXT and DATA lines
-        // may hold megabytes.
-        if (keyword->handler == &KVNParser::Store) {
-            m_pKVNData->*keyword->first = std::move(value);
-        } else if (!(this->*keyword->handler)(*keyword, value)) {
+        if (!RunLine(line)) {
             return false;
         }
     }
     return true;
+}
+
+bool KVNParser::RunLine(CString line)
+{
+    // The keyword is read from the line's start, upper-cased; the rest of
+    // the line becomes its value in place: a line of megabytes is not
+    // copied.
+    const size_t first = line.str().find_first_not_of(kBlanks);
+    if (first == std::wstring::npos) {
+        return true;
+    }
+    const int start = static_cast<int>(first);
+    const int length = line.GetLength() - start;
+    // Longer than any keyword, and as long as a log line quotes.
+    CString key = line.Mid(start, static_cast<int>(wince::kMostQuoted));
+    key.MakeUpper();
+    if (key.Find(L"//") == 0) {
+        return true;
+    }
+    const Keyword* keyword = FindKeyword(key);
+    if (!keyword) {
+        Log(L"Invalid command found:" + wince::ExcerptOfStart(key.str(), static_cast<size_t>(length)));
+        return true;
+    }
+    if (keyword->blocks != 0 && (m_nState & keyword->blocks) == 0) {
+        Log(keyword->refusal);
+        return true;
+    }
+    const int nameLength = static_cast<int>(std::wcslen(keyword->name));
+    CString value = std::move(line);
+    value.Delete(0, start + nameLength);
+    if (!keyword->keepsCase) {
+        value.MakeUpper();
+    }
+    value.Trim();
+    // A stored value is moved into the label data: TEXT and DATA lines
+    // may hold megabytes.
+    if (keyword->handler == &KVNParser::Store) {
+        m_pKVNData->*keyword->first = std::move(value);
+        return true;
+    }
+    return (this->*keyword->handler)(*keyword, value);
 }
 
 const KVNParser::Keyword* KVNParser::FindKeyword(const CString& key) const

@@ -3,6 +3,7 @@
 #include "wince/CodePage.h"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,37 +21,52 @@ CString LineOf(std::wstring_view text)
 // page, so each line is widened on its own and the job is never held as
 // wide text twice.
 template <class Char>
-ScriptLineList SplitLines(std::basic_string_view<Char> all)
+void SplitLines(std::basic_string_view<Char> all, const ScriptLineTaker& take)
 {
     constexpr Char ends[] = {Char('\r'), Char('\n'), Char(0)};
-    ScriptLineList lines;
     size_t start = 0;
     while (start < all.size()) {
         const size_t end = all.find_first_of(ends, start);
         const size_t lineEnd = end == all.npos ? all.size() : end;
         CString line = LineOf(all.substr(start, lineEnd - start));
         line.Trim();
-        lines.Add(std::move(line));
-        if (end == all.npos) {
-            break;
+        if (!take(std::move(line)) || end == all.npos) {
+            return;
         }
         // CR LF is one line end.
         start = end + (all[end] == Char('\r') && end + 1 < all.size() && all[end + 1] == Char('\n') ? 2 : 1);
     }
-    return lines;
+}
+
+std::string_view BytesOf(const unsigned char* bytes, int length)
+{
+    return bytes && length > 0 ? std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length))
+                               : std::string_view();
 }
 
 } // namespace
 
 ScriptLineList SplitScriptLines(const unsigned char* bytes, int length)
 {
-    if (!bytes || length <= 0) {
-        return {};
-    }
-    return SplitLines(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
+    ScriptLineList lines;
+    SplitLines(BytesOf(bytes, length), [&lines](CString line) {
+        lines.Add(std::move(line));
+        return true;
+    });
+    return lines;
 }
 
 ScriptLineList SplitScriptLines(const CString& text)
 {
-    return SplitLines(std::wstring_view(text.str()));
+    ScriptLineList lines;
+    SplitLines(std::wstring_view(text.str()), [&lines](CString line) {
+        lines.Add(std::move(line));
+        return true;
+    });
+    return lines;
+}
+
+void TakeScriptLines(const unsigned char* bytes, int length, const ScriptLineTaker& take)
+{
+    SplitLines(BytesOf(bytes, length), take);
 }
