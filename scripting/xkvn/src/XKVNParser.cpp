@@ -130,6 +130,10 @@ bool XKVNParser::ParseDocument(const Document& document, LabelCommandList* out)
         ReportError(error);
     }
     HandOverCommands(out);
+    // Every job starts from the defaults: what the last bar code left for
+    // the next one, its data of megabytes among them, is not kept past the
+    // job.
+    m_pKVNData->ResetAllDefaults();
     return true;
 }
 
