@@ -30,6 +30,9 @@ class CTovraMenu;
 class CTovraMenuScrollingWnd;
 class TovraIdleWnd;
 class YInterface;
+namespace app {
+class UpgradeChanges;
+}
 
 // While false, printer messages are ignored; showing the status screen sets
 // it again, the menu clears it around the diagnostics pages.
@@ -102,8 +105,9 @@ public:
     // and "Supply" of the preferences, where they differ; no save.
     virtual void SyncSupplyRegistry();
 
-    // A host job from the print server, for the job intake.
-    void TakeHostJob(const BYTE* data, int length);
+    // A host job from the print server, for the job intake; true when the
+    // intake queued it as a job.
+    bool TakeHostJob(const BYTE* data, int length);
     bool GetVersionStrings(CString& current, CString& upgrade);
     bool FindBootUpgradeFolder(CString* folder);
     // Posts menuing code 7 with the reminder's printer message for each of
@@ -201,8 +205,8 @@ public:
     // cancel leave the device as it was.
     void UpgradeFromUSB();
     // The safe-upgrade folder's files into the safe area, and the safe boot
-    // files from there into the boot folder.
-    void SafeUpgrade();
+    // files from there into the boot folder; changes notes what they replace.
+    void SafeUpgrade(app::UpgradeChanges& changes);
     // The first of the store's and the drives' safe-upgrade folders that
     // exists; empty when none does.
     CString FindSafeUpgradeFolder();
@@ -308,8 +312,8 @@ protected:
     int RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
     // The upgrade program, the boot script and the boot loader's markers;
     // false when the new boot script, its backup or a marker could not be put
-    // in place.
-    bool InstallBootFiles();
+    // in place. changes notes what they replace.
+    bool InstallBootFiles(app::UpgradeChanges& changes);
 
     HICON m_hIcon = nullptr;
     CString m_strLinkInfo[4];

@@ -1,5 +1,6 @@
 #include "CPrintJobCallbacks.h"
 
+#include "CSessionManager.h"
 #include "CTovraErrMsgHandler.h"
 #include "CTovraMainWnd.h"
 #include "ESControl.h"
@@ -16,6 +17,16 @@ namespace {
 TovraIdleWnd* StatusScreen(CTovraMainWnd* main)
 {
     return main ? main->IdleWnd() : nullptr;
+}
+
+// A cancel ends the whole job, every label format left in it, not only the
+// label being printed; the answer passes through.
+bool EndsTheJob(CTovraMainWnd* main, bool cancelled)
+{
+    if (CSessionManager* session = cancelled ? main->SessionManager() : nullptr) {
+        session->CancelJob();
+    }
+    return cancelled;
 }
 
 } // namespace
@@ -63,13 +74,16 @@ bool CPrintJobCallbacks::IsJobCancelled()
         screen->SetState(TovraIdleWnd::PRINTING_CANCELLED_STATE); // the engine stops too
         main->ShowMessageDialog(CTovraMainWnd::PRINT_JOB_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_B,
                                 screen->getTitleText(), screen->getMessageText());
-        return true;
+        return EndsTheJob(main, true);
     }
     if (screen->GetState() == TovraIdleWnd::PRINTING_INTERUPTED_STATE && !main->m_pMsgDlg) {
         main->ShowMessageDialog(CTovraMainWnd::PRINT_JOB_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT,
                                 screen->getTitleText(), screen->getMessageText());
-        // The Menu key on the question has cancelled the job.
-        return screen->CheckPrintJobCanceledFlag() || screen->GetState() == TovraIdleWnd::PRINTING_CANCELLED_STATE;
+        // Quit (the Menu key) on the question has cancelled the job.
+        if (screen->GetState() == TovraIdleWnd::PRINTING_CANCELLED_STATE) {
+            screen->setPrintJobCancelledFlag(true);
+        }
+        return EndsTheJob(main, screen->CheckPrintJobCanceledFlag());
     }
     return false;
 }
@@ -77,7 +91,7 @@ bool CPrintJobCallbacks::IsJobCancelled()
 bool CPrintJobCallbacks::IsCancelledByPrinter()
 {
     CTovraMainWnd* main = TovraMainWnd();
-    return main && main->m_pErrMsgHandler && main->m_pErrMsgHandler->getPrintJobCancelledFlag();
+    return main && main->m_pErrMsgHandler && EndsTheJob(main, main->m_pErrMsgHandler->getPrintJobCancelledFlag());
 }
 
 void CPrintJobCallbacks::OnJobEnd()

@@ -199,11 +199,9 @@ void CTovraMainWnd::StartPrintServer()
                                 &m_PrinterProperties.m_nCutSetting);
 }
 
-void CTovraMainWnd::TakeHostJob(const BYTE* data, int length)
+bool CTovraMainWnd::TakeHostJob(const BYTE* data, int length)
 {
-    if (m_pScriptData) {
-        m_pScriptData->ProcessIncomingFile(data, length);
-    }
+    return m_pScriptData && m_pScriptData->ProcessIncomingFile(data, length);
 }
 
 bool CTovraMainWnd::GetVersionStrings(CString& current, CString& upgrade)

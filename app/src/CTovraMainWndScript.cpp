@@ -191,6 +191,10 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     }
     m_bJobRunning = true;
     ShowStatusState(TovraIdleWnd::RECEIVING_DATA_STATE);
+    // The print server keeps a host job until it learns what the engine made of it.
+    if (m_pPrintServer) {
+        m_pPrintServer->JobRunning(job->GetBuffer(), job->GetLength());
+    }
     m_pSessionManager->ProcessData(job.release());
     m_bJobRunning = false;
     UpdateSupplyDisplay();
@@ -201,6 +205,9 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
         }
     }
     m_HeldJobs.clear();
+    if (m_pPrintServer) {
+        m_pPrintServer->JobDone();
+    }
 }
 
 void CTovraMainWnd::JobDone()

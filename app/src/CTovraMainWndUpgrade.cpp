@@ -2,12 +2,14 @@
 // confirmed by the user, then the safe-area files, the application installer
 // and the boot files put in place, the registry backed up, the boot loader's
 // markers armed and the printer rebooted. Nothing is changed on the device
-// before the user confirms.
+// before the user confirms, and an upgrade that stops puts back what it
+// changed.
 #include "CTovraMainWnd.h"
 
 #include "CTovraMenuScrollingWnd.h"
 #include "PanelLog.h"
 #include "TovraSupport.h"
+#include "UpgradeChanges.h"
 
 #include "bedrock/CEPrinter.h"
 #include "keystore/WinReg.h"
@@ -15,7 +17,6 @@
 #include "wince/Processes.h"
 
 #include <initializer_list>
-#include <string>
 
 namespace {
 
@@ -65,29 +66,6 @@ bool FileFound(const wchar_t* path)
 {
     // A missing folder (-1) is no file.
     return TovraSupport::doesFileExist(path) == 1;
-}
-
-// The boot script as it stood before the upgrade: an upgrade that stops
-// puts it back, so that the printer boots as it did.
-struct BootScript {
-    bool present = false;
-    std::string bytes;
-};
-
-BootScript ReadBootScript()
-{
-    BootScript script;
-    script.present = wince::ReadWholeFile(kBootScript, script.bytes);
-    return script;
-}
-
-void PutBack(const BootScript& script)
-{
-    if (script.present) {
-        wince::WriteWholeFile(kBootScript, script.bytes);
-    } else {
-        DeleteFile(kBootScript);
-    }
 }
 
 // A folder that is a link: on a drive, it may lead anywhere.
@@ -144,16 +122,17 @@ void CTovraMainWnd::UpgradeFromUSB()
     if (RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_D, title, question) != IDOK) {
         return;
     }
-    const BootScript bootScript = ReadBootScript();
-    SafeUpgrade();
+    app::UpgradeChanges changes;
+    SafeUpgrade(changes);
     // The markers are armed, and the printer reboots, only after every step
-    // before them ended well.
+    // before them ended well; otherwise the printer boots as it did.
     const bool installed = RunApplicationUpgrade();
     if (installed) {
+        changes.NoteFile(kRegistryBackup);
         RegSaveKey(HKEY_LOCAL_MACHINE, kRegistryBackup, nullptr);
     }
-    if (!installed || !InstallBootFiles()) {
-        PutBack(bootScript);
+    if (!installed || !InstallBootFiles(changes)) {
+        changes.PutBack();
         RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
                          TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED));
         return;
@@ -177,7 +156,7 @@ CString CTovraMainWnd::FindSafeUpgradeFolder()
                                TovraSupport::DirExists);
 }
 
-void CTovraMainWnd::SafeUpgrade()
+void CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
 {
     CString folder = FindSafeUpgradeFolder();
     if (folder.IsEmpty()) {
@@ -193,10 +172,12 @@ void CTovraMainWnd::SafeUpgrade()
         return;
     }
     CString safeArea(kSafeArea);
+    changes.NoteFolder(safeArea);
     TovraSupport::createUSBDirectory(safeArea);
     CTovraPopupMsgDlgOwner progress = std::make_unique<CTovraPopupMsgDlg>(this, L"Safe upgrade started", true);
     progress->setMessageSubText1(L"Upgrading    ");
     progress->setMessageSubText2(L"Please wait ");
+    changes.NoteFiles(safeArea, files);
     if (TovraSupport::CopyFiles(files, safeArea, folder, progress.get()) < files.GetSize()) {
         // Among the reasons: a link in place of the safe area, not followed.
         PanelLog(L"Safe upgrade: not every file of " + folder + L" could be copied into " + safeArea);
@@ -206,7 +187,9 @@ void CTovraMainWnd::SafeUpgrade()
     bootFiles.Add(L"Boot.bat");
     bootFiles.Add(L"CmdShellLauncher.exe");
     CString bootFolder(kBootFolder);
+    changes.NoteFolder(bootFolder);
     TovraSupport::createUSBDirectory(bootFolder);
+    changes.NoteFiles(bootFolder, bootFiles);
     TovraSupport::CopyFiles(bootFiles, bootFolder, safeArea, progress.get());
 }
 
@@ -232,17 +215,23 @@ bool CTovraMainWnd::RunApplicationUpgrade()
     return true;
 }
 
-bool CTovraMainWnd::InstallBootFiles()
+bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
 {
     CString upgradeFolder(kUpgradeProgramFolder);
+    changes.NoteFolder(upgradeFolder);
     TovraSupport::createUSBDirectory(upgradeFolder);
     CArray<CString> program;
     program.Add(kUpgradeProgram);
+    changes.NoteFiles(upgradeFolder, program);
     TovraSupport::CopyFiles(program, upgradeFolder);
 
     // The markers and the boot script live here: made when missing, so that
     // neither a rename nor a marker goes astray.
+    changes.NoteFolder(kBootFolder);
     TovraSupport::createUSBDirectory(kBootFolder);
+    for (const wchar_t* file : {kBootScriptBackup, kBootScript, kUpgradeRenamedMarker, kUpgradeMarker}) {
+        changes.NoteFile(file);
+    }
     if (!FileFound(kUpgradeBootScript)) {
         PanelLog(L"Upgrade stopped: no boot script to upgrade with (" + CString(kUpgradeBootScript) + L")");
         return false;

@@ -1,10 +1,10 @@
 #include "DiagnosticsStarter.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -61,10 +61,9 @@ std::optional<fs::path> ProgramOfOurStarter(const std::string& text)
 
 std::string Contents(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    wince::ReadRegularFile(file, text);
+    return text;
 }
 
 } // namespace
@@ -88,17 +87,12 @@ StarterInstall InstallDiagnosticsStarter(const fs::path& program)
             return StarterInstall::Kept;
         }
     }
-    fs::create_directories(starter->parent_path(), error);
-    // Written beside it and renamed into place, so that no half-written
-    // starter is ever run.
+    // Written beside it, through no link, and renamed into place, so that no
+    // half-written starter is ever run.
     const fs::path written = starter->string() + ".new";
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        out << StarterText(program);
-        if (!out.flush()) {
-            fs::remove(written, error);
-            return StarterInstall::Failed;
-        }
+    if (!wince::MakeFolderWithoutLinks(starter->parent_path()) ||
+        !wince::WriteNewFileWithoutLinks(written, StarterText(program))) {
+        return StarterInstall::Failed;
     }
     fs::permissions(written, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec,

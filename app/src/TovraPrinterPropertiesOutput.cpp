@@ -92,9 +92,9 @@ CString TovraPrinterProperties::FormatSleepMinutes() const
 
 int TovraPrinterProperties::GetSleepIntervalIndex() const
 {
-    // Minutes less one, on the list's rows for 1 to 5 minutes. Another
-    // interval gives an index past them, which selects no row (30 seconds
-    // stands on the second).
+    // Minutes less one, on the list's rows for 1 to 5 minutes (30 seconds
+    // stands on the second). Another interval gives an index past them: no
+    // row has it, and the list opens on its head row.
     const long long minutes = static_cast<unsigned>(m_nSleepInterval) / 60u;
     return static_cast<int>(std::llabs(minutes - 1));
 }

@@ -4,6 +4,7 @@
 //     TovraII [--device DIR] --headless --keys FILE  runs the panel from a key script
 #include "CTovraApp.h"
 #include "CTovraMainWnd.h"
+#include "DeviceFolderLock.h"
 #include "DiagnosticsStarter.h"
 #include "DriveSamples.h"
 #include "LanguageList.h"
@@ -29,7 +30,8 @@ CTovraApp theApp;
 void ConnectHostJobs()
 {
     YServerInterface::SetHostJobSink([](const BYTE* data, int length) {
-        if (auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd())) mainWnd->TakeHostJob(data, length);
+        auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
+        return mainWnd && mainWnd->TakeHostJob(data, length);
     });
 }
 // What the drawing and print libraries report (a label the engine did not
@@ -37,6 +39,26 @@ void ConnectHostJobs()
 void ConnectLibraryLog()
 {
     easel::SetLogSink([](std::wstring_view line) { PanelLog(CString(line)); });
+}
+
+// Exit status of a TovraII refused because another one runs on its folder.
+constexpr int kFolderInUse = 4;
+
+// The device folder for this run alone; otherwise the exit status, with the
+// reason on err.
+std::optional<int> TakeDeviceFolder(std::ostream& err)
+{
+    const std::string folder = wince::DeviceFolder().string();
+    switch (app::LockDeviceFolder()) {
+    case app::DeviceFolderLock::Taken: return std::nullopt;
+    case app::DeviceFolderLock::HeldElsewhere:
+        err << "TovraII: another TovraII runs on the device folder " << folder
+            << "; quit it first, or start this one on another folder (--device DIR)\n";
+        return kFolderInUse;
+    case app::DeviceFolderLock::Failed: break;
+    }
+    err << "TovraII: the device folder " << folder << " cannot be locked for this run\n";
+    return 1;
 }
 } // namespace
 
@@ -48,6 +70,7 @@ int main(int argc, char** argv)
     if (!options) return 2;
     const bool newDrive = app::DriveIsNew();
     if (!wince::EnsureDeviceFolder()) return 1;
+    if (const std::optional<int> refused = TakeDeviceFolder(std::cerr)) return *refused;
     if (newDrive) app::InstallDriveSamples();
     app::InstallLanguageList();
     // The diagnostics page starts the diagnostics program through its starter.

@@ -2,12 +2,17 @@
 // Diagnostics (with the advanced code) > USB Diagnostics starts the
 // diagnostics program through the starter TovraII put on the sample drive.
 // The program shows its main list on the shared LCD and takes the keys typed
-// meanwhile; Left ends it, and TovraII's menu and terminal are as before.
+// meanwhile, and what it reports lands under the frame, as TovraII's does;
+// Left ends it, and TovraII's menu and terminal are as before. From a key
+// script, the program runs headless too, and the run goes on.
 #include "RunningTovraII.h"
+
+#include "testkit/ProgramRun.h"
 
 #include "mfc/Screen.h"
 #include "mfc/SharedScreen.h"
 #include "mfc/SurfacePng.h"
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 
 #include <termios.h>
@@ -57,7 +62,9 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
 {
     testkit::TestDeviceFolder device("app");
     device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-    app_test::RunningTovraII tovra(device);
+    // The devices' log a link: the lines it would take go to the error output.
+    std::filesystem::create_symlink(device.Root().string() + "-outside.log", device / "devices.log");
+    app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
     ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
     const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
     ASSERT_TRUE(shared);
@@ -88,6 +95,14 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
     if (!shown) mfc::SavePng(ListArea(lcd), fs::temp_directory_path() / "diagnostics-main-list.png");
     ASSERT_TRUE(shown) << "the diagnostics program's main list never showed (the LCD is saved in the temp folder)";
 
+    device.ReplaceFile("conditions.txt", "abc\n");
+    ASSERT_TRUE(tovra.WaitForScreen("conditions.txt line 1: abc"));
+    tovra.Idle(300ms);
+    testkit::TerminalScreen screen(40, 80);
+    screen.Feed(tovra.Screen());
+    EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
+    EXPECT_TRUE(screen.Row(36).starts_with("devices: ")) << "the status line: " << screen.Text();
+
     // Down goes to the diagnostics program, not to TovraII's menu.
     Press(tovra, kDown);
     EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != *mainList; })) << "the program took no key";
@@ -104,6 +119,47 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
     Press(tovra, kUp);
     EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; }));
     EXPECT_EQ(tovra.Quit(), 0);
+}
+
+// USB Diagnostics from a key script: the diagnostics program starts
+// headless, with no keys of its own, so it opens and ends whatever the run's
+// input; the run goes on with its menu as it was, and its output holds the
+// steps' texts alone.
+TEST(DiagnosticsEndToEnd, FromAKeyScriptTheDiagnosticsProgramOpensHeadlessAndTheRunGoesOn)
+{
+    testkit::TestDeviceFolder device("app");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    // What the starter does, noting how the program was started and ended.
+    device.MakeFile("Hard Disk/Diagnostics/Diagnostics.exe",
+                    "#!/bin/sh\necho \"headless=$TOVRA_HEADLESS\" > \"$TOVRA_DEVICE/ran.txt\"\n'" +
+                        std::string(TOVRA_DIAGNOSTICS_PROGRAM) +
+                        "' --device \"$TOVRA_DEVICE\" \"$@\"\necho \"ended $?\" >> \"$TOVRA_DEVICE/ran.txt\"\n");
+    fs::permissions(device / "Hard Disk/Diagnostics/Diagnostics.exe", fs::perms::owner_all);
+    std::string script = "menu\n";
+    const auto add = [&](const char* step, int times = 1) {
+        for (int i = 0; i < times; ++i) script += std::string(step) + "\n";
+    };
+    add("down", 4); // Tools
+    add("return");
+    add("down", 4); // Diagnostics
+    add("return");
+    add("down", 5); // Adv. Diagnostics
+    add("return");
+    for (const char* key : {"right", "right", "down", "down", "right", "right", "down", "down", "return"}) add(key);
+    add("down", 3); // USB Diagnostics
+    add("print");
+    add("return");
+    add("print");
+    add("up", 3); // the menu takes keys again: to its first row
+    add("print");
+
+    const std::optional<testkit::ProgramRun> run = app_test::RunKeyScriptOnOpenInput(device, script);
+    ASSERT_TRUE(run) << "the run did not end";
+    EXPECT_EQ(run->status, 0) << run->err;
+    const std::string usbDiagnostics = "Calibrate PEB\nPrint Test\nUSB Diagnostics\nSelect = OK\nScroll =\n--\n";
+    EXPECT_EQ(run->out, usbDiagnostics + usbDiagnostics + "Calibrate Sensors\nCalibrate PEB\nPrint Test\n"
+                                                          "Select = OK\nScroll =\n--\n");
+    EXPECT_EQ(device.Contents("ran.txt"), "headless=1\nended 0\n");
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(KeyScriptRun, MediaOutShowsItsDialogUntilClearedAndStandbyClosesTheMenu)
     const std::string ready = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
     const std::string menu = "Cut Media\nStatus Info\nOutput Settings\nSelect = OK\nScroll =\n--\n";
     EXPECT_EQ(run.out,
-              "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n" + ready + menu + menu + ready);
+              "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n" + ready + menu + menu + ready);
 }
 
 TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)

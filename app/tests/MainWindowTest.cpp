@@ -14,11 +14,15 @@
 #include "easel/ImageFile.h"
 #include "jobgate/YServerInterface.h"
 #include "keystore/CRegistryManager.h"
+#include "mfc/MessageLoop.h"
 #include "testkit/LoopbackHost.h"
 #include "wince/Utf8.h"
 
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -159,7 +163,7 @@ TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
     const int taken = testkit::ListenOnLoopback(port);
     ASSERT_GE(taken, 0);
     Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
 
     TestTovraMainWnd& main = Open();
     EXPECT_TRUE(main.m_bPrintServerStarted) << "a failed start is retried by the next restart";
@@ -180,7 +184,7 @@ TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
 
 TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
     TestTovraMainWnd& main = Open();
     ASSERT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ"));
 
@@ -206,7 +210,7 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 
 TEST_F(MainWindow, AHostJobSentWhileMediaIsOutPrintsOnceWhenTheMediaIsBack)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { m_main->TakeHostJob(data, length); });
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
     TestTovraMainWnd& main = Open();
     const std::filesystem::path output = devices::Printer().OutputFolder();
     bool dialogShown = false;
@@ -266,5 +270,170 @@ TEST_F(MainWindow, ALabelTheEngineCannotWriteTellsTheUserItDidNotPrint)
     EXPECT_TRUE(shown) << "the printer's own message: the label did not print";
     EXPECT_NE(Files().Contents("devices.log").find("cannot write"), std::string::npos);
 }
+
+// Media out with two host jobs waiting, then what used to let them go to an
+// engine that refused them: the media-out dialog closed with Return or Menu,
+// another host breaking off mid-job, a job refused for its size. They wait
+// on; once the media is back each prints once, in order.
+struct Release {
+    const char* name;
+    std::function<void(TestTovraMainWnd&)> act;
+    // It has happened, by the window and the server's log.
+    std::function<bool(TestTovraMainWnd&, const std::string&)> done;
+};
+
+void PrintTo(const Release& release, std::ostream* out)
+{
+    *out << release.name;
+}
+
+bool DialogClosed(TestTovraMainWnd& main, const std::string&)
+{
+    return !main.m_pMsgDlg;
+}
+
+bool HostJobDropped(TestTovraMainWnd&, const std::string& log)
+{
+    return log.find("bytes of the host job were not printed") != std::string::npos;
+}
+
+// A host that sends part of a job and breaks the connection off.
+bool BreakOffToLoopback(int port, const std::string& part)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address = testkit::LoopbackAddress(port);
+    const bool sent = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                      send(fd, part.data(), part.size(), 0) == static_cast<ssize_t>(part.size());
+    const linger reset{1, 0};
+    if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    if (fd >= 0) close(fd);
+    return sent;
+}
+
+class HeldHostJobs : public MainWindow, public ::testing::WithParamInterface<Release> {
+protected:
+    std::string Log() { return Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); }
+    // A step that runs then once done holds, the loop running in real time
+    // meanwhile for the hosts' sockets (then also when it never does, for the
+    // test to fail on). The steps after it come from then.
+    void ThenOnce(std::function<bool()> done, std::function<void()> then, int tries = 2000)
+    {
+        Then([this, done, then, tries] {
+            if (done() || tries == 0) return then();
+            std::this_thread::sleep_for(1ms);
+            ThenWait(1ms);
+            ThenOnce(done, then, tries - 1);
+        });
+    }
+    std::vector<std::string> ScanLabels(int count)
+    {
+        const std::filesystem::path output = devices::Printer().OutputFolder();
+        std::vector<std::string> scanned;
+        for (int n = 1; n <= count; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "label-%06d.png", n);
+            std::wstring error;
+            const auto image = easel::LoadImageFile(output / name, error);
+            scanned.push_back(image ? easel_test::Scan(*image, ZXing::BarcodeFormat::Code128) : std::string());
+        }
+        return scanned;
+    }
+    static std::string Zpl(const std::string& data) { return "^XA^FO50,50^BCN,80,Y,N,N^FD" + data + "^FS^XZ"; }
+};
+
+TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
+{
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TestTovraMainWnd& main = Open();
+    const int port = main.m_pPrintServer->ListeningPort();
+    const std::filesystem::path output = devices::Printer().OutputFolder();
+    bool dialogShown = false;
+    size_t waitingAfter = 0;
+    Then([&] {
+        dialogShown = main.m_pMsgDlg != nullptr;
+        EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("HELD-A")));
+        EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("HELD-B")));
+        ThenOnce([&] { return main.m_pPrintServer->WaitingJobs() == 2; }, [&] {
+            GetParam().act(main);
+            ThenOnce([&] { return GetParam().done(main, Log()); }, [&] {
+                EXPECT_TRUE(GetParam().done(main, Log())) << Log();
+                ThenWait(100ms);
+                Then([&] {
+                    waitingAfter = main.m_pPrintServer->WaitingJobs();
+                    EXPECT_FALSE(std::filesystem::exists(output / "label-000001.png"));
+                    devices::Printer().ClearCondition(53);
+                });
+            });
+        });
+    });
+    devices::Printer().RaiseCondition(53);
+    RunSteps();
+    ASSERT_TRUE(StepsDone());
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(waitingAfter, 2u) << Log();
+
+    ServeUntil(output / "label-000002.png");
+    RunUntilIdle();
+    EXPECT_EQ(ScanLabels(2), (std::vector<std::string>{"HELD-A", "HELD-B"})) << Log();
+    EXPECT_FALSE(std::filesystem::exists(output / "label-000003.png")) << "each printed once";
+    EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 0u);
+    EXPECT_FALSE(main.m_pPrintServer->JobHandedOn());
+}
+
+// Media out again just as the first waiting job went on: the job stops under
+// the media-out dialog; dismissed while the media is still out, it ends
+// without a label, and waits again ahead of the other.
+TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
+{
+    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TestTovraMainWnd& main = Open();
+    const int port = main.m_pPrintServer->ListeningPort();
+    const std::filesystem::path output = devices::Printer().OutputFolder();
+    Then([&] {
+        EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("AGAIN-A")));
+        EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("AGAIN-B")));
+        ThenOnce([&] { return main.m_pPrintServer->WaitingJobs() == 2; }, [&] {
+            devices::Printer().ClearCondition(53);
+            EXPECT_TRUE(main.m_pPrintServer->JobHandedOn());
+            devices::Printer().RaiseCondition(53);
+            ThenOnce([&] { return main.m_pMsgDlg != nullptr; }, [] { mfc::PostKeyPress(VK_RETURN); });
+        });
+    });
+    devices::Printer().RaiseCondition(53);
+    RunSteps();
+    ASSERT_TRUE(StepsDone());
+    RunUntilIdle();
+    EXPECT_NE(Log().find("the printer took no label of the host job of 40 bytes (condition 53); it waits again, "
+                         "first in line"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(output / "label-000001.png"));
+
+    devices::Printer().ClearCondition(53);
+    ServeUntil(output / "label-000002.png");
+    RunUntilIdle();
+    EXPECT_EQ(ScanLabels(2), (std::vector<std::string>{"AGAIN-A", "AGAIN-B"})) << Log();
+    EXPECT_FALSE(std::filesystem::exists(output / "label-000003.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, HeldHostJobs,
+    ::testing::Values(
+        Release{"ReturnOnTheDialog", [](TestTovraMainWnd&) { mfc::PostKeyPress(VK_RETURN); }, DialogClosed},
+        Release{"MenuOnTheDialog", [](TestTovraMainWnd&) { mfc::PostKeyPress(VK_MENU); }, DialogClosed},
+        Release{"AHostBreaksOff",
+                [](TestTovraMainWnd& main) {
+                    EXPECT_TRUE(BreakOffToLoopback(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^FDhalf"));
+                },
+                HostJobDropped},
+        Release{"AJobTooLarge",
+                [](TestTovraMainWnd& main) {
+                    main.m_pPrintServer->SetMaxJobBytes(4096);
+                    EXPECT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(),
+                                                        "^XA" + std::string(5000, ' ') + "^XZ"));
+                },
+                HostJobDropped}),
+    [](const ::testing::TestParamInfo<Release>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(NewcomerWalk, PrintsTheSampleFromTheDriveAndKeepsMirrorPrintOverARestart)
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(m_device.Contents("Hard Disk/sample.zpl"), sample);
     EXPECT_EQ(first.out, kReady + kToTheSample + kReady + kReady +
-                             "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n" +
+                             "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n" +
                              kReady + kMirrorPrint + "Off\n" + kHints + "--\n" + kMirrorPrint + "On\n" + kHints + "--\n");
     EXPECT_TRUE(SnapMatches("walk-status.png"));
     EXPECT_TRUE(SnapMatches("walk-sample-row.png"));

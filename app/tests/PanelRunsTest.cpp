@@ -1,8 +1,9 @@
 // What one run of TovraII leaves for the next: a quit, Ctrl+C or SIGTERM
 // leaves the terminal as it was and the registry file whole; a panel killed
-// holding the LCD lock never blocks the next start; a later run keeps the
-// drive's samples, the user's files and the settings changed before; a first
-// run lists the languages that come with the program.
+// holding the LCD lock never blocks the next start; a second panel on the
+// folder is refused while one runs; a later run keeps the drive's samples,
+// the user's files and the settings changed before; a first run lists the
+// languages that come with the program.
 #include "DriveSamples.h"
 #include "RunningTovraII.h"
 
@@ -76,6 +77,36 @@ TEST_F(PanelRuns, APanelKilledHoldingTheLcdLockNeverBlocksTheNextStart)
     testkit::MutexHolder killed(L"LockTovraLCD");
     ASSERT_TRUE(killed.Holding());
     killed.Kill();
+    const testkit::ProgramRun next = RunKeys("print\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.out, kReady);
+}
+
+// One TovraII to a device folder: a second one, in a terminal or from a key
+// script, is refused while the first runs, which the diagnostics program
+// runs beside; once the first is gone, even killed, the next one starts.
+TEST_F(PanelRuns, ASecondPanelOnTheFolderIsRefusedWhileTheFirstRuns)
+{
+    const std::string refusal = "TovraII: another TovraII runs on the device folder " + m_device.Root().string();
+    RunningTovraII first(m_device, 24, 80);
+    ASSERT_TRUE(first.WaitForScreen("Esc = quit"));
+
+    const testkit::ProgramRun second = RunKeys("print\n");
+    EXPECT_EQ(second.status, 4);
+    EXPECT_TRUE(second.err.starts_with(refusal)) << second.err;
+    EXPECT_EQ(second.out, "");
+    {
+        RunningTovraII inTerminal(m_device, 24, 80);
+        const std::optional<int> status = inTerminal.WaitForEnd();
+        ASSERT_TRUE(status) << "the second one ran on";
+        EXPECT_EQ(WEXITSTATUS(*status), 4);
+        EXPECT_TRUE(inTerminal.TerminalAsBefore());
+    }
+    const testkit::ProgramRun diagnostics = testkit::RunKeyScript(TOVRA_DIAGNOSTICS_PROGRAM, m_device, "print\n");
+    EXPECT_EQ(diagnostics.status, 0) << diagnostics.err;
+
+    first.Signal(SIGKILL);
+    ASSERT_TRUE(first.WaitForEnd());
     const testkit::ProgramRun next = RunKeys("print\n");
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(next.out, kReady);

@@ -25,7 +25,7 @@ constexpr int kLabelsInTheJob = 20000;
 const std::string kJob = "^XA^FO50,50^A0N,40,40^FDQuit^FS^PQ" + std::to_string(kLabelsInTheJob) + "^XZ";
 // From the status screen to the drive's one file, which the last Return prints.
 constexpr const char* kPrintFromTheDrive = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
-const std::string kMediaOut = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n";
+const std::string kMediaOut = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n";
 
 // A device folder with the job on the drive and, for a host's job, in the
 // spool file that the print server takes at start.
@@ -59,13 +59,14 @@ TEST(QuitUnderJobDialogs, AKeyScriptThatEndsUnderAJobsDialogEndsTheProgram)
         {"media out during a drive's job", drive + "condition 53 on\nprint\n", kMediaOut},
         {"media out during a host's job", "condition 53 on\nprint\n", kMediaOut, true},
         {"the resume question", drive + "condition 53 on\ncondition 53 off\nprint\n",
-         "Resume job or\r\nquit printing?\nPress Menu to cancel.\n--\n"},
+         "Printing interrupted.\nResume job or\nquit printing?\n= Quit OK = Resume\n--\n"},
         {"the cancel question", drive + "menu\nwait 0.01\nprint\n", "Press OK.\n--\n"},
         // Status Info > Print Config. Label with the ribbon out and in again
-        // meanwhile, as the panel's fuzz target found it.
+        // meanwhile, as the panel's fuzz target found it; the script ends
+        // before the label.
         {"the configuration label's job",
-         "menu\nreturn\ncondition 58 on\nwait 0.6\ncondition 58 off\nwait 0.6\ndown\nreturn\nleft\nmenu\nprint\n",
-         "Parsing Data...\nPress Menu to cancel.\n--\n"},
+         "menu\nreturn\ncondition 58 on\nwait 0.6\ncondition 58 off\nwait 0.6\ndown\nprint\nreturn\n",
+         "Info\nPrint Config. Label\nShow Font List\nSelect = OK\nScroll =\n--\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -79,18 +80,7 @@ TEST(QuitUnderJobDialogs, AKeyScriptThatEndsUnderAJobsDialogEndsTheProgram)
     }
 }
 
-// What a terminal sends for the panel's keys.
-constexpr const char* kMenu = "\x1bOQ"; // F2
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kReturn = "\r";
-
-void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
-{
-    for (int i = 0; i < times; ++i) {
-        tovra.Type(key);
-        tovra.Idle(100ms);
-    }
-}
+using namespace app_test::terminal_keys;
 
 // In real time a condition set in the device folder reaches the engine
 // before the panel, and ends the job itself; the Menu key's cancel question

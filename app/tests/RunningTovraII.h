@@ -3,9 +3,11 @@
 // in real time within a limit, for what it does.
 #pragma once
 
+#include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -23,12 +25,21 @@
 
 namespace app_test {
 
+// Where the program's error output goes: the test's own, or the terminal,
+// as `./setup.sh run` gives it.
+enum class ErrorOutput { Test, Terminal };
+
+// What a terminal sends for the panel's keys.
+inline constexpr const char* kMenu = "\x1bOQ"; // F2
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kReturn = "\r";
+
 class RunningTovraII {
 public:
     static constexpr std::chrono::seconds kLimit{20};
 
     explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80,
-                            const char* program = TOVRA_II_PROGRAM)
+                            const char* program = TOVRA_II_PROGRAM, ErrorOutput errorOutput = ErrorOutput::Test)
         : m_pty(rows, columns)
     {
         tcgetattr(m_pty.Terminal(), &m_startMode);
@@ -38,6 +49,7 @@ public:
             setpgid(0, 0);
             dup2(m_pty.Terminal(), 0);
             dup2(m_pty.Terminal(), 1);
+            if (errorOutput == ErrorOutput::Terminal) dup2(m_pty.Terminal(), 2);
             execl(program, program, "--device", device.Root().c_str(), nullptr);
             _exit(127);
         }
@@ -54,6 +66,22 @@ public:
 
     // Keys typed at its terminal, as bytes the terminal sends.
     void Type(const std::string& keys) { m_pty.Type(keys); }
+    // A key at a time, as a person types them, each handled before the next.
+    void Press(const std::string& key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            Type(key);
+            Idle(std::chrono::milliseconds(100));
+        }
+    }
+    // From the status screen of an engine without a cutter to the drive's
+    // one file, which the last Return prints.
+    void PrintTheDrivesFile()
+    {
+        Press(kMenu);
+        Press(kDown, 4);
+        Press(kReturn, 3);
+    }
     // Its terminal's side, for its mode.
     int Terminal() const { return m_pty.Terminal(); }
     void Signal(int signal) const { kill(m_child, signal); }
@@ -126,6 +154,27 @@ private:
     std::string m_screen;
 };
 
+// The panel's keys at its terminal, for tests that take them in
+// (using namespace app_test::terminal_keys).
+namespace terminal_keys {
+
+// What a terminal sends for the panel's keys.
+inline constexpr const char* kMenu = "\x1bOQ"; // F2
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kReturn = "\r";
+
+// A key typed at the program's terminal, times over, each given a tenth of
+// a second to be taken.
+inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
+{
+    for (int i = 0; i < times; ++i) {
+        tovra.Type(key);
+        tovra.Idle(std::chrono::milliseconds(100));
+    }
+}
+
+} // namespace terminal_keys
+
 // The ways a user ends the program in its terminal: Esc, Ctrl+C, SIGTERM
 // and SIGHUP.
 struct QuitWay {
@@ -141,6 +190,45 @@ inline const std::vector<QuitWay>& QuitWays()
         {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
     };
     return ways;
+}
+
+// TovraII from a key script, its input an open pipe that nothing is written
+// to (as a harness that feeds the run nothing leaves it), within the limit;
+// the run, or nullopt when it did not end in time (it is then killed with
+// the programs it started).
+inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit::TestDeviceFolder& device,
+                                                                  const std::string& script)
+{
+    device.MakeFile("keys.txt", script);
+    const std::string keys = (device / "keys.txt").string();
+    const std::string out = (device / "run-out.txt").string();
+    const std::string err = (device / "run-err.txt").string();
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        // A group of its own, so that the programs it starts go with it.
+        setpgid(0, 0);
+        dup2(input[0], 0);
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(TOVRA_II_PROGRAM, TOVRA_II_PROGRAM, "--device", device.Root().c_str(), "--headless", "--keys",
+              keys.c_str(), nullptr);
+        _exit(127);
+    }
+    close(input[0]);
+    const auto end = std::chrono::steady_clock::now() + RunningTovraII::kLimit;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-child, SIGKILL);
+    if (ended != child) waitpid(child, nullptr, 0);
+    close(input[1]);
+    if (ended != child) return std::nullopt;
+    return testkit::ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, device.Contents("run-out.txt"),
+                               device.Contents("run-err.txt")};
 }
 
 // Whether the device folder's registry file is whole: its heading and its end.

@@ -44,18 +44,6 @@ public:
     using CTovraMainWnd::m_pMsgDlg;
     using CTovraMainWnd::m_pScrollingWnd;
     using CTovraMainWnd::m_strLinkInfo;
-
-    // The user presses Menu once the engine has printed this many labels.
-    int menuAfterLabels = 0;
-    int labelsPrinted = 0;
-
-    bool ProcessPrinterMessage(COrbelPrinter::AppMessage_t code) override
-    {
-        if (code == devices::PrintingDone && ++labelsPrinted == menuAfterLabels) {
-            mfc::PostKeyPress(VK_MENU);
-        }
-        return CTovraMainWnd::ProcessPrinterMessage(code);
-    }
 };
 
 class ScriptRoad : public app_test::MainWindowFixture<ScriptWindow> {
@@ -301,19 +289,18 @@ TEST_F(ScriptRoad, PromptedFieldsPrintWhatTheUserTyped)
 TEST_F(ScriptRoad, MenuWhileALongJobPrintsStopsIt)
 {
     Files().MakeFile("Hard Disk/twenty.zpl", "^XA^FO50,50^BCN,80,Y,N,N^FDMANY^FS^PQ20^XZ");
-    Main().menuAfterLabels = 3;
-    // The job handles its messages between labels without letting time pass:
-    // the steps wait for the cancelled dialog, the next loop that waits.
+    // The job takes one step between two labels, a wait passing whole there:
+    // two labels print, then the Menu key stops the job before the third.
     ThenWait(std::chrono::milliseconds(1));
+    ThenWait(std::chrono::milliseconds(1));
+    ThenPress(VK_MENU);
     bool cancelledShown = false;
     Then([&] { cancelledShown = Main().m_pMsgDlg != nullptr; });
     ThenPress(VK_RETURN);
     PrintFromUsb(L"\\Hard Disk\\twenty.zpl");
 
     EXPECT_TRUE(cancelledShown) << "the cancelled dialog";
-    const int printed = LabelsPrinted();
-    EXPECT_GE(printed, 3);
-    EXPECT_LT(printed, 6) << "the job stopped at the next label";
+    EXPECT_EQ(LabelsPrinted(), 2);
     EXPECT_EQ(State(), Idle::READY_STATE);
 }
 

@@ -22,7 +22,7 @@ namespace {
 using app_test::RunningTovraII;
 using testkit::ProgramRun;
 
-constexpr const char* kMediaOutDialog = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job canceled.\n--\n";
+constexpr const char* kMediaOutDialog = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n";
 
 struct Program {
     const char* name;

@@ -1,7 +1,8 @@
 // TovraII as a user starts it, in a terminal on a fresh device folder: a
 // host job sent to its port, and a job left in the spool file, each print
 // once into Output/ with their bar codes scanning; hosts that leave a label
-// unfinished, fall silent or send while the media is out.
+// unfinished, fall silent or send while the media is out; held jobs that
+// nothing but the media's return lets go; a spool file written slowly.
 #include "BarcodeScan.h"
 #include "RunningTovraII.h"
 
@@ -59,6 +60,15 @@ bool SendWhenListening(int port, const std::string& job)
     return false;
 }
 
+// The print server serves the spool file (connection type 2).
+void ServeTheSpoolFile(const testkit::TestDeviceFolder& device)
+{
+    device.MakeFile("registry.txt", "registry 1\n"
+                                    "[\"Software\\RHK\\SysSetup\\OnLineSetup\"]\n"
+                                    "\"ConnectionType\" = int 2\n"
+                                    "end\n");
+}
+
 std::string Zpl(const std::string& data)
 {
     return "^XA^FO50,50^BCN,80,Y,N,N^FD" + data + "^FS^XZ";
@@ -93,10 +103,7 @@ TEST(TovraIIEndToEnd, AHostJobOnItsPortPrints)
 TEST(TovraIIEndToEnd, AJobInTheSpoolFilePrintsOnce)
 {
     testkit::TestDeviceFolder device("app");
-    device.MakeFile("registry.txt", "registry 1\n"
-                                    "[\"Software\\RHK\\SysSetup\\OnLineSetup\"]\n"
-                                    "\"ConnectionType\" = int 2\n"
-                                    "end\n");
+    ServeTheSpoolFile(device);
     device.MakeFile("SD/Store/ktrdata.prn", Zpl("E2E-SPOOL"));
     RunningTovraII tovra(device);
 
@@ -189,6 +196,85 @@ TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
     ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png"))
         << device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
     EXPECT_EQ(ScanLabel(device / "Output/label-000001.png"), "RETRIED");
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+// Media out with host jobs waiting: Return on the media-out dialog, another
+// host breaking off mid-job and a job over 16 MB each end something, and
+// none of them lets the waiting jobs go; the media back does, in order.
+TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
+{
+    testkit::TestDeviceFolder device("app");
+    const int port = GiveHostPort(device);
+    RunningTovraII tovra(device);
+    const fs::path output = device / "Output";
+    const auto logHas = [&](const std::string& text) {
+        return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
+    device.MakeFile("conditions.txt", "53\n");
+    ASSERT_TRUE(tovra.WaitUntil([&] { return logHas("condition 53"); }));
+    ASSERT_TRUE(SendWhenListening(port, Zpl("HELD-1")));
+    ASSERT_TRUE(SendWhenListening(port, Zpl("HELD-2")));
+    ASSERT_TRUE(tovra.WaitUntil([&] {
+        const std::string log = device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+        return log.find("waits for the printer") != log.rfind("waits for the printer");
+    }));
+
+    tovra.Type("\r"); // Return on the media-out dialog
+    {
+        const int host = socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in address = testkit::LoopbackAddress(port);
+        ASSERT_EQ(connect(host, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_GT(send(host, "^XA^FO50,50^FDhalf", 18, 0), 0);
+        const linger reset{1, 0};
+        setsockopt(host, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        close(host);
+    }
+    ASSERT_TRUE(tovra.WaitUntil([&] { return logHas("the connection broke"); }));
+    ASSERT_TRUE(SendWhenListening(port, "^XA" + std::string(16 * 1024 * 1024, ' ') + "^XZ"));
+    ASSERT_TRUE(tovra.WaitUntil([&] { return logHas("larger than the 16777216 bytes"); }));
+    tovra.Idle(500ms);
+    EXPECT_FALSE(fs::exists(output / "label-000001.png")) << "nothing went to an engine that cannot print";
+
+    device.MakeFile("conditions.txt", "");
+    ASSERT_TRUE(tovra.WaitFor(output / "label-000002.png"))
+        << device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+    EXPECT_EQ(ScanLabel(output / "label-000001.png"), "HELD-1");
+    EXPECT_EQ(ScanLabel(output / "label-000002.png"), "HELD-2");
+    tovra.Idle(500ms);
+    EXPECT_EQ(LabelCount(output), 2);
+    EXPECT_TRUE(logHas("the printer can print again; 2 host jobs waiting are handed on"));
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+// A host writes the spool file in three parts a second apart, the media
+// coming back between them: the job prints whole, once, after the last part.
+TEST(TovraIIEndToEnd, ASpoolFileWrittenInPartsPrintsWholeOnceItIsClosed)
+{
+    testkit::TestDeviceFolder device("app");
+    ServeTheSpoolFile(device);
+    device.MakeFile("conditions.txt", "53\n");
+    RunningTovraII tovra(device);
+    ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
+    const fs::path spool = device / "SD/Store/ktrdata.prn";
+    const int writer = open(spool.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(writer, 0);
+    const std::string job = Zpl("SLOW-SPOOL");
+    const std::string parts[] = {job.substr(0, 10), job.substr(10, 15), job.substr(25)};
+    for (const std::string& part : parts) {
+        ASSERT_EQ(write(writer, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+        if (&part == &parts[0]) device.MakeFile("conditions.txt", ""); // the media back
+        tovra.Idle(1s);
+    }
+    EXPECT_FALSE(fs::exists(device / "Output/label-000001.png")) << "nothing before the host closed the file";
+    close(writer);
+    ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png"))
+        << device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+    EXPECT_EQ(ScanLabel(device / "Output/label-000001.png"), "SLOW-SPOOL");
+    tovra.Idle(500ms);
+    EXPECT_EQ(LabelCount(device / "Output"), 1);
+    EXPECT_FALSE(fs::exists(spool));
     EXPECT_EQ(tovra.Quit(), 0);
 }
 

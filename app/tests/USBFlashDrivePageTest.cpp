@@ -10,10 +10,12 @@
 #include "MenuingData.h"
 
 #include "devices/PortDevice.h"
+#include "testkit/Fifos.h"
 #include "testkit/ProgramRun.h"
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,6 +144,10 @@ TEST_F(USBFlashDrivePage, DriveContentsBecomeRowsAndPosts)
         {"a file on drive 2", [](auto& files) { files.MakeFile("Hard Disk2/label.zpl", "^XA^XZ"); },
          {L"USB Flash Drive", L"USB Drive 2", L"label.zpl"}, {L"label.zpl"},
          {{MENUING_PRINT_FILE, 0, L"\\Hard Disk2\\label.zpl"}}},
+        {"a name with line breaks: one row, the file itself printed",
+         [](auto& files) { files.MakeFile("Hard Disk2/two\nlines\r.zpl", "^XA^XZ"); },
+         {L"USB Flash Drive", L"USB Drive 2", L"two\u00B6lines\u00B6.zpl"}, {L"two\u00B6lines\u00B6.zpl"},
+         {{MENUING_PRINT_FILE, 0, L"\\Hard Disk2\\two\nlines\r.zpl"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,6 +248,9 @@ TEST_F(USBFlashDrivePage, ErrorLogsAreCopiedByTheCopysOwnResult)
 {
     const fs::path errorLog = "SD/Store/Error_Log.txt";
     const fs::path copy = "Hard Disk/TX77 Error Logs/Error_Log.txt";
+    const fs::path outside = Folder().string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "outside";
     struct Case {
         const char* what;
         std::function<void(testkit::TestDeviceFolder&)> setUp;
@@ -261,6 +270,18 @@ TEST_F(USBFlashDrivePage, ErrorLogsAreCopiedByTheCopysOwnResult)
         {"the copy fails, an old copy stays",
          [&](auto& files) {
              files.MakeFolder(errorLog); // found, but no file to copy
+             files.MakeFile(copy, "old");
+         },
+         "Failed to Copy Error Logs", false, "old"},
+        {"the log a link to a file outside: not copied",
+         [&](auto& files) {
+             fs::create_symlink(outside / "secret.txt", files / errorLog);
+             files.MakeFile(copy, "old");
+         },
+         "Failed to Copy Error Logs", false, "old"},
+        {"the log a pipe: not copied, not waited for",
+         [&](auto& files) {
+             testkit::MakeFifo(files / errorLog);
              files.MakeFile(copy, "old");
          },
          "Failed to Copy Error Logs", false, "old"},
@@ -286,6 +307,7 @@ TEST_F(USBFlashDrivePage, ErrorLogsAreCopiedByTheCopysOwnResult)
         fs::remove_all(Folder() / "Hard Disk");
         Files().MakeFolder("Hard Disk");
     }
+    fs::remove_all(outside);
 }
 
 TEST_F(USBFlashDrivePage, TheScriptLogsAreJudgedByTheLastOne)

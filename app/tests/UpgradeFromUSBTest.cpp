@@ -4,6 +4,7 @@
 // and a device left as it was by every early exit. TovraII run from a key
 // script shows the question and leaves it on Menu.
 #include "MenuTestFixture.h"
+#include "RunningTovraII.h"
 
 #include "CMenuNodeUSBFlashDrive.h"
 #include "CTovraErrMessageDlg.h"
@@ -19,6 +20,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,12 +170,15 @@ protected:
         return message;
     }
 
-    // The boot script, its backup and the markers.
-    FileContents BootState()
+    // The files and folders of the SD card, but for the logs and what the
+    // installer notes: a folder as "(folder)".
+    FileContents CardState()
     {
         FileContents state;
-        for (const char* name : {"BOOT.BAT", "BOOT.BAT.BAK", "upgrade.dat", "upgrade.ren"}) {
-            if (fs::exists(Folder() / "SD/Boot" / name)) state[name] = Files().Contents(fs::path("SD/Boot") / name);
+        for (const auto& entry : fs::recursive_directory_iterator(Folder() / "SD")) {
+            const std::string path = entry.path().lexically_relative(Folder()).string();
+            if (path.starts_with("SD/Store/Logging") || path == "SD/ran") continue;
+            state[path] = entry.is_directory() ? "(folder)" : Files().Contents(path);
         }
         return state;
     }
@@ -277,12 +282,23 @@ TEST_F(UpgradeFromUSB, OneTableOfDevices)
 }
 
 // An upgrade that cannot finish stops with a message before the markers are
-// armed: the boot script and the markers as they were, and no reboot.
+// armed, and no reboot: the SD card as it was, the safe area, the boot
+// folder, the upgrade program and the registry backup included.
 TEST_F(UpgradeFromUSB, AStepThatFailsStopsBeforeTheMarkers)
 {
     struct Case {
         const char* what;
         Device device;
+        std::function<void()> also = [] {};
+    };
+    // What an earlier upgrade left: files the new one would replace, and
+    // one it has no new file for.
+    const auto earlierUpgrade = [this] {
+        Files().MakeFile("SD/Safe/safe.bin", "earlier safe");
+        Files().MakeFile("SD/Safe/Boot.bat", "earlier safe boot");
+        Files().MakeFile("SD/Safe/other.bin", "earlier other");
+        Files().MakeFile("SD/Boot/CmdShellLauncher.exe", "earlier launcher");
+        Files().MakeFile("SD/UPGRADE/upgrade.exe", "earlier upgrader");
     };
     const Case cases[] = {
         {"no upgrade boot script", {.bootFiles = {"upgrade.dat"}, .upgradeBootScript = false}},
@@ -292,17 +308,22 @@ TEST_F(UpgradeFromUSB, AStepThatFailsStopsBeforeTheMarkers)
         {"an installer that fails", {.bootFiles = {"upgrade.ren"}, .installer = "#!/bin/sh\nexit 3\n"}},
         {"an installer killed", {.installer = "#!/bin/sh\nkill -9 $$\n"}},
         {"an installer that is no program", {.installer = "\x7f" "ELF broken"}},
+        {"an installer that fails, after an earlier upgrade", {.installer = "#!/bin/sh\nexit 3\n"}, earlierUpgrade},
+        {"no upgrade boot script, after an earlier upgrade", {.upgradeBootScript = false}, earlierUpgrade},
+        {"a marker that cannot be renamed", {.bootFiles = {"upgrade.dat", "BOOT.BAT.BAK"}},
+         [this] { Files().MakeFolder("SD/Boot/upgrade.ren"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Prepare(c.device);
-        const FileContents bootBefore = BootState();
+        c.also();
+        const FileContents before = CardState();
         m_reboots = 0;
         std::string failure;
         RunUpgrade(VK_RETURN, &failure);
         EXPECT_EQ(failure, "Upgrade failed ");
         EXPECT_EQ(m_reboots, 0);
-        EXPECT_EQ(BootState(), bootBefore) << "boot script and markers as they were";
+        EXPECT_EQ(CardState(), before) << "the SD card as it was";
         EXPECT_EQ(wince::RunningPrograms(), 0);
     }
     const std::string log = PanelLogText();
@@ -464,6 +485,28 @@ TEST(UpgradeFromUSBRun, TheQuestionShowsAndMenuLeavesEverythingAsItWas)
     }
     EXPECT_FALSE(fs::exists(device / "SD/Safe"));
     EXPECT_FALSE(fs::exists(device / "SD/UPGRADE"));
+}
+
+// From a key script the installer runs headless, as every program the panel
+// starts then does: it gets none of the run's input, writes nothing into the
+// run's output, and the upgrade goes on to the reboot (status 3).
+TEST(UpgradeFromUSBRun, TheInstallerOfAKeyScriptRunTakesNoInputAndLeavesTheOutputAlone)
+{
+    testkit::TestDeviceFolder device{"app"};
+    device.MakeFile("Hard Disk/BootUpgrade/version.ini", kVersions);
+    device.MakeFile("Hard Disk/AppUpgrade/setup.exe",
+                    "#!/bin/sh\ncat > \"$TOVRA_DEVICE/SD/input.txt\"\necho installing\n");
+    fs::permissions(device / "Hard Disk/AppUpgrade/setup.exe", fs::perms::owner_all);
+    device.MakeFile("upgrade.exe", "upgrader");
+    device.MakeFile("boot-upgrade.bat", "upgrade boot");
+    const std::optional<testkit::ProgramRun> run = app_test::RunKeyScriptOnOpenInput(
+        device, "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nreturn\n");
+    ASSERT_TRUE(run) << "the run did not end";
+    EXPECT_EQ(run->status, 3) << run->err;
+    EXPECT_EQ(run->out, "");
+    EXPECT_NE(run->err.find("installing\n"), std::string::npos) << run->err;
+    EXPECT_EQ(device.Contents("SD/input.txt"), "");
+    EXPECT_EQ(device.Contents("SD/Boot/BOOT.BAT"), "upgrade boot");
 }
 
 } // namespace

@@ -81,7 +81,7 @@ BOOL KZCHListBox::OnInitDialog()
         m_aButtons.push_back(std::move(button));
     }
     m_pScrollbar->ScrollHandler(ScrollHandler, this);
-    UpdateAfterItemsChange(false);
+    // The buttons show empty and the bar shows until the first items come.
     return TRUE;
 }
 
@@ -179,12 +179,14 @@ void KZCHListBox::SelectedIndex(int index, bool notify)
         return;
     }
     m_bInSelect = true;
-    m_nSelected = index;
+    // Clamped to the items, and the handler told the index selected rather
+    // than the one given: a handler takes the index for an item of the list,
+    // and an index past the items (or one within a bar's range that lags
+    // behind them, before the first items come or after ResetContent) would
+    // lead it to an item that is not there. An empty list selects none.
+    m_nSelected = index == -1 ? -1 : std::clamp(index, std::min(0, GetCount() - 1), GetCount() - 1);
     if (m_pScrollbar) {
-        if (index != -1) {
-            m_nSelected = m_pScrollbar->AdjustToRange(index);
-        }
-        m_pScrollbar->Value(index == -1 ? 0 : m_nSelected, notify);
+        m_pScrollbar->Value(std::max(m_nSelected, 0), notify);
     }
     UpdateToMatchScrollbarPosition();
     m_bInSelect = false;

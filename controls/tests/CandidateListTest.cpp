@@ -36,6 +36,7 @@ public:
         }
         return texts;
     }
+    bool BarShown() const { return m_pScrollbar->IsWindowVisible(); }
     void PageDown() { Tap(*m_pScrollbar->GetDlgItem(kScrollDown)); }
     void Press(int button) { Tap(*m_aButtons[static_cast<size_t>(button)]); }
     std::optional<bool> ButtonOnLcd(const mfc::Surface& lcd, int button) const
@@ -95,6 +96,55 @@ TEST_F(CandidateList, TwelveCandidatesShowOnThreePages)
     ASSERT_EQ(m_told.size(), 2u);
     EXPECT_EQ(m_told.back().first, 10);
     EXPECT_EQ(m_list.SelectedIndex(), 10);
+}
+
+// A new strip shows its five buttons, empty, and its scroll bar; the first
+// items leave the buttons they fill and, when they fit, no bar.
+TEST_F(CandidateList, ANewStripShowsEmptyButtonsAndItsBarUntilItemsCome)
+{
+    m_list.DestroyWindow();
+    Probe fresh(&m_host);
+    fresh.ItemHeight(150); // buttons of 20 pixels, for letters that can be read
+    ASSERT_TRUE(fresh.Create(KZListBox::IDD, &m_host));
+    fresh.Visible(true);
+    RunUntilIdle();
+    EXPECT_EQ(fresh.Shown(), Shown(5, L""));
+    EXPECT_TRUE(fresh.BarShown());
+    EXPECT_TRUE(LcdMatches("candidate-strip-new.png"));
+
+    fresh.AddString(L"A");
+    fresh.AddString(L"B");
+    RunUntilIdle();
+    EXPECT_EQ(fresh.Shown(), (Shown{L"A", L"B", L"-", L"-", L"-"}));
+    EXPECT_FALSE(fresh.BarShown());
+    EXPECT_TRUE(LcdMatches("candidate-strip-two.png"));
+    fresh.DestroyWindow();
+}
+
+// The handler is told the item selected, never an index with no item.
+TEST_F(CandidateList, TheHandlerIsToldTheIndexSelected)
+{
+    const struct {
+        const char* what;
+        bool reset; // the items emptied first (the bar keeps its range)
+        int given;
+        int told;
+    } cases[] = {
+        {"an item", false, 7, 7},
+        {"past the last", false, 20, 11},
+        {"below the first", false, -5, 0},
+        {"none", false, -1, -1},
+        {"no items left", true, 3, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.reset) m_list.ResetContent();
+        m_told.clear();
+        m_list.SelectedIndex(c.given, true);
+        ASSERT_EQ(m_told.size(), 1u);
+        EXPECT_EQ(m_told[0].first, c.told);
+        EXPECT_EQ(m_list.SelectedIndex(), c.told);
+    }
 }
 
 TEST_F(CandidateList, APressReportsItsItemsIndex)

@@ -1,5 +1,6 @@
-// Tovra2Diagnostics as a user runs it, from a key script: its main list on
-// the LCD, and the program ending with the main list or on Ctrl+Alt+F12.
+// Tovra2Diagnostics as a user runs it, from a key script: its main list and
+// its key-hint bar on the LCD, and the program ending with the main list or
+// on Ctrl+Alt+F12.
 #include "mfc/SurfacePng.h"
 #include "testkit/ProgramRun.h"
 
@@ -23,7 +24,8 @@ TEST_F(DiagnosticsRun, ShowsItsMainListAndEndsWithIt)
 {
     const testkit::ProgramRun run = Run("print\nsnap " + (m_device / "lcd.png").string() + "\nleft\nprint\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Sensors\nCopy Error Logs\nUSB Test\n--\n") << "nothing runs once the main list closed";
+    EXPECT_EQ(run.out, "Sensors\nCopy Error Logs\nUSB Test\nSelect = OK\nExit =\nScroll =\n--\n")
+        << "the bar's hints too, and nothing runs once the main list closed";
     const auto lcd = mfc::LoadPng(m_device / "lcd.png");
     const auto expected = mfc::LoadPng(std::filesystem::path(TOVRA_TEST_DATA_DIR) / "main_list.png");
     ASSERT_TRUE(lcd && expected);
@@ -34,7 +36,7 @@ TEST_F(DiagnosticsRun, CtrlAltF12EndsItFromASubList)
 {
     const testkit::ProgramRun run = Run("return\nprint\nctrl+alt+f12\nprint\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "PEB Settings\nSensor Conditions\nAnalog Readings\n--\n");
+    EXPECT_EQ(run.out, "PEB Settings\nSensor Conditions\nAnalog Readings\nSelect = OK\nExit =\nScroll =\n--\n");
 }
 
 } // namespace

@@ -205,7 +205,9 @@ TEST_F(ValueLists, PrinterInfoShowsFourEmptyValues)
     Then([&] {
         EXPECT_EQ(CWnd::GetActiveWindow(), &info) << "Return opens nothing";
         for (int row = 0; row < CPrinterInfo::ROW_COUNT; ++row) EXPECT_TRUE(info.GetValue(row).IsEmpty());
-        EXPECT_EQ(TextLines(), (std::vector<std::string>{"Version", "Printed", "Cuts"})) << Screen();
+        EXPECT_EQ(TextLines(), (std::vector<std::string>{"Version", "Printed", "Cuts", "Select = OK", "Exit =",
+                                                          "Scroll ="}))
+            << Screen();
     });
     ThenPress(VK_LEFT);
     EXPECT_EQ(info.DoModal(), 1);

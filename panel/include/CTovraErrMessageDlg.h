@@ -39,10 +39,12 @@ public:
     static constexpr int MSG_LINE_HEIGHT = 16;
     static constexpr int MAX_MSG_LINES_PER_PAGE = 3;
     static constexpr int MAX_WAITING_POINTS = tovra::WaitingRing::POINTS;
-    // Lines are drawn from x 3; a line is as wide as the screen, the third of
-    // a page 11 pixels less, for the page arrows.
+    // Lines are drawn from x 3, and every line ends inside the screen; the
+    // third of a page ends left of the page arrows, a pixel apart.
     static constexpr int MSG_TEXT_LEFT = 3;
-    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH, 121};
+    static constexpr int MSG_ARROWS_LEFT = 122;
+    static constexpr tovra::LineWidths MSG_LINE_WIDTHS{LCD_SCREEN_WIDTH - MSG_TEXT_LEFT,
+                                                       MSG_ARROWS_LEFT - 1 - MSG_TEXT_LEFT};
 
     CTovraErrMessageDlg(CWnd* parent, TovraMsgCodeDlg_t type, CString title, CString message);
     ~CTovraErrMessageDlg() override;

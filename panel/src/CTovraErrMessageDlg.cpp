@@ -31,8 +31,9 @@ constexpr int kLineTops[CTovraErrMessageDlg::MAX_MSG_LINES_PER_PAGE] = {18, 33, 
 constexpr int kKeyLineTop = 48;
 constexpr UINT kLineFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX;
 
-constexpr POINT kUpArrow[] = {{122, 56}, {131, 56}, {127, 52}, {126, 52}, {122, 56}};
-constexpr POINT kDownArrow[] = {{122, 59}, {131, 59}, {127, 63}, {126, 63}, {122, 59}};
+constexpr int kArrowsLeft = CTovraErrMessageDlg::MSG_ARROWS_LEFT;
+constexpr POINT kUpArrow[] = {{kArrowsLeft, 56}, {131, 56}, {127, 52}, {126, 52}, {kArrowsLeft, 56}};
+constexpr POINT kDownArrow[] = {{kArrowsLeft, 59}, {131, 59}, {127, 63}, {126, 63}, {kArrowsLeft, 59}};
 
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);

@@ -2,10 +2,16 @@
 // pages and arrows, icons and the key line, the waiting animation in
 // virtual time, and lines that are never cut off.
 #include "CTovraErrMessageDlg.h"
+#include "CTovraErrMsgHandler.h"
 #include "PanelUiTest.h"
 
+#include "devices/Devices.h"
 #include "mfc/CDC.h"
 #include "mfc/Resources.h"
+#include "wince/Utf8.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,36 +129,90 @@ TEST_F(ErrMessageDlg, ASinglePageHasNoArrowsAndAnEmptyMessageNoLines)
     }
 }
 
-// A line may be as wide as the screen although it is drawn from x 3: it
-// stays one line and none of its words breaks off below its box.
-TEST_F(ErrMessageDlg, ALineOfTheScreensWidthStaysWhole)
+// The rightmost column a line inks when drawn alone in the dialog's font on a
+// surface wider than the LCD, from where the dialog draws it; -1 for none.
+int RightmostInkAlone(const CString& line)
 {
     CFont font;
-    ASSERT_TRUE(TovraSupport::createTovraFont(&font, nullptr));
+    TovraSupport::createTovraFont(&font, nullptr);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
+    CBitmap wide;
+    wide.CreateCompatibleBitmap(&dc, 400, Dlg::MSG_LINE_HEIGHT);
+    dc.SelectObject(&wide);
     dc.SelectObject(&font);
-    // Two words, the second made of wide and narrow letters to the width.
-    const CString text = L"Close ";
-    CString last;
-    for (int wide = 0; wide < 20 && last.IsEmpty(); ++wide) {
-        for (int narrow = 0; narrow < 20 && last.IsEmpty(); ++narrow) {
-            const CString word = CString(L'm', wide) + CString(L'i', narrow);
-            const int width = dc.GetTextExtent(text + word).cx;
-            if (width >= 130 && width <= 132) {
-                last = word;
+    CRect box(Dlg::MSG_TEXT_LEFT, 0, 400, Dlg::MSG_LINE_HEIGHT);
+    dc.DrawText(line, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+    int right = -1;
+    for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
+        for (int x = right + 1; x < 400; ++x)
+            if (dc.GetPixel(x, y) == RGB(0, 0, 0)) right = x;
+    return right;
+}
+
+// Every printer message, with the cutter and without (code 15 has a text for
+// each): each line of every page ends inside the LCD, and the third of a page
+// left of the arrows, as the pixels show: the LCD holds the line's ink to
+// its last column, the column where the line alone ends.
+TEST_F(ErrMessageDlg, EveryPrinterMessageShowsEachLineWholeInsideTheScreen)
+{
+    constexpr int kLineTops[Dlg::MAX_MSG_LINES_PER_PAGE] = {18, 33, 48};
+    // The rightmost ink of the LCD in a line's rows, left of limit.
+    const auto rightmostInkShown = [&](int row, int limit) {
+        int right = -1;
+        for (int y = kLineTops[row] + 1; y < kLineTops[row] + Dlg::MSG_LINE_HEIGHT - 1; ++y)
+            for (int x = right + 1; x < limit; ++x)
+                if (Black(x, y)) right = x;
+        return right;
+    };
+    const auto expectPageWhole = [&](Dlg& dialog, const std::string& what) {
+        const std::vector<CString>& lines = dialog.getMessageLines();
+        const int first = (dialog.getCurrentPage() - 1) * Dlg::MAX_MSG_LINES_PER_PAGE;
+        CRect client;
+        dialog.GetClientRect(&client);
+        // The mismatch question's dialog ends above the key-hint bar, over
+        // its third row.
+        const int rows = kLineTops[2] + Dlg::MSG_LINE_HEIGHT <= client.bottom ? 3 : 2;
+        for (int row = 0; row < rows && first + row < static_cast<int>(lines.size()); ++row) {
+            const CString& line = lines[static_cast<size_t>(first + row)];
+            const int limit = row == 2 ? Dlg::MSG_ARROWS_LEFT - 1 : Dlg::LCD_SCREEN_WIDTH;
+            const int right = RightmostInkAlone(line);
+            EXPECT_LT(right, limit) << what << ", line \"" << wince::ToUtf8(line.str()) << "\" runs past the edge";
+            EXPECT_EQ(rightmostInkShown(row, limit), right)
+                << what << ", line \"" << wince::ToUtf8(line.str()) << "\" is not shown whole";
+        }
+    };
+    constexpr int kMostPages = 5;
+    int messages = 0;
+    for (const bool cutter : {false, true}) {
+        devices::Printer().UpdateState([&](devices::EngineState& s) { s.installedOptions = cutter ? 0x2 : 0; });
+        CTovraErrMsgHandler handler;
+        CTovraErrMsgHandler::ElementList elements;
+        handler.LoadErrMsgList(&elements);
+        for (POSITION pos = elements.GetHeadPosition(); pos;) {
+            const CTovraErrMsgHandler::CTovraErrMsgCodeElements* element = elements.GetNext(pos);
+            if (CTovraErrMsgHandler::getMessageID(element) == 0) continue;
+            const std::string what = "code " + std::to_string(CTovraErrMsgHandler::getMsgNumber(element)) +
+                                     (cutter ? " with the cutter" : " without the cutter");
+            Dlg dialog(nullptr, CTovraErrMsgHandler::getMsgCodeDlgType(element), handler.getMsgTitleStr(element),
+                       handler.getMessageStr(element));
+            Then([&] {
+                ASSERT_LE(dialog.getPageCount(), kMostPages) << what;
+                expectPageWhole(dialog, what + ", page 1");
+            });
+            for (int page = 2; page <= kMostPages; ++page) {
+                ThenPress(VK_DOWN);
+                Then([&, page] {
+                    if (dialog.getCurrentPage() == page)
+                        expectPageWhole(dialog, what + ", page " + std::to_string(page));
+                });
             }
+            ThenPress(VK_RETURN);
+            dialog.DoModal();
+            ++messages;
         }
     }
-    ASSERT_FALSE(last.IsEmpty()) << "no text of 130 to 132 pixels in this font";
-    Dlg dialog(nullptr, Dlg::MSG_DLG_ICON_D, L"Title", text + last + L" and more");
-    Then([&] {
-        EXPECT_EQ(dialog.getMessageLines().size(), 2u);
-        EXPECT_TRUE(Shows((text + last).str())) << Screen();
-        EXPECT_TRUE(Shows(L"and more")) << Screen();
-    });
-    ThenPress(VK_RETURN);
-    dialog.DoModal();
+    EXPECT_EQ(messages, 2 * 40) << "every element with a message, codes 0 to 9 aside";
 }
 
 TEST_F(ErrMessageDlg, ShowsTheIconOfItsTypeInInverseVideo)

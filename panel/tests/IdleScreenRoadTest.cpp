@@ -73,7 +73,7 @@ TEST_F(StatusScreenRoad, AUsbPrintTurnsItsRingUntilItIsCancelled)
     // shows again, ring and all.
     CTovraErrMessageDlg dialog(m_main.get(), CTovraErrMessageDlg::MSG_DLG_ICON_D, L"Check Printer",
                                L"Engage media wiper arm.");
-    Then([&] { EXPECT_TRUE(Shows(L"Engage media wiper")) << Screen(); });
+    Then([&] { EXPECT_TRUE(Shows(L"Engage media")) << Screen(); });
     ThenPress(VK_RETURN);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     RunUntilIdle();

@@ -1,8 +1,6 @@
 // The word wrap of the message dialogs, measured in a fixed-width font of
-// four pixels a character: a line of the message dialog holds 33
-// characters (132 pixels), its third line 30 (120 of 121 pixels), each
-// without the blank at its end.
-#include "CTovraErrMessageDlg.h"
+// four pixels a character: a line of 132 pixels holds 33 characters, a third
+// line of 121 pixels 30 (120 pixels), each without the blank at its end.
 #include "CTovraPopupMsgDlg.h"
 #include "MessageLines.h"
 
@@ -15,6 +13,7 @@
 namespace {
 
 constexpr int kCharWidth = 4;
+constexpr tovra::LineWidths kWidths{132, 121};
 
 int FixedWidth(std::wstring_view text)
 {
@@ -22,7 +21,7 @@ int FixedWidth(std::wstring_view text)
 }
 
 std::vector<std::wstring> Wrap(const std::wstring& text,
-                               tovra::LineWidths widths = CTovraErrMessageDlg::MSG_LINE_WIDTHS)
+                               tovra::LineWidths widths = kWidths)
 {
     std::vector<std::wstring> lines;
     for (const CString& line : tovra::WrapMessageLines(CString(text), FixedWidth, widths)) {

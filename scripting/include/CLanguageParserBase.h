@@ -34,9 +34,15 @@ public:
 
     // Receives each command, in order, as soon as the parser has made it
     // whole; the command is deleted when the sink returns. A job then never
-    // holds all of its commands at once.
-    using CommandSink = std::function<void(LabelCommand&)>;
-    void SetCommandSink(CommandSink sink) { m_CommandSink = std::move(sink); }
+    // holds all of its commands at once. The sink answers false to stop the
+    // parse (the job was cancelled): the parser reads no further and drops
+    // what it made after that command.
+    using CommandSink = std::function<bool(LabelCommand&)>;
+    void SetCommandSink(CommandSink sink)
+    {
+        m_CommandSink = std::move(sink);
+        m_bParseStopped = false;
+    }
 
     void AddState(UINT bits) { m_nState |= bits; }
     void RemoveState(UINT bits) { m_nState &= ~bits; }
@@ -68,8 +74,10 @@ protected:
     // passes them on to the sink), and ends the job's log (CLogging::EndJob).
     void HandOverCommands(LabelCommandList* out);
     // Gives the commands built so far to the sink, when one is set. Called
-    // between the steps of a parse, where no command is half made.
-    void PassOnCommands();
+    // between the steps of a parse, where no command is half made. False
+    // once the sink has stopped the parse: the parser then reads no further.
+    bool PassOnCommands();
+    bool ParseStopped() const { return m_bParseStopped; }
     // Appends a script error (command 37) with the message. Of reports that
     // follow one another with no other command between them only the first
     // MAX_REPORTS_IN_A_ROW are kept: one is all the session needs to ask
@@ -101,6 +109,8 @@ private:
     // The last command passed on to the sink was a report.
     bool m_bPassedOnAReportLast = false;
     CommandSink m_CommandSink;
+    // The sink stopped this parse.
+    bool m_bParseStopped = false;
 
     // The text's number x first x second, written back as a whole number.
     static void Scale(CString& value, double first, double second);

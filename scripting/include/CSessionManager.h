@@ -54,6 +54,10 @@ public:
     // Parses the job with its language's parser, carries out its commands and
     // prints its labels; posts 0x21 before and 0x23 after. Takes the record.
     void ProcessData(ScriptingData* job);
+    // Ends the job that ProcessData runs once the current command is done:
+    // nothing more of it is parsed, carried out or printed. A quit asked
+    // for meanwhile ends it the same way.
+    void CancelJob();
 
     // Keeps copies of the fonts; the caller keeps its list.
     void SetSystemFonts(const SystemFontList* fonts);
@@ -244,6 +248,8 @@ protected:
     bool m_bJobStartedLabel = false;
     // The current label holds what no print command has printed yet.
     bool m_bLabelUnprinted = false;
+    // The running job was cancelled (CancelJob).
+    bool m_bJobCancelled = false;
 
 private:
     // ---- Bar codes ----
@@ -266,6 +272,8 @@ private:
     bool ValidateFixedLength(CString& data, int length, const wchar_t* name);
     // ---- end of bar codes ----
 
+    // The running job was cancelled, or the program is to quit.
+    bool JobEnded() const;
     // Carries one command out, noting what it did to the job's label.
     void ActOnCommand(LabelCommand& command);
     void ActOnCommandById(LabelCommand& command);

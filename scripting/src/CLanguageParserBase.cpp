@@ -68,15 +68,16 @@ void CLanguageParserBase::HandOverCommands(LabelCommandList* out)
         m_nLastReportAt = -1;
     }
     m_bPassedOnAReportLast = false;
+    m_bParseStopped = false;
     if (m_pLog) {
         m_pLog->EndJob();
     }
 }
 
-void CLanguageParserBase::PassOnCommands()
+bool CLanguageParserBase::PassOnCommands()
 {
     if (!m_CommandSink || m_LabelCommands.IsEmpty()) {
-        return;
+        return !m_bParseStopped;
     }
     // Reports in a row are counted across what was passed on.
     m_bPassedOnAReportLast = m_nLastReportAt == m_LabelCommands.GetSize() - 1;
@@ -88,10 +89,11 @@ void CLanguageParserBase::PassOnCommands()
     m_LabelCommands.RemoveAll();
     m_nLastReportAt = -1;
     for (const auto& command : made) {
-        if (command) {
-            m_CommandSink(*command);
+        if (command && !m_bParseStopped) {
+            m_bParseStopped = !m_CommandSink(*command);
         }
     }
+    return !m_bParseStopped;
 }
 
 void CLanguageParserBase::AddScriptError(const CString& message)

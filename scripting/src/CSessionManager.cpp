@@ -1,6 +1,7 @@
 #include "CSessionManager.h"
 
 #include "easel/YInterface.h"
+#include "mfc/MessageLoop.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +17,7 @@ CSessionManager::~CSessionManager() = default;
 void CSessionManager::ProcessData(ScriptingData* job)
 {
     std::unique_ptr<ScriptingData> record(job);
+    m_bJobCancelled = false;
     m_pParser.reset();
     if (record) {
         m_pParser = m_pParserFactory->GetParser(record->GetLanguage());
@@ -29,13 +31,19 @@ void CSessionManager::ProcessData(ScriptingData* job)
     if (m_pParser) {
         // Each command is carried out as soon as the parser has made it: a
         // job never holds all of its commands at once, whatever its size.
+        // A cancel or a quit stops the parse with the rest of the job.
         ResetPrintData();
-        m_pParser->SetCommandSink([this](LabelCommand& command) { ActOnCommand(command); });
+        m_pParser->SetCommandSink([this](LabelCommand& command) {
+            ActOnCommand(command);
+            return !JobEnded();
+        });
         LabelCommandList rest;
         m_pParser->ParseData(record->GetBuffer(), record->GetLength(), &rest);
         m_pParser->SetCommandSink({});
         for (LabelCommand* command : rest) {
-            ActOnCommand(*command);
+            if (!JobEnded()) {
+                ActOnCommand(*command);
+            }
             delete command;
         }
         // The questions before a print are about what that print holds: what
@@ -47,6 +55,17 @@ void CSessionManager::ProcessData(ScriptingData* job)
     EndJobLabel();
     m_pLog->EndJob();
     PostScriptMessage(SCRIPT_MSG_DONE);
+}
+
+void CSessionManager::CancelJob()
+{
+    m_bJobCancelled = true;
+}
+
+bool CSessionManager::JobEnded() const
+{
+    // A quit that no loop has taken yet: the program ends once the job has.
+    return m_bJobCancelled || mfc::QuitPending();
 }
 
 bool CSessionManager::ActOnCommands(LabelCommandList* commands)
@@ -73,7 +92,8 @@ void CSessionManager::StartJobLabel()
 
 void CSessionManager::EndJobLabel()
 {
-    if (m_bLabelUnprinted) {
+    // A job that was ended leaves its label unprinted by no fault of its own.
+    if (m_bLabelUnprinted && !JobEnded()) {
         CString line;
         line.Format(L"The job ended with a label that no print command printed (%d objects); it was dropped",
                     ObjectCount());

@@ -19,15 +19,18 @@ struct Made {
     bool operator==(const Made&) const = default;
 };
 
-std::vector<Made> Parsed(int language, std::string job, bool withSink)
+// The commands of a parse; with a sink, as it takes them, and with stopAfter
+// above 0 a sink that stops the parse after that many.
+std::vector<Made> Parsed(int language, std::string job, bool withSink, size_t stopAfter = 0)
 {
     CParserFactory factory;
     std::unique_ptr<CLanguageParserBase> parser = factory.GetParser(language);
     std::vector<Made> made;
-    auto keep = [&made](const LabelCommand& command) {
+    auto keep = [&made, stopAfter](const LabelCommand& command) {
         Made one{command.id, {}};
         for (const CString& param : command.params) one.params.emplace_back(param.GetString());
         made.push_back(one);
+        return made.size() != stopAfter;
     };
     if (withSink) parser->SetCommandSink(keep);
     LabelCommandList out;
@@ -81,6 +84,10 @@ TEST_F(CommandSink, GetsWhatTheParseWouldHandOverInTheSameOrder)
         const std::vector<Made> handedOver = Parsed(c.language, c.job, false);
         EXPECT_GE(handedOver.size(), c.atLeast) << c.what;
         EXPECT_TRUE(Parsed(c.language, c.job, true) == handedOver) << c.what;
+        // A cancelled job: the sink stops the parse, which hands on nothing
+        // after.
+        const std::vector<Made> stopped = Parsed(c.language, c.job, true, 2);
+        EXPECT_TRUE(stopped == std::vector<Made>(handedOver.begin(), handedOver.begin() + 2)) << c.what;
     }
 }
 

@@ -4,6 +4,9 @@
 #include "ScriptLanguage.h"
 #include "SessionFixture.h"
 
+#include "mfc/MessageLoop.h"
+#include "mfc/WinUser.h"
+
 #include <cwchar>
 
 namespace {
@@ -129,6 +132,75 @@ TEST_F(SessionJob, WhatAJobLeftUnaskedDoesNotReachTheNextJobOrABuiltInLabel)
     session->PrintConfigLabel(text, 1);
     EXPECT_EQ(CallbackLog::asked, (Asked{"print", "print", "print"}));
     EXPECT_EQ(printer.prints.size(), 3u);
+}
+
+// The session whose job the print cancels, as the main window's callbacks
+// cancel it when the user does.
+CSessionManager* g_cancelling = nullptr;
+void CancelAtThePrint()
+{
+    CallbackLog::BeforePrint();
+    g_cancelling->CancelJob();
+}
+
+std::string Times(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+TEST_F(SessionJob, ACancelOrAQuitEndsTheWholeJobInEveryLanguage)
+{
+    // Jobs of three label formats (a JPL job prints once, at its end).
+    const struct {
+        const char* language;
+        int code;
+        std::string job;
+        size_t formats;
+    } cases[] = {
+        {"ZPL", SCRIPT_LANGUAGE_ZPL, Times("^XA^FO50,50^GB100,100,3^FS^XZ", 3), 3},
+        {"DPL", SCRIPT_LANGUAGE_DPL, Times("\x02L\nD11\n1X1100000200020b0150010000020002\nE\n", 3), 3},
+        {"JPL", SCRIPT_LANGUAGE_JPL, "m d\nJ\nS l1;0,0,68,71,400\nG 40,100,0;R:300,100\nA 1\n", 1},
+        {"KVN", SCRIPT_LANGUAGE_KVN,
+         "STARTKVN\n" +
+             Times("STARTLABEL\nSTARTSHAPE\nSHAPETYPE RECTANGLE\nPOSITION 0.1, 0.1\nWIDTH 1\nHEIGHT 1\nENDSHAPE\n"
+                   "ENDLABEL\n",
+                   3) +
+             "ENDKVN\n",
+         3},
+        {"XKVN", SCRIPT_LANGUAGE_XKVN,
+         "<KVN-DOCUMENT><LABELS>" +
+             Times("<LABEL HEIGHT=\"4\"><LINE START-X=\"0\" START-Y=\"1\" END-X=\"2\" END-Y=\"1\"/></LABEL>", 3) +
+             "</LABELS></KVN-DOCUMENT>",
+         3},
+    };
+    const auto runJob = [this](CSessionManager& job, const std::string& text, int language) {
+        job.ProcessData(new ScriptingData(std::vector<BYTE>(text.begin(), text.end()), language));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TestSession parsing(&drawing); // the languages' own parsers
+        g_cancelling = &parsing;
+        parsing.BeforePrintCallback = &CancelAtThePrint;
+        printer.prints.clear();
+        runJob(parsing, c.job, c.code);
+        EXPECT_EQ(printer.prints.size(), 1u) << "cancelled at its first print";
+        // The next job is whole again.
+        parsing.BeforePrintCallback = &CallbackLog::BeforePrint;
+        runJob(parsing, c.job, c.code);
+        EXPECT_EQ(printer.prints.size(), 1 + c.formats);
+        {
+            // A quit that no loop has taken yet ends the job before its print.
+            const mfc::ManualTimeScope loop;
+            PostQuitMessage(0);
+            runJob(parsing, c.job, c.code);
+            EXPECT_TRUE(mfc::QuitPending()) << "left for the program's loop";
+        }
+        EXPECT_EQ(printer.prints.size(), 1 + c.formats);
+    }
+    EXPECT_TRUE(SessionLogLines().empty()) << ReadLog(SESSION_ERROR_LOG_NAME)
+                                           << "no label reported dropped by a job that was ended";
 }
 
 TEST_F(SessionJob, EachJobStartsFromAnEmptyLabelAndDropsTheOneItLeftUnprinted)

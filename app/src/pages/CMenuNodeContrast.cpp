@@ -25,8 +25,10 @@ bool CMenuNodeContrast::execute()
     return true;
 }
 
-// Only a confirmed level is saved; otherwise the dialog has put the display
-// back to the contrast it opened with.
+// Only a confirmed level is saved. The dialog applies each step to the
+// display as it is made, and nothing puts it back: whatever ends the dialog,
+// the LCD keeps the contrast of the last step while the settings keep the
+// stored one.
 void CMenuNodeContrast::ShowContrastMenuDialog()
 {
     if (!m_pPrinterProperties) {

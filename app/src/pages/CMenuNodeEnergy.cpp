@@ -22,8 +22,10 @@ bool CMenuNodeEnergy::execute()
     return true;
 }
 
-// Only a confirmed level is saved; otherwise the dialog has put the engine
-// back to the density it opened with.
+// Only a confirmed level is saved. The dialog sends each step to the engine
+// as it is made, and nothing puts it back: whatever ends the dialog, the
+// engine keeps the density of the last step while the settings keep the
+// stored one.
 void CMenuNodeEnergy::ShowEnergyDialog()
 {
     if (!m_pPrinterProperties) {

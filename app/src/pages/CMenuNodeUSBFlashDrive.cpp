@@ -10,6 +10,7 @@
 #include "TovraUSBTestDlg.h"
 
 #include "mfc/CWinApp.h"
+#include "wince/Errors.h"
 
 #include <vector>
 
@@ -36,6 +37,20 @@ constexpr UINT IDS_NO_ERROR_LOG = 2113;
 constexpr const wchar_t* kScriptPatterns[] = {L"*.txt", L"*.zpl", L"*.kvn", L"*.xml", L"*.lbl"};
 
 constexpr const wchar_t* kLogFolder = L"\\Hard Disk\\TX77 Error Logs";
+
+// A file name as its row shows it: on one line, each line break in the name
+// (which another system may have written) shown as a pilcrow, which every
+// font of the LCD has.
+CString OneLineName(const CString& name)
+{
+    CString shown = name;
+    for (int i = 0; i < shown.GetLength(); ++i) {
+        if (shown[i] == L'\r' || shown[i] == L'\n') {
+            shown.SetAt(i, L'\u00B6');
+        }
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -134,7 +149,7 @@ int CMenuNodeUSBFlashDrive::AddUSBFilesSubNodes(CMenuNode* parent, CString folde
         return 0;
     }
     return menu_pages::AddRows(parent, names, rect, rowHeight, [&](const CString& name, const RECT& rowRect) {
-        CMenuNodeUSBFlashDrive* row = MakeRow(USB_FILE, 0, name, rowRect);
+        CMenuNodeUSBFlashDrive* row = MakeRow(USB_FILE, 0, OneLineName(name), rowRect);
         row->setFullFileName(folder, name);
         return row;
     });
@@ -165,14 +180,12 @@ void CMenuNodeUSBFlashDrive::ShowPopup(UINT textId)
 
 bool CMenuNodeUSBFlashDrive::CopyLog(const CString& source, const CString& name, UINT successText)
 {
-    bool copied = false;
-    UINT text = IDS_NO_ERROR_LOG;
-    if (TovraSupport::doesFileExist(source) == 1) {
-        // Judged by the copy itself: an old copy on the drive proves nothing.
-        copied = CopyFile(source, CString(kLogFolder) + L"\\" + name, FALSE) != FALSE;
-        text = copied ? successText : IDS_COPY_FAILED;
-    }
-    ShowPopup(text);
+    // Judged by the copy itself: an old copy on the drive proves nothing. A
+    // log that is no regular file (a pipe, a link) is there but not copied.
+    const bool copied = CopyFile(source, CString(kLogFolder) + L"\\" + name, FALSE) != FALSE;
+    const DWORD error = copied ? ERROR_SUCCESS : GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    ShowPopup(copied ? successText : missing ? IDS_NO_ERROR_LOG : IDS_COPY_FAILED);
     return copied;
 }
 

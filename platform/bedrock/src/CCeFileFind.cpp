@@ -1,6 +1,7 @@
 #include "bedrock/CCeFileFind.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
 
 #include <filesystem>
 
@@ -70,10 +71,8 @@ BOOL CCeFileFind::DeleteDirectory(const CString& path)
     std::error_code error;
     // Never the device folder itself, and never through a link: only what
     // lies in the folder goes.
-    if (!folder || fs::equivalent(*folder, wince::DeviceFolder(), error) || fs::is_symlink(*folder, error) ||
-        !fs::is_directory(*folder, error)) {
+    if (!folder || fs::equivalent(*folder, wince::DeviceFolder(), error)) {
         return FALSE;
     }
-    fs::remove_all(*folder, error);
-    return error ? FALSE : TRUE;
+    return wince::RemoveFolderWithoutLinks(*folder) ? TRUE : FALSE;
 }

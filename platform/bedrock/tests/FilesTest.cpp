@@ -54,12 +54,20 @@ TEST_F(Helpers, FileFindWalksEveryMatchAndDeleteDirectoryTakesTheTree)
     EXPECT_FALSE(find.FindFile(L"\\Store\\AppUpgrade\\*.zpl"));
 
     std::filesystem::create_directory_symlink(m_folder / "Store" / "AppUpgrade", m_folder / "Store" / "Link");
+    std::filesystem::create_directory_symlink(m_folder / "Store", m_folder / "Linked");
+    const std::filesystem::path outside = m_folder.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, m_folder / "Store" / "AppUpgrade" / "out");
+    Touch("Store/AppUpgrade/out/kept.txt");
     EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\Store\\Link")) << "deleted through a link";
+    EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\Linked\\AppUpgrade")) << "deleted through a link on its path";
     EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\"));
     EXPECT_FALSE(CCeFileFind::DeleteDirectory(L"\\Store\\Missing"));
     EXPECT_TRUE(CCeFileFind::DeleteDirectory(L"\\Store\\AppUpgrade\\"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "Store" / "AppUpgrade"));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Store"));
+    EXPECT_TRUE(std::filesystem::exists(outside / "kept.txt")) << "a link inside goes as a link";
+    std::filesystem::remove_all(outside);
 }
 
 TEST(Resizer, TheLogicalScreenMapsOntoTheLcd)

@@ -5,6 +5,7 @@
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
+#include "wince/Processes.h"
 #include "wince/Time.h"
 
 #include <fstream>
@@ -48,6 +49,8 @@ int RunHeadless(const std::filesystem::path& script, const std::function<void()>
     }
 
     wince::SetClock(std::make_shared<wince::ManualClock>(wince::SystemClock().LocalTime()));
+    // A program the panel starts has no keys of its own either.
+    wince::SetProgramsHeadless(true);
     int status = 0;
     try {
         HeadlessFrontEnd frontEnd;
@@ -63,6 +66,7 @@ int RunHeadless(const std::filesystem::path& script, const std::function<void()>
         status = 1;
     }
     mfc::ResetWindowSystem();
+    wince::SetProgramsHeadless(false);
     wince::SetClock(nullptr);
     return status;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -29,8 +30,12 @@ struct ModifierName {
 };
 constexpr ModifierName kModifierNames[] = {{"ctrl", mfc::kControl}, {"alt", mfc::kAlt}, {"shift", mfc::kShift}};
 
-// The longest wait or hold: a year.
-constexpr double kLongestSeconds = 365.0 * 24 * 3600;
+// The longest a step may ask for: an hour's wait, a minute's hold. Virtual
+// time passes timer by timer and a held key repeats 20 times a second, so
+// that a longer step would keep the run busy for long in real time; no
+// timer of the panel waits as long.
+constexpr std::chrono::seconds kLongestWait{3600};
+constexpr std::chrono::seconds kLongestHold{60};
 
 std::string Lower(std::string_view text)
 {
@@ -77,12 +82,23 @@ std::optional<KeyStep> ParseKey(const std::string& word)
     }
 }
 
-std::optional<std::chrono::milliseconds> ParseSeconds(const std::string& word)
+// The seconds of a wait or hold, at most longest; otherwise nothing and the
+// problem: usage for a word that is no number of seconds, the bound for a
+// longer one.
+std::optional<std::chrono::milliseconds> ParseSeconds(const std::string& verb, const std::string& word,
+                                                      std::chrono::seconds longest, const std::string& usage,
+                                                      std::string& problem)
 {
     double seconds = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
-    if (error != std::errc() || end != word.data() + word.size() || !(seconds >= 0) || seconds > kLongestSeconds)
+    if (error != std::errc() || end != word.data() + word.size() || !(seconds >= 0)) {
+        problem = usage;
         return std::nullopt;
+    }
+    if (seconds > static_cast<double>(longest.count())) {
+        problem = verb + " " + word + ": at most " + std::to_string(longest.count()) + " seconds";
+        return std::nullopt;
+    }
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000 + 0.5));
 }
 
@@ -121,17 +137,24 @@ std::optional<KeyStep> ParseStep(std::string_view line, std::string& problem)
         return KeyStep{.kind = KeyStep::Kind::Draw, .terminalRows = rows};
     }
     if (verb == "wait") {
-        const auto duration = words.size() == 2 ? ParseSeconds(words[1]) : std::nullopt;
-        if (!duration) problem = "wait needs the seconds to wait: wait 2.5";
-        return duration ? std::optional(KeyStep{.kind = KeyStep::Kind::Wait, .duration = *duration}) : std::nullopt;
-    }
-    if (verb == "hold") {
-        auto step = words.size() == 3 ? ParseKey(words[1]) : std::nullopt;
-        const auto duration = words.size() == 3 ? ParseSeconds(words[2]) : std::nullopt;
-        if (!step || !duration) {
-            problem = "hold needs a key and the seconds to hold it: hold down 1.5";
+        const std::string usage = "wait needs the seconds to wait: wait 2.5";
+        if (words.size() != 2) {
+            problem = usage;
             return std::nullopt;
         }
+        const auto duration = ParseSeconds(verb, words[1], kLongestWait, usage, problem);
+        if (!duration) return std::nullopt;
+        return KeyStep{.kind = KeyStep::Kind::Wait, .duration = *duration};
+    }
+    if (verb == "hold") {
+        const std::string usage = "hold needs a key and the seconds to hold it: hold down 1.5";
+        auto step = words.size() == 3 ? ParseKey(words[1]) : std::nullopt;
+        if (!step) {
+            problem = usage;
+            return std::nullopt;
+        }
+        const auto duration = ParseSeconds(verb, words[2], kLongestHold, usage, problem);
+        if (!duration) return std::nullopt;
         step->kind = KeyStep::Kind::Hold;
         step->duration = *duration;
         return step;
@@ -161,21 +184,28 @@ std::optional<KeyStep> ParseStep(std::string_view line, std::string& problem)
     return std::nullopt;
 }
 
-// The held key's messages: down, repeats while it is held, up.
+// The held key's messages: down, repeats while it is held, up. Each repeat
+// is made when its time has come.
 void QueueHold(const KeyStep& step, StepQueue& queue)
 {
     queue.Add([step] {
         mfc::PostKeyDown(step.key, step.modifiers, false);
         mfc::HoldKey(step.key, wince::CurrentClock().Monotonic() + step.duration);
     });
-    std::chrono::milliseconds at{0};
-    for (auto next = kRepeatDelay; next < step.duration; next += kRepeatPeriod) {
-        queue.AddWait(next - at);
-        queue.Add([step] { mfc::PostKeyDown(step.key, step.modifiers, true); });
-        at = next;
-    }
-    queue.AddWait(step.duration - at);
-    queue.Add([step] { mfc::PostKeyUp(step.key, step.modifiers); });
+    // Where the hold stands, counted from the key-down.
+    auto at = std::make_shared<std::chrono::milliseconds>(std::min(kRepeatDelay, step.duration));
+    queue.AddWait(*at);
+    queue.AddRepeating([step, at]() -> std::optional<std::chrono::milliseconds> {
+        if (*at >= step.duration) {
+            mfc::PostKeyUp(step.key, step.modifiers);
+            return std::nullopt;
+        }
+        mfc::PostKeyDown(step.key, step.modifiers, true);
+        const auto next = std::min(*at + kRepeatPeriod, step.duration);
+        const auto until = next - *at;
+        *at = next;
+        return until;
+    });
 }
 
 } // namespace

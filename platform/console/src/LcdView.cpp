@@ -3,6 +3,7 @@
 #include "mfc/Screen.h"
 #include "wince/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace console {
@@ -22,6 +23,13 @@ constexpr const char* kLcdColours = "\x1b[30;107m";       // black on white
 constexpr const char* kDimmedLcdColours = "\x1b[30;100m"; // black on grey
 constexpr const char* kPlain = "\x1b[0m";
 constexpr const char* kHelp = "↑ ↓ ← → arrows   Enter = Return   F2 = Menu   Esc = quit";
+// The status line is written with the line wrap off, so that no text, however
+// wide its characters, can run on into the next row or scroll the screen.
+constexpr const char* kNoWrap = "\x1b[?7l";
+constexpr const char* kWrap = "\x1b[?7h";
+constexpr const char* kEraseRest = "\x1b[K";
+// Where the terminal's width is unknown.
+constexpr int kDefaultColumns = 80;
 
 int CellHeight(CellShape shape)
 {
@@ -64,8 +72,22 @@ bool RowsEqual(const mfc::Surface& a, const mfc::Surface& b, int y)
 
 CellShape ShapeForRows(int terminalRows)
 {
-    // Frame above and below, and the help line.
-    return terminalRows >= mfc::kLcdHeight / 2 + 3 ? CellShape::Quadrants : CellShape::Braille;
+    // Frame above and below, the help line and the status line.
+    return terminalRows >= mfc::kLcdHeight / 2 + 4 ? CellShape::Quadrants : CellShape::Braille;
+}
+
+std::string StatusLine(std::string_view report, int columns)
+{
+    const size_t room = static_cast<size_t>(std::max((columns > 0 ? columns : kDefaultColumns) - 1, 0));
+    std::wstring text = wince::FromUtf8(report);
+    if (text.size() > room) text.resize(room);
+    // A control character (an escape sequence in a file's name) would act on
+    // the terminal: it shows as a mark instead.
+    for (wchar_t& c : text) {
+        if (c == L'\t') c = L' ';
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) c = L'?';
+    }
+    return wince::ToUtf8(text);
 }
 
 int CellRows(const mfc::Surface& picture, CellShape shape)
@@ -114,9 +136,27 @@ void LcdView::SetDimmed(bool dimmed)
     m_dimmed = dimmed;
 }
 
-int LcdView::RowBelow() const
+void LcdView::SetStatus(const std::string& line)
+{
+    if (line == m_status) return;
+    m_status = line;
+    m_statusDrawn = false;
+}
+
+int LcdView::StatusRow() const
 {
     return CellRows(mfc::Surface(mfc::kLcdWidth, mfc::kLcdHeight), m_shape) + 4;
+}
+
+int LcdView::RowBelow() const
+{
+    return StatusRow() + 1;
+}
+
+std::string LcdView::DrawStatus()
+{
+    m_statusDrawn = true;
+    return MoveTo(StatusRow(), 1) + kPlain + kNoWrap + m_status + kEraseRest + kWrap;
 }
 
 std::string LcdView::DrawRow(const mfc::Surface& lcd, int cellRow) const
@@ -132,6 +172,8 @@ std::string LcdView::DrawAll(const mfc::Surface& lcd)
     for (int r = 0; r < rows; ++r) out += MoveTo(r + 2, 1) + "│" + DrawRow(lcd, r) + "│";
     out += MoveTo(rows + 2, 1) + FrameBottom(CellColumns(lcd));
     out += MoveTo(rows + 3, 1) + kHelp;
+    if (!m_status.empty()) out += DrawStatus();
+    m_statusDrawn = true;
     return out;
 }
 
@@ -151,6 +193,7 @@ std::string LcdView::Update(const mfc::Surface& lcd)
         if (changed) out += DrawRow(lcd, r);
     }
     if (!out.empty()) m_drawn = lcd;
+    if (!m_statusDrawn) out += DrawStatus();
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "console/ProgramOptions.h"
 
+#include "wince/Processes.h"
+
+#include <cstdlib>
 #include <cstring>
 
 namespace console {
@@ -8,6 +11,13 @@ std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const st
                                                  std::ostream& err)
 {
     ProgramOptions options;
+    // Started by a panel that runs headless, with no options of its own: no
+    // terminal and no keys, so the program opens and ends.
+    if (argc <= 1 && std::getenv(wince::kHeadlessVariable)) {
+        options.headless = true;
+        options.keys = "/dev/null";
+        return options;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--headless") {

@@ -27,12 +27,17 @@ StepQueue::~StepQueue()
 
 void StepQueue::Add(std::function<void()> step)
 {
-    m_steps.push_back(Step{std::move(step), {}});
+    m_steps.push_back(Step{std::move(step), {}, {}});
 }
 
 void StepQueue::AddWait(std::chrono::milliseconds duration)
 {
-    if (duration.count() > 0) m_steps.push_back(Step{{}, duration});
+    if (duration.count() > 0) m_steps.push_back(Step{{}, duration, {}});
+}
+
+void StepQueue::AddRepeating(std::function<std::optional<std::chrono::milliseconds>()> step)
+{
+    m_steps.push_back(Step{{}, {}, std::move(step)});
 }
 
 void StepQueue::Clear()
@@ -42,18 +47,25 @@ void StepQueue::Clear()
     m_waitTimer = 0;
 }
 
-bool StepQueue::RunNext()
+mfc::IdleAnswer StepQueue::RunNext()
 {
-    if (m_waitTimer != 0 || m_steps.empty()) return false;
+    if (m_waitTimer != 0) return mfc::IdleAnswer::WaitsForTime;
+    if (m_steps.empty()) return mfc::IdleAnswer::Nothing;
     // Taken off first: the step may open a modal loop that runs the next ones.
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
     if (step.action) {
         step.action();
+    } else if (step.repeating) {
+        if (const std::optional<std::chrono::milliseconds> next = step.repeating()) {
+            // Its next run comes before every step after it.
+            m_steps.push_front(std::move(step));
+            if (next->count() > 0) m_steps.push_front(Step{{}, *next, {}});
+        }
     } else {
         m_waitTimer = SetTimer(nullptr, 0, static_cast<UINT>(step.wait.count()), &StepQueue::WaitOver);
     }
-    return true;
+    return mfc::IdleAnswer::Acted;
 }
 
 void StepQueue::WaitOver(HWND, UINT, UINT_PTR id, DWORD)

@@ -6,13 +6,20 @@
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
 #include "mfc/WinUser.h"
+#include "wince/BoundedLog.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Processes.h"
 #include "wince/Time.h"
 
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <poll.h>
+#include <string_view>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace console {
 
@@ -22,6 +29,11 @@ namespace {
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(30);
 // How long an escape waits for the rest of its sequence.
 constexpr int kEscapeWaitMs = 30;
+// The log of what the program reported while the LCD was shown, in the
+// device folder.
+constexpr const char* kReportLog = "terminal.log";
+// A report this long without a line break counts as a line.
+constexpr size_t kLongestReport = 4096;
 
 volatile sig_atomic_t g_resized = 0;
 
@@ -46,10 +58,26 @@ std::chrono::milliseconds Now()
     return wince::CurrentClock().Monotonic();
 }
 
+// The reports' lines, each with the time it was read.
+void KeepReports(const std::vector<std::string>& lines)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+    std::string text;
+    for (const std::string& line : lines) text += stamp + line + '\n';
+    // The log is a help, not a duty: a folder that cannot take the lines
+    // drops them, without a word on the error output this log is fed from.
+    wince::AppendToBoundedLog(wince::DeviceFolder() / kReportLog, text);
+}
+
 } // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
-    : m_options(options), m_mode(options.input, options.output), m_view(ShapeForRows(m_mode.Rows()))
+    : m_options(options), m_mode(options.input, options.output), m_view(ShapeForRows(m_mode.Rows())),
+      m_rows(m_mode.Rows()), m_columns(m_mode.Columns())
 {
     if (m_options.sharedLcd) {
         m_shared = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
@@ -86,11 +114,12 @@ TerminalFrontEnd::~TerminalFrontEnd()
     m_stopChanged.notify_all();
     m_drawer.join();
     Refresh();
+    if (!m_partialReport.empty()) KeepReports({m_partialReport});
     mfc::SetKeyPoller(nullptr);
     if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
     if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
     if (m_releaseTimer >= 0) ::close(m_releaseTimer);
-    // Leaves the cursor under the help line, for whatever comes next.
+    // Leaves the cursor under the status line, for whatever comes next.
     WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
     m_shown.reset();
     m_shared.reset(); // takes itself out as the LCD
@@ -109,10 +138,14 @@ void TerminalFrontEnd::Draw()
 void TerminalFrontEnd::Refresh()
 {
     std::lock_guard lock(m_drawing);
+    TakeReports();
     if (g_resized) {
         g_resized = 0;
-        m_view.SetShape(ShapeForRows(m_mode.Rows()));
+        m_rows = m_mode.Rows();
+        m_columns = m_mode.Columns();
+        m_view.SetShape(ShapeForRows(m_rows));
         m_view.Invalidate();
+        m_reportChanged = true;
     }
     // A program started from this one draws in the terminal meanwhile; the
     // LCD is drawn whole again when it has ended.
@@ -120,9 +153,41 @@ void TerminalFrontEnd::Refresh()
         m_view.Invalidate();
         return;
     }
+    if (m_reportChanged) {
+        // A terminal too short for the status line keeps the report in the
+        // log only: drawn at its last row, the line would cover the LCD's.
+        const bool fits = m_rows == 0 || m_view.StatusRow() <= m_rows;
+        m_view.SetStatus(fits ? StatusLine(m_lastReport, m_columns) : std::string());
+        m_reportChanged = false;
+    }
     m_view.SetDimmed(!devices::Display().State().backlight);
     const std::string update = m_view.Update(*m_lcd);
     if (!update.empty()) WriteAll(m_options.output, update);
+}
+
+// What the program wrote to its error output since the last time: each
+// whole line goes to the log, and the last one to the status line.
+void TerminalFrontEnd::TakeReports()
+{
+    if (m_mode.Reports() < 0) return;
+    char buffer[4096];
+    ssize_t count = 0;
+    // A program that never stops reporting is read on at the next refresh.
+    for (int reads = 0; reads < 64 && (count = ::read(m_mode.Reports(), buffer, sizeof buffer)) > 0; ++reads)
+        m_partialReport.append(buffer, static_cast<size_t>(count));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = 0; (end = m_partialReport.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string_view line(m_partialReport.data() + start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line);
+    }
+    m_partialReport.erase(0, start);
+    if (m_partialReport.size() >= kLongestReport) lines.push_back(std::exchange(m_partialReport, {}));
+    if (lines.empty()) return;
+    KeepReports(lines);
+    m_lastReport = lines.back();
+    m_reportChanged = true;
 }
 
 void TerminalFrontEnd::ReadKeys()

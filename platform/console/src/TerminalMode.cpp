@@ -5,8 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,26 +17,74 @@ namespace {
 
 // Set for the programs a front end starts, which share its terminal.
 constexpr const char* kNestedVariable = "TOVRA_TERMINAL_IN_USE";
+// Set while the error output is the front end's pipe: a program started
+// meanwhile takes its own error output in from there.
+constexpr const char* kPipedVariable = "TOVRA_ERROR_OUTPUT_PIPED";
 constexpr const char kEnter[] = "\x1b[?1049h\x1b[?25l"; // own screen, no cursor
 constexpr const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// What the signal handler restores; only async-signal-safe calls use it.
+// Whether a signal's default action ends the program: every one but those
+// that stop or continue it or are ignored (SIGKILL cannot be caught), the
+// real-time signals included.
+bool EndsTheProgram(int signal)
+{
+    switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// What the signal handler and the exit restore; only async-signal-safe
+// calls use it.
 struct Saved {
     volatile sig_atomic_t active = 0;
     int in = -1;
     int out = -1;
     termios original{};
-    struct sigaction previous[sizeof(kSignals) / sizeof(kSignals[0])]{};
+    bool taken[NSIG]{};
+    struct sigaction previous[NSIG]{};
 };
 Saved g_saved;
 
+// The error output while a pipe stands in for it.
+struct Piped {
+    volatile sig_atomic_t active = 0;
+    int original = -1; // the error output as it was
+    int reports = -1;  // the pipe's end the front end reads
+};
+Piped g_piped;
+
+// Puts the error output back; what was written to the pipe and not read yet
+// goes there, so that nothing is lost.
+void GiveBackErrorOutput()
+{
+    if (!g_piped.active) return;
+    g_piped.active = 0;
+    ::dup2(g_piped.original, STDERR_FILENO);
+    char buffer[512];
+    ssize_t count = 0;
+    while ((count = ::read(g_piped.reports, buffer, sizeof buffer)) > 0)
+        detail::WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(count));
+}
+
 void Restore()
 {
-    if (!g_saved.active) return;
-    g_saved.active = 0;
-    ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
-    detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+    if (g_saved.active) {
+        g_saved.active = 0;
+        ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
+        detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+    }
+    GiveBackErrorOutput();
 }
 
 void OnSignal(int signal)
@@ -43,6 +92,27 @@ void OnSignal(int signal)
     Restore();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+void RestoreAtExit()
+{
+    static const bool registered = std::atexit(Restore) == 0;
+    (void)registered;
+}
+
+// Whether the two descriptors write to the same terminal.
+bool SameTerminal(int a, int b)
+{
+    struct stat first{};
+    struct stat second{};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+           S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+bool IsPipe(int fd)
+{
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 } // namespace
@@ -53,6 +123,11 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     if (!::isatty(inFd) || ::tcgetattr(inFd, &mode) != 0) return;
     m_nested = std::getenv(kNestedVariable) != nullptr;
     m_raw = true;
+    // What the program reports would land over the LCD where the terminal
+    // is its error output (or the error output of the program that started
+    // this one, which shares the terminal and reads its pipe).
+    const bool piped = m_nested && std::getenv(kPipedVariable) && IsPipe(STDERR_FILENO);
+    if (SameTerminal(STDERR_FILENO, outFd) || piped) PipeErrorOutput();
     if (m_nested) return;
 
     g_saved.in = inFd;
@@ -67,21 +142,76 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
     g_saved.active = 1;
     ::setenv(kNestedVariable, "1", 1);
-
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    ::sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &g_saved.previous[i]);
-    static const bool restoresAtExit = std::atexit(Restore) == 0;
-    (void)restoresAtExit;
+    CatchEndingSignals();
+    RestoreAtExit();
 }
 
 TerminalMode::~TerminalMode()
 {
-    if (!m_raw || m_nested) return;
-    Restore();
-    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_saved.previous[i], nullptr);
-    ::unsetenv(kNestedVariable);
+    if (!m_raw) return;
+    if (!m_nested) {
+        Restore();
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (g_saved.taken[signal]) ::sigaction(signal, &g_saved.previous[signal], nullptr);
+            g_saved.taken[signal] = false;
+        }
+        ::unsetenv(kNestedVariable);
+    }
+    if (m_reports >= 0) {
+        GiveBackErrorOutput();
+        ::close(m_reports);
+        ::close(g_piped.original);
+        g_piped = Piped{};
+        if (m_outerPipe >= 0) {
+            // A front end of the same program holds its own pipe again.
+            g_piped.original = m_outerOriginal;
+            g_piped.reports = m_outerPipe;
+            g_piped.active = 1;
+        } else {
+            ::unsetenv(kPipedVariable);
+        }
+    }
+}
+
+// Each signal that would end the program gives the terminal back first; a
+// signal the program was started ignoring or handling (SIGHUP under nohup)
+// stays as it was.
+void TerminalMode::CatchEndingSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    ::sigemptyset(&action.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        if (!EndsTheProgram(signal) || ::sigaction(signal, nullptr, &current) != 0) continue;
+        if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+        g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
+    }
+}
+
+void TerminalMode::PipeErrorOutput()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    const int original = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (original < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        if (original >= 0) ::close(original);
+        return;
+    }
+    ::close(ends[1]);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    if (g_piped.active) {
+        m_outerOriginal = g_piped.original;
+        m_outerPipe = g_piped.reports;
+    }
+    g_piped.original = original;
+    g_piped.reports = ends[0];
+    g_piped.active = 1;
+    m_reports = ends[0];
+    ::setenv(kPipedVariable, "1", 1);
+    RestoreAtExit();
 }
 
 int TerminalMode::Rows() const

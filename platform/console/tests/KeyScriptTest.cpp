@@ -29,8 +29,8 @@ std::vector<console::KeyStep> Read(const std::string& script, console::KeyScript
 TEST(KeyScript, ReadsEveryKindOfStep)
 {
     const auto steps = Read("# comment\n\n  DOWN \nmenu\nctrl+alt+f12\n\"é a\"\nhold up 1.5\nwait 0.25\n"
-                            "condition 53 off\nsnap out put.png\nprint\ndraw 24\n");
-    ASSERT_EQ(steps.size(), 10u);
+                            "condition 53 off\nsnap out put.png\nprint\ndraw 24\nwait 3600\nhold left 60\n");
+    ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[0].kind, Kind::Key);
     EXPECT_EQ(steps[0].key, VK_DOWN);
     EXPECT_EQ(steps[0].line, 3);
@@ -51,6 +51,8 @@ TEST(KeyScript, ReadsEveryKindOfStep)
     EXPECT_EQ(steps[8].kind, Kind::Print);
     EXPECT_EQ(steps[9].kind, Kind::Draw);
     EXPECT_EQ(steps[9].terminalRows, 24);
+    EXPECT_EQ(steps[10].duration, 3600s) << "the longest wait";
+    EXPECT_EQ(steps[11].duration, 60s) << "the longest hold";
 }
 
 TEST(KeyScript, NamesTheFirstLineThatIsNoStep)
@@ -68,9 +70,14 @@ TEST(KeyScript, NamesTheFirstLineThatIsNoStep)
         {"wait", "wait needs the seconds"},
         {"wait -1", "wait needs the seconds"},
         {"wait 2s", "wait needs the seconds"},
-        {"wait 1e300", "wait needs the seconds"},
+        {"wait 3600.5", "wait 3600.5: at most 3600 seconds"},
+        {"wait 1e300", "wait 1e300: at most 3600 seconds"},
+        {"wait inf", "at most 3600 seconds"},
+        {"wait nan", "wait needs the seconds"},
         {"hold down", "hold needs a key"},
         {"hold jump 1", "hold needs a key"},
+        {"hold down x", "hold needs a key"},
+        {"hold down 61", "hold 61: at most 60 seconds"},
         {"condition 53", "condition needs a code and on or off"},
         {"condition x on", "condition needs a code and on or off"},
         {"condition 54321 on", "54321 is no printer condition"},

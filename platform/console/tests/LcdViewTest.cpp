@@ -42,8 +42,9 @@ TEST(LcdView, BrailleShowsTwoByFourPixelsACell)
 
 TEST(LcdView, FitsTheTerminalItIsShownIn)
 {
-    EXPECT_EQ(console::ShapeForRows(35), CellShape::Quadrants);
-    EXPECT_EQ(console::ShapeForRows(34), CellShape::Braille);
+    // The frame's 34 rows, the help line and the status line.
+    EXPECT_EQ(console::ShapeForRows(36), CellShape::Quadrants);
+    EXPECT_EQ(console::ShapeForRows(35), CellShape::Braille);
     EXPECT_EQ(console::ShapeForRows(24), CellShape::Braille);
     EXPECT_EQ(console::ShapeForRows(0), CellShape::Braille);
 }

@@ -1,9 +1,13 @@
 // The options the panel's programs share: a key script to run headless, and
-// a clear message for anything else.
+// a clear message for anything else; a program started by a headless run
+// with no options of its own runs headless with no keys.
 #include "console/ProgramOptions.h"
+
+#include "wince/Processes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         bool headless;
         std::string keys;
         std::string message;
+        bool startedHeadless = false; // by a program that runs headless
     } cases[] = {
         {{}, true, false, "", ""},
         {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", ""},
@@ -25,13 +30,22 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         {{"--headless"}, false, false, "", "Tool: --headless runs the panel from a key script"},
         {{"--keys"}, false, false, "", "Tool: unknown option --keys\nusage: Tool [--device DIR]"},
         {{"-x"}, false, false, "", "Tool: unknown option -x"},
+        {{}, true, true, "/dev/null", "", true},
+        {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", "", true},
+        {{"-x"}, false, false, "", "Tool: unknown option -x", true},
     };
     for (const auto& c : cases) {
+        if (c.startedHeadless)
+            ::setenv(wince::kHeadlessVariable, "1", 1);
+        else
+            ::unsetenv(wince::kHeadlessVariable);
         std::vector<char*> argv{const_cast<char*>("Tool")};
         for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
         std::ostringstream err;
         const auto options = console::ReadProgramOptions(static_cast<int>(argv.size()), argv.data(), "Tool", err);
-        const std::string what = c.args.empty() ? "no options" : c.args.front();
+        ::unsetenv(wince::kHeadlessVariable);
+        const std::string what = (c.args.empty() ? "no options" : c.args.front()) +
+                                 (c.startedHeadless ? ", started headless" : "");
         ASSERT_EQ(options.has_value(), c.read) << what;
         EXPECT_TRUE(err.str().starts_with(c.message)) << what << ": " << err.str();
         if (options) {

@@ -4,14 +4,18 @@
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
 #include "testkit/PseudoTerminal.h"
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include <sys/wait.h>
 #include <termios.h>
@@ -207,24 +211,143 @@ TEST_F(TerminalFrontEndTest, PutsTheTerminalBackWhenItEnds)
     EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
 }
 
-TEST_F(TerminalFrontEndTest, ASignalThatEndsTheProgramRestoresTheTerminal)
+// Whichever signal ends the program, the terminal is given back first; one
+// the program was started ignoring stays ignored.
+TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
 {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                             SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGABRT, SIGRTMIN + 2}) {
+        SCOPED_TRACE(strsignal(signal));
+        PseudoTerminal pty(40, 80);
+        termios before{};
+        ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        termios after{};
+        tcgetattr(pty.Terminal(), &after);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
+    }
+
     PseudoTerminal pty(40, 80);
-    termios before{};
-    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-        raise(SIGTERM);
+        signal(SIGHUP, SIG_IGN); // as nohup starts it
+        {
+            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            raise(SIGHUP);
+        }
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    termios after{};
-    tcgetattr(pty.Terminal(), &after);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGHUP stayed ignored";
+}
+
+// The terminal as the test's own error output, while a test lives.
+class ErrorOutputOn {
+public:
+    explicit ErrorOutputOn(int terminal) : m_saved(dup(STDERR_FILENO)) { dup2(terminal, STDERR_FILENO); }
+    ~ErrorOutputOn()
+    {
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    ErrorOutputOn(const ErrorOutputOn&) = delete;
+    ErrorOutputOn& operator=(const ErrorOutputOn&) = delete;
+
+private:
+    int m_saved;
+};
+
+void Report(const std::string& line)
+{
+    ASSERT_EQ(write(STDERR_FILENO, line.data(), line.size()), ssize_t(line.size()));
+}
+
+// While the front end shows the LCD, what the program writes to its error
+// output (the terminal, as ./setup.sh run gives it) goes to the device
+// folder's terminal.log and its last line to the status line under the
+// frame: never over the frame, escape sequences shown as marks. Once the
+// terminal is given back, the error output is the terminal again.
+TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    mfc::InstallScreen(&lcd);
+    PseudoTerminal pty(40, 80);
+    testkit::TerminalScreen screen(40, 80);
+    {
+        const ErrorOutputOn terminal(pty.Terminal());
+        {
+            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            Report("panel: Print job cancelled after 622 of 50000 labels\n");
+            std::fprintf(stderr, "devices: a file named \x1b[2J\x1b[H: no regular file\n");
+            frontEnd.Refresh();
+            screen.Feed(pty.Screen());
+            EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
+            EXPECT_EQ(screen.Row(36), "devices: a file named ?[2J?[H: no regular file" + std::string(34, ' '));
+            std::fprintf(stderr, "a line in two ");
+            frontEnd.Refresh();
+            std::fprintf(stderr, "writes\n");
+            frontEnd.Refresh();
+            screen.Feed(pty.Screen());
+            EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
+            EXPECT_EQ(screen.Row(36), "a line in two writes" + std::string(60, ' ')) << screen.Text();
+
+            Report("registry: " + std::string(200, 'x') + "\n");
+            frontEnd.Refresh();
+            screen.Feed(pty.Screen());
+            EXPECT_EQ(screen.Row(36), "registry: " + std::string(69, 'x') + " ") << "cut to the terminal's width";
+            EXPECT_EQ(screen.Row(37), std::string(80, ' ')) << "nothing ran on";
+            Report("panel: the last\n");
+            frontEnd.Refresh();
+            screen.Feed(pty.Screen());
+            EXPECT_TRUE(screen.Row(36).starts_with("panel: the last   ")) << "the longer line before is erased";
+            EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
+        }
+        Report("after the front end\n");
+        screen.Feed(pty.Screen());
+    }
+    EXPECT_EQ(screen.Row(1), "after the front end" + std::string(61, ' ')) << "the screen given back, then the line";
+
+    std::istringstream log(m_device.Contents("terminal.log"));
+    std::vector<std::string> lines;
+    const size_t stamp = std::string("2026-03-07 09:05:04 ").size();
+    for (std::string line; std::getline(log, line);) lines.push_back(line.substr(stamp));
+    EXPECT_EQ(lines, (std::vector<std::string>{"panel: Print job cancelled after 622 of 50000 labels",
+                                               "devices: a file named \x1b[2J\x1b[H: no regular file",
+                                               "a line in two writes", "registry: " + std::string(200, 'x'),
+                                               "panel: the last"}));
+}
+
+// A link in the log's place is not written through, and says nothing on the
+// status line about itself: the report shows as it came.
+TEST_F(TerminalFrontEndTest, ALogThatIsALinkIsNotFollowed)
+{
+    const std::filesystem::path outside = m_device.Root().string() + "-outside.log";
+    std::filesystem::create_symlink(outside, m_device / "terminal.log");
+    PseudoTerminal pty(40, 80);
+    testkit::TerminalScreen screen(40, 80);
+    {
+        const ErrorOutputOn terminal(pty.Terminal());
+        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        Report("panel: kept out of the link\n");
+        frontEnd.Refresh();
+        frontEnd.Refresh();
+        screen.Feed(pty.Screen());
+    }
+    EXPECT_TRUE(screen.Row(36).starts_with("panel: kept out of the link")) << screen.Text();
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_device / "terminal.log"));
 }
 
 TEST_F(TerminalFrontEndTest, AProgramStartedFromAFrontEndSharesItsTerminal)

@@ -9,9 +9,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <utility>
 
 namespace devices {
@@ -106,21 +103,6 @@ FileStamp StampOf(const std::filesystem::path& path)
     }
     return {true, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
             static_cast<std::uintmax_t>(info.st_size), static_cast<std::uintmax_t>(info.st_ino)};
-}
-
-void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line)
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char stamp[32] = {};
-    std::tm local {};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-
-    const std::string entry = std::string(stamp) + ' ' + std::string(line) + '\n';
-    // A device folder that cannot take the line leaves the terminal's error output.
-    if (!wince::AppendWithoutLinks(folder / "devices.log", entry)) {
-        std::fputs(("devices: " + entry).c_str(), stderr);
-    }
 }
 
 } // namespace devices

@@ -2,6 +2,8 @@
 // atomic replacement, change stamps and the devices' log.
 #pragma once
 
+#include "wince/DeviceFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,6 @@ struct WatchedFile {
 };
 
 // Appends a line to "devices.log" of the folder.
-void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line);
+using wince::LogDeviceProblem;
 
 } // namespace devices

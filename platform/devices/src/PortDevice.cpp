@@ -4,8 +4,9 @@
 #include "StateFields.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
+#include "wince/LinkFreeFiles.h"
 
-#include <fstream>
+#include <string_view>
 
 namespace devices {
 
@@ -73,12 +74,9 @@ bool PortDevice::Write(const void* data, DWORD size, DWORD* written)
         return false;
     }
     const std::filesystem::path file = OutputFile();
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out.write(static_cast<const char*>(data), size);
-    out.flush();
-    if (!out) {
+    // Never through a link, nor waiting on a pipe in the file's place.
+    if (!wince::MakeFoldersWithoutLinks(file.parent_path()) ||
+        !wince::AppendWithoutLinks(file, std::string_view(static_cast<const char*>(data), size))) {
         SetLastError(ERROR_WRITE_FAULT);
         return false;
     }

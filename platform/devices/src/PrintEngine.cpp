@@ -88,6 +88,7 @@ const std::map<DWORD, PrintEngine::Handler>& PrintEngine::Handlers()
         {IOCTL_KBD_GET_KEYBOARD_TYPE, &PrintEngine::GetKeyboardType},
         {IOCTL_RASTER_LABEL_START, &PrintEngine::StartLabel},
         {IOCTL_RASTER_LABEL_END, &PrintEngine::EndLabel},
+        {IOCTL_RASTER_PRINT_STATE, &PrintEngine::GetPrintState},
     };
     return handlers;
 }

@@ -85,11 +85,13 @@ DWORD PrintEngine::StartLabel(Request& request)
         return ERROR_INVALID_PARAMETER;
     }
     if (StoppingCondition()) {
+        ++m_labelsRefused;
         return RefuseWhileStopped();
     }
     if (m_label) {
         LogDeviceProblem(m_folder, "print engine: a label started before the last one ended; the last one is dropped");
     }
+    ++m_labelsStarted;
     m_label = std::make_unique<RasterLabel>(
         RasterLabel::Announced(header, header.dpi != 0 ? header.dpi : m_state.resolution));
     m_pending.push_back(PrintingStarted);
@@ -108,6 +110,15 @@ DWORD PrintEngine::EndLabel(Request& request)
         request.Answer(number);
     }
     return error;
+}
+
+DWORD PrintEngine::GetPrintState(Request& request)
+{
+    RasterPrintState state;
+    state.stoppedBy = StoppingCondition().value_or(0);
+    state.labelsStarted = m_labelsStarted;
+    state.labelsRefused = m_labelsRefused;
+    return request.Answer(state);
 }
 
 DWORD PrintEngine::PrepareTestPrint(Request&)

@@ -193,10 +193,19 @@ TEST_F(PrintingTest, CancelDropsTheLabel)
     EXPECT_EQ(PrintLabel(Header(16, 1, 2), std::vector<BYTE>(2)), 1u) << "the dropped label used no number";
 }
 
+// What the print state answers: the condition that stops printing, and the
+// label starts taken and refused.
 TEST_F(PrintingTest, NothingPrintsWhileAConditionStopsPrinting)
 {
+    const auto state = [&] {
+        std::vector<BYTE> out(sizeof(devices::RasterPrintState));
+        EXPECT_TRUE(Control(devices::IOCTL_RASTER_PRINT_STATE, {}, out));
+        return *reinterpret_cast<const devices::RasterPrintState*>(out.data());
+    };
+    const devices::RasterPrintState before = state();
     Engine().RaiseCondition(devices::SensorMediaOut);
     Engine().RaiseCondition(devices::PrintheadCleaningNotification);
+    EXPECT_EQ(state().stoppedBy, devices::SensorMediaOut);
     MessageRecorder messages;
     EXPECT_EQ(PrintLabel(Header(16, 1, 2), std::vector<BYTE>(2)), 0u);
     EXPECT_EQ(GetLastError(), devices::ERROR_NOT_READY_TO_PRINT);
@@ -204,10 +213,14 @@ TEST_F(PrintingTest, NothingPrintsWhileAConditionStopsPrinting)
 
     EXPECT_FALSE(Control(IOCTL_PRN_TEST_PRINT_PREPARE));
     EXPECT_EQ(GetLastError(), devices::ERROR_NOT_READY_TO_PRINT);
+    EXPECT_EQ(state().labelsRefused, before.labelsRefused + 1) << "label starts only";
+    EXPECT_EQ(state().labelsStarted, before.labelsStarted);
 
     Engine().ClearCondition(devices::SensorMediaOut);
-    EXPECT_EQ(PrintLabel(Header(16, 1, 2), std::vector<BYTE>(2)), 1u) << "a notice does not stop printing";
+    EXPECT_EQ(state().stoppedBy, 0u) << "a notice does not stop printing";
+    EXPECT_EQ(PrintLabel(Header(16, 1, 2), std::vector<BYTE>(2)), 1u);
     EXPECT_EQ(Images().size(), 1u);
+    EXPECT_EQ(state().labelsStarted, before.labelsStarted + 1);
 }
 
 TEST_F(PrintingTest, AConditionDuringALabelSpoilsIt)

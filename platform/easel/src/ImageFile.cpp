@@ -1,12 +1,13 @@
 #include "easel/ImageFile.h"
 
 #include "mfc/SurfacePng.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -171,17 +172,13 @@ std::shared_ptr<const Raster> LoadBmp(std::FILE* in, std::wstring& error)
 
 std::shared_ptr<const Raster> LoadImageFile(const std::filesystem::path& file, std::wstring& error)
 {
-    // Opened without waiting, so that a pipe or a device under an image's
-    // name cannot hold the job; only a regular file is read.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Never waited for, so that a pipe or a device under an image's name
+    // cannot hold the job; only a regular file is read, through no link.
+    const int fd = wince::OpenRegularFile(file, O_RDONLY, wince::LinksForReading(file));
     if (fd < 0) {
-        error = L"file not found";
-        return nullptr;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = L"not a regular file";
+        error = errno == ELOOP                 ? L"a link, which is not followed"
+                : wince::IsNoRegularFile(errno) ? L"not a regular file"
+                                                : L"file not found";
         return nullptr;
     }
     const std::unique_ptr<std::FILE, FileCloser> in(::fdopen(fd, "rb"));

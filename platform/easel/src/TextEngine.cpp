@@ -2,6 +2,7 @@
 
 #include "easel/FontFinder.h"
 #include "easel/Log.h"
+#include "mfc/FontFileFace.h"
 #include "Paint.h"
 
 #include <ft2build.h>
@@ -60,7 +61,7 @@ TextEngine::Face* TextEngine::OpenFace(const std::filesystem::path& file)
         m_faces.clear();
     }
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(static_cast<FT_Library>(m_library), file.c_str(), 0, &face->face) != 0) {
+    if (mfc::NewFontFace(static_cast<FT_Library>(m_library), file, 0, &face->face) != 0) {
         face->face = nullptr;
         Log(L"Font file not readable: " + file.wstring());
         return nullptr;

@@ -8,11 +8,12 @@
 #include "wince/CodePage.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Excerpt.h"
+#include "wince/Files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <fstream>
+#include <sstream>
 
 using easel::Label;
 
@@ -209,12 +210,11 @@ int YInterface::GetLabelObjectCount() const
 
 BOOL YInterface::SaveToFile(const CString& cePath, const CString& description, int)
 {
-    const auto file = wince::MapCePath(cePath.str());
-    if (!file) {
+    if (!wince::MapCePath(cePath.str())) {
         easel::Log(L"Label not saved, path refused: " + cePath.str());
         return FALSE;
     }
-    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     const Label& label = *m_label;
     out << "label " << wince::Narrow(label.name.str()) << "\n"
         << "description " << wince::Narrow(description.str()) << "\n"
@@ -225,7 +225,8 @@ BOOL YInterface::SaveToFile(const CString& cePath, const CString& description, i
         out << "object " << object->GetID() << " type " << object->GetType() << " frame " << r.left << ' ' << r.top
             << ' ' << r.right << ' ' << r.bottom << " rotation " << object->m_nRotation << "\n";
     }
-    if (!out.flush()) {
+    // Written whole or not at all, and through no link.
+    if (!wince::WriteWholeFile(cePath.str(), out.str())) {
         easel::Log(L"Label not saved: " + cePath.str());
         return FALSE;
     }

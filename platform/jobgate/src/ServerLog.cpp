@@ -1,12 +1,11 @@
 #include "ServerLog.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace jobgate {
 
@@ -18,12 +17,14 @@ void LogServer(const std::string& message)
     std::snprintf(stamp, sizeof stamp, "[%02i/%02i/%4i, %02i:%02i:%02i] ", t.wMonth, t.wDay, t.wYear, t.wHour,
                   t.wMinute, t.wSecond);
 
-    // The log is a help, not a duty: a card that cannot take the line drops it.
+    // Written as the card's other logs are: through no link, never waiting on
+    // a pipe in the log's place. A line the card cannot take goes to the
+    // error output instead, so that it is not lost.
     const std::filesystem::path folder = wince::DeviceFolder() / "SD" / "Store" / "Logging";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::ofstream log(folder / "PRINT_SERVER_LOG.TXT", std::ios::binary | std::ios::app);
-    log << stamp << message << "\r\n";
+    if (!wince::MakeFoldersWithoutLinks(folder) ||
+        !wince::AppendWithoutLinks(folder / "PRINT_SERVER_LOG.TXT", stamp + message + "\r\n")) {
+        std::fprintf(stderr, "print server: %s\n", message.c_str());
+    }
 }
 
 } // namespace jobgate

@@ -1,5 +1,6 @@
 #include "SpoolFile.h"
 
+#include "OpenWriters.h"
 #include "ServerLog.h"
 
 #include "mfc/MessageLoop.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -96,6 +98,11 @@ void SpoolFile::Take()
             const int error = errno;
             if (error == ENOENT || !SetAside(*file, error)) return; // no job spooled, or one that waits
             continue;
+        }
+        struct stat spooled {};
+        if (fstat(fd, &spooled) == 0 && BeingWritten(spooled)) {
+            close(fd); // the host's close brings it
+            return;
         }
         const bool removed = TakeFile(fd, *file);
         close(fd);

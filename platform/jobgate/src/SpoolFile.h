@@ -1,6 +1,7 @@
 // The spool file as a host port: a host writes a job into it and closes it;
 // the server takes the file whole (and removes it, so it prints once) at
-// start and whenever a host closes it or moves it into place.
+// start and whenever a host closes it or moves it into place, and a file
+// that a host still has open to write only once it has closed it.
 #pragma once
 
 #include "PortEvents.h"
@@ -28,7 +29,8 @@ public:
 
 private:
     void FolderChanged();
-    // Takes every file that answers to the spool file's name.
+    // Takes every file that answers to the spool file's name and that no
+    // host has open to write.
     void Take();
     // Prints the open file and removes it; false when it is still there.
     bool TakeFile(int fd, const std::filesystem::path& file);

@@ -1,13 +1,16 @@
 #include "jobgate/YServerInterface.h"
 
+#include "EngineWatch.h"
 #include "HostPort.h"
 #include "HostPorts.h"
 #include "ServerLog.h"
 #include "SpoolFile.h"
 
 #include "mfc/CWnd.h"
+#include "mfc/MessageLoop.h"
 #include "wince/Utf8.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -18,6 +21,11 @@ YServerInterface::HostJobSink& TheSink()
     return sink;
 }
 
+std::string Bytes(std::size_t size)
+{
+    return std::to_string(size) + " bytes";
+}
+
 } // namespace
 
 void YServerInterface::SetHostJobSink(HostJobSink sink)
@@ -25,15 +33,20 @@ void YServerInterface::SetHostJobSink(HostJobSink sink)
     TheSink() = std::move(sink);
 }
 
-YServerInterface::YServerInterface(platform_t platform) : m_platform(platform) {}
+YServerInterface::YServerInterface(platform_t platform)
+    : m_platform(platform), m_engine(std::make_unique<jobgate::EngineWatch>([this] { CheckPrinter(); }))
+{
+}
 
 YServerInterface::~YServerInterface()
 {
     YServerInterface::StopServer();
+    m_engine.reset();
     // Jobs taken wait across a restart of the server, not beyond its end.
-    if (!m_waiting.empty()) {
-        jobgate::LogServer("the print server ended with " + std::to_string(m_waiting.size()) +
-                           " host jobs waiting for the printer; they were not printed");
+    const std::size_t unprinted = m_waiting.size() + (m_handedOn ? 1 : 0);
+    if (unprinted != 0) {
+        jobgate::LogServer("the print server ended with " + std::to_string(unprinted) +
+                           " host jobs that the printer had not taken; they were not printed");
     }
 }
 
@@ -48,6 +61,9 @@ bool YServerInterface::StartServer(connection_t connection, const CString& port,
     m_pWindow = window;
     m_nMessageId = messageId;
     m_cutSetting = cutSetting;
+    // Whether the printer can print decides whether the spool file is taken at once.
+    const std::optional<devices::RasterPrintState> state = m_engine->State();
+    NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
     m_started = ServePort();
     return m_started;
 }
@@ -61,6 +77,7 @@ bool YServerInterface::ServePort()
     const std::wstring port(m_port.GetString());
     if (m_connection == CONNECTION_SPOOL_FILE) {
         m_spoolFile = std::make_unique<jobgate::SpoolFile>(std::move(events));
+        m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0);
         if (m_spoolFile->Watch(port)) return true;
         m_spoolFile.reset();
         return false;
@@ -107,40 +124,64 @@ void YServerInterface::HaveFirmwareError(bool cancelled, int code)
 {
     m_lastCancelled = cancelled;
     m_lastErrorCode = code;
-    if (cancelled && code != 0) {
-        // A condition that cancels jobs: the printer cannot print until it is dealt with.
-        if (m_printerStoppedBy == 0) {
-            jobgate::LogServer("the printer reported condition " + std::to_string(code) +
-                               "; host jobs wait until it is dealt with");
-        }
-        m_printerStoppedBy = code;
-        ApplyHolds();
-    } else if (code == 0 && m_printerStoppedBy != 0) {
-        m_printerStoppedBy = 0;
-        HandOnWaitingJobs();
-        ApplyHolds();
+    // Neither a closed dialog nor another host's end means that the printer
+    // can print: the engine says so.
+    CheckPrinter();
+}
+
+void YServerInterface::CheckPrinter()
+{
+    // The engine reports while it is asked: that report is a second look.
+    if (m_checking) {
+        m_checkAgain = true;
+        return;
     }
+    m_checking = true;
+    do {
+        m_checkAgain = false;
+        const std::optional<devices::RasterPrintState> state = m_engine->State();
+        NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
+        if (m_handedOn && m_handedOn->running && m_printerStoppedBy != 0) m_handedOn->stopped = true;
+        ApplyHolds();
+        HandOnNext();
+    } while (m_checkAgain);
+    m_checking = false;
+}
+
+void YServerInterface::NotePrinter(int stoppedBy)
+{
+    if (stoppedBy == m_printerStoppedBy) return;
+    if (stoppedBy != 0 && m_printerStoppedBy == 0) {
+        jobgate::LogServer("the printer reported condition " + std::to_string(stoppedBy) +
+                           "; host jobs wait until it can print again");
+    } else if (stoppedBy == 0) {
+        jobgate::LogServer("the printer can print again" +
+                           (m_waiting.empty() ? std::string()
+                                              : "; " + std::to_string(m_waiting.size()) +
+                                                    " host jobs waiting are handed on, one after another"));
+    }
+    m_printerStoppedBy = stoppedBy;
 }
 
 std::string YServerInterface::WhyNotKept(std::size_t bytes) const
 {
-    if (m_printerStoppedBy == 0 && m_waiting.empty()) {
-        return {};
-    }
-    if (m_waitingBytes + bytes <= m_maxJobBytes) {
+    // Only while the printer cannot print do jobs pile up without end.
+    if (m_printerStoppedBy == 0 || m_waitingBytes + bytes <= m_maxJobBytes) {
         return {};
     }
     return "the printer cannot print (condition " + std::to_string(m_printerStoppedBy) + ") and " +
-           std::to_string(m_waitingBytes) + " bytes of host jobs wait already; the job was refused";
+           Bytes(m_waitingBytes) + " of host jobs wait already; the job was refused";
 }
 
-void YServerInterface::HandOnWaitingJobs()
+void YServerInterface::HandOnNext()
 {
-    while (m_printerStoppedBy == 0 && !m_waiting.empty()) {
-        jobgate::HostJob job = std::move(m_waiting.front());
+    // One at a time: the next goes once the job road is done with the last
+    // (at once when it did not take the last as a job).
+    while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty()) {
+        std::vector<BYTE> job = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_waitingBytes -= job.size();
-        HandOn(job);
+        HandOn(std::move(job));
     }
 }
 
@@ -160,26 +201,80 @@ void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
         Post(SERVER_MSG_HOST_JOB_ENDED);
         return;
     }
-    if (m_printerStoppedBy != 0 || !m_waiting.empty()) {
-        // Kept, as a printer buffers a job, and handed on once the condition
-        // is dealt with; jobs keep their order.
-        jobgate::LogServer("a host job of " + std::to_string(job->size()) + " bytes waits for the printer");
-        m_waitingBytes += job->size();
-        m_waiting.push_back(std::move(*job));
-        return;
+    if (m_printerStoppedBy != 0) {
+        // Kept, as a printer buffers a job; jobs keep their order.
+        jobgate::LogServer("a host job of " + Bytes(job->size()) + " waits for the printer (condition " +
+                           std::to_string(m_printerStoppedBy) + ")");
     }
-    HandOn(*job);
+    m_waitingBytes += job->size();
+    m_waiting.push_back(std::move(*job));
+    CheckPrinter();
 }
 
-void YServerInterface::HandOn(const std::vector<BYTE>& job)
+void YServerInterface::HandOn(std::vector<BYTE> job)
 {
-    if (const HostJobSink& sink = TheSink()) {
-        sink(job.data(), static_cast<int>(job.size()));
-    } else {
-        jobgate::LogServer("no job intake is set; a host job of " + std::to_string(job.size()) +
-                           " bytes was not printed");
+    const HostJobSink& sink = TheSink();
+    if (!sink) {
+        jobgate::LogServer("no job intake is set; a host job of " + Bytes(job.size()) + " was not printed");
+        Post(SERVER_MSG_HOST_JOB_ENDED);
+        return;
+    }
+    const std::size_t size = job.size();
+    m_handedOn = HandedOn{std::move(job)};
+    if (!sink(m_handedOn->job.data(), static_cast<int>(size))) {
+        jobgate::LogServer("the host job of " + Bytes(size) +
+                           " holds no complete job in a language the printer knows; it was not printed");
+        m_handedOn.reset();
     }
     Post(SERVER_MSG_HOST_JOB_ENDED);
+}
+
+void YServerInterface::JobRunning(const BYTE* data, int length)
+{
+    if (!m_handedOn || m_handedOn->running || !data ||
+        !std::equal(data, data + std::max(length, 0), m_handedOn->job.begin(), m_handedOn->job.end())) {
+        return; // a job of the panel's own
+    }
+    m_handedOn->running = true;
+    if (const std::optional<devices::RasterPrintState> state = m_engine->State()) {
+        m_handedOn->counted = true;
+        m_handedOn->stopped = state->stoppedBy != 0;
+        m_handedOn->started = state->labelsStarted;
+        m_handedOn->refused = state->labelsRefused;
+    }
+}
+
+void YServerInterface::JobDone()
+{
+    if (!m_handedOn || !m_handedOn->running) return;
+    HandedOn done = std::move(*m_handedOn);
+    m_handedOn.reset();
+    const std::optional<devices::RasterPrintState> state = m_engine->State();
+    if (done.counted && state) {
+        const bool took = state->labelsStarted != done.started;
+        const bool refused = state->labelsRefused != done.refused;
+        if (!took && mfc::QuitPending()) {
+            WaitAgain(std::move(done.job)); // the server's end counts it among the jobs not printed
+            return;
+        }
+        // Without a label taken, a job that met a condition (a refused label,
+        // or one cancelled for it, even if the condition is gone by now) is
+        // not printed: it waits again.
+        if (!took && (refused || done.stopped || state->stoppedBy != 0)) {
+            jobgate::LogServer("the printer took no label of the host job of " + Bytes(done.job.size()) +
+                               (state->stoppedBy != 0 ? " (condition " + std::to_string(state->stoppedBy) + ")"
+                                                      : std::string()) +
+                               "; it waits again, first in line");
+            WaitAgain(std::move(done.job));
+        }
+    }
+    CheckPrinter();
+}
+
+void YServerInterface::WaitAgain(std::vector<BYTE> job)
+{
+    m_waitingBytes += job.size();
+    m_waiting.push_front(std::move(job));
 }
 
 void YServerInterface::Post(WPARAM code)

@@ -1,14 +1,19 @@
 // The print server on its host ports and the spool file: hosts are sockets
 // of the test on 127.0.0.1, the job sink records what reaches the job road,
-// and a window records the status codes the server posts.
+// a small job road runs each job as the panel would (one label to the
+// simulated engine), and a window records the status codes the server posts.
 #include "jobgate/YServerInterface.h"
 
+#include "devices/Devices.h"
+#include "devices/RasterStream.h"
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
 #include "testkit/DeviceFolderTest.h"
 #include "testkit/Fifos.h"
+#include "wince/Files.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -96,6 +101,26 @@ std::string Job(int n)
     return "^XA^FO10,10^A0N,20,20^FDlabel " + std::to_string(n) + "^FS^XZ";
 }
 
+// One label of a line to the engine, as the print library sends it; false
+// when the engine refused it.
+bool PrintALabel()
+{
+    const HANDLE engine = CreateFile(L"PRN1:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    devices::RasterLabelHeader header;
+    header.widthDots = 8;
+    header.heightLines = 1;
+    header.bytesPerLine = 1;
+    BYTE line = 0xFF;
+    DWORD done = 0;
+    const bool printed =
+        DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_START, &header, sizeof header, nullptr, 0, &done,
+                        nullptr) &&
+        WriteFile(engine, &line, 1, &done, nullptr) &&
+        DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, nullptr, 0, &done, nullptr);
+    CloseHandle(engine);
+    return printed;
+}
+
 class PrintServer : public testkit::DeviceFolderTest {
 protected:
     void SetUp() override
@@ -104,14 +129,19 @@ protected:
         MakeDefaultFolders();
         mfc::ResetWindowSystem();
         ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0));
+        devices::InstallDevices();
+        devices::Printer().ClearConditions();
         YServerInterface::SetHostJobSink([this](const BYTE* data, int length) {
             jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+            toRun.push_back(jobs.back());
+            return true;
         });
         Files().MakeFile("hostports.ini", "# test ports\nCOM3 = 0\nCOM2 = 0\n");
     }
     void TearDown() override
     {
         server.StopServer();
+        devices::Printer().ClearConditions();
         YServerInterface::SetHostJobSink(nullptr);
         mfc::ResetWindowSystem();
         DeviceFolderTest::TearDown();
@@ -122,12 +152,26 @@ protected:
         return server.StartServer(connection, port, 0, L"", &window, kScriptMsg, &cutSetting);
     }
 
-    // Runs the loop, in real time, until done holds; false once limit passed.
+    // The job road: each job handed on runs, its label going to the engine.
+    void RunJobRoad()
+    {
+        while (jobRoadRuns && !toRun.empty()) {
+            const std::string job = toRun.front();
+            toRun.erase(toRun.begin());
+            server.JobRunning(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+            if (PrintALabel()) printed.push_back(job);
+            server.JobDone();
+        }
+    }
+
+    // Runs the loop and the job road, in real time, until done holds; false
+    // once limit passed.
     bool Serve(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
             mfc::RunUntilIdle();
+            RunJobRoad();
             if (done()) return true;
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(1ms);
@@ -142,7 +186,11 @@ protected:
 
     PostedCodes window;
     YServerInterface server;
+    // Handed on to the job road, waiting to run there, and printed.
     std::vector<std::string> jobs;
+    std::vector<std::string> toRun;
+    std::vector<std::string> printed;
+    bool jobRoadRuns = true;
     int cutSetting = 1;
 };
 
@@ -253,7 +301,13 @@ TEST_F(PrintServer, FiftyHostsAtOnceAreServedOneAfterAnother)
     std::sort(taken.begin(), taken.end());
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(taken, sent);
-    for (size_t i = 0; i < window.codes.size(); ++i) EXPECT_EQ(window.codes[i], i % 2 ? 4u : 3u) << i;
+    // Each job's 4 after its 3; a job may wait for the one before it.
+    int begun = 0;
+    for (const WPARAM code : window.codes) {
+        begun += code == 3 ? 1 : -1;
+        EXPECT_GE(begun, 0);
+    }
+    EXPECT_EQ(begun, 0);
 }
 
 TEST_F(PrintServer, TakesTheSpoolFileOnceWhenAHostClosesIt)
@@ -359,11 +413,13 @@ TEST_F(PrintServer, ASilentHostGivesThePortUpAfterTheIdleTimeOut)
     EXPECT_NE(Log().find("the " + std::to_string(Job(1).size()) + " bytes it sent are its job"), std::string::npos);
 }
 
+// A dialog closed, another host's end: none of it lets a job go while the
+// engine still holds media out; its end does, one job after another.
 TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCan)
 {
     ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
     server.SetMaxJobBytes(2 * Job(1).size());
-    server.HaveFirmwareError(true, 53); // media out
+    devices::Printer().RaiseCondition(53); // media out
     std::vector<std::unique_ptr<Host>> hosts;
     for (int i = 1; i <= 3; ++i) {
         hosts.push_back(std::make_unique<Host>(server.ListeningPort()));
@@ -377,26 +433,149 @@ TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCa
     EXPECT_TRUE(hosts[1]->ClosedCleanly());
     EXPECT_FALSE(hosts[2]->ClosedCleanly()) << "the host sees that its job was not taken";
 
-    server.HaveFirmwareError(false, 1024); // another message: the printer still cannot print
-    EXPECT_TRUE(jobs.empty());
-    server.HaveFirmwareError(false, 0); // media back
-    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(2)}));
+    server.HaveFirmwareError(true, 53);
+    server.HaveFirmwareError(false, 0); // the media-out dialog closed, a host job ended
+    server.HaveFirmwareError(false, 1024);
+    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 50ms));
+    EXPECT_EQ(server.WaitingJobs(), 2u);
+
+    devices::Printer().ClearCondition(53); // media back
+    ASSERT_TRUE(Serve([&] { return printed.size() == 2; })) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
     server.HaveFirmwareError(false, 0);
-    mfc::RunUntilIdle();
-    EXPECT_EQ(jobs.size(), 2u) << "each waiting job is handed on once";
+    Serve([] { return false; }, 50ms);
+    EXPECT_EQ(jobs, printed) << "each waiting job is handed on once";
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 3, 3, 4, 4, 4})) << "the refused job ends too";
+    EXPECT_NE(Log().find("the printer reported condition 53; host jobs wait until it can print again"),
+              std::string::npos);
+    EXPECT_NE(Log().find("the printer can print again; 2 host jobs waiting are handed on"), std::string::npos);
+}
+
+// Media out again before the job road ran the first job let go: the engine
+// refuses its label, and the job waits again ahead of the others.
+TEST_F(PrintServer, AJobThePrinterRefusedWaitsAgainFirstInLine)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    devices::Printer().RaiseCondition(53);
+    for (int i = 1; i <= 3; ++i) Host(server.ListeningPort()).Send(Job(i));
+    ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 3; })) << Log();
+
+    jobRoadRuns = false;
+    devices::Printer().ClearCondition(53);
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; }));
+    EXPECT_EQ(server.WaitingJobs(), 2u) << "one job at a time";
+    devices::Printer().RaiseCondition(53);
+    jobRoadRuns = true;
+    ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 3; })) << Log();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_FALSE(server.JobHandedOn());
+    EXPECT_NE(Log().find("the printer took no label of the host job of " + std::to_string(Job(1).size()) +
+                         " bytes (condition 53); it waits again, first in line"),
+              std::string::npos)
+        << Log();
+
+    devices::Printer().ClearCondition(53);
+    ASSERT_TRUE(Serve([&] { return printed.size() == 3; })) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3)}));
+    EXPECT_EQ(server.WaitingJobs(), 0u);
+}
+
+// A job that ends without a label is done when the printer could print all
+// along (it held none, or the user cancelled it); when a condition came, even
+// one gone by its end, the panel cancelled it for that, and it waits again.
+TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwhile)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    jobRoadRuns = false;
+    const auto runWithoutALabel = [&](const std::function<void()>& meanwhile) {
+        const std::string job = toRun.front();
+        toRun.erase(toRun.begin());
+        server.JobRunning(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+        meanwhile();
+        server.JobDone();
+    };
+    Host(server.ListeningPort()).Send(Job(1));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+    runWithoutALabel([] {});
+    EXPECT_FALSE(server.JobHandedOn());
+    EXPECT_EQ(server.WaitingJobs(), 0u);
+
+    Host(server.ListeningPort()).Send(Job(2));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 2; })) << Log();
+    runWithoutALabel([] {
+        devices::Printer().RaiseCondition(15); // the cover opened and closed
+        devices::Printer().ClearCondition(15);
+    });
+    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(2), Job(2)})) << "handed on again at once";
+    EXPECT_NE(Log().find("the printer took no label of the host job"), std::string::npos) << Log();
+}
+
+// A job of the panel's own between the hand-on and the host job's run tells
+// the server nothing of the host job.
+TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    jobRoadRuns = false;
+    Host(server.ListeningPort()).Send(Job(1));
+    Host(server.ListeningPort()).Send(Job(2));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+
+    const std::string own = Job(99);
+    server.JobRunning(reinterpret_cast<const BYTE*>(own.data()), static_cast<int>(own.size()));
+    EXPECT_TRUE(PrintALabel());
+    server.JobDone();
+    EXPECT_TRUE(server.JobHandedOn()) << "the host job has not run yet";
+    EXPECT_EQ(jobs.size(), 1u);
+
+    devices::Printer().RaiseCondition(53);
+    jobRoadRuns = true;
+    ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 2; })) << Log();
+    devices::Printer().ClearCondition(53);
+    ASSERT_TRUE(Serve([&] { return printed.size() == 2; })) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
 }
 
 TEST_F(PrintServer, ASpooledJobStaysInItsFileWhileThePrinterCannotPrint)
 {
     ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    server.HaveFirmwareError(true, 53);
+    devices::Printer().RaiseCondition(53);
     Files().MakeFile("SD/Store/ktrdata.prn", Job(1));
+    server.HaveFirmwareError(false, 0); // Return on the media-out dialog
     EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
     EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
-    server.HaveFirmwareError(false, 0);
-    EXPECT_EQ(jobs, std::vector<std::string>{Job(1)});
+    devices::Printer().ClearCondition(53);
+    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
+    EXPECT_EQ(printed, std::vector<std::string>{Job(1)});
     EXPECT_FALSE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
+}
+
+// A host that writes the spool file in parts, with pauses, keeps it open:
+// the file is not taken before its last part, whichever road would take it
+// (the printer able to print again, a restart of the server), only when the
+// host closes it.
+TEST_F(PrintServer, TheSpoolFileIsTakenOnlyOnceItsWriterClosedIt)
+{
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    devices::Printer().RaiseCondition(53);
+    const std::string parts[] = {"^XA^FO10,10^A0N,20,20", "^FDin three parts", "^FS^XZ"};
+    const int writer = open(spool.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, parts[0].data(), parts[0].size()), static_cast<ssize_t>(parts[0].size()));
+
+    devices::Printer().ClearCondition(53); // media back between two parts
+    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
+    ASSERT_EQ(write(writer, parts[1].data(), parts[1].size()), static_cast<ssize_t>(parts[1].size()));
+    server.StopServer();
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
+    EXPECT_TRUE(std::filesystem::exists(spool));
+
+    ASSERT_EQ(write(writer, parts[2].data(), parts[2].size()), static_cast<ssize_t>(parts[2].size()));
+    close(writer);
+    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
+    EXPECT_EQ(printed, std::vector<std::string>{parts[0] + parts[1] + parts[2]});
+    EXPECT_FALSE(std::filesystem::exists(spool));
 }
 
 } // namespace

@@ -73,9 +73,11 @@ ReadOutcome ReadAll(int fd, std::string& text, std::string& error)
     }
 }
 
-bool SyncFolder(const std::filesystem::path& folder)
+// Syncs the folder that holds file.
+bool SyncFolderOf(const std::filesystem::path& file)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::filesystem::path name;
+    const int fd = wince::OpenFolderOf(file, name);
     if (fd < 0) {
         return false;
     }
@@ -202,7 +204,7 @@ Registry::FileIdentity Registry::IdentityOf(int fd)
 Registry::FileIdentity Registry::StatFile() const
 {
     struct stat st{};
-    if (::stat(m_file.c_str(), &st) != 0) {
+    if (::lstat(m_file.c_str(), &st) != 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         return {missing ? FileIdentity::State::Missing : FileIdentity::State::Unknown};
     }
@@ -228,10 +230,11 @@ bool Registry::Load(const FileIdentity& found)
         m_unreadable.clear();
         return true;
     }
-    // A pipe put in place of the file is never waited for.
-    const int fd = wince::OpenRegularFile(m_file, O_RDONLY, wince::Links::Follow);
-    if (fd < 0 && (errno == ENXIO || errno == EISDIR)) {
-        return SetAside("is not a regular file", StatFile());
+    // A pipe put in place of the file is never waited for, and a link is not
+    // read through: it could lead to any file.
+    const int fd = wince::OpenRegularFile(m_file, O_RDONLY, wince::Links::Refuse);
+    if (fd < 0 && wince::IsNoRegularFile(errno)) {
+        return SetAside(errno == ELOOP ? "is a link, which is not followed" : "is not a regular file", StatFile());
     }
     if (fd < 0) {
         return KeepUnreadable("cannot be opened: " + ErrorText(errno));
@@ -339,7 +342,7 @@ bool Registry::WriteFile(const std::string& text)
                                          (error == ELOOP ? "a link stands there, which is not followed" : ErrorText(error)));
         return false;
     }
-    SyncFolder(m_folder);
+    SyncFolderOf(m_file);
     HoldFile(fd, IdentityOf(fd));
     return true;
 }

@@ -20,11 +20,8 @@ void LogRegistryProblem(const std::filesystem::path& deviceFolder, const std::st
 
     // The log is a help, not a duty: a card that cannot take the line drops
     // it, and so does a log reached through a link.
-    std::filesystem::path folder = deviceFolder;
-    for (const char* part : {"SD", "Store", "Logging"}) {
-        folder /= part;
-        wince::MakeFolderWithoutLinks(folder);
-    }
+    const std::filesystem::path folder = deviceFolder / "SD" / "Store" / "Logging";
+    wince::MakeFoldersWithoutLinks(folder);
     wince::AppendWithoutLinks(folder / "REGISTRY_LOG.TXT", stamp + message + "\r\n");
 }
 

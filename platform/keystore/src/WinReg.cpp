@@ -5,9 +5,9 @@
 #include "Registry.h"
 #include "RegistryFile.h"
 #include "wince/DeviceFolder.h"
+#include "wince/Files.h"
 
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -220,13 +220,10 @@ LONG RegSaveKey(HKEY key, LPCWSTR file, void*)
     if (!path) {
         return ERROR_INVALID_HANDLE;
     }
-    const auto target = file ? wince::MapCePath(file) : std::nullopt;
-    if (!target) {
+    if (!file || !wince::MapCePath(file)) {
         return ERROR_INVALID_NAME;
     }
+    // Written whole or not at all, and through no link.
     const std::string text = keystore::WriteRegistryFile(Registry::Current().Subtree(*path));
-    std::ofstream out(*target, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return out ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    return wince::WriteWholeFile(file, text) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }

@@ -157,6 +157,20 @@ TEST_F(CorruptRegistryTest, ThingsThatAreNoFileAreSetAsideWithoutHanging)
     std::filesystem::remove(RegistryFile());
     ASSERT_EQ(::mkfifo(RegistryFile().c_str(), 0644), 0);
     ExpectSetAside("");
+    std::filesystem::remove(AsideFiles()[0]);
+    std::filesystem::remove(LogFile());
+    std::filesystem::remove(RegistryFile());
+
+    // A link is not read through, whatever it leads to: the link itself is
+    // set aside, and its target stays as it was.
+    const std::filesystem::path outside = m_folder.string() + "-outside";
+    WriteFile(outside, kGoodFile);
+    std::filesystem::create_symlink(outside, RegistryFile());
+    ExpectSetAside(kGoodFile);
+    EXPECT_TRUE(std::filesystem::is_symlink(AsideFiles()[0]));
+    EXPECT_NE(ReadFile(LogFile()).find("is a link, which is not followed; set aside"), std::string::npos);
+    EXPECT_EQ(ReadFile(outside), kGoodFile);
+    std::filesystem::remove(outside);
 }
 
 TEST_F(CorruptRegistryTest, OversizedFileIsSetAside)
@@ -202,20 +216,6 @@ TEST_F(CorruptRegistryTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver)
     EXPECT_EQ(ReadFile(RegistryFile()), kGoodFile);
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_EQ(ReadUnits(), 1) << "read again once it can be";
-
-    // A file whose reads fail (the process's memory file, at an address
-    // nothing maps) is not replaced by a save either.
-    std::filesystem::remove(RegistryFile());
-    std::filesystem::create_symlink("/proc/self/mem", RegistryFile());
-    CRegistryManager registry;
-    registry.SetMainKey(L"Software\\TovraII\\Preferences");
-    registry.SetRegistryInt(L"General", L"Units", 2);
-    EXPECT_FALSE(registry.SaveRegistry());
-    EXPECT_TRUE(std::filesystem::is_symlink(RegistryFile()));
-    EXPECT_TRUE(AsideFiles().empty());
-    EXPECT_NE(ReadFile(LogFile()).find("cannot be read: Input/output error; it is not replaced while it cannot be read."),
-              std::string::npos)
-        << ReadFile(LogFile());
 }
 
 // The sanitizers look at memory through descriptors of their own: with none

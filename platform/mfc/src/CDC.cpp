@@ -69,6 +69,11 @@ mfc::Surface* CDC::TargetOf(const State& state) const
     return bitmap ? &bitmap->surface : nullptr;
 }
 
+mfc::BitmapData* CDC::MemoryBitmap() const
+{
+    return m_memory ? static_cast<mfc::BitmapData*>(m_state.bitmap.get()) : nullptr;
+}
+
 // A memory context draws on its bitmap, all of it.
 void CDC::Retarget()
 {
@@ -243,7 +248,10 @@ mfc::Ink CDC::BrushInk() const
 
 void CDC::FillSurfaceRect(const RECT& surfaceRect, mfc::Ink ink)
 {
-    if (m_surface) mfc::raster::FillRect(*m_surface, m_state.clip, surfaceRect, ink);
+    if (!m_surface) return;
+    mfc::raster::FillRect(*m_surface, m_state.clip, surfaceRect, ink);
+    // An inverted text still reads.
+    if (ink != mfc::Ink::Invert) ForgetTextsUnder(surfaceRect);
 }
 
 std::optional<mfc::Ink> CDC::ShapeInk(COLORREF color) const

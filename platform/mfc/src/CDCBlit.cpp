@@ -82,5 +82,13 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
             }
         }
     }
+    ForgetTextsUnder(dest);
+    const mfc::BitmapData* bitmap = usesSource ? source->MemoryBitmap() : nullptr;
+    if (bitmap && !bitmap->texts.empty() && (rop == SRCCOPY || rop == NOTSRCCOPY)) {
+        const int sx = xSrc + source->m_origin.x;
+        const int sy = ySrc + source->m_origin.y;
+        JournalCopiedTexts(*bitmap, RECT{sx, sy, sx + srcWidth, sy + srcHeight},
+                           RECT{map.left, map.top, map.left + width, map.top + height}, rop == NOTSRCCOPY);
+    }
     return TRUE;
 }

@@ -144,18 +144,81 @@ void CDC::DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int un
     JournalRun(text, ToSurface(RECT{x, y, std::max(end, pen), y + metrics.Height()}));
 }
 
+namespace {
+
+// Texts a memory bitmap keeps for the journal, the newest.
+constexpr size_t kBitmapTexts = 256;
+
+bool Covers(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// Where a rectangle of the source lands in a copy from sourceRect to destRect.
+RECT Mapped(const RECT& r, const RECT& sourceRect, const RECT& destRect)
+{
+    const auto x = [&](int sx) {
+        return destRect.left + static_cast<int>((sx - sourceRect.left) * 1LL * (destRect.right - destRect.left) /
+                                                (sourceRect.right - sourceRect.left));
+    };
+    const auto y = [&](int sy) {
+        return destRect.top + static_cast<int>((sy - sourceRect.top) * 1LL * (destRect.bottom - destRect.top) /
+                                               (sourceRect.bottom - sourceRect.top));
+    };
+    return RECT{x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
+} // namespace
+
 // Tells the text journal, when one records, of a run drawn on the LCD: its
-// cell where the clip let it draw.
+// cell where the clip let it draw. A run drawn into a memory bitmap is kept
+// with the bitmap until the bitmap is copied onto the LCD.
 void CDC::JournalRun(std::wstring_view text, const RECT& surfaceRect) const
 {
     mfc::TextJournal* journal = mfc::CurrentJournal();
-    if (!journal || m_surface != &mfc::Screen()) return;
+    mfc::BitmapData* bitmap = MemoryBitmap();
+    if (!journal || (m_surface != &mfc::Screen() && !bitmap)) return;
     CRect place;
     for (const RECT& clip : m_state.clip) {
         CRect part;
         if (part.IntersectRect(&surfaceRect, &clip)) place.UnionRect(&place, &part);
     }
-    journal->Note(text, surfaceRect, place, m_window, mfc::IsBlackOn(m_state.textColor, m_state.bkColor));
+    const bool blackInk = mfc::IsBlackOn(m_state.textColor, m_state.bkColor);
+    if (m_surface == &mfc::Screen()) {
+        journal->Note(text, surfaceRect, place, m_window, blackInk);
+        return;
+    }
+    if (place.IsRectEmpty()) return;
+    bitmap->texts.push_back(mfc::BitmapText{std::wstring(text), surfaceRect, place, blackInk});
+    if (bitmap->texts.size() > kBitmapTexts) bitmap->texts.erase(bitmap->texts.begin());
+}
+
+void CDC::ForgetTextsUnder(const RECT& surfaceRect) const
+{
+    if (mfc::BitmapData* bitmap = MemoryBitmap())
+        std::erase_if(bitmap->texts, [&](const mfc::BitmapText& t) { return Covers(surfaceRect, t.place); });
+}
+
+// A plain or inverted copy of a memory bitmap onto the LCD shows the texts
+// drawn into it where their pixels land, as far as the copy and the clip
+// reach.
+void CDC::JournalCopiedTexts(const mfc::BitmapData& source, const RECT& sourceRect, const RECT& destRect,
+                             bool inverted) const
+{
+    mfc::TextJournal* journal = mfc::CurrentJournal();
+    if (!journal || m_surface != &mfc::Screen()) return;
+    for (const mfc::BitmapText& t : source.texts) {
+        const RECT copied = mfc::raster::Intersect(t.place, sourceRect);
+        if (mfc::raster::IsEmpty(copied)) continue;
+        const RECT landed = Mapped(copied, sourceRect, destRect);
+        CRect place;
+        for (const RECT& clip : m_state.clip) {
+            CRect part;
+            if (part.IntersectRect(&landed, &clip)) place.UnionRect(&place, &part);
+        }
+        journal->Note(t.text, Mapped(t.cell, sourceRect, destRect), place, m_window, t.blackInk != inverted);
+    }
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text)

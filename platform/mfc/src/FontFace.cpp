@@ -1,6 +1,7 @@
 #include "FontFace.h"
 
 #include "FontLookup.h"
+#include "mfc/FontFileFace.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -147,7 +148,7 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
     if (auto found = cache.find(key); found != cache.end()) return found->second;
 
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file->c_str(), 0, &face) != 0) return nullptr;
+    if (NewFontFace(library, *file, 0, &face) != 0) return nullptr;
     auto impl = std::make_unique<FontFace::Impl>();
     impl->face = face;
     // A style the file does not have is made up.

@@ -4,6 +4,7 @@
 #include "mfc/FontResources.h"
 
 #include "FontCatalog.h"
+#include "mfc/FontFileFace.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 #include "wince/Utf8.h"
@@ -77,7 +78,7 @@ std::optional<FontInfo> ReadFontInfo(const fs::path& path)
         return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
     }();
     FT_Face face = nullptr;
-    if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return std::nullopt;
+    if (!library || mfc::NewFontFace(library, path, 0, &face) != 0) return std::nullopt;
     std::optional<FontInfo> info;
     if (face->family_name && (face->face_flags & FT_FACE_FLAG_SCALABLE)) {
         info = FontInfo{wince::FromUtf8(face->family_name), (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,

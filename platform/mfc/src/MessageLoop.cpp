@@ -15,27 +15,25 @@ namespace {
 
 int g_lastQuitCode = 0;
 
-// What a run inside work that must not be entered again sets aside instead
-// of handling (RunUntilIdleHolding). A quit it leaves waiting.
-struct Holding {
-    const std::function<bool(const MSG&)>& allowed;
-    std::vector<MSG>& held;
-};
+// What a run inside work that must not be entered again may handle
+// (RunUntilIdleHolding); the runs of other loops are given none.
+using Allowed = std::function<bool(const MSG&)>;
 
 LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Milliseconds> limit,
-            const Holding* holding = nullptr)
+            const Allowed* allowed = nullptr)
 {
     const bool wait = limit.has_value();
     const std::optional<detail::Milliseconds> deadline =
         limit ? std::optional(detail::Now() + *limit) : std::nullopt;
+    detail::Take take = allowed ? detail::Take::Holding : detail::Take::All;
     if (done && (*done)()) {
         return LoopEnd::Condition;
     }
     for (;;) {
         MSG msg;
-        switch (detail::FetchMessage(msg, wait, deadline)) {
+        switch (detail::FetchMessage(msg, wait, deadline, take)) {
         case detail::Fetched::Quit:
-            if (holding) {
+            if (allowed) {
                 // Left for the work to see (QuitPending), and for every loop
                 // out to the program's, so that no dialog inside waits on.
                 detail::PostQuit(static_cast<int>(msg.wParam));
@@ -47,10 +45,14 @@ LoopEnd Run(const std::function<bool()>* done, std::optional<detail::Millisecond
             return LoopEnd::Idle;
         case detail::Fetched::TimeUp:
             return LoopEnd::TimeUp;
+        case detail::Fetched::Step:
+            if (allowed) {
+                take = detail::Take::HoldingStepTaken;
+            }
+            break;
         case detail::Fetched::Message:
-            // A WM_NULL only wakes the loop after an idle step.
-            if (holding && msg.message != WM_NULL && !holding->allowed(msg)) {
-                holding->held.push_back(msg);
+            if (allowed && !(*allowed)(msg)) {
+                detail::SetAside(msg);
             } else {
                 detail::TranslateAndDispatch(msg);
             }
@@ -114,27 +116,14 @@ int LastQuitCode()
     return g_lastQuitCode;
 }
 
-LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed, std::vector<MSG>& held)
+LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed)
 {
-    const Holding holding{allowed, held};
-    return Run(nullptr, std::nullopt, &holding);
+    return Run(nullptr, std::nullopt, &allowed);
 }
 
 bool QuitPending()
 {
     return detail::QuitWaiting();
-}
-
-void PostHeld(std::vector<MSG>& held)
-{
-    for (const MSG& msg : held) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-        } else {
-            ::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-        }
-    }
-    held.clear();
 }
 
 void PostKeyDown(UINT key)
@@ -183,7 +172,7 @@ void PostChar(wchar_t ch)
     detail::PostInput(WM_CHAR, static_cast<WPARAM>(ch), 1);
 }
 
-void SetIdleHook(std::function<bool()> hook)
+void SetIdleHook(std::function<IdleAnswer()> hook)
 {
     detail::SetIdleHook(std::move(hook));
 }

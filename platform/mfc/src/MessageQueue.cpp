@@ -42,8 +42,10 @@ constexpr UINT kMinimumElapse = 10;
 constexpr UINT_PTR kFirstThreadTimerId = 0x7F00;
 
 struct Queue {
-    std::mutex mutex; // guards messages, live and quit: other threads may post
+    std::mutex mutex; // guards messages, aside, live and quit: other threads may post
     std::deque<QueuedMessage> messages;
+    // Set aside by holding loops; they come before every message above.
+    std::deque<QueuedMessage> aside;
     std::unordered_set<HWND> live;
     bool quit = false;
     int quitCode = 0;
@@ -84,22 +86,27 @@ struct SpinGuard {
 
 SpinGuard g_spin;
 
-std::function<bool()>& IdleHook()
+std::function<IdleAnswer()>& IdleHook()
 {
-    static std::function<bool()> hook;
+    static std::function<IdleAnswer()> hook;
     return hook;
 }
 
 // Runs the idle hook, not inside itself: a step it runs may open a modal loop,
 // whose idle calls the hook again for the steps after it.
-bool RunIdleHook()
+IdleAnswer RunIdleHook()
 {
     auto& hook = IdleHook();
     if (!hook) {
-        return false;
+        return IdleAnswer::Nothing;
     }
     auto run = hook;
     return run();
+}
+
+bool ClockIsManual()
+{
+    return dynamic_cast<wince::ManualClock*>(&wince::CurrentClock()) != nullptr;
 }
 
 Queue& TheQueue()
@@ -109,18 +116,19 @@ Queue& TheQueue()
     return queue;
 }
 
-bool TakePosted(MSG& msg)
+bool TakePosted(MSG& msg, Take take)
 {
     auto& q = TheQueue();
     for (;;) {
         QueuedMessage next;
         {
             std::lock_guard lock(q.mutex);
-            if (q.messages.empty()) {
+            std::deque<QueuedMessage>& from = take == Take::All && !q.aside.empty() ? q.aside : q.messages;
+            if (from.empty()) {
                 return false;
             }
-            next = q.messages.front();
-            q.messages.pop_front();
+            next = from.front();
+            from.pop_front();
             if (next.msg.hwnd && !q.live.contains(next.msg.hwnd)) {
                 continue; // its window is gone
             }
@@ -226,10 +234,10 @@ Milliseconds Now()
     return wince::CurrentClock().Monotonic();
 }
 
-Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
+Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline, Take take)
 {
     for (;;) {
-        if (TakePosted(msg)) {
+        if (TakePosted(msg, take)) {
             // WM_QUIT posted to a window ends the loop as PostQuitMessage does.
             if (msg.message == WM_QUIT) {
                 return Fetched::Quit;
@@ -249,21 +257,27 @@ Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline)
         if (PollInputSources(0)) {
             continue;
         }
-        if (RunIdleHook()) {
+        const IdleAnswer idle = take == Take::HoldingStepTaken ? IdleAnswer::Nothing : RunIdleHook();
+        if (idle == IdleAnswer::Acted) {
             // A WM_NULL, so that the caller looks again at what it waits for
             // (a step may have ended the dialog or met the condition).
             g_spin.Reset();
             msg = MSG{};
-            return Fetched::Message;
+            return Fetched::Step;
         }
-        if (!wait) {
+        std::optional<Milliseconds> until = NextTimerDue();
+        // A holding loop does not wait: the work it runs in goes on, and with
+        // a real clock time passes meanwhile. A manual clock moves on here
+        // for a driver that waits for time (a key script's wait while a job
+        // prints), and for nothing else.
+        const bool timePasses = take == Take::Holding && idle == IdleAnswer::WaitsForTime && until && ClockIsManual();
+        if (!wait && !timePasses) {
             g_spin.Reset();
             return Fetched::Idle;
         }
         if (deadline && now >= *deadline) {
             return Fetched::TimeUp;
         }
-        std::optional<Milliseconds> until = NextTimerDue();
         if (deadline && (!until || *deadline < *until)) {
             until = deadline;
         }
@@ -287,6 +301,13 @@ bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     queued.msg.lParam = lParam;
     Enqueue(queued);
     return true;
+}
+
+void SetAside(const MSG& msg)
+{
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    q.aside.push_back(QueuedMessage{msg});
 }
 
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers)
@@ -335,16 +356,18 @@ bool PeekPosted(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove)
     auto& q = TheQueue();
     std::lock_guard lock(q.mutex);
     const bool anyMessage = first == 0 && last == 0;
-    for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-        const MSG& m = it->msg;
-        if ((hwnd && m.hwnd != hwnd) || (!anyMessage && (m.message < first || m.message > last))) {
-            continue;
+    for (std::deque<QueuedMessage>* queued : {&q.aside, &q.messages}) {
+        for (auto it = queued->begin(); it != queued->end(); ++it) {
+            const MSG& m = it->msg;
+            if ((hwnd && m.hwnd != hwnd) || (!anyMessage && (m.message < first || m.message > last))) {
+                continue;
+            }
+            msg = m;
+            if (remove) {
+                queued->erase(it);
+            }
+            return true;
         }
-        msg = m;
-        if (remove) {
-            q.messages.erase(it);
-        }
-        return true;
     }
     return false;
 }
@@ -409,7 +432,7 @@ void RemoveTimersOf(HWND hwnd)
     std::erase_if(TheQueue().timers, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-void SetIdleHook(std::function<bool()> hook)
+void SetIdleHook(std::function<IdleAnswer()> hook)
 {
     IdleHook() = std::move(hook);
 }
@@ -445,6 +468,7 @@ void ClearQueue()
     {
         std::lock_guard lock(q.mutex);
         q.messages.clear();
+        q.aside.clear();
         q.quit = false;
         q.quitCode = 0;
     }

@@ -2,6 +2,7 @@
 // timers, input sources and the wait on poll and the clock.
 #pragma once
 
+#include "mfc/MessageLoop.h"
 #include "mfc/WinUser.h"
 
 #include <chrono>
@@ -12,12 +13,26 @@ namespace mfc::detail {
 
 using Milliseconds = std::chrono::milliseconds;
 
-enum class Fetched { Message, Quit, Idle, TimeUp };
+// Step: the idle hook acted; msg is a WM_NULL, so that a caller that only
+// tells a quit from a message looks again at what it waits for.
+enum class Fetched { Message, Step, Quit, Idle, TimeUp };
+
+// How a loop takes posted messages. A holding loop runs inside work that
+// must not be entered again (RunUntilIdleHolding): the messages it sets
+// aside (SetAside) stay aside until a loop that does not hold takes them,
+// before any message posted after them. It asks the idle hook for one
+// step at most, so that the work goes on after each step as it does after
+// a key; then it takes messages as HoldingStepTaken.
+enum class Take { All, Holding, HoldingStepTaken };
 
 // The next message in the order posted messages (keys among them), quit,
 // paint, timers; ready input sources run in between. Without wait, Idle
 // when there is nothing to do now; with a deadline, TimeUp once it passes.
-Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline);
+// A holding loop that does not wait still lets a manual clock move on to
+// the next timer when the idle hook waits for time (IdleAnswer).
+Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline, Take take = Take::All);
+// Sets a message that a holding loop took, and may not handle, aside.
+void SetAside(const MSG& msg);
 
 // PostMessage from any thread; false for a destroyed window.
 bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,7 +64,7 @@ void PopModal(HWND hwnd);
 HWND InnermostModal();
 
 // The hook that a test or key script drives the loop with (MessageLoop.h).
-void SetIdleHook(std::function<bool()> hook);
+void SetIdleHook(std::function<IdleAnswer()> hook);
 
 // Drops queued messages, timers and a pending quit.
 void ClearQueue();

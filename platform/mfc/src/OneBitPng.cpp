@@ -8,6 +8,7 @@
 #include "mfc/SurfacePng.h"
 
 #include "RowDeflate.h"
+#include "wince/RegularFiles.h"
 
 #include <zlib.h>
 
@@ -186,10 +187,11 @@ private:
     Adler32 m_check;
 };
 
-// The file in one write where the system allows.
+// The file in one write where the system allows; through no link, and only
+// into a regular file.
 bool WriteWholeFile(const std::filesystem::path& path, const std::uint8_t* bytes, size_t size)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = wince::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, wince::Links::Refuse);
     if (fd < 0) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "mfc/Screen.h"
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -18,7 +19,8 @@ std::filesystem::path SharedScreen::DefaultFile()
 std::unique_ptr<SharedScreen> SharedScreen::Open(const std::filesystem::path& file)
 {
     const std::size_t size = Surface::PackedSize(kLcdWidth, kLcdHeight);
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Never through a link, which would draw into a file outside the folder.
+    const int fd = wince::OpenOwnFile(file, O_RDWR | O_CREAT);
     if (fd < 0) return nullptr;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0;

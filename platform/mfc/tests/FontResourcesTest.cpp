@@ -2,6 +2,7 @@
 // faces are enumerated per character set as the settings model lists them.
 #include "mfc/FontFiles.h"
 #include "mfc/FontResources.h"
+#include "testkit/Fifos.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
 
@@ -88,9 +90,16 @@ TEST_F(FontResources, AnAddedFontIsFoundByItsFaceNameUntilRemoved)
     EXPECT_FALSE(RemoveFontResource(L"\\SD\\Store\\Fonts\\Serif.ttf")) << "removed as often as added";
     EXPECT_EQ(mfc::FindFontFile(L"DejaVu Serif", false, false), device / "SD/Store/Fonts/SerifBold.ttf");
 
+    // Nor is a font read through a link in the store, nor a pipe waited for.
+    fs::create_symlink(kDejaVu / "DejaVuSerif.ttf", device / "SD/Store/Fonts/linked.ttf");
+    const fs::path pipe = device / "SD/Store/Fonts/pipe.ttf";
+    testkit::MakeFifo(pipe);
     for (const wchar_t* refused : {L"\\SD\\Store\\Fonts\\broken.ttf", L"\\SD\\Store\\Fonts\\missing.ttf",
-                                   L"\\..\\etc\\fonts.ttf", L""}) {
-        EXPECT_EQ(AddFontResource(refused), 0) << fs::path(refused).string();
+                                   L"\\..\\etc\\fonts.ttf", L"", L"\\SD\\Store\\Fonts\\linked.ttf",
+                                   L"\\SD\\Store\\Fonts\\pipe.ttf"}) {
+        int added = -1;
+        EXPECT_TRUE(testkit::EndsWithin(5s, [&] { added = AddFontResource(refused); }, {pipe}));
+        EXPECT_EQ(added, 0) << fs::path(refused).string();
     }
     EXPECT_EQ(AddFontResource(nullptr), 0);
 }

@@ -1,5 +1,6 @@
 // The text journal reads the texts on the LCD: each with its place and
-// window, while any of its ink shows; an inverted text still counts.
+// window, while any of its ink shows; an inverted text still counts, and so
+// does one drawn into a memory bitmap and copied on.
 #include "WindowFixture.h"
 
 #include "mfc/CWnd.h"
@@ -105,6 +106,40 @@ TEST_F(TextJournal, TheSameTextDrawnAgainCountsOnceAndBlanksOrHiddenTextsNever)
     // left edge) left no ink either.
     dc.TextOut(1 - dc.GetTextExtent(CString(L"Gone =")).cx, 20, CString(L"Gone ="));
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Again"}) << "nothing of these shows";
+}
+
+// A bar rendered once into a memory bitmap and copied on as a ring, the
+// band's start after its end: its texts read where the copies put them,
+// plain or inverted, but not one painted over in the bitmap since.
+TEST_F(TextJournal, TextsDrawnIntoAMemoryBitmapReadWhereItsCopiesPutThem)
+{
+    CClientDC dc(&m_window);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap band;
+    band.CreateCompatibleBitmap(&dc, 200, 16);
+    memory.SelectObject(&band);
+    memory.TextOut(0, 0, CString(L"Select = OK"));
+    memory.TextOut(150, 0, CString(L"Exit ="));
+    memory.TextOut(100, 0, CString(L"Gone"));
+    memory.FillSolidRect(100, 0, 40, 16, RGB(0, 0, 0));
+    EXPECT_TRUE(Shown().empty()) << "nothing is on the LCD yet";
+
+    dc.BitBlt(0, 0, 50, 16, &memory, 140, 0, SRCCOPY);
+    dc.BitBlt(60, 0, 60, 16, &memory, 0, 0, SRCCOPY);
+    const auto shown = m_journal.Shown();
+    ASSERT_EQ(shown.size(), 2u) << "the black fill took the text under it";
+    EXPECT_EQ(shown[0].text, L"Exit =");
+    EXPECT_EQ(shown[0].place.TopLeft(), CPoint(20, 20)) << "the window's 10 and the band's";
+    EXPECT_EQ(shown[0].window, m_window.m_hWnd);
+    EXPECT_EQ(shown[1].text, L"Select = OK") << "cut at the window's edge, it still reads";
+    EXPECT_EQ(shown[1].place.TopLeft(), CPoint(70, 20));
+
+    dc.BitBlt(0, 20, 120, 16, &memory, 0, 0, NOTSRCCOPY);
+    EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Exit =", L"Select = OK", L"Select = OK"}));
+    // The copy's source moves on: a text left out of it is not read there.
+    dc.BitBlt(0, 0, 120, 16, &memory, 20, 0, SRCCOPY);
+    EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Select = OK", L"Select = OK"}));
 }
 
 } // namespace

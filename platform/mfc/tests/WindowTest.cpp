@@ -9,6 +9,7 @@
 #include "wince/Time.h"
 
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,73 @@ TEST_F(Timers, QuitPostedToTheWindowEndsADialogProgramWithItsCode)
     EXPECT_EQ(mfc::RunApplication(), 3);
     EXPECT_EQ(program.m_result, -1);
     EXPECT_EQ(mfc::RunUntilIdle(), mfc::LoopEnd::Idle) << "the quit was left for the next loop";
+}
+
+// Work that must not be entered again by some messages runs the loop
+// between its parts (a print job, before each label), holding those back.
+class Holding : public Messages {
+protected:
+    void TearDown() override
+    {
+        mfc::SetIdleHook(nullptr);
+        Messages::TearDown();
+    }
+    // Refuses WM_SECOND, counting what it is asked.
+    std::function<bool(const MSG&)> RefuseSecond()
+    {
+        return [this](const MSG& msg) {
+            ++m_asked;
+            return msg.message != WM_SECOND;
+        };
+    }
+    int m_asked = 0;
+};
+
+TEST_F(Holding, EachMessageSetAsideIsLookedAtOnceAndTheNextLoopTakesThemFirstInOrder)
+{
+    LogWnd wnd("w");
+    ASSERT_TRUE(wnd.CreatePopup());
+    mfc::RunUntilIdle(); // its first paint
+    // A job of many parts, each posting one that waits for the job's end:
+    // looked at again by every part, they would be N * N / 2.
+    constexpr int kParts = 3000;
+    for (int part = 0; part < kParts; ++part) {
+        wnd.PostMessage(WM_SECOND, static_cast<WPARAM>(part));
+        EXPECT_EQ(mfc::RunUntilIdleHolding(RefuseSecond()), mfc::LoopEnd::Idle);
+    }
+    EXPECT_EQ(m_asked, kParts);
+    EXPECT_TRUE(g_log.empty());
+    MSG peeked{};
+    EXPECT_TRUE(::PeekMessage(&peeked, wnd.m_hWnd, WM_SECOND, WM_SECOND, PM_NOREMOVE)) << "a message set aside is queued";
+    wnd.PostMessage(WM_FIRST); // after the job: behind what it held back
+    EXPECT_EQ(mfc::RunUntilIdle(), mfc::LoopEnd::Idle);
+    ASSERT_EQ(g_log.size(), kParts + 3u);
+    EXPECT_EQ(g_log[kParts], "w first begins");
+    EXPECT_EQ(g_log.back(), "w second") << "the one the first posted";
+}
+
+TEST_F(Holding, TheIdleHookTakesOneStepARunAndAWaitingHooksTimePasses)
+{
+    LogWnd wnd("w");
+    ASSERT_TRUE(wnd.CreatePopup());
+    wnd.SetTimer(1, 250);
+    // A driver with two steps and a wait of a second between them.
+    int steps = 0;
+    UINT_PTR waiting = 0;
+    mfc::SetIdleHook([&] {
+        if (waiting && wnd.m_ticks.size() < 4) return mfc::IdleAnswer::WaitsForTime;
+        if (steps == 2) return mfc::IdleAnswer::Nothing;
+        if (++steps == 1) waiting = 1;
+        return mfc::IdleAnswer::Acted;
+    });
+    EXPECT_EQ(mfc::RunUntilIdleHolding(RefuseSecond()), mfc::LoopEnd::Idle);
+    EXPECT_EQ(steps, 1) << "the work goes on after a step";
+    EXPECT_EQ(mfc::RunUntilIdle(), mfc::LoopEnd::Idle);
+    EXPECT_EQ(NowMs(), 0) << "only work that holds lets the time pass";
+    EXPECT_EQ(mfc::RunUntilIdleHolding(RefuseSecond()), mfc::LoopEnd::Idle);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(wnd.m_tickTimes, (std::vector<long long>{250, 500, 750, 1000})) << "timer by timer";
+    EXPECT_EQ(NowMs(), 1000);
 }
 
 class DialogKeys : public Messages {};

@@ -52,11 +52,11 @@ bool YPrintInterface::IsMessageAllowed(void* window, UINT message, WPARAM wParam
     return !m_pfnMessageFilter || m_pfnMessageFilter(window, message, wParam, lParam);
 }
 
-void YPrintInterface::HandleMessages(std::vector<MSG>& held) const
+void YPrintInterface::HandleMessages() const
 {
     if (m_pfnMessageFilter) {
         mfc::RunUntilIdleHolding(
-            [this](const MSG& msg) { return IsMessageAllowed(msg.hwnd, msg.message, msg.wParam, msg.lParam); }, held);
+            [this](const MSG& msg) { return IsMessageAllowed(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
     }
 }
 
@@ -120,12 +120,10 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     if (m_pfnJobStart) {
         m_pfnJobStart();
     }
-    std::vector<MSG> held;
     const auto endJob = [&](bool completed) {
         if (m_pfnJobEnd) {
             m_pfnJobEnd();
         }
-        mfc::PostHeld(held);
         return completed;
     };
     if (!job.label || !job.renderer) {
@@ -152,7 +150,7 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     int done = 0;
     for (const easel::PrintDataEntry& entry : job.entries) {
         for (int label = 0; label < entry.LabelCount(); ++label) {
-            HandleMessages(held);
+            HandleMessages();
             if (IsCancelled()) {
                 easel::Log(L"Print job cancelled after " + std::to_wstring(done) + L" of " + std::to_wstring(total) +
                            L" labels");

@@ -3,6 +3,7 @@
 #include "PathText.h"
 #include "SystemFonts.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -19,11 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders every device folder has; "Hard Disk" is the first USB drive.
+// The folders every device folder has, made through no link.
 constexpr const char* kStandardFolders[] = {
-    "SD/Store/Fonts", "SD/Store/Graphics", "SD/Store/Logging", "SD/Boot", "Store", "boot",
-    "Hard Disk",      "Storage Card",      "Windows/Fonts",    "Output",
+    "SD/Store/Fonts", "SD/Store/Graphics", "SD/Store/Logging", "SD/Boot", "Store", "boot", "Windows/Fonts", "Output",
 };
+// The drives' own folders, which may be links: that is how a stick is
+// mounted there. "Hard Disk" is the first USB drive.
+constexpr const char* kDriveFolders[] = {"Hard Disk", "Storage Card"};
 
 std::mutex g_folderMutex;
 
@@ -95,6 +98,12 @@ std::optional<std::string> FindNameNoCase(const fs::path& folder, std::wstring_v
     return best;
 }
 
+bool CannotCreate(const fs::path& folder, int error)
+{
+    std::cerr << "device folder: cannot create " << folder.string() << ": " << std::strerror(error) << '\n';
+    return false;
+}
+
 } // namespace
 
 fs::path DeviceFolder()
@@ -133,13 +142,20 @@ bool EnsureDeviceFolder()
     if (root == ensured && NameExists(root)) {
         return true;
     }
+    std::error_code error;
+    fs::create_directories(root, error); // the folder itself may be a link: the user's choice
+    for (const char* folder : kDriveFolders) {
+        if (fs::create_directories(root / folder, error); error) {
+            return CannotCreate(root / folder, error.value());
+        }
+    }
     for (const char* folder : kStandardFolders) {
-        std::error_code error;
-        fs::create_directories(root / folder, error);
-        if (error) {
-            std::cerr << "device folder: cannot create " << (root / folder).string() << ": " << error.message()
-                      << '\n';
-            return false;
+        fs::path made = root;
+        for (const fs::path& part : fs::path(folder)) {
+            made /= part;
+            if (!MakeOwnFolder(made)) {
+                return CannotCreate(made, errno);
+            }
         }
     }
     // The program finds its system fonts as "\Windows\*.ttf"; font pickers

@@ -77,35 +77,36 @@ int OpenFlags(DWORD access, bool truncates)
 
 // Opens path for a creation disposition; existed tells whether the file was
 // there before. -1 with the last-error code set on failure. Only a regular
-// file opens; one written, or read on a drive, is reached through no link.
+// file opens; one written is reached through no link, one read as
+// LinksForReading says.
 int OpenForDisposition(const std::filesystem::path& path, DWORD access, DWORD creation, bool& existed)
 {
     existed = false;
     const bool truncates = creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
     const int flags = OpenFlags(access, truncates);
     const bool writes = (flags & (O_WRONLY | O_RDWR)) != 0 || creation != OPEN_EXISTING;
-    const Links links = writes || IsOnDrive(path) ? Links::Refuse : Links::Follow;
-    const auto open = [&](int more) { return OpenRegularFile(path, flags | more, links); };
+    const Links links = writes ? Links::Refuse : LinksForReading(path);
+    const auto openFile = [&](int more) { return OpenRegularFile(path, flags | more, links); };
     int fd = -1;
     switch (creation) {
     case CREATE_NEW:
-        fd = open(O_CREAT | O_EXCL);
+        fd = openFile(O_CREAT | O_EXCL);
         if (fd < 0) {
             SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, path));
         }
         return fd;
     case CREATE_ALWAYS:
     case OPEN_ALWAYS:
-        fd = open(O_CREAT | O_EXCL);
+        fd = openFile(O_CREAT | O_EXCL);
         if (fd < 0 && errno == EEXIST) {
             existed = true;
-            fd = open(truncates ? O_TRUNC : 0);
+            fd = openFile(truncates ? O_TRUNC : 0);
         }
         break;
     case OPEN_EXISTING:
     case TRUNCATE_EXISTING:
         existed = true;
-        fd = open(truncates ? O_TRUNC : 0);
+        fd = openFile(truncates ? O_TRUNC : 0);
         break;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -67,10 +67,11 @@ private:
     int m_folder;
 };
 
-// A file's bytes to read: a regular file only, and on a drive through no link.
+// A file's bytes to copy: a regular file only, reached through no link, so
+// that no copy carries a file from outside the device folder.
 int OpenSource(const fs::path& source)
 {
-    return OpenRegularFile(source, O_RDONLY, IsOnDrive(source) ? Links::Refuse : Links::Follow);
+    return OpenRegularFile(source, O_RDONLY, Links::Refuse);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)

@@ -8,6 +8,7 @@
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -120,12 +121,12 @@ bool Describe(int folder, const fs::path& path, const std::wstring& name, WIN32_
     return true;
 }
 
-// The folder opened for its listing, on a drive through no link; -1 when it
+// The folder opened for its listing, as LinksForReading says; -1 when it
 // is no folder or cannot be opened.
 int OpenFolder(const fs::path& folder)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    return IsOnDrive(folder) ? OpenWithoutLinks(folder, flags) : ::open(folder.c_str(), flags);
+    return LinksForReading(folder) == Links::Refuse ? OpenWithoutLinks(folder, flags) : ::open(folder.c_str(), flags);
 }
 
 // Every entry of the open folder that matches the folded pattern, in name

@@ -2,7 +2,11 @@
 
 #include "FileIo.h"
 #include "wince/DeviceFolder.h"
+#include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
+#include "wince/Utf8.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,12 +44,17 @@ int OpenIn(int dir, const fs::path& name, int flags, mode_t mode)
     return fd;
 }
 
+fs::path DeviceRoot()
+{
+    std::error_code ignored;
+    return fs::absolute(DeviceFolder(), ignored).lexically_normal();
+}
+
 // The path relative to the device folder; empty or starting with ".." when
 // it lies outside.
 fs::path InDeviceFolder(const fs::path& absolute)
 {
-    std::error_code ignored;
-    return absolute.lexically_relative(fs::absolute(DeviceFolder(), ignored).lexically_normal());
+    return absolute.lexically_relative(DeviceRoot());
 }
 
 // The path made absolute, without "." and ".." and a trailing separator.
@@ -74,18 +83,51 @@ bool IsDriveFolderName(const fs::path& name)
             folded.back() <= '9');
 }
 
+// Removes name in the folder dir and, when it is a folder, all it holds; a
+// link goes as a link. False with errno set when anything stays.
+bool RemoveIn(int dir, const char* name)
+{
+    struct stat st{};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return ::unlinkat(dir, name, 0) == 0;
+    }
+    const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!folder) {
+        if (fd >= 0) {
+            CloseKeepingError(fd);
+        }
+        return false;
+    }
+    bool removed = true;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view child = entry->d_name;
+        if (child != "." && child != "..") {
+            removed = RemoveIn(::dirfd(folder), entry->d_name) && removed;
+        }
+    }
+    ::closedir(folder);
+    return removed && ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
+}
+
 } // namespace
 
-bool IsOnDrive(const fs::path& path)
+Links LinksForReading(const fs::path& path)
 {
     const fs::path relative = InDeviceFolder(Absolute(path));
-    return !IsOutside(relative) && IsDriveFolderName(*relative.begin()) &&
-           std::next(relative.begin()) != relative.end();
+    if (IsOutside(relative)) {
+        return Links::Follow;
+    }
+    const fs::path& first = *relative.begin();
+    const bool driveItself = IsDriveFolderName(first) && std::next(relative.begin()) == relative.end();
+    return driveItself || EqualNoCase(FromUtf8(first.string()), L"Windows") ? Links::Follow : Links::Refuse;
 }
 
 int OpenFolderOf(const fs::path& path, fs::path& name)
 {
-    std::error_code ignored;
     const fs::path absolute = Absolute(path);
     const fs::path relative = InDeviceFolder(absolute);
     name = absolute.filename();
@@ -93,8 +135,7 @@ int OpenFolderOf(const fs::path& path, fs::path& name)
         return ::open(absolute.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     const std::vector<fs::path> parts(relative.begin(), relative.end());
-    int dir = ::open(fs::absolute(DeviceFolder(), ignored).lexically_normal().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(DeviceRoot().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
         // A drive's own folder is followed: a stick is mounted there.
         const int next = i == 0 && IsDriveFolderName(parts[i])
@@ -133,21 +174,59 @@ bool MakeFolderWithoutLinks(const fs::path& folder)
     return made;
 }
 
-bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
+bool MakeFoldersWithoutLinks(const fs::path& folder)
 {
-    ::unlink(path.c_str());
-    const int fd = OpenWithoutLinks(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0) {
-        return false;
+    const fs::path absolute = Absolute(folder);
+    const fs::path relative = InDeviceFolder(absolute);
+    if (IsOutside(relative)) {
+        return MakeFolderWithoutLinks(absolute);
     }
-    const bool written = WriteAll(fd, bytes.data(), bytes.size());
-    if (::close(fd) != 0 || !written) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        errno = error;
-        return false;
+    fs::path made = DeviceRoot();
+    for (const fs::path& part : relative) {
+        made /= part;
+        if (!MakeFolderWithoutLinks(made)) {
+            return false;
+        }
     }
     return true;
+}
+
+bool RemoveFolderWithoutLinks(const fs::path& folder)
+{
+    fs::path name;
+    const int dir = OpenFolderOf(folder, name);
+    if (dir < 0) {
+        return false;
+    }
+    struct stat st{};
+    const bool removed = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+                         RemoveIn(dir, name.c_str());
+    ::close(dir);
+    return removed;
+}
+
+bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
+{
+    fs::path name;
+    const int dir = OpenFolderOf(path, name);
+    if (dir < 0) {
+        return false;
+    }
+    ::unlinkat(dir, name.c_str(), 0);
+    const int fd = OpenIn(dir, name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    bool written = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
+    if (fd >= 0 && ::close(fd) != 0) {
+        written = false;
+    }
+    if (!written) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::unlinkat(dir, name.c_str(), 0);
+        }
+        errno = error;
+    }
+    CloseKeepingError(dir);
+    return written;
 }
 
 bool AppendWithoutLinks(const fs::path& path, std::string_view bytes)

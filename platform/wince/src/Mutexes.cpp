@@ -11,6 +11,7 @@
 #include "PathText.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -217,9 +218,9 @@ std::shared_ptr<MutexState> OpenNamedMutex(std::wstring_view name, bool& existed
     if (existed) {
         return state;
     }
-    std::error_code error;
-    fs::create_directories(folder, error);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A file or a link in place of the folder or of a lock file is set aside:
+    // without the lock no LCD would ever be painted.
+    const int fd = MakeOwnFolder(folder) ? OpenOwnFile(path, O_RDWR | O_CREAT) : -1;
     if (fd < 0) {
         SetLastError(ErrorFromErrno(errno, path));
         return nullptr;

@@ -1,6 +1,7 @@
 // CreateProcess and the process handle: waiting for a program's end and its
 // exit code. A program's child is reaped once waited for, or in the
-// background once its last handle is closed, so none is left a zombie.
+// background once its last handle is closed, so none is left a zombie. While
+// this program runs headless, the programs it starts run headless too.
 #include "wince/Processes.h"
 
 #include "FileErrors.h"
@@ -10,6 +11,7 @@
 #include "wince/Errors.h"
 #include "wince/Files.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -37,6 +40,7 @@ using Steady = std::chrono::steady_clock;
 
 std::atomic<int> g_running{0};
 std::atomic<unsigned long> g_ended{0};
+std::atomic<bool> g_headless{false};
 
 void NoteEnded()
 {
@@ -173,16 +177,25 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
     return arguments;
 }
 
-// The environment of this process, with the device folder passed on.
+bool IsVariable(const char* entry, std::string_view name)
+{
+    return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+}
+
+// The environment of this process, with the device folder passed on, and
+// whether this program runs headless.
 std::vector<std::string> ChildEnvironment()
 {
     std::vector<std::string> environment;
     for (char** variable = environ; variable && *variable; ++variable) {
-        if (std::strncmp(*variable, "TOVRA_DEVICE=", 13) != 0) {
+        if (!IsVariable(*variable, "TOVRA_DEVICE") && !IsVariable(*variable, kHeadlessVariable)) {
             environment.emplace_back(*variable);
         }
     }
     environment.push_back("TOVRA_DEVICE=" + DeviceFolder().string());
+    if (g_headless) {
+        environment.push_back(std::string(kHeadlessVariable) + "=1");
+    }
     return environment;
 }
 
@@ -223,6 +236,11 @@ pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const f
     posix_spawnattr_init(&attributes);
     if (folder) {
         posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
+    }
+    if (g_headless) {
+        // No input to wait on, and no word among the headless run's output.
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 2, 1);
     }
     // The program starts with no signal blocked or ignored.
     sigset_t none;
@@ -313,6 +331,11 @@ int wince::RunningPrograms()
 unsigned long wince::EndedPrograms()
 {
     return g_ended;
+}
+
+void wince::SetProgramsHeadless(bool headless)
+{
+    g_headless = headless;
 }
 
 DWORD GetCurrentProcessId()

@@ -17,8 +17,8 @@ namespace wince {
 
 namespace {
 
-// Opens the regular file of a CE path for reading, on a drive through no
-// link; -1 with the last-error code set on failure.
+// Opens the regular file of a CE path for reading, as LinksForReading says;
+// -1 with the last-error code set on failure.
 int OpenCePath(std::wstring_view cePath)
 {
     const auto mapped = MapCePath(cePath);
@@ -26,7 +26,7 @@ int OpenCePath(std::wstring_view cePath)
         SetLastError(ERROR_PATH_NOT_FOUND);
         return -1;
     }
-    const int fd = OpenRegularFile(*mapped, O_RDONLY, IsOnDrive(*mapped) ? Links::Refuse : Links::Follow);
+    const int fd = OpenRegularFile(*mapped, O_RDONLY, LinksForReading(*mapped));
     if (fd < 0) {
         SetLastError(ErrorFromErrno(errno, *mapped));
     }

@@ -1,16 +1,22 @@
 // Files that outside hands put in the device folder: a pipe in a file's
-// place is neither listed nor opened nor read, and never waited for; below a
-// drive's own folder (which may itself be a link, as a mounted stick is) no
-// link is read through, and nowhere below the device folder is one written
-// through.
+// place is neither listed nor opened nor read, and never waited for; below
+// the device folder no link is read, copied or written through (a drive's
+// own folder, which a stick is mounted on, and the system fonts linked into
+// \Windows aside); what stands in place of the folder's own files and
+// folders is set aside and they are made anew.
 #include "testkit/Fifos.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -88,7 +94,7 @@ TEST(OutsideFiles, APipeIsNeitherListedNorOpenedNorWaitedFor)
 }
 
 // Each road into a link → the call fails and nothing outside changes.
-TEST(OutsideFiles, NothingIsWrittenThroughALinkNorReadThroughOneOnADrive)
+TEST(OutsideFiles, NothingIsWrittenNorReadThroughALink)
 {
     // Made first: the device folder made last is the one in use.
     testkit::TestDeviceFolder outside{"outside"};
@@ -102,6 +108,9 @@ TEST(OutsideFiles, NothingIsWrittenThroughALinkNorReadThroughOneOnADrive)
     fs::create_directory_symlink(outside.Root(), device / "SD/Safe");
     fs::create_symlink(device / "SD/secret.txt", device / "Hard Disk/swapped.zpl");
     fs::create_symlink(outside / "kept.txt", device / "SD/Store/out.txt");
+    fs::create_symlink(outside / "kept.txt", device / "engine.ini");
+    device.MakeFolder("SD/Store/Logging");
+    fs::create_symlink(outside / "kept.txt", device / "SD/Store/Logging/KVN.TXT");
     const Call calls[] = {
         {"copy into the log folder", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\KVN.TXT", FALSE) != FALSE; }},
         {"copy new into the log folder", [] { return CopyFile(L"\\SD\\Store\\log.txt", L"\\Hard Disk\\TX77 Error Logs\\x", TRUE) != FALSE; }},
@@ -118,6 +127,15 @@ TEST(OutsideFiles, NothingIsWrittenThroughALinkNorReadThroughOneOnADrive)
         {"copy from it", [] { return CopyFile(L"\\Hard Disk\\SafeUpgrade\\kept.txt", L"\\SD\\kept.txt", FALSE) != FALSE; }},
         {"read a file swapped for a link", [] { return Opens(L"\\Hard Disk\\swapped.zpl", OPEN_EXISTING, GENERIC_READ); }},
         {"read it whole", [] { std::string s; return wince::ReadWholeFile(L"\\Hard Disk\\swapped.zpl", s); }},
+        {"read a link in the store", [] { return Opens(L"\\SD\\Store\\out.txt", OPEN_EXISTING, GENERIC_READ); }},
+        {"read it whole", [] { std::string s; return wince::ReadWholeFile(L"\\SD\\Store\\out.txt", s); }},
+        {"list a linked folder off the drive", [] { return !Found(L"\\SD\\Safe\\*.*").empty(); }},
+        {"copy a log that is a link onto the drive", [] { return CopyFile(L"\\SD\\Store\\Logging\\KVN.TXT", L"\\Hard Disk\\KVN.TXT", FALSE) != FALSE; }},
+        {"read a device file that is a link", [&] { std::string s; return wince::ReadRegularFile(device / "engine.ini", s) != wince::FileRead::NotRegular; }},
+        {"make the log folder in a linked folder", [&] { return wince::MakeFoldersWithoutLinks(device / "SD/Safe/Logging"); }},
+        {"append a log line in it", [&] { return wince::AppendWithoutLinks(device / "SD/Safe/kept.txt", "x"); }},
+        {"write a new file in it", [&] { return wince::WriteNewFileWithoutLinks(device / "SD/Safe/kept.txt", "x"); }},
+        {"set a file in it aside", [&] { return wince::SetAsideNotRegular(device / "SD/Safe/kept.txt").find("set aside as") != std::string::npos; }},
     };
     const auto before = FilesUnder(outside.Root());
     for (const Call& c : calls) {
@@ -126,7 +144,60 @@ TEST(OutsideFiles, NothingIsWrittenThroughALinkNorReadThroughOneOnADrive)
         EXPECT_EQ(FilesUnder(outside.Root()), before);
     }
     EXPECT_FALSE(fs::exists(device / "SD/kept.txt"));
+    EXPECT_FALSE(fs::exists(device / "Hard Disk/KVN.TXT"));
     EXPECT_TRUE(fs::is_symlink(device / "SD/Safe")) << "the link itself stays";
+}
+
+// Whatever stands in place of one of the folder's own files or folders is
+// moved aside whole (a link itself, not what it leads to), with a line in
+// devices.log, and the file or folder is made anew; no pipe is waited for.
+TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
+{
+    testkit::TestDeviceFolder outside{"outside"};
+    testkit::TestDeviceFolder device{"wince"};
+    outside.MakeFile("kept.txt", "outside");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        bool folder; // the own thing is a folder
+        std::string log;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&](const fs::path& p) { fs::create_symlink(outside / "kept.txt", p); }, false,
+         "own is no regular file; set aside as own.not-a-file, made anew"},
+        {"a pipe", [](const fs::path& p) { testkit::MakeFifo(p); }, false,
+         "own is no regular file; set aside as own.not-a-file, made anew"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false,
+         "own is no regular file; set aside as own.not-a-file, made anew"},
+        {"a file in place of a folder", [](const fs::path& p) { std::ofstream(p) << "file"; }, true,
+         "own is no folder; set aside as own.not-a-folder, made anew"},
+        {"a link to a folder outside", [&](const fs::path& p) { fs::create_directory_symlink(outside.Root(), p); },
+         true, "own is no folder; set aside as own.not-a-folder, made anew"},
+    };
+    const auto before = FilesUnder(outside.Root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path own = device / "own";
+        c.plant(own);
+        const auto planted = fs::symlink_status(own).type();
+        bool made = false;
+        EXPECT_TRUE(testkit::EndsWithin(5s, [&] {
+            if (c.folder) {
+                made = wince::MakeOwnFolder(own);
+            } else {
+                const int fd = wince::OpenOwnFile(own, O_RDWR | O_CREAT);
+                made = fd >= 0 && ::write(fd, "own", 3) == 3 && ::close(fd) == 0;
+            }
+        }, {own})) << "it waited on the pipe";
+        EXPECT_TRUE(made);
+        const fs::file_type type = fs::symlink_status(own).type();
+        EXPECT_EQ(type, c.folder ? fs::file_type::directory : fs::file_type::regular);
+        const fs::path aside = device / (c.folder ? "own.not-a-folder" : "own.not-a-file");
+        EXPECT_EQ(fs::symlink_status(aside).type(), planted);
+        EXPECT_NE(device.Contents("devices.log").find(c.log), std::string::npos) << device.Contents("devices.log");
+        EXPECT_EQ(FilesUnder(outside.Root()), before);
+        for (const fs::path& p : {own, aside, device / "devices.log"}) fs::remove_all(p);
+    }
 }
 
 // A stick mounted as the drive's own folder, and the system fonts linked

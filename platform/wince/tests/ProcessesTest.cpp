@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -122,6 +125,83 @@ TEST_F(ProcessesTest, ProgramsThatCannotStartSetTheErrorCode)
         EXPECT_FALSE(CreateProcess(c.path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
             << fs::path(c.path).string();
         EXPECT_EQ(GetLastError(), c.error) << fs::path(c.path).string();
+    }
+}
+
+// This process's input an open pipe that nothing is written to, and its
+// output and error output files, while it lives: what a program started
+// meanwhile finds, as under a harness that feeds a run no input.
+class StandardFiles {
+public:
+    StandardFiles(const fs::path& out, const fs::path& err)
+    {
+        EXPECT_EQ(::pipe2(m_input, O_CLOEXEC), 0);
+        ::fflush(stdout);
+        ::fflush(stderr);
+        for (int fd : {0, 1, 2}) m_saved[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        ::dup2(m_input[0], 0);
+        Redirect(out, 1);
+        Redirect(err, 2);
+    }
+    ~StandardFiles()
+    {
+        ::fflush(stdout);
+        ::fflush(stderr);
+        for (int fd : {0, 1, 2}) {
+            ::dup2(m_saved[fd], fd);
+            ::close(m_saved[fd]);
+        }
+        ::close(m_input[0]);
+        ::close(m_input[1]);
+    }
+    StandardFiles(const StandardFiles&) = delete;
+    StandardFiles& operator=(const StandardFiles&) = delete;
+
+private:
+    static void Redirect(const fs::path& file, int fd)
+    {
+        const int opened = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ::dup2(opened, fd);
+        ::close(opened);
+    }
+    int m_input[2] = {-1, -1};
+    int m_saved[3] = {-1, -1, -1};
+};
+
+// While this program runs headless, a program it starts gets none of its
+// input, writes to its error output only and finds $TOVRA_HEADLESS set;
+// otherwise it shares this program's files, and the variable, inherited or
+// not, is taken out.
+TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
+{
+    MakeProgram("SD/Boot/child.exe", "echo \"headless=$TOVRA_HEADLESS\" > \"$TOVRA_DEVICE/env.txt\"\n"
+                                     "echo said\nexec cat > \"$TOVRA_DEVICE/input.txt\"");
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "in a terminal");
+        ::setenv(wince::kHeadlessVariable, "1", 1); // as a headless run that started this one leaves it
+        wince::SetProgramsHeadless(headless);
+        DWORD waited = WAIT_FAILED;
+        {
+            const StandardFiles files(device / "out.txt", device / "err.txt");
+            const PROCESS_INFORMATION info = Start(L"\\SD\\Boot\\child.exe");
+            waited = WaitForSingleObject(info.hProcess, headless ? 10000 : 200);
+            if (waited != WAIT_OBJECT_0) ::kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
+            WaitForSingleObject(info.hProcess, INFINITE);
+            CloseHandle(info.hProcess);
+            CloseHandle(info.hThread);
+        }
+        wince::SetProgramsHeadless(false);
+        ::unsetenv(wince::kHeadlessVariable);
+        if (headless) {
+            EXPECT_EQ(waited, WAIT_OBJECT_0) << "it waited for input";
+            EXPECT_EQ(device.Contents("env.txt"), "headless=1\n");
+            EXPECT_EQ(device.Contents("out.txt"), "");
+            EXPECT_EQ(device.Contents("err.txt"), "said\n");
+        } else {
+            EXPECT_EQ(waited, WAIT_TIMEOUT) << "the input, open, is this program's";
+            EXPECT_EQ(device.Contents("env.txt"), "headless=\n");
+            EXPECT_EQ(device.Contents("out.txt"), "said\n");
+        }
     }
 }
 

@@ -65,7 +65,9 @@ bool DPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* o
     // held as wide text.
     DeleteCommands();
     TakeScriptLines(buffer, length, [this](CString line) {
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            return false;
+        }
         RunLine(line);
         return true;
     });
@@ -77,7 +79,9 @@ bool DPLParser::parseCommandList(const ScriptLineList& lines)
 {
     DeleteCommands();
     for (const CString& line : lines) {
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            break;
+        }
         RunLine(line);
     }
     return true;

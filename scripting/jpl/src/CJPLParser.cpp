@@ -63,11 +63,12 @@ CString LineText(std::wstring_view text)
     return CString(text);
 }
 
-// Job bytes or text alike, each line handed to take as it is cut: the line
-// feeds are the same characters in the job code page, so a line is widened
-// on its own and the job is never held as wide text whole.
+// Job bytes or text alike, each line handed to take as it is cut, until take
+// answers false: the line feeds are the same characters in the job code page,
+// so a line is widened on its own and the job is never held as wide text
+// whole.
 template <class Char>
-void CutLines(std::basic_string_view<Char> all, const std::function<void(CString)>& take)
+void CutLines(std::basic_string_view<Char> all, const std::function<bool(CString)>& take)
 {
     constexpr Char lineEnds[] = {Char('\r'), Char('\n'), Char(0)};
     size_t start = 0;
@@ -80,8 +81,8 @@ void CutLines(std::basic_string_view<Char> all, const std::function<void(CString
         CString line = LineText(all.substr(start, end == all.npos ? all.npos : end - start));
         line.Remove(L'\r');
         line.Remove(L'\n');
-        if (line.Left(2) != L"//" && !StartsWith(line, L';')) {
-            take(std::move(line));
+        if (line.Left(2) != L"//" && !StartsWith(line, L';') && !take(std::move(line))) {
+            return;
         }
         if (end == all.npos) {
             return;
@@ -121,16 +122,21 @@ bool CJPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* 
     BeginJob();
     CutLines(bytes, [this](CString line) {
         RunLine(std::move(line));
-        PassOnCommands();
+        return PassOnCommands();
     });
-    EndJob();
+    if (!ParseStopped()) {
+        EndJob();    // a cancelled job prints nothing more
+    }
     HandOverCommands(out);
     return true;
 }
 
 void CJPLParser::CutIntoLines(const CString& text, JPLLines* lines)
 {
-    CutLines(std::wstring_view(text.str()), [lines](CString line) { lines->Add(std::move(line)); });
+    CutLines(std::wstring_view(text.str()), [lines](CString line) {
+        lines->Add(std::move(line));
+        return true;
+    });
 }
 
 void CJPLParser::parseCommandList(JPLLines* lines)
@@ -138,7 +144,9 @@ void CJPLParser::parseCommandList(JPLLines* lines)
     BeginJob();
     for (const CString& line : *lines) {
         RunLine(line);
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            return; // the job was cancelled
+        }
     }
     EndJob();
 }

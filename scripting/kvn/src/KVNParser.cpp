@@ -147,10 +147,7 @@ bool KVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* o
     // A line at a time, from the job's bytes: only the line being run is
     // held as wide text.
     DeleteCommands();
-    TakeScriptLines(buffer, length, [this](CString line) {
-        PassOnCommands();
-        return RunLine(std::move(line));
-    });
+    TakeScriptLines(buffer, length, [this](CString line) { return PassOnCommands() && RunLine(std::move(line)); });
     HandOverCommands(out);
     return true;
 }
@@ -159,7 +156,9 @@ bool KVNParser::parseCommandList(const ScriptLineList& lines)
 {
     DeleteCommands();
     for (const CString& line : lines) {
-        PassOnCommands();
+        if (!PassOnCommands()) {
+            break;
+        }
         if (!RunLine(line)) {
             return false;
         }

@@ -21,8 +21,9 @@ using XKVNTagList = CArray<CString, CString>;
 // tag that opens inside another), a ">" with no tag left to close, or a
 // quoted value that never ends. The tags are then those cut so far.
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error);
-// The same, each tag handed to take as it is cut.
-using TakeTag = std::function<void(CString tag)>;
+// The same, each tag handed to take as it is cut; take answers false to
+// stop the cutting there (true is then the result).
+using TakeTag = std::function<bool(CString tag)>;
 bool CutIntoTags(const CString& text, const TakeTag& take, CString& error);
 // The same over a job's bytes, each tag widened from the job code page on
 // its own: the document is never held as wide text whole.

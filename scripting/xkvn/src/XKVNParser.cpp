@@ -116,15 +116,17 @@ bool XKVNParser::ParseDocument(const Document& document, LabelCommandList* out)
     // are never all held at once.
     CString error;
     DeleteCommands();
-    if (CutIntoTags(document, [](CString) {}, error)) {
+    if (CutIntoTags(document, [](CString) { return true; }, error)) {
         CutIntoTags(
             document,
             [this](CString tag) {
                 DispatchTag(XKVNTag(std::move(tag)));
-                PassOnCommands();
+                return PassOnCommands();
             },
             error);
-        CheckAllClosed();
+        if (!ParseStopped()) {
+            CheckAllClosed();
+        }
     } else {
         // A job whose tags cannot be cut yields only the report.
         ReportError(error);

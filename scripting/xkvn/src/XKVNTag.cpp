@@ -82,7 +82,9 @@ bool CutTags(std::basic_string_view<Char> all, const TakeTag& take, CString& err
             error = kNoTagEnd;
             return false;
         }
-        take(TagText(all.substr(open, close - open + 1)));
+        if (!take(TagText(all.substr(open, close - open + 1)))) {
+            return true;
+        }
         at = close + 1;
     }
 }
@@ -91,7 +93,13 @@ bool CutTags(std::basic_string_view<Char> all, const TakeTag& take, CString& err
 
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error)
 {
-    return CutIntoTags(text, [&tags](CString tag) { tags.Add(std::move(tag)); }, error);
+    return CutIntoTags(
+        text,
+        [&tags](CString tag) {
+            tags.Add(std::move(tag));
+            return true;
+        },
+        error);
 }
 
 bool CutIntoTags(const CString& text, const TakeTag& take, CString& error)

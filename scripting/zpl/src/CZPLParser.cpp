@@ -133,7 +133,7 @@ bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* 
         CutSegments(bytes, &batch, &from, kSegmentsABatch);
         goOn = RunSegments(batch);
         batch.RemoveAll();
-        PassOnCommands();
+        goOn = PassOnCommands() && goOn;
     } while (goOn && from != std::wstring::npos);
     HandOverCommands(out);
     return true;

@@ -5,8 +5,9 @@
 //     down                 a key: menu, up, down, left, right, return, f11, f12
 //     ctrl+alt+f12         a key with modifiers (ctrl, alt, shift)
 //     "a"                  characters typed (each a WM_CHAR)
-//     hold down 1.5        a key held for 1.5 seconds, repeating
-//     wait 2.5             2.5 seconds pass (on the manual clock, at once)
+//     hold down 1.5        a key held for 1.5 seconds, repeating (at most 60)
+//     wait 2.5             2.5 seconds pass (on the manual clock, at once;
+//                          at most 3600)
 //     condition 53 on      a printer condition of the print engine set or
 //     condition 53 off       cleared (53: media out, as in conditions.txt)
 //     snap lcd.png         the LCD saved as a PNG file
@@ -15,7 +16,8 @@
 //     draw 24              the LCD as a terminal of 24 rows draws it (its
 //                          frame and help line, without colours), then "--"
 //
-// Each step runs when the panel has handled everything before it.
+// Each step runs when the panel has handled everything before it; while a
+// job prints, one step runs between two labels, and a wait passes there.
 #pragma once
 
 #include "console/HeadlessFrontEnd.h"

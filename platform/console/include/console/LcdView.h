@@ -1,20 +1,28 @@
 // The LCD drawn in a terminal: each character cell shows 2 x 2 pixels as a
 // quadrant block, or 2 x 4 as a braille pattern where the terminal is short,
-// black on white inside a frame, with a help line naming the keys; black on
-// grey while the display's backlight is off.
+// black on white inside a frame, with a help line naming the keys and under
+// it a status line, the last thing the program reported; black on grey
+// while the display's backlight is off.
 #pragma once
 
 #include "mfc/Surface.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace console {
 
 enum class CellShape { Quadrants, Braille };
 
-// The cell shape whose frame and help line fit a terminal of that many rows.
+// The cell shape whose frame, help line and status line fit a terminal of
+// that many rows.
 CellShape ShapeForRows(int terminalRows);
+
+// A line the program reported, as the status line shows it in a terminal of
+// that many columns (0: unknown): cut to fit, control characters shown as
+// "?" (tabs as blanks), bytes that are no UTF-8 read as Windows-1252.
+std::string StatusLine(std::string_view report, int columns);
 
 // The characters (UTF-8) of one row of cells of a picture.
 std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow);
@@ -38,16 +46,24 @@ public:
     CellShape Shape() const { return m_shape; }
     // The LCD dimmed, as it shows without its backlight.
     void SetDimmed(bool dimmed);
-    // The terminal row just below the help line.
+    // The status line's text, as StatusLine made it: drawn with the next
+    // update when it changed.
+    void SetStatus(const std::string& line);
+    // The terminal row of the status line, just below the help line, and
+    // the row below it.
+    int StatusRow() const;
     int RowBelow() const;
 
 private:
     std::string DrawAll(const mfc::Surface& lcd);
     std::string DrawRow(const mfc::Surface& lcd, int cellRow) const;
+    std::string DrawStatus();
 
     CellShape m_shape;
     bool m_dimmed = false;
     mfc::Surface m_drawn; // what the terminal shows
+    std::string m_status;
+    bool m_statusDrawn = true;
 };
 
 } // namespace console

@@ -3,6 +3,9 @@
 //
 //     PROGRAM [--device DIR]                         in the terminal
 //     PROGRAM [--device DIR] --headless --keys FILE  from a key script
+//
+// A program started by a headless run ($TOVRA_HEADLESS set, wince/Processes.h)
+// with no options of its own runs headless with no keys: it opens and ends.
 #pragma once
 
 #include <optional>

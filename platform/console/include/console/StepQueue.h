@@ -1,16 +1,19 @@
 // Steps that the message loop runs one by one whenever it has nothing else
 // to do: a test's or key script's keys, waits and checks, which so also run
 // while a modal dialog's loop runs (the dialog takes the keys; a check reads
-// the screen it shows). A step runs once the loop is idle after the step
-// before it; a wait lets virtual time pass (the loop runs the timers due).
+// the screen it shows) and between the labels of a job that prints. A step
+// runs once the loop is idle after the step before it; a wait lets virtual
+// time pass (the loop runs the timers due), also between two labels.
 // One queue drives the loop at a time.
 #pragma once
 
+#include "mfc/MessageLoop.h"
 #include "mfc/WinUser.h"
 
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace console {
 
@@ -24,6 +27,10 @@ public:
     void Add(std::function<void()> step);
     // Lets the time pass before the next step, as a timer of the loop.
     void AddWait(std::chrono::milliseconds duration);
+    // A step that runs again and again: each run answers the time until its
+    // next run, or nothing once it is done. Nothing of it is made before it
+    // runs, however long it goes on.
+    void AddRepeating(std::function<std::optional<std::chrono::milliseconds>()> step);
     // True when every step ran and no wait is pending.
     bool Done() const { return m_steps.empty() && m_waitTimer == 0; }
     // Forgets the steps not run yet.
@@ -33,9 +40,10 @@ private:
     struct Step {
         std::function<void()> action;
         std::chrono::milliseconds wait{0};
+        std::function<std::optional<std::chrono::milliseconds>()> repeating;
     };
 
-    bool RunNext();
+    mfc::IdleAnswer RunNext();
     static void WaitOver(HWND, UINT, UINT_PTR id, DWORD);
 
     std::deque<Step> m_steps;

@@ -9,6 +9,10 @@
 // same terminal), it leaves the terminal to it and draws afresh afterwards.
 // While the display driver has the backlight off, the LCD shows dimmed.
 //
+// What the program writes to its error output meanwhile (TerminalMode takes
+// it in) lands in the device folder's "terminal.log", kept to a megabyte and
+// one older copy, and its last line on the status line under the LCD.
+//
 // A key the terminal repeats while it is held comes as repeated key-downs and
 // counts as held (GetAsyncKeyState) until the repeats stop; its key-up follows.
 #pragma once
@@ -23,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace console {
@@ -63,6 +68,7 @@ private:
     void ReleaseHeldKey();
     void ArmRelease();
     void Draw();
+    void TakeReports();
 
     TerminalOptions m_options;
     TerminalMode m_mode;
@@ -72,8 +78,13 @@ private:
     std::unique_ptr<mfc::SharedScreen> m_shown;
     const mfc::Surface* m_lcd = nullptr;
 
-    std::mutex m_drawing; // the view and the terminal's output
+    std::mutex m_drawing; // the view, the terminal's output and the reports
     LcdView m_view;
+    int m_rows = 0;
+    int m_columns = 0;
+    std::string m_partialReport; // a report's line not yet whole
+    std::string m_lastReport;
+    bool m_reportChanged = false;
     std::mutex m_stopMutex;
     std::condition_variable m_stopChanged;
     bool m_stop = false;

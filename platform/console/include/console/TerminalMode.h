@@ -1,6 +1,9 @@
-// The terminal in raw mode for as long as the front end runs: keys arrive one
-// by one and unechoed, the cursor is hidden, and everything is put back on
-// exit and when a signal ends the program.
+// The terminal as the front end holds it, for as long as it runs: raw mode
+// (keys one by one and unechoed), its own screen without a cursor, and the
+// program's error output taken in through a pipe, so that what the program
+// reports never lands over the LCD. Everything is put back on exit and
+// when a signal ends the program; what was reported and not yet read goes
+// to the error output given back.
 #pragma once
 
 namespace console {
@@ -9,7 +12,9 @@ class TerminalMode {
 public:
     // Puts the terminal of inFd/outFd in raw mode; a program started from
     // one that already did (the diagnostics program) shares that mode and
-    // leaves the restoring to it.
+    // leaves the restoring to it. The error output is taken in when it is
+    // the same terminal as outFd, or the pipe of the program that started
+    // this one; one that goes elsewhere (a file) stays as it is.
     TerminalMode(int inFd, int outFd);
     ~TerminalMode();
     TerminalMode(const TerminalMode&) = delete;
@@ -21,12 +26,22 @@ public:
     // Rows and columns of the terminal; 0 when unknown.
     int Rows() const;
     int Columns() const;
+    // The end of the pipe that the program's error output now writes to,
+    // never blocking; -1 when the error output was not taken in.
+    int Reports() const { return m_reports; }
 
 private:
+    void CatchEndingSignals();
+    void PipeErrorOutput();
+
     int m_in;
     int m_out;
     bool m_raw = false;
     bool m_nested = false;
+    int m_reports = -1;
+    // The pipe of a front end of the same program that this one took over.
+    int m_outerOriginal = -1;
+    int m_outerPipe = -1;
 };
 
 } // namespace console

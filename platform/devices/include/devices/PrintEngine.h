@@ -158,6 +158,7 @@ private:
     DWORD GetKeyboardType(Request& request);
     DWORD StartLabel(Request& request);
     DWORD EndLabel(Request& request);
+    DWORD GetPrintState(Request& request);
 
     std::mutex m_mutex;
     std::filesystem::path m_folder;
@@ -181,6 +182,9 @@ private:
     bool m_recording = false;
     std::vector<SentRequest> m_recorded;
     std::unique_ptr<RasterLabel> m_label;
+    // Label starts taken and refused since the engine began.
+    DWORD m_labelsStarted = 0;
+    DWORD m_labelsRefused = 0;
     std::filesystem::path m_lastImage;
     DWORD m_testPrintParameter = 0;
     std::vector<UINT> m_pending;

@@ -38,6 +38,9 @@ namespace devices {
 
 constexpr DWORD IOCTL_RASTER_LABEL_START = 0x18A400; // in: RasterLabelHeader
 constexpr DWORD IOCTL_RASTER_LABEL_END = 0x18A404;   // out: optional DWORD label number
+// What the engine does with labels now, for one that hands it labels from
+// elsewhere (the print server): out: RasterPrintState.
+constexpr DWORD IOCTL_RASTER_PRINT_STATE = 0x18A408;
 
 constexpr DWORD RASTER_MSB_FIRST = 0x1;
 
@@ -55,5 +58,14 @@ struct RasterLabelHeader {
 };
 
 constexpr DWORD RASTER_MAX_LINES = 65535;
+
+// The answer of IOCTL_RASTER_PRINT_STATE. The counts run from the engine's
+// start (wrapping past 2^32): who reads them twice learns whether labels were
+// taken or refused in between.
+struct RasterPrintState {
+    DWORD stoppedBy = 0;     // the condition that stops printing, 0 while labels print
+    DWORD labelsStarted = 0; // label starts taken
+    DWORD labelsRefused = 0; // label starts refused (ERROR_NOT_READY_TO_PRINT)
+};
 
 } // namespace devices

@@ -14,6 +14,13 @@
 // server posts its status codes to the window it was started with: 3 as a
 // host job begins, 4 once it has been handed on.
 //
+// A host job leaves the server only once the print engine has taken it: the
+// server hands on one job at a time, and only while the engine can print (it
+// asks the engine, whatever the panel's dialogs say); the job road tells it
+// when it runs that job and when it is done with it, and a job of which the
+// engine took no label, because it could not print, goes back to the head of
+// the queue and waits again.
+//
 // One thread: the server waits on its sockets through the message loop.
 #pragma once
 
@@ -31,6 +38,7 @@
 class CWnd;
 
 namespace jobgate {
+class EngineWatch;
 class HostPort;
 class SpoolFile;
 } // namespace jobgate
@@ -48,8 +56,11 @@ constexpr WPARAM SERVER_MSG_HOST_JOB_ENDED = 4;
 class YServerInterface {
 public:
     // Where every host job goes, whole: the program's entry sets it to the
-    // job intake. A job that comes while no sink is set is dropped with a log line.
-    using HostJobSink = std::function<void(const BYTE* data, int length)>;
+    // job intake. True when the job is queued for the job road, which then
+    // tells the server as it runs it (JobRunning, JobDone); false when it
+    // will not run it (no complete job in a language it knows: the job's log
+    // says why). A job that comes while no sink is set is dropped with a log line.
+    using HostJobSink = std::function<bool(const BYTE* data, int length)>;
     static void SetHostJobSink(HostJobSink sink);
 
     // The largest host job taken; a connection or spool file that grows past
@@ -78,12 +89,19 @@ public:
     // Holds host jobs back (nothing is read) until ResumeServer.
     virtual void SuspendServer();
     virtual void ResumeServer();
-    // The panel reports a printer message code and whether it cancels jobs
-    // (the printer cannot print); code 0 when the condition has been dealt
-    // with. Host jobs that end meanwhile wait, in order, and are handed on
-    // then; one that does not fit beside those waiting (the largest job's
-    // bytes in all) is refused, so that its host sees it, and logged.
+    // The panel reports a printer message code and whether it cancels jobs;
+    // code 0 when it has dealt with one (a dialog closed, a host job ended).
+    // Either is a cue to ask the engine again: host jobs wait while the
+    // engine cannot print, in order, and are handed on once it can; one that
+    // does not fit beside those waiting (the largest job's bytes in all) is
+    // refused meanwhile, so that its host sees it, and logged.
     virtual void HaveFirmwareError(bool cancelled, int code);
+
+    // The job road runs a job with these bytes (a host job or the panel's
+    // own), and is done with the job it ran. When it is the host job handed
+    // on last, the server learns from the engine what became of it.
+    void JobRunning(const BYTE* data, int length);
+    void JobDone();
 
     bool IsStarted() const { return m_started; }
     bool IsSuspended() const { return m_suspended; }
@@ -97,8 +115,10 @@ public:
     int CutSetting() const { return m_cutSetting ? *m_cutSetting : -1; }
     bool LastJobCancelled() const { return m_lastCancelled; }
     int LastFirmwareError() const { return m_lastErrorCode; }
-    // Host jobs waiting for the printer.
+    // Host jobs waiting for the printer, and whether one handed on has not
+    // yet been run to its end by the job road.
     std::size_t WaitingJobs() const { return m_waiting.size(); }
+    bool JobHandedOn() const { return m_handedOn.has_value(); }
 
     void SetMaxJobBytes(std::size_t bytes) { m_maxJobBytes = bytes; }
     std::size_t MaxJobBytes() const { return m_maxJobBytes; }
@@ -107,13 +127,30 @@ protected:
     bool m_suspended = false;
 
 private:
+    // The host job handed on last, until the job road is done with it, and
+    // the engine's label counts as the job road began to run it.
+    struct HandedOn {
+        std::vector<BYTE> job;
+        bool running = false;
+        bool stopped = false; // the printer could not print at some time while it ran
+        bool counted = false; // there was an engine to count
+        DWORD started = 0;
+        DWORD refused = 0;
+    };
+
     // What the port reports: a job's first bytes, then the job whole (or
     // nothing, when it was dropped).
     void JobStarted();
     void JobEnded(std::optional<std::vector<BYTE>> job);
+    // Asks the engine whether it can print; then holds the spool file or
+    // lets it go, and hands on the next waiting job when it can.
+    void CheckPrinter();
+    void NotePrinter(int stoppedBy);
+    void HandOnNext();
     // To the job sink, then code 4.
-    void HandOn(const std::vector<BYTE>& job);
-    void HandOnWaitingJobs();
+    void HandOn(std::vector<BYTE> job);
+    // A job that the engine did not take waits again, first in line.
+    void WaitAgain(std::vector<BYTE> job);
     // Why a whole job cannot be taken now; empty when it can.
     std::string WhyNotKept(std::size_t bytes) const;
     void Post(WPARAM code);
@@ -135,10 +172,17 @@ private:
     bool m_lastCancelled = false;
     int m_lastErrorCode = 0;
     std::size_t m_maxJobBytes = kDefaultMaxJobBytes;
-    // The code of the condition that keeps the printer from printing; 0 none.
+    // The code of the condition that keeps the printer from printing, as the
+    // engine reported it last; 0 none.
     int m_printerStoppedBy = 0;
     std::deque<std::vector<BYTE>> m_waiting;
     std::size_t m_waitingBytes = 0;
+    std::optional<HandedOn> m_handedOn;
+    // CheckPrinter runs, and was asked for again meanwhile (the engine
+    // reports while it is asked).
+    bool m_checking = false;
+    bool m_checkAgain = false;
+    std::unique_ptr<jobgate::EngineWatch> m_engine;
     std::unique_ptr<jobgate::HostPort> m_hostPort;
     std::unique_ptr<jobgate::SpoolFile> m_spoolFile;
 };

@@ -142,6 +142,8 @@ private:
     void ResetState();
     mfc::Surface* TargetOf(const State& state) const;
     void Retarget();
+    // The bitmap a memory context draws on; null for a context on the LCD.
+    mfc::BitmapData* MemoryBitmap() const;
     RECT ToSurface(const RECT& logical) const;
 
     const mfc::PenData& Pen() const;
@@ -160,6 +162,9 @@ private:
     int LayOutText(std::wstring_view text, RECT* rect, UINT format);
     void DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int underlined = -1);
     void JournalRun(std::wstring_view text, const RECT& surfaceRect) const;
+    void ForgetTextsUnder(const RECT& surfaceRect) const;
+    void JournalCopiedTexts(const mfc::BitmapData& source, const RECT& sourceRect, const RECT& destRect,
+                            bool inverted) const;
 
     mfc::Surface* m_surface = nullptr;
     CPoint m_origin{0, 0};

@@ -7,6 +7,8 @@
 #include "mfc/Surface.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CGdiObject;
 
@@ -56,9 +58,21 @@ struct FontData final : GdiData {
     std::shared_ptr<FontFace> face;
 };
 
+// A text drawn into a memory bitmap while the text journal records, so that
+// the journal reads it once the bitmap is copied onto the LCD.
+struct BitmapText {
+    std::wstring text;
+    RECT cell;  // on the bitmap: the run's whole cell
+    RECT place; // the part of it the clip let it draw
+    bool blackInk = true;
+};
+
 struct BitmapData final : GdiData {
     explicit BitmapData(Surface surface) : GdiData(GdiKind::Bitmap), surface(std::move(surface)) {}
     Surface surface;
+    // The texts on it, oldest first; a black or white fill over one wholly
+    // takes it away.
+    std::vector<BitmapText> texts;
 };
 
 // Whether a handle still names a record: handles kept after their object was

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace wince {
 class ManualClock;
@@ -50,17 +49,22 @@ LoopEnd RunUntil(const std::function<bool()>& done, std::chrono::milliseconds li
 int LastQuitCode();
 
 // Runs until idle, as RunUntilIdle, inside work that must not be entered
-// again by some messages (a print job): a posted message that allowed()
-// refuses is set aside in held instead of handled. The caller posts them
-// again with PostHeld once that work has ended. A quit ends the run (Quit)
-// and stays pending: the work stops (QuitPending), and every modal loop
-// inside it ends at once.
-LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed, std::vector<MSG>& held);
+// again by some messages (a print job, between its labels): a posted
+// message that allowed() refuses is set aside instead of handled. The next
+// loop that does not hold (the program's, once that work has ended, or a
+// dialog's inside it) takes the messages set aside first, in their order;
+// a run that holds leaves them aside, so that work which runs again and
+// again looks at each message once. A quit ends the run (Quit) and stays
+// pending: the work stops (QuitPending), and every modal loop inside it
+// ends at once. The run asks the idle hook for one step at most: the work
+// goes on after it, as it does after a key. With a manual clock, the run
+// lets the clock move on to the next timer when the idle hook waits for
+// time (a key script's wait), as time passes while such work goes on with
+// a real clock.
+LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed);
 // Whether a quit has been asked for that no loop has taken yet: work that
 // runs its own loop (a print job) stops on it as on a cancel.
 bool QuitPending();
-// Posts the held messages again in their order, and empties the list.
-void PostHeld(std::vector<MSG>& held);
 
 // Keys as the keypad gives them, for the focus window (or, without one, the
 // innermost modal dialog, then the main window). A key for a disabled
@@ -102,12 +106,16 @@ enum class SourceKind { Outside, Watch };
 int AddInputSource(int fd, std::function<void()> onReadable, SourceKind kind = SourceKind::Outside);
 void RemoveInputSource(int id);
 
+// What the idle hook did: it acted, it has nothing to do, or it has
+// nothing to do until a timer of its own has run out (it waits for time).
+enum class IdleAnswer { Acted, Nothing, WaitsForTime };
+
 // Whoever drives the loop from inside it (a test, a key script): called
 // whenever the loop has nothing left to do now, before it waits or reports
 // idle, also inside modal loops. It acts (posts keys, checks the screen,
-// sets a timer to wait for) and returns true, or returns false when it has
-// nothing to do now. Null removes it.
-void SetIdleHook(std::function<bool()> hook);
+// sets a timer to wait for) and answers Acted, or tells why it did not.
+// Null removes it.
+void SetIdleHook(std::function<IdleAnswer()> hook);
 
 // Sends message to every top-level window (WM_DEVICECHANGE, WM_FONTCHANGE).
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam);

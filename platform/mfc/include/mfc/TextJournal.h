@@ -4,9 +4,10 @@
 // A text counts as shown while any of its ink is still on the LCD as it drew
 // it, or inverted (a highlighted row): a text cut by a frame or an icon drawn
 // after it still reads, one that later drawings (another text, a fill, a
-// closing window's exposed background) covered wholly is gone. Only texts
-// drawn straight on the LCD are seen, not those drawn into a memory bitmap
-// and blitted.
+// closing window's exposed background) covered wholly is gone. A text drawn
+// into a memory bitmap while the journal records is seen where a plain or
+// inverted copy of the bitmap puts it on the LCD (a bar rendered once and
+// scrolled); the letters of a picture loaded as a bitmap are no text.
 #pragma once
 
 #include "mfc/Geometry.h"

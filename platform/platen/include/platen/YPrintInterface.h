@@ -6,8 +6,6 @@
 #include "easel/PrintJob.h"
 #include "mfc/Mfc.h"
 
-#include <vector>
-
 class CWnd;
 
 class YPrintInterface : public easel::LabelPrinter {
@@ -21,10 +19,11 @@ public:
     using JobCancelledCallback = bool (*)();
     using CancelledByPrinterCallback = bool (*)();
     using JobEndCallback = void (*)();
-    // Asked for each window message while a job runs; false keeps the
-    // message back until the job has ended. With a filter in its slot, the
-    // program's messages are handled before each label (keys, timers,
-    // printer messages), so that a job can be cancelled while it prints.
+    // Asked once for each window message while a job runs; false keeps the
+    // message back until the job has ended (or a dialog that a callback
+    // shows takes it). With a filter in its slot, the program's messages
+    // are handled before each label (keys, timers, printer messages), so
+    // that a job can be cancelled while it prints.
     using MessageFilterCallback = bool (*)(void* window, UINT message, WPARAM wParam, LPARAM lParam);
 
     YPrintInterface() = default;
@@ -63,9 +62,9 @@ public:
 
 private:
     bool IsCancelled() const;
-    // The program's messages before a label, when there is a filter; those
-    // it refuses are held.
-    void HandleMessages(std::vector<MSG>& held) const;
+    // The program's messages before a label, when there is a filter, and
+    // one step of a test or key script.
+    void HandleMessages() const;
     bool SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
     static bool HasCutter(HANDLE engine);
     static void Cut(HANDLE engine);

@@ -30,4 +30,8 @@ bool EnsureDeviceFolder();
 // device folder, a Linux absolute path ("/etc/passwd") and a drive-letter path.
 std::optional<std::filesystem::path> MapCePath(std::wstring_view cePath);
 
+// Appends a dated line to "devices.log" of the folder, through no link; a
+// line the folder cannot take goes to stderr.
+void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line);
+
 } // namespace wince

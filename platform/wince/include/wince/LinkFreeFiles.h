@@ -23,12 +23,18 @@ int OpenWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode =
 // name of path in it, for the *at(2) calls; -1 with errno set.
 int OpenFolderOf(const std::filesystem::path& path, std::filesystem::path& name);
 
-// Whether path lies inside a drive's own folder (not the folder itself).
-bool IsOnDrive(const std::filesystem::path& path);
-
 // Makes the folder when it is missing; its parent must be there. True when
 // the folder is there, and no link stands in its place or on its path.
 bool MakeFolderWithoutLinks(const std::filesystem::path& folder);
+
+// As MakeFolderWithoutLinks, each missing folder from the device folder down
+// made too.
+bool MakeFoldersWithoutLinks(const std::filesystem::path& folder);
+
+// Removes the folder and all it holds, a link in it as a link; nothing is
+// removed when a link stands in the folder's place or on its path. False
+// when anything of it stays.
+bool RemoveFolderWithoutLinks(const std::filesystem::path& folder);
 
 // Writes bytes to a new file at path; what stood at the name goes first (a
 // link itself, not what it points to). False with errno set, and no file

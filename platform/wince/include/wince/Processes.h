@@ -70,6 +70,16 @@ int RunningPrograms();
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
 
+// Set in the environment of the programs started while this program runs
+// headless; a program of the panel started without options of its own then
+// runs headless too.
+inline constexpr const char* kHeadlessVariable = "TOVRA_HEADLESS";
+// While set (from a key script), every program started runs headless: its
+// input is /dev/null, its output goes to this program's error output, and
+// it finds $TOVRA_HEADLESS set; otherwise that variable is taken out of its
+// environment.
+void SetProgramsHeadless(bool headless);
+
 } // namespace wince
 
 // Events are shared by name within this process only.

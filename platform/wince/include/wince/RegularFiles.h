@@ -1,7 +1,8 @@
 // Files that outside hands can put in the device folder (the drives, the
 // stores, the devices' own files) are read only when they are regular files:
 // a pipe, a device or a socket in a file's place would hold the reader for
-// good, so none is ever waited for.
+// good, so none is ever waited for; and below the device folder none is read
+// through a link, which could lead anywhere.
 #pragma once
 
 #include <filesystem>
@@ -15,24 +16,46 @@ enum class Links {
     Refuse  // no link below the device folder (a drive's own folder aside)
 };
 
+// How a file or folder is read: below the device folder through no link,
+// but in "\Windows", where the system links its fonts in, and a drive's own
+// folder, where a stick is mounted. A path outside the device folder is the
+// caller's own choice and is followed.
+Links LinksForReading(const std::filesystem::path& path);
+
 // open(2) of an existing file, or one made by O_CREAT, that must be a regular
 // file; never waits on a pipe or a device. -1 with errno set: ENXIO for what
 // is no regular file, EISDIR for a folder, ELOOP for a link that is refused.
 int OpenRegularFile(const std::filesystem::path& path, int flags, Links links);
 
+// Whether an errno of OpenRegularFile says that something other than a
+// regular file stands at the name (a folder, a pipe, a device, a link).
+bool IsNoRegularFile(int error);
+
 enum class FileRead { Read, Missing, NotRegular, Failed };
 
-// The whole file into bytes (Links::Follow).
+// The whole file into bytes, reached as LinksForReading says; a link that
+// is refused is NotRegular.
 FileRead ReadRegularFile(const std::filesystem::path& path, std::string& bytes);
 
-// Renames a file (or whatever stands at the name) to baseName in its folder,
-// or baseName-2, baseName-3, ... when that is taken; the name it got, or
-// empty with error set.
+// Renames a file (or whatever stands at the name: a link itself, never what
+// it points to) to baseName in its folder, or baseName-2, baseName-3, ...
+// when that is taken; the folder is reached through no link. The name it
+// got, or empty with error set.
 std::string MoveToFreeName(const std::filesystem::path& from, const std::string& baseName, int& error);
 
 // What is no regular file moved out of the way as name.not-a-file, so that
 // the defaults apply; what became of it, for a log line: "engine.ini is no
 // regular file; set aside as engine.ini.not-a-file".
 std::string SetAsideNotRegular(const std::filesystem::path& path);
+
+// The device folder's own working files and folders (the LCD, the locks, the
+// standard folders): made when missing and never reached through a link.
+// What stands in the place of a file (a folder, a pipe, a link) is set aside
+// as name.not-a-file, what stands in the place of a folder (a file, a link)
+// as name.not-a-folder, each with a line in devices.log, and the file or
+// folder is made anew. OpenOwnFile takes open(2) flags with O_CREAT, and
+// gives -1 with errno set when the file cannot be opened.
+int OpenOwnFile(const std::filesystem::path& path, int flags);
+bool MakeOwnFolder(const std::filesystem::path& folder);
 
 } // namespace wince

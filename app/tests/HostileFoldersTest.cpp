@@ -1,0 +1,219 @@
+// TovraII run headless on device folders where outside hands put links and
+// pipes in place of its files and folders: each run ends within its time,
+// what stands in the way is set aside (the link itself, never its target)
+// with a line in its log, nothing outside the device folder is written, and
+// nothing of it is read into the folder or onto the drive.
+#include "testkit/Fifos.h"
+#include "testkit/ProgramRun.h"
+#include "testkit/TestDeviceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Written in every outside file whose format takes a comment.
+const std::string kMarker = "# OUTSIDE THE DEVICE FOLDER";
+
+// Tools › Diagnostics › Copy Error Logs › Script Error Log, from the status
+// screen of an engine without a cutter (the menu opens on Status Info).
+const std::string kToCopyScriptLogs =
+    "menu\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\ndown\nreturn\ndown\nreturn\ndown\nreturn\n";
+
+std::string Contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every name under a folder with what it is: a link's target, a regular
+// file's contents, or its kind; no link is followed.
+std::map<std::string, std::string> Everything(const fs::path& folder)
+{
+    std::map<std::string, std::string> found;
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+        const std::string name = entry->path().lexically_relative(folder).string();
+        const fs::file_status status = entry->symlink_status();
+        found[name] = fs::is_symlink(status)     ? "link to " + fs::read_symlink(entry->path()).string()
+                      : fs::is_regular_file(status) ? Contents(entry->path())
+                      : fs::is_directory(status)    ? "folder"
+                                                    : "other";
+    }
+    return found;
+}
+
+// The regular files of the folder (no link followed) that hold the marker.
+std::vector<std::string> HoldingTheMarker(const fs::path& folder)
+{
+    std::vector<std::string> holding;
+    for (const auto& [name, contents] : Everything(folder)) {
+        if (!contents.starts_with("link to ") && contents.find(kMarker) != std::string::npos) holding.push_back(name);
+    }
+    return holding;
+}
+
+struct Folders {
+    const testkit::TestDeviceFolder& device;
+    const testkit::TestDeviceFolder& outside;
+
+    // A link at name in the device folder to a new outside file.
+    void LinkToOutsideFile(const fs::path& name, const std::string& contents) const
+    {
+        const fs::path target = outside / name.filename();
+        outside.MakeFile(name.filename(), contents);
+        fs::create_directories((device / name).parent_path());
+        fs::remove(device / name);
+        fs::create_symlink(target, device / name);
+    }
+    fs::path Fifo(const fs::path& name) const
+    {
+        testkit::MakeFifo(device / name);
+        return device / name;
+    }
+};
+
+struct HostileFolder {
+    const char* what;
+    // Plants what stands in the way; gives the pipes planted.
+    std::function<std::vector<fs::path>(const Folders&)> plant;
+    std::string keys;
+    std::function<void(const testkit::ProgramRun&, const testkit::TestDeviceFolder&)> check;
+};
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const HostileFolder kHostileFolders[] = {
+    {"links in place of the device's own files",
+     [](const Folders& at) {
+         at.LinkToOutsideFile("conditions.txt", kMarker + "\n53\n");
+         at.LinkToOutsideFile("hostports.ini", kMarker + "\nCOM3 = 19417\nCOM2 = 19418\n");
+         at.LinkToOutsideFile("engine.ini", kMarker + "\n[engine]\nnext_label = 777\n");
+         at.LinkToOutsideFile("display.ini", kMarker + "\n[display]\ncontrast = 40\n");
+         at.LinkToOutsideFile("ports.ini", kMarker + "\n[lpt1]\nattached = on\n");
+         at.LinkToOutsideFile("registry.txt", "registry 1\n[\"Software\\TovraII\\Preferences\\General\"]\n"
+                                              "\"Mirror\" = int 1\nend\n");
+         at.LinkToOutsideFile(".locks/LockTovraLCD.lock", kMarker + "\n");
+         return std::vector<fs::path>{};
+     },
+     "print\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder& device) {
+         EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n") << "no media out from outside";
+         const std::string devicesLog = device.Contents("devices.log");
+         for (const std::string name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini"}) {
+             EXPECT_TRUE(Has(devicesLog, name + " is no regular file; set aside as " + name + ".not-a-file"))
+                 << devicesLog;
+             EXPECT_TRUE(fs::is_symlink(device / (name + ".not-a-file"))) << "the link itself is set aside";
+         }
+         EXPECT_TRUE(Has(devicesLog, "LockTovraLCD.lock is no regular file; set aside as "
+                                     "LockTovraLCD.lock.not-a-file, made anew"))
+             << devicesLog;
+         const std::string serverLog = device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+         EXPECT_TRUE(Has(serverLog, "hostports.ini is no regular file; set aside")) << serverLog;
+         EXPECT_FALSE(Has(serverLog, "19417")) << serverLog;
+         EXPECT_TRUE(Has(device.Contents("SD/Store/Logging/REGISTRY_LOG.TXT"), "is a link, which is not followed"));
+         EXPECT_TRUE(Has(device.Contents("registry.txt"), "\"Mirror\" = int 0")) << "the default, not the outside's";
+     }},
+    {"a pipe in place of the print server's log",
+     [](const Folders& at) { return std::vector<fs::path>{at.Fifo("SD/Store/Logging/PRINT_SERVER_LOG.TXT")}; },
+     "print\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder&) {
+         EXPECT_TRUE(Has(run.err, "print server: COM3: listening")) << "the line on the error output: " << run.err;
+     }},
+    {"a link in place of the print server's log",
+     [](const Folders& at) {
+         at.LinkToOutsideFile("SD/Store/Logging/PRINT_SERVER_LOG.TXT", kMarker + "\n");
+         return std::vector<fs::path>{};
+     },
+     "print\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder&) {
+         EXPECT_TRUE(Has(run.err, "print server: COM3: listening")) << run.err;
+     }},
+    {"the store a link to an outside folder",
+     [](const Folders& at) {
+         at.outside.MakeFile("Logging/PRINT_SERVER_LOG.TXT", kMarker + "\n");
+         at.device.MakeFolder("SD");
+         fs::create_directory_symlink(at.outside.Root(), at.device / "SD/Store");
+         return std::vector<fs::path>{};
+     },
+     "print\n",
+     [](const testkit::ProgramRun&, const testkit::TestDeviceFolder& device) {
+         EXPECT_TRUE(Has(device.Contents("devices.log"), "Store is no folder; set aside as Store.not-a-folder"));
+         EXPECT_TRUE(fs::is_directory(fs::symlink_status(device / "SD/Store/Logging")));
+         EXPECT_TRUE(Has(device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"), "COM3: listening"));
+     }},
+    {"the script error log a link, copied to the drive",
+     [](const Folders& at) {
+         at.LinkToOutsideFile("SD/Store/Logging/KVN_ERROR_LOG.TXT", kMarker + "\n");
+         return std::vector<fs::path>{};
+     },
+     kToCopyScriptLogs + "print\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder& device) {
+         EXPECT_TRUE(Has(run.out, "Failed to Copy\n")) << run.out;
+         EXPECT_FALSE(fs::exists(fs::symlink_status(device / "Hard Disk/TX77 Error Logs/KVN_ERROR_LOG.TXT")));
+     }},
+    {"a file in place of the lock folder",
+     [](const Folders& at) {
+         at.device.MakeFile(".locks", "not a folder");
+         return std::vector<fs::path>{};
+     },
+     "menu\nprint\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder& device) {
+         EXPECT_TRUE(Has(run.out, "Select = OK\nScroll =\n")) << "the key-hint bar is drawn: " << run.out;
+         EXPECT_TRUE(Has(device.Contents("devices.log"), ".locks is no folder; set aside as .locks.not-a-folder"));
+         EXPECT_EQ(device.Contents(".locks.not-a-folder"), "not a folder");
+     }},
+    {"the lock folder a link to an outside folder",
+     [](const Folders& at) {
+         fs::create_directory_symlink(at.outside.Root(), at.device / ".locks");
+         return std::vector<fs::path>{};
+     },
+     "menu\nprint\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder& device) {
+         EXPECT_TRUE(Has(run.out, "Select = OK\nScroll =\n")) << run.out;
+         EXPECT_TRUE(fs::is_symlink(device / ".locks.not-a-folder"));
+     }},
+};
+
+TEST(HostileFolders, EachRunEndsSetsAsideWhatStandsInTheWayAndLeavesTheOutsideAlone)
+{
+    for (const HostileFolder& c : kHostileFolders) {
+        SCOPED_TRACE(c.what);
+        // Made first: the device folder made last is the one in use.
+        const testkit::TestDeviceFolder outside{"outside"};
+        const testkit::TestDeviceFolder device{"hostile"};
+        device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        device.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n");
+        const std::vector<fs::path> fifos = c.plant(Folders{device, outside});
+        const auto before = Everything(outside.Root());
+
+        testkit::ProgramRun run;
+        if (!testkit::EndsWithin(60s, [&] { run = testkit::RunKeyScript(TOVRA_II_PROGRAM, device, c.keys); }, fifos)) {
+            ADD_FAILURE() << "the run waited on a pipe";
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        c.check(run, device);
+        EXPECT_EQ(Everything(outside.Root()), before) << "nothing outside was written";
+        EXPECT_EQ(HoldingTheMarker(device.Root()), std::vector<std::string>{}) << "nothing outside was read in";
+    }
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// A FreeType face of a font file, opened as every file of the device folder
+// is: through the checked helper, so a pipe in the file's place is never
+// waited for and no link is read through where none belongs.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+
+namespace mfc {
+
+// FT_New_Face of the file: mapped into memory, as FreeType maps it, for the
+// face's life. A FreeType error when it is no regular file, cannot be
+// reached or holds no face.
+FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face);
+
+} // namespace mfc

@@ -1,0 +1,70 @@
+#include "wince/BoundedLog.h"
+
+#include "FileIo.h"
+#include "wince/LinkFreeFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wince {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Not waiting, so that a pipe in the log's place cannot hold the program.
+int OpenLog(const fs::path& path)
+{
+    const int fd = OpenWithoutLinks(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK);
+    struct stat st{};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::uintmax_t SizeOf(int fd)
+{
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+// The log, renamed in its folder without following a link, replaces its
+// older copy (a link standing there is replaced, not followed).
+void MakeOlderCopy(const fs::path& path)
+{
+    fs::path name;
+    const int folder = OpenFolderOf(path, name);
+    if (folder < 0) return;
+    ::renameat(folder, name.c_str(), folder, OlderCopyOf(name).c_str());
+    ::close(folder);
+}
+
+} // namespace
+
+fs::path OlderCopyOf(const fs::path& log)
+{
+    fs::path older = log;
+    older += ".1";
+    return older;
+}
+
+bool AppendToBoundedLog(const fs::path& path, std::string_view bytes, std::uintmax_t limit)
+{
+    int fd = OpenLog(path);
+    if (fd < 0) return false;
+    const std::uintmax_t size = SizeOf(fd);
+    if (size > 0 && size + bytes.size() > limit) {
+        ::close(fd);
+        MakeOlderCopy(path);
+        fd = OpenLog(path);
+        if (fd < 0) return false;
+    }
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    return written;
+}
+
+} // namespace wince

@@ -1,0 +1,27 @@
+#include "wince/DeviceFolder.h"
+
+#include "wince/LinkFreeFiles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace wince {
+
+void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char stamp[32] = {};
+    std::tm local {};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+
+    const std::string entry = std::string(stamp) + ' ' + std::string(line) + '\n';
+    // A device folder that cannot take the line leaves the terminal's error output.
+    if (!AppendWithoutLinks(folder / "devices.log", entry)) {
+        std::fputs(("devices: " + entry).c_str(), stderr);
+    }
+}
+
+} // namespace wince
