@@ -1,10 +1,12 @@
 // Jobs at the 16 MB a job may hold, each printed from TovraII's USB drive
 // page (Return on the file until its label is in Output/): a ZPL job of
-// 760,000 boxes and jobs of as many small objects in the other languages.
-// A job's peak of resident memory (VmHWM, set back before each job) stays
-// within 256 MB whatever the job holds: the counters <job>_peak_MB, with the
-// idle panel's resident memory before the jobs (idle_MB) and each job's time
-// (<job>_s).
+// 760,000 boxes and jobs of as many small objects in the other languages,
+// and in each language a job of one field that fills the 16 MB, a text
+// (printed as far as the label goes) or a bar code (refused: more than any
+// symbol holds). A job's peak of resident memory (VmHWM, set back before each
+// job) stays within 256 MB whatever the job holds: the counters
+// <job>_peak_MB, with the idle panel's resident memory before the jobs
+// (idle_MB) and each job's time (<job>_s).
 #include "MainWindowBench.h"
 
 #include "devices/PrintEngine.h"
@@ -36,6 +38,12 @@ std::string Job(const std::string& head, const std::string& body, const std::str
     return job + tail;
 }
 
+// Head, one field's data filling the job, tail.
+std::string Field(const std::string& head, const std::string& tail)
+{
+    return head + std::string(kJobBytes - head.size() - tail.size(), '7') + tail;
+}
+
 struct PeakJob {
     const char* name;
     const wchar_t* file;
@@ -59,6 +67,34 @@ const PeakJob kJobs[] = {
     {"jpl_boxes", L"boxes-jpl.txt",
      [] { return Job("m d\nJ\nS l1;0,0,68,71,400\n", "G 40,100,0;R:300,100\n", ""); }},
     {"dpl_boxes", L"boxes-dpl.txt", [] { return Job("\x02L\nD11\n", "1X1100000200020b0150010000020002\n", "E\n"); }},
+    {"zpl_text_field", L"text-field.zpl", [] { return Field("^XA\n^FO50,50^A0N,30,30^FD", "^FS\n^XZ\n"); }},
+    {"zpl_code128_field", L"code128-field.zpl", [] { return Field("^XA\n^FO50,50^BCN,100,Y,N,N^FD", "^FS\n^XZ\n"); }},
+    {"zpl_qr_field", L"qr-field.zpl", [] { return Field("^XA\n^FO50,50^BQN,2,6^FDQA,", "^FS\n^XZ\n"); }},
+    {"dpl_text_field", L"text-field-dpl.txt", [] { return Field("\x02L\n191102000300020", "\nE\n"); }},
+    {"dpl_code128_field", L"code128-field-dpl.txt", [] { return Field("\x02L\n1e3205000900020", "\nE\n"); }},
+    {"jpl_text_field", L"text-field-jpl.txt",
+     [] { return Field("m d\nJ\nS l1;0,0,68,71,100\nT 10,10,0,3,pt12;", "\nA 1\n"); }},
+    {"jpl_code128_field", L"code128-field-jpl.txt",
+     [] { return Field("m d\nJ\nS l1;0,0,68,71,100\nB 10,10,0,CODE128,100,4,3;", "\nA 1\n"); }},
+    {"kvn_text_field", L"text-field.kvn",
+     [] { return Field("STARTKVN\nSTARTLABEL\nSTARTTEXT\nPOSITION 0.2, 0.1\nTEXT ", "\nENDTEXT\nENDLABEL\nENDKVN\n"); }},
+    {"kvn_code128_field", L"code128-field.kvn",
+     [] {
+         return Field("STARTKVN\nSTARTLABEL\nSTARTBARCODE\nBARCODETYPE Code 128 Auto\nPOSITION 5, 18\nHEIGHT 10\nDATA ",
+                      "\nENDBARCODE\nENDLABEL\nENDKVN\n");
+     }},
+    {"xkvn_text_field", L"text-field.xml",
+     [] {
+         return Field("<KVN-DOCUMENT><LABELS><LABEL HEIGHT=\"4\"><TEXT POSITION-X=\"0.2\" POSITION-Y=\"0.2\">"
+                      "<DATASOURCE><STATIC-TEXT VALUE=\"",
+                      "\"/></DATASOURCE></TEXT></LABEL></LABELS></KVN-DOCUMENT>\n");
+     }},
+    {"xkvn_code128_field", L"code128-field.xml",
+     [] {
+         return Field("<KVN-DOCUMENT><LABELS><LABEL HEIGHT=\"4\"><BARCODE POSITION-X=\"0.2\" POSITION-Y=\"0.2\" "
+                      "HEIGHT=\"0.5\" TYPE=\"CODE 128 B\"><DATASOURCE><STATIC-TEXT VALUE=\"",
+                      "\"/></DATASOURCE></BARCODE></LABEL></LABELS></KVN-DOCUMENT>\n");
+     }},
 };
 
 // VmHWM or VmRSS of the process, in MB.

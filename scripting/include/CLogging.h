@@ -25,7 +25,7 @@ public:
     // line that cannot be written is dropped. Messages are of one kind when
     // their first KIND_LENGTH characters agree; a job writes the first
     // MAX_LINES_OF_A_KIND of a kind, of at most MAX_KINDS kinds, and counts
-    // the others.
+    // the others. A message longer than MAX_LINE_LENGTH is cut.
     void Log(CString message);
     // Ends a job: for each kind of which lines were left out, one line says
     // how many; the counts start again.
@@ -36,10 +36,15 @@ public:
     static constexpr int KIND_LENGTH = 20;
     static constexpr int MAX_LINES_OF_A_KIND = 50;
     static constexpr size_t MAX_KINDS = 64;
+    // A longer message is cut to its first characters and its length.
+    static constexpr size_t MAX_LINE_LENGTH = 1000;
 
 private:
+    // How much of a kind's first line the count of lines left out quotes.
+    static constexpr int QUOTED_LENGTH = 80;
+
     struct Kind {
-        CString first;          // the first line of the kind, as written
+        CString first;          // the start of the first line of the kind
         long long written = 0;
         long long leftOut = 0;
     };

@@ -2,6 +2,7 @@
 
 #include "wince/CodePage.h"
 #include "wince/DeviceFolder.h"
+#include "wince/Excerpt.h"
 #include "wince/Files.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
@@ -55,7 +56,7 @@ void CLogging::Log(CString message)
             ++m_nOtherKindsLeftOut;
             return;
         }
-        known = m_kinds.emplace(kind, Kind{message}).first;
+        known = m_kinds.emplace(kind, Kind{message.Left(QUOTED_LENGTH)}).first;
     }
     if (known->second.written >= MAX_LINES_OF_A_KIND) {
         ++known->second.leftOut;
@@ -70,7 +71,7 @@ void CLogging::EndJob()
     for (const auto& [key, kind] : m_kinds) {
         if (kind.leftOut > 0) {
             CString line;
-            line.Format(L"%lld more lines like \"%s\" were left out", kind.leftOut, kind.first.Left(80).GetString());
+            line.Format(L"%lld more lines like \"%s\" were left out", kind.leftOut, kind.first.GetString());
             Write(line);
         }
     }
@@ -89,7 +90,8 @@ void CLogging::Write(const CString& message)
         return;
     }
     // The file is open only while one line is written, so every finished
-    // line is on the card. The text is stored in the job code page.
-    const CString line = TimeStamp() + message + L"\r\n";
+    // line is on the card. The text is stored in the job code page; a line
+    // that would quote megabytes keeps its first characters and its length.
+    const CString line = TimeStamp() + wince::Excerpt(message.str(), MAX_LINE_LENGTH) + L"\r\n";
     wince::AppendToFile(m_strPath.str(), wince::Narrow(line.str()));
 }

@@ -4,11 +4,14 @@
 #include "CSessionManager.h"
 #include "SessionParams.h"
 
+#include "easel/Barcode.h"
 #include "easel/YInterface.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -35,6 +38,18 @@ enum BarCodeParam {
 // The frame of a bar code reaches this far right of its left edge; the bars
 // take the width they need.
 constexpr int BAR_CODE_FRAME_WIDTH = 3000;
+
+// The most characters of data the drawing library encodes for a symbology.
+int MostCharactersOf(const wchar_t* symbology)
+{
+    const easel::Symbology* known = easel::FindSymbology(symbology);
+    return known ? known->maxLength : std::numeric_limits<int>::max() - 1;
+}
+
+CString UnencodableLine(const CString& name, const CString& data)
+{
+    return L"Invalid Data for " + name + L": " + wince::QuotedExcerpt(data.str()) + L" cannot be encoded, no bar code made";
+}
 
 // The x dimension, thousandths of an inch, to the nearest of 10, 20, ... 80;
 // 20 for anything else.
@@ -210,7 +225,7 @@ bool CSessionManager::CreateBarCode(LabelParams& params, int)
             return true;
         }
     }
-    Log(L"Invalid Barcode Type: " + name);
+    Log(L"Invalid Barcode Type: " + wince::Excerpt(name.str()));
     return false;
 }
 
@@ -341,12 +356,21 @@ void CSessionManager::CreateSymbologyBarCode(const BarCodeSymbology& symbology, 
         return;
     }
     const DrawingScale scale = ReadScale();
-    CString data = params[BC_DATA];
+    // Of data longer than the symbol holds no more is copied than one
+    // character past it: the UPC and EAN validators cut such data to their
+    // length, and every other symbology refuses it, before it is encoded.
+    const CString& given = params[BC_DATA];
+    const int most = MostCharactersOf(symbology.name);
+    CString data = given.Left(most + 1);
     if (symbology.upperCaseData) {
         data.MakeUpper();
     }
     if (!(this->*symbology.validate)(data)) {
         Log(symbology.invalidDataLine);
+        return;
+    }
+    if (data.GetLength() > most) {
+        Log(UnencodableLine(symbology.name, given));
         return;
     }
 
@@ -417,7 +441,7 @@ void CSessionManager::CreateSpecificBarCode(CString name, int symbologyId, CRect
                                                   check, 0, 0, current.further, data, &scratch, 0)) {
         // Data that pass the character test may still be more than the
         // symbology can encode: no bar code rather than empty bars.
-        Log(L"Invalid Data for " + name + L": \"" + data + L"\" cannot be encoded, no bar code made");
+        Log(UnencodableLine(name, data));
         m_pDrawing->DeselectAll();
         m_pDrawing->CurrentLabel().Remove(object);
         return;

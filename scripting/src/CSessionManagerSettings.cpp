@@ -6,6 +6,7 @@
 #include "SessionParams.h"
 
 #include "easel/YInterface.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 
@@ -47,8 +48,8 @@ bool CSessionManager::SetPrintQuantity(LabelParams& params)
     // the script that the operator is asked about; the quantity stays.
     if (text.IsEmpty() || !ScriptParams::IsNumeric(text, false) || quantity < 1) {
         CString line;
-        line.Format(L"Print quantity \"%s\" is no number of labels: a script error, the quantity stays %d",
-                    text.GetString(), m_nPrintQuantity);
+        line.Format(L"Print quantity %s is no number of labels: a script error, the quantity stays %d",
+                    wince::QuotedExcerpt(text.str()), m_nPrintQuantity);
         Log(line);
         ++m_nScriptErrorCount;
         return false;
@@ -56,8 +57,8 @@ bool CSessionManager::SetPrintQuantity(LabelParams& params)
     m_nPrintQuantity = std::min(quantity, easel::MAX_LABELS_OF_A_PRINT);
     if (quantity > easel::MAX_LABELS_OF_A_PRINT) {
         CString line;
-        line.Format(L"Print quantity %s is more than one print makes: %d labels are printed", text.GetString(),
-                    m_nPrintQuantity);
+        line.Format(L"Print quantity %s is more than one print makes: %d labels are printed",
+                    wince::Excerpt(text.str()), m_nPrintQuantity);
         Log(line);
     }
     return true;

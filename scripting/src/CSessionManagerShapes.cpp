@@ -4,6 +4,7 @@
 #include "SessionParams.h"
 
 #include "easel/YInterface.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ void CSessionManager::CreateShape(LabelParams& params)
     const CString name = p.Text(0);
     const int type = GetObjectShapeIdentifier(name);
     if (type == 0) {
-        Log(L"Unsupported Object Type:" + name);
+        Log(L"Unsupported Object Type:" + wince::Excerpt(name.str()));
         return;
     }
     auto* object = dynamic_cast<YDrawObj*>(m_pDrawing->CreateNewObject(type, frame, m_pDrawing->GetNextFreeObjectId(), 0));
@@ -128,7 +129,7 @@ void CSessionManager::CreateArrow(LabelParams& params)
     const CString name = p.Upper(0);
     const NamedType* arrow = FindNamed(kArrows, name);
     if (!arrow) {
-        Log(L"Unsupported Arrow Type:" + name);
+        Log(L"Unsupported Arrow Type:" + wince::Excerpt(name.str()));
         return;
     }
     auto* object =
@@ -185,7 +186,7 @@ void CSessionManager::CreateGraphics(LabelParams& params)
     const bool reverse = p.Flag(5);
     const CString name = p.Text(0);
     if (!IsGraphicsStoreFileName(name)) {
-        Log(L"Graphic not drawn, not a file name of the graphics store: \"" + name + L"\"");
+        Log(L"Graphic not drawn, not a file name of the graphics store: " + wince::QuotedExcerpt(name.str()));
         return;
     }
     const CString path = GRAPHICS_STORE_FOLDER + name;

@@ -4,6 +4,7 @@
 #include "SessionParams.h"
 
 #include "easel/YInterface.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 
@@ -94,8 +95,10 @@ void CSessionManager::CreateGenericText(LabelParams& params, int kind)
 
     const CString fontName = p.Text(TEXT_FONT_NAME);
     const LOGFONTW* font = GetSystemFont(fontName);
-    if (kind != DATASOURCE_PROMPT) {
-        m_pDrawing->SetTextFromObject(object, p.Text(TEXT_DATA), true);
+    if (kind != DATASOURCE_PROMPT && params.GetSize() > TEXT_DATA) {
+        // Moved out of the command, which is done with it: a text of
+        // megabytes is held once.
+        m_pDrawing->SetTextFromObject(object, std::move(params[TEXT_DATA]), true);
     }
     m_pDrawing->SetSelectedTextLayout(sizingFlag, justification, 1, p.Flag(TEXT_REVERSE) ? 1 : 0, autoFit,
                                       p.Flag(TEXT_VERTICAL) ? 1 : 0, 1);
@@ -124,11 +127,13 @@ void CSessionManager::CreateGenericText(LabelParams& params, int kind)
         // A list too short for the sequence carries none of its values.
         const bool complete = p.Count() >= TEXT_SEQUENCE_PARAM_COUNT;
         const int count = complete ? p.Int(TEXT_SEQUENCE_COUNT) : 0;
+        // The texts by reference: a prefix may hold megabytes.
+        const CString none;
         m_pDrawing->SetSelectedDataSourceType(DATASOURCE_SEQUENCE);
-        m_pDrawing->SetSelectedSequence(complete ? p.Text(TEXT_VARIABLE) : CString(), count,
+        m_pDrawing->SetSelectedSequence(complete ? p.Text(TEXT_VARIABLE) : none, count,
                                         complete ? p.Int(TEXT_SEQUENCE_INCREMENT) : 0, 1,
-                                        complete ? p.Text(TEXT_SEQUENCE_PREFIX) : CString(),
-                                        complete ? p.Text(TEXT_SEQUENCE_POSTFIX) : CString(), CString());
+                                        complete ? p.Text(TEXT_SEQUENCE_PREFIX) : none,
+                                        complete ? p.Text(TEXT_SEQUENCE_POSTFIX) : none, CString());
         m_nVariableDataKind = easel::PRINTDATA_SEQUENCE;
         m_nPrintDataStep = 1;
         m_nSequenceLabelCount = std::max(m_nSequenceLabelCount, count);
@@ -165,6 +170,6 @@ void CSessionManager::SetSelectedFont(const LOGFONTW* font, const CString& faceN
         m_pDrawing->GetYInterfaceTextProperties()->SetTextFontName(YInterfaceTextProperties::TARGET_SELECTION, 0, font,
                                                                   0);
     } else {
-        Log(L"Unable to locate font: " + faceName + L", System Default will be used");
+        Log(L"Unable to locate font: " + wince::Excerpt(faceName.str()) + L", System Default will be used");
     }
 }

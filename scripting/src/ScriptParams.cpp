@@ -1,5 +1,7 @@
 #include "ScriptParams.h"
 
+#include <utility>
+
 namespace ScriptParams {
 
 int ConvertToInt(const CString& text)
@@ -33,7 +35,8 @@ void SplitParams(const CString& text, LabelCommand* command)
     for (;;) {
         const int comma = text.Find(L',', start);
         CString piece = comma < 0 ? text.Mid(start) : text.Mid(start, comma - start);
-        command->params.Add(piece.Trim());
+        piece.Trim();
+        command->params.Add(std::move(piece));
         if (comma < 0) {
             return;
         }

@@ -12,11 +12,17 @@ public:
     explicit SessionParams(const CArray<CString, CString>& params) : m_params(params) {}
 
     INT_PTR Count() const { return m_params.GetSize(); }
-    CString Text(INT_PTR index) const
+    // The parameter itself, not a copy: a field may hold megabytes.
+    const CString& Text(INT_PTR index) const
     {
-        return index >= 0 && index < m_params.GetSize() ? m_params[index] : CString();
+        static const CString none;
+        return index >= 0 && index < m_params.GetSize() ? m_params[index] : none;
     }
-    CString Upper(INT_PTR index) const { return Text(index).MakeUpper(); }
+    CString Upper(INT_PTR index) const
+    {
+        CString upper = Text(index);
+        return upper.MakeUpper();
+    }
     int Int(INT_PTR index) const { return DecimalTextToInt(Text(index)); }
     // A flag is set only by the exact text "T".
     bool Flag(INT_PTR index) const { return Text(index) == L"T"; }

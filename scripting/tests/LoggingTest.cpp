@@ -2,12 +2,17 @@
 // local time, a log without a card that writes nothing, a bounded number of
 // lines a job, and no line written through a link.
 #include "CLogging.h"
+#include "CParserFactory.h"
+#include "ScriptLanguage.h"
 #include "DeviceFolderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +90,51 @@ TEST_F(Logging, WritesNothingThroughALink)
         EXPECT_FALSE(std::filesystem::exists(outside / "target" / "KVN_ERROR_LOG.TXT"));
     }
     std::filesystem::remove_all(outside);
+}
+
+TEST_F(Logging, ALineQuotesAFewHundredCharactersOfAFieldAndGivesItsLength)
+{
+    const std::string field(1 << 20, 'A');
+    const struct {
+        int language;
+        std::string job;
+        const char* says;    // the line's start, before the field
+    } cases[] = {
+        {SCRIPT_LANGUAGE_ZPL, "^XA^ZZ" + field + "^XZ", "Unsupported command: ^ZZAAA"},
+        {SCRIPT_LANGUAGE_DPL, "\x02L\n1911020ZZZZ0020" + field + "\nE\n", "Record not printed, row not numeric"},
+        {SCRIPT_LANGUAGE_JPL, "J\nX" + field + "\n", "Unsupported command: XAAA"},
+        {SCRIPT_LANGUAGE_KVN, "STARTKVN\nFOO" + field + "\nENDKVN\n", "Invalid command found:FOOAAA"},
+        {SCRIPT_LANGUAGE_XKVN, "<KVN-DOCUMENT><LABELS><LABEL HEIGHT=\"" + field + "\"></LABEL></LABELS></KVN-DOCUMENT>",
+         "XML KVN attribute HEIGHT is not a number: AAA"},
+    };
+    CParserFactory factory;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::unique_ptr<CLanguageParserBase> parser = factory.GetParser(c.language);
+        ASSERT_NE(parser, nullptr);
+        std::vector<unsigned char> bytes(c.job.begin(), c.job.end());
+        LabelCommandList commands;
+        parser->ParseData(bytes.data(), static_cast<int>(bytes.size()), &commands);
+        for (LabelCommand* command : commands) {
+            for (const CString& param : command->params) {
+                EXPECT_LT(param.GetLength(), 1000) << "a report quotes no more";
+            }
+            delete command;
+        }
+        const std::string log = ReadLog(ScriptLanguageLogName(c.language));
+        EXPECT_LT(log.size(), 2000u) << log.substr(0, 2000);
+        const size_t line = log.find(c.says);
+        ASSERT_NE(line, std::string::npos) << log.substr(0, 2000);
+        EXPECT_NE(log.find(" characters)", line), std::string::npos) << log.substr(0, 2000);
+    }
+}
+
+TEST_F(Logging, AMessageOfMegabytesIsCut)
+{
+    CLogging log(L"ZPL_ERROR_LOG.TXT");
+    log.Log(CString(std::wstring(1 << 20, L'M')));
+    const std::string text = ReadLog(L"ZPL_ERROR_LOG.TXT");
+    EXPECT_EQ(text, "[03/07/2026, 09:05:04] " + std::string(CLogging::MAX_LINE_LENGTH, 'M') + "... (1048576 characters)\r\n");
 }
 
 } // namespace

@@ -51,8 +51,8 @@ const OutsizedCase kCases[] = {
      },
      0, 1, nullptr, nullptr, 1218},
     {"bar_code_of_100_kilobytes",
-     [] { return "^XA^FO10,10^BCN,100,Y,N,N^FD" + std::string(100 << 10, '7') + "^FS^XZ\n"; }, 0, 1, "",
-     "Bar-code data refused by Code 128 Auto: Error 777: Input data too long", 1218},
+     [] { return "^XA^FO10,10^BCN,100,Y,N,N^FD" + std::string(100 << 10, '7') + "^FS^XZ\n"; }, 0, 1,
+     "SESSIONMANAGER_ERROR_LOG.TXT", "7777...\" (102400 characters) cannot be encoded, no bar code made", 1218},
     // 10 m at 203 dpi prints as long as the engine's longest label.
     {"label_of_10_metres", [] { return std::string("^XA^LL79921^FO10,10^A0N,40,40^FDTEN METRES^FS^XZ\n"); }, 0, 1,
      nullptr, nullptr, 65535},

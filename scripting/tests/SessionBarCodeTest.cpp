@@ -4,6 +4,7 @@
 #include "SessionFixture.h"
 
 #include "mfc/WinUser.h"
+#include "wince/Excerpt.h"
 
 namespace {
 
@@ -370,6 +371,38 @@ TEST_F(SessionBarCode, RefusedDataMakeNothingAndTheJobGoesOn)
     EXPECT_TRUE(Objects().empty());
     EXPECT_EQ(session->VariableDataKind(), easel::PRINTDATA_FIXED) << "a refused prompt asks nothing";
     EXPECT_NE(Make(BarCodeParams()), nullptr);
+}
+
+TEST_F(SessionBarCode, DataLongerThanTheSymbolHoldsAreRefusedBeforeTheyAreEncoded)
+{
+    const struct {
+        const wchar_t* symbology;
+        size_t most;    // digits the symbol holds
+    } cases[] = {{L"Code 128 Auto", 120}, {L"QRCode", 7089}, {L"Maxicode", 144}, {L"Code 39", 85}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wince::Narrow(c.symbology));
+        EXPECT_NE(Make(BarCodeParams().Set(0, c.symbology).Set(1, std::wstring(c.most, L'1').c_str())), nullptr);
+        for (const size_t length : {c.most + 1, size_t(1) << 20}) {
+            ClearSessionLog();
+            drawingLog.clear();
+            EXPECT_EQ(Make(BarCodeParams().Set(0, c.symbology).Set(1, std::wstring(length, L'1').c_str())), nullptr);
+            const std::vector<std::string> lines = SessionLogLines();
+            ASSERT_EQ(lines.size(), 1u);
+            const std::string quoted = length > wince::kMostQuoted ? "...\" (" + std::to_string(length) + " characters)"
+                                                                    : "\"";
+            EXPECT_TRUE(lines[0].starts_with("Invalid Data for " + wince::Narrow(c.symbology) + ": \"1111"));
+            EXPECT_TRUE(lines[0].ends_with(quoted + " cannot be encoded, no bar code made")) << lines[0];
+            EXPECT_LT(lines[0].size(), 300u);
+            EXPECT_TRUE(drawingLog.empty()) << "nothing was handed to the encoder";
+        }
+    }
+    // UPC and EAN data are cut to their length, however long.
+    ClearSessionLog();
+    YDrawBarCode* upc = Make(BarCodeParams().Set(0, L"UPCA").Set(1, std::wstring(1 << 20, L'7').c_str()));
+    ASSERT_NE(upc, nullptr);
+    EXPECT_EQ(upc->GetBarcodeData(), CString(L"77777777777"));
+    EXPECT_EQ(SessionLogLines(),
+              std::vector<std::string>{"Invalid length for Barcode UPCA, Longer then 11 characters, will be truncated"});
 }
 
 TEST_F(SessionBarCode, CommandsTooShortAreSkippedWithALogLine)

@@ -16,29 +16,29 @@ namespace {
 using S = SymbolShape;
 
 const std::vector<Symbology> kSymbologies = {
-    {L"Code 39", 5, BARCODE_CODE39, S::TwoWidth},
-    {L"Code 49", 53, BARCODE_CODE49, S::Stacked},
-    {L"Code 16K", 52, BARCODE_CODE16K, S::Stacked},
-    {L"PDF 417", 16, BARCODE_PDF417, S::Stacked},
-    {L"Micro 417", 16, BARCODE_MICROPDF417, S::Stacked},
-    {L"UPCA", 1, BARCODE_UPCA, S::Linear},
-    {L"EAN/JAN-13", 3, BARCODE_EANX, S::Linear},
-    {L"EAN/JAN-8", 4, BARCODE_EANX, S::Linear},
-    {L"Interleaved 2-of-5", 7, BARCODE_C25INTER, S::TwoWidth},
-    {L"Code 128 Auto", 8, BARCODE_CODE128, S::Linear},
-    {L"Code 93", 12, BARCODE_CODE93, S::Linear},
-    {L"MSI Plessey", 11, BARCODE_MSI_PLESSEY, S::TwoWidth},
-    {L"Codabar", 9, BARCODE_CODABAR, S::TwoWidth},
-    {L"UCC128", 14, BARCODE_GS1_128, S::Linear},
-    {L"HIBC", 15, BARCODE_HIBC_128, S::Linear},
-    {L"Aztec", 30, BARCODE_AZTEC, S::Matrix},
-    {L"Datamatrix", 28, BARCODE_DATAMATRIX, S::Matrix},
-    {L"QRCode", 54, BARCODE_QRCODE, S::Matrix},
-    {L"Postnet", 10, BARCODE_POSTNET, S::Postal},
-    {L"UPCE2", 2, BARCODE_UPCA, S::Linear},
-    {L"UPCE5", 2, BARCODE_UPCA, S::Linear},
-    {L"Maxicode", 27, BARCODE_MAXICODE, S::Maxicode},
-    {L"Postbar", 29, BARCODE_RM4SCC, S::Postal},
+    {L"Code 39", 5, BARCODE_CODE39, S::TwoWidth, 85},
+    {L"Code 49", 53, BARCODE_CODE49, S::Stacked, 81},
+    {L"Code 16K", 52, BARCODE_CODE16K, S::Stacked, 154},
+    {L"PDF 417", 16, BARCODE_PDF417, S::Stacked, 2528},
+    {L"Micro 417", 16, BARCODE_MICROPDF417, S::Stacked, 366},
+    {L"UPCA", 1, BARCODE_UPCA, S::Linear, 12},
+    {L"EAN/JAN-13", 3, BARCODE_EANX, S::Linear, 13},
+    {L"EAN/JAN-8", 4, BARCODE_EANX, S::Linear, 8},
+    {L"Interleaved 2-of-5", 7, BARCODE_C25INTER, S::TwoWidth, 90},
+    {L"Code 128 Auto", 8, BARCODE_CODE128, S::Linear, 120},
+    {L"Code 93", 12, BARCODE_CODE93, S::Linear, 107},
+    {L"MSI Plessey", 11, BARCODE_MSI_PLESSEY, S::TwoWidth, 65},
+    {L"Codabar", 9, BARCODE_CODABAR, S::TwoWidth, 58},
+    {L"UCC128", 14, BARCODE_GS1_128, S::Linear, 120},
+    {L"HIBC", 15, BARCODE_HIBC_128, S::Linear, 110},
+    {L"Aztec", 30, BARCODE_AZTEC, S::Matrix, 3835},
+    {L"Datamatrix", 28, BARCODE_DATAMATRIX, S::Matrix, 3116},
+    {L"QRCode", 54, BARCODE_QRCODE, S::Matrix, 7089},
+    {L"Postnet", 10, BARCODE_POSTNET, S::Postal, 38},
+    {L"UPCE2", 2, BARCODE_UPCA, S::Linear, 14},
+    {L"UPCE5", 2, BARCODE_UPCA, S::Linear, 17},
+    {L"Maxicode", 27, BARCODE_MAXICODE, S::Maxicode, 144},
+    {L"Postbar", 29, BARCODE_RM4SCC, S::Postal, 50},
 };
 
 bool SameNoCase(std::wstring_view a, std::wstring_view b)
@@ -145,6 +145,10 @@ bool EncodeBarcode(const Symbology& symbology, const CString& data, bool checkCh
 {
     symbol = EncodedSymbol{};
     if (!HasItsLength(symbology, static_cast<size_t>(data.GetLength()), error)) {
+        return false;
+    }
+    if (data.GetLength() > symbology.maxLength) {
+        error = L"longer than the " + std::to_wstring(symbology.maxLength) + L" characters the symbol holds";
         return false;
     }
     std::unique_ptr<zint_symbol, SymbolDeleter> zs(ZBarcode_Create());

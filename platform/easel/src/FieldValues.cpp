@@ -11,6 +11,21 @@ const wchar_t* const kDays[] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesday", 
 const wchar_t* const kMonths[] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
                                   L"July",    L"August",   L"September", L"October", L"November", L"December"};
 
+// No label shows more of a value made for it: a text lays out fewer
+// characters, a bar code holds fewer.
+constexpr size_t kMostMadeCharacters = (1 << 20) + 1;
+
+// The value of a serial number: prefix, serial, postfix, as much as a label
+// shows.
+CString SerialField(const YSequence& sequence, const CString& serial)
+{
+    std::wstring value;
+    for (const CString* part : {&sequence.prefix, &serial, &sequence.postfix}) {
+        value.append(part->str(), 0, kMostMadeCharacters - value.size());
+    }
+    return CString(std::move(value));
+}
+
 std::wstring Padded(long long value, size_t width)
 {
     std::wstring digits = std::to_wstring(value < 0 ? -value : value);
@@ -110,20 +125,28 @@ CString FormatDateTime(const CString& picture, const SYSTEMTIME& time)
 
 CString LabelRenderer::FieldValue(const YDrawObj& object, const FieldContext& context)
 {
+    CString made;
+    return FieldValue(object, context, made);
+}
+
+const CString& LabelRenderer::FieldValue(const YDrawObj& object, const FieldContext& context, CString& made)
+{
     const CString* fixed = nullptr;
     if (const auto* text = dynamic_cast<const YDrawText*>(&object)) {
         fixed = &text->m_strText;
     } else if (const auto* barcode = dynamic_cast<const YDrawBarCode*>(&object)) {
         fixed = &barcode->m_strData;
     } else {
-        return CString();
+        made.Empty();
+        return made;
     }
     switch (object.m_nDataSource) {
     case DATASOURCE_SEQUENCE:
-        return object.m_Sequence.prefix + SerialValue(object.m_Sequence, context.serialIndex) +
-               object.m_Sequence.postfix;
+        made = SerialField(object.m_Sequence, SerialValue(object.m_Sequence, context.serialIndex));
+        return made;
     case DATASOURCE_DATETIME:
-        return FormatDateTime(object.m_strDateTimeFormat, context.time);
+        made = FormatDateTime(object.m_strDateTimeFormat, context.time);
+        return made;
     default:
         return *fixed;
     }

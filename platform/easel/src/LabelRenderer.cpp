@@ -6,6 +6,7 @@
 #include "TextEngine.h"
 #include "easel/Barcode.h"
 #include "easel/Log.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,51 @@ constexpr double kMaxObjectSide = 32768;
 // The face of a bar code's interpretation line.
 constexpr const wchar_t* kHumanReadableFace = L"Arial";
 constexpr double kMaxObjectDots = 64.0 * 1024 * 1024;
+// A field longer than this is drawn again on every label rather than kept
+// under a key that would hold the whole of it.
+constexpr int kMostKeptCharacters = 4096;
+// A text is laid out as far as the largest object drawn reaches, across and
+// down; what lies further is left out. Every text that fits such an object
+// is laid out whole, so it prints as it always has; one that does not prints
+// what fits instead of nothing.
+constexpr int kTextReach = static_cast<int>(kMaxObjectSide);
+// And of a text of megabytes no more characters than these are laid out.
+constexpr size_t kMostLaidOutCharacters = 1 << 20;
+
+// The part of a text that can come within reach, counted in characters, each
+// of which takes a dot at least: its first `lines` lines, each of at most
+// `lineChars` characters. Wrapped text keeps whole lines of words, only its
+// words cut to lineChars.
+std::wstring TextWithinReach(std::wstring_view text, size_t lines, size_t lineChars, bool wrapped)
+{
+    const size_t most = std::min(kMostLaidOutCharacters, lines * lineChars);
+    std::wstring shown;
+    size_t paragraphs = 1, inLine = 0, inWord = 0;
+    for (size_t at = 0; at < text.size() && shown.size() < most; ++at) {
+        const wchar_t ch = text[at];
+        if (ch == L'\n') {
+            if (++paragraphs > lines) {
+                break;
+            }
+            shown += ch;
+            inLine = inWord = 0;
+            continue;
+        }
+        inWord = ch == L' ' ? 0 : inWord + 1;
+        if (wrapped && inWord > lineChars) {
+            continue;    // the rest of a word wider than a line and the reach
+        }
+        if (!wrapped && inLine >= lineChars) {
+            // Past what can show: on to the next line break.
+            const size_t next = text.find(L'\n', at);
+            at = (next == std::wstring_view::npos ? text.size() : next) - 1;
+            continue;
+        }
+        shown += ch;
+        ++inLine;
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -191,7 +237,8 @@ const Raster* LabelRenderer::Impl::DrawOrReuse(size_t index, const YDrawObj& obj
                                                 size_t budgetBytes)
 {
     const bool hasValue = dynamic_cast<const YDrawText*>(&object) || dynamic_cast<const YDrawBarCode*>(&object);
-    const CString value = hasValue ? FieldValue(object, context) : CString();
+    CString made;
+    const CString& value = hasValue ? FieldValue(object, context, made) : made;
     DrawingKey key;
     const bool keepable = KeyOf(object, value, key);
     if (keepable) {
@@ -226,6 +273,9 @@ bool LabelRenderer::Impl::KeyOf(const YDrawObj& object, const CString& value, Dr
         key.Add(font.lfOutPrecision).Add(font.lfClipPrecision).Add(font.lfQuality).Add(font.lfPitchAndFamily);
         return true;
     };
+    if (value.GetLength() > kMostKeptCharacters) {
+        return false;
+    }
     if (const auto* field = dynamic_cast<const YDrawText*>(&object)) {
         key.Add('T').Add(value.str()).Add(field->m_nPointSize).Add(field->m_nSizing).Add(field->m_nJustification);
         key.Add(field->m_nWordWrap).Add(field->m_nAutoFit).Add(field->m_nVertical).Add(field->m_nBorderThickness);
@@ -271,37 +321,52 @@ bool LabelRenderer::Impl::DrawText(const YDrawText& object, const CString& value
     const int frameWidth = std::max(0, Dots(double(frame.right) - frame.left));
     const int frameHeight = std::max(0, Dots(double(frame.bottom) - frame.top));
     const bool fixedFrame = object.m_nSizing != 0 && frameWidth > 0 && frameHeight > 0;
-    std::wstring content = value.str();
+    const int border = object.m_nBorderThickness;
+    const int inset = border > 0 ? border + std::max(1, border) : 0;
+    const int wrapWidth = fixedFrame && object.m_nWordWrap ? frameWidth - 2 * inset : 0;
+    // A text of megabytes is cut to what can be drawn before it is copied or
+    // laid out.
+    const size_t mostLines = static_cast<size_t>(kTextReach) + 1;
+    std::wstring content;
     if (object.m_nVertical) {
-        std::wstring stacked;
-        for (wchar_t ch : content) {
+        // One character a line.
+        size_t stacked = 0;
+        for (size_t at = 0; at < value.str().size() && stacked < mostLines; ++at) {
+            const wchar_t ch = value.str()[at];
             if (ch != L'\n' && ch != L'\r') {
-                stacked += stacked.empty() ? std::wstring(1, ch) : std::wstring(L"\n") + ch;
+                content += stacked++ == 0 ? std::wstring(1, ch) : std::wstring(L"\n") + ch;
             }
         }
-        content = stacked;
+    } else {
+        const size_t lineChars = static_cast<size_t>(std::max(kTextReach, wrapWidth)) + 2;
+        content = TextWithinReach(value.str(), mostLines, lineChars, wrapWidth > 0);
     }
     TextStyle style{object.m_Font, double(object.m_nPointSize) * printer->dpi / 72.0};
     if (!text.Select(style)) {
         return false;
     }
-    const int border = object.m_nBorderThickness;
-    const int inset = border > 0 ? border + std::max(1, border) : 0;
-    const int wrapWidth = fixedFrame && object.m_nWordWrap ? frameWidth - 2 * inset : 0;
-    TextBlock block = text.Layout(content, wrapWidth);
+    const int reach = kTextReach - 2 * inset;
+    TextBlock block = text.Layout(content, wrapWidth, reach);
     if (fixedFrame && object.m_nAutoFit) {
         // The largest size at which the text fits the frame.
         double low = 1, high = std::max<double>(frameHeight, 1);
         for (int i = 0; i < 12; ++i) {
             style.pixelSize = (low + high) / 2;
             text.Select(style);
-            const TextBlock trial = text.Layout(content, 0);
+            const TextBlock trial = text.Layout(content, 0, reach);
             (trial.width <= frameWidth - 2 * inset && trial.Height() <= frameHeight - 2 * inset ? low : high) =
                 style.pixelSize;
         }
         style.pixelSize = low;
         text.Select(style);
-        block = text.Layout(content, 0);
+        block = text.Layout(content, 0, reach);
+    }
+    if (!fixedFrame) {
+        // No more lines than the largest object holds at this width.
+        const double across = std::max(block.width + 2 * inset, 1);
+        while (block.lines.size() > 1 && across * (block.Height() + 2 * inset) > kMaxObjectDots) {
+            block.lines.pop_back();
+        }
     }
     const int width = fixedFrame ? frameWidth : block.width + 2 * inset;
     const int height = fixedFrame ? frameHeight : block.Height() + 2 * inset;
@@ -375,14 +440,14 @@ bool LabelRenderer::Impl::DrawBarcode(const YDrawBarCode& barcode, const CString
     }
     const Symbology* symbology = FindSymbology(barcode.m_strSymbology.str());
     if (!symbology) {
-        Log(L"Unknown bar-code symbology: " + barcode.m_strSymbology.str());
+        Log(L"Unknown bar-code symbology: " + wince::Excerpt(barcode.m_strSymbology.str()));
         return false;
     }
     EncodedSymbol symbol;
     std::wstring error;
     if (!EncodeBarcode(*symbology, value, barcode.m_nCheckChar != 0, symbol, error)) {
-        Log(L"Bar code not drawn, data refused by " + std::wstring(symbology->name) + L": " + error + L" (data \"" +
-            value.str() + L"\")");
+        Log(L"Bar code not drawn, data refused by " + std::wstring(symbology->name) + L": " + error + L" (data " +
+            wince::QuotedExcerpt(value.str()) + L")");
         return false;
     }
     const int module = std::max(1, DotsOfInches(barcode.m_nXDimension / 1000.0));

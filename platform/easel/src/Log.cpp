@@ -1,6 +1,7 @@
 #include "easel/Log.h"
 
 #include "wince/CodePage.h"
+#include "wince/Excerpt.h"
 
 #include <cstdio>
 #include <mutex>
@@ -16,6 +17,12 @@ LogSink g_sink;
 
 void Log(std::wstring_view line)
 {
+    // Whatever a line quotes, the log takes a line of bounded length.
+    std::wstring cut;
+    if (line.size() > kMostLineCharacters) {
+        cut = wince::Excerpt(line, kMostLineCharacters);
+        line = cut;
+    }
     std::lock_guard lock(g_logMutex);
     if (g_sink) {
         g_sink(line);

@@ -141,7 +141,7 @@ const TextEngine::Glyph& TextEngine::GlyphOf(wchar_t ch)
     return m_glyphs.emplace(key, std::move(glyph)).first->second;
 }
 
-int TextEngine::Advance(const std::wstring& text)
+int TextEngine::Advance(std::wstring_view text)
 {
     int width = 0;
     for (wchar_t ch : text) {
@@ -150,7 +150,23 @@ int TextEngine::Advance(const std::wstring& text)
     return width;
 }
 
-TextBlock TextEngine::Layout(const std::wstring& text, int wrapWidth)
+size_t TextEngine::WithinReach(std::wstring_view text, int reach)
+{
+    // Each character takes a dot at least, so that no run of characters
+    // without width holds the cut back.
+    long long pen = 0;
+    size_t count = 0;
+    while (count < text.size()) {
+        pen += std::max(1, GlyphOf(text[count]).advance);
+        if (pen > reach) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+TextBlock TextEngine::Layout(std::wstring_view text, int wrapWidth, int reach)
 {
     TextBlock block;
     const FT_Size_Metrics& metrics = m_face->face->size->metrics;
@@ -160,33 +176,52 @@ TextBlock TextEngine::Layout(const std::wstring& text, int wrapWidth)
     // font's own line height (some 1.15 em) a label full of lines runs off
     // its end.
     block.lineHeight = std::max(1, static_cast<int>(metrics.y_ppem));
-    std::wstring paragraph;
+    // The lines that end within reach; the first whatever its height.
+    const int belowFirst = reach - block.ascent - block.descent;
+    const size_t mostLines = belowFirst > 0 ? static_cast<size_t>(belowFirst / block.lineHeight) + 1 : 1;
+    const auto full = [&] { return block.lines.size() >= mostLines; };
     const auto flush = [&](const std::wstring& line) {
-        block.lines.push_back(line);
-        block.width = std::max(block.width, Advance(line));
+        if (full()) {
+            return;
+        }
+        block.lines.push_back(line.substr(0, WithinReach(line, reach)));
+        block.width = std::max(block.width, Advance(block.lines.back()));
     };
     const auto addParagraph = [&](const std::wstring& p) {
         if (wrapWidth <= 0 || Advance(p) <= wrapWidth) {
             flush(p);
             return;
         }
+        // The widths add up glyph by glyph, so a line's width grows by the
+        // space and the word put after it.
+        const int spaceWidth = GlyphOf(L' ').advance;
         std::wstring line;
+        int lineWidth = 0;
         size_t at = 0;
-        while (at < p.size()) {
+        while (at < p.size() && !full()) {
             const size_t space = p.find(L' ', at);
-            const std::wstring word = p.substr(at, space == std::wstring::npos ? std::wstring::npos : space - at);
-            const std::wstring candidate = line.empty() ? word : line + L" " + word;
-            if (!line.empty() && Advance(candidate) > wrapWidth) {
+            const std::wstring_view word =
+                std::wstring_view(p).substr(at, space == std::wstring::npos ? std::wstring::npos : space - at);
+            const int wordWidth = Advance(word);
+            const int width = line.empty() ? wordWidth : lineWidth + spaceWidth + wordWidth;
+            if (!line.empty() && width > wrapWidth) {
                 flush(line);
                 line = word;
+                lineWidth = wordWidth;
             } else {
-                line = candidate;
+                if (!line.empty()) {
+                    line += L' ';
+                }
+                line += word;
+                lineWidth = width;
             }
             at = space == std::wstring::npos ? p.size() : space + 1;
         }
         flush(line);
     };
-    for (wchar_t ch : text) {
+    std::wstring paragraph;
+    for (size_t i = 0; i < text.size() && !full(); ++i) {
+        const wchar_t ch = text[i];
         if (ch == L'\n') {
             addParagraph(paragraph);
             paragraph.clear();

@@ -6,10 +6,12 @@
 #include "wince/WinTypes.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -49,9 +51,11 @@ public:
     // font folders may have changed.
     void ForgetFontFiles() { m_fontFiles.clear(); }
 
-    int Advance(const std::wstring& text);
-    // Splits text at line breaks and, when wrapWidth > 0, between words.
-    TextBlock Layout(const std::wstring& text, int wrapWidth);
+    int Advance(std::wstring_view text);
+    // Splits text at line breaks and, when wrapWidth > 0, between words. Of
+    // a text that runs further than reach dots, across or down, only the
+    // lines and characters that end within reach are laid out.
+    TextBlock Layout(std::wstring_view text, int wrapWidth, int reach = std::numeric_limits<int>::max());
     // Draws one line with its baseline at y; underlined when the style is.
     void DrawLine(Raster& raster, const std::wstring& text, int x, int baseline);
 
@@ -65,6 +69,8 @@ private:
     struct Face;
 
     const Glyph& GlyphOf(wchar_t ch);
+    // How many characters of text end within reach dots.
+    size_t WithinReach(std::wstring_view text, int reach);
     Face* OpenFace(const std::filesystem::path& file);
 
     void* m_library = nullptr;

@@ -7,6 +7,7 @@
 #include "easel/Log.h"
 #include "wince/CodePage.h"
 #include "wince/DeviceFolder.h"
+#include "wince/Excerpt.h"
 #include "wince/Files.h"
 
 #include <algorithm>
@@ -46,13 +47,13 @@ std::shared_ptr<const easel::Raster> LoadCeImage(const CString& cePath)
 {
     const auto file = wince::MapCePath(cePath.str());
     if (!file) {
-        easel::Log(L"Image path refused: " + cePath.str());
+        easel::Log(L"Image path refused: " + wince::Excerpt(cePath.str()));
         return nullptr;
     }
     std::wstring error;
     auto image = easel::LoadImageFile(*file, error);
     if (!image) {
-        easel::Log(L"Image not loaded: " + cePath.str() + L": " + error);
+        easel::Log(L"Image not loaded: " + wince::Excerpt(cePath.str()) + L": " + error);
     }
     return image;
 }
@@ -445,14 +446,19 @@ void YInterface::SetObjectAutoSize(YDrawObj* object, int autoSize)
     }
 }
 
-BOOL YInterface::SetTextFromObject(YDrawObj* object, const CString& text, bool)
+BOOL YInterface::SetTextFromObject(YDrawObj* object, const CString& text, bool refresh)
+{
+    return SetTextFromObject(object, CString(text), refresh);
+}
+
+BOOL YInterface::SetTextFromObject(YDrawObj* object, CString&& text, bool)
 {
     if (auto* t = dynamic_cast<YDrawText*>(object)) {
-        t->SetText(text);
+        t->SetText(std::move(text));
         return TRUE;
     }
     if (auto* b = dynamic_cast<YDrawBarCode*>(object)) {
-        b->SetBarcodeData(text);
+        b->SetBarcodeData(std::move(text));
         return TRUE;
     }
     return FALSE;
@@ -653,7 +659,7 @@ BOOL YInterface::SetSelectedBarcodeProperties(const CString& symbology, float ba
     }
     const easel::Symbology* s = easel::FindSymbology(symbology.str());
     if (!s) {
-        easel::Log(L"Unknown bar-code symbology: " + symbology.str());
+        easel::Log(L"Unknown bar-code symbology: " + wince::Excerpt(symbology.str()));
         return report(2);
     }
     barcode->m_strSymbology = s->name;
@@ -671,8 +677,8 @@ BOOL YInterface::SetSelectedBarcodeProperties(const CString& symbology, float ba
     easel::EncodedSymbol symbol;
     std::wstring reason;
     if (!data.IsEmpty() && !easel::EncodeBarcode(*s, data, checkChar != 0, symbol, reason)) {
-        easel::Log(L"Bar-code data refused by " + std::wstring(s->name) + L": " + reason + L" (data \"" + data.str() +
-                   L"\")");
+        easel::Log(L"Bar-code data refused by " + std::wstring(s->name) + L": " + reason + L" (data " +
+                   wince::QuotedExcerpt(data.str()) + L")");
         barcode->m_strData.Empty();
         return report(3);
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 using ZXing::BarcodeFormat;
@@ -161,6 +164,56 @@ TEST_F(BarcodeTest, EncoderRefusalsByLength)
     EXPECT_TRUE(easel::EncodeBarcode(*ean13, L"4006381333931", false, symbol, error)) << "with its check digit";
     EXPECT_FALSE(easel::EncodeBarcode(*easel::FindSymbology(L"QRCode"), std::wstring(8000, L'A'), false, symbol, error))
         << "too long for any QR code";
+}
+
+TEST_F(BarcodeTest, EachSymbologyEncodesAsMuchAsItHoldsAndRefusesMoreBeforeEncoding)
+{
+    // The densest data of each symbology at its most; UPC and EAN with their
+    // check digits and add-ons.
+    const std::map<std::wstring, std::wstring> longest = {
+        {L"UPCA", L"012345678905"},        {L"EAN/JAN-13", L"4006381333931"},
+        {L"EAN/JAN-8", L"96385074"},       {L"UPCE2", L"01234567890512"},
+        {L"UPCE5", L"01234567890512345"},
+    };
+    for (const easel::Symbology& s : easel::Symbologies()) {
+        SCOPED_TRACE(wince::Narrow(s.name));
+        const auto fixed = longest.find(s.name);
+        const std::wstring data = fixed != longest.end() ? fixed->second : std::wstring(size_t(s.maxLength), L'1');
+        ASSERT_EQ(data.size(), size_t(s.maxLength));
+        easel::EncodedSymbol symbol;
+        std::wstring error;
+        EXPECT_TRUE(easel::EncodeBarcode(s, data, false, symbol, error)) << wince::Narrow(error);
+        if (fixed == longest.end()) {
+            EXPECT_FALSE(easel::EncodeBarcode(s, data + L"1", false, symbol, error));
+            EXPECT_EQ(error, L"longer than the " + std::to_wstring(s.maxLength) + L" characters the symbol holds");
+        }
+    }
+}
+
+TEST_F(BarcodeTest, TheLongestDataPrintAndScan)
+{
+    const struct {
+        const wchar_t* symbology;
+        BarcodeFormat format;
+    } cases[] = {{L"QRCode", BarcodeFormat::QRCode}, {L"Datamatrix", BarcodeFormat::DataMatrix}};
+    for (const auto& c : cases) {
+        const std::string data(size_t(easel::FindSymbology(c.symbology)->maxLength), '7');
+        Make(c.symbology, CString(std::wstring(data.begin(), data.end())), 20, 3.0f, HUMANREADABLE_NONE);
+        ASSERT_EQ(Render(), 0) << wince::Narrow(c.symbology);
+        EXPECT_EQ(easel_test::Scan(raster, c.format), data) << wince::Narrow(c.symbology);
+    }
+}
+
+TEST_F(BarcodeTest, ARefusedFieldOfAMegabyteIsQuotedInAFewHundredCharacters)
+{
+    YDrawBarCode* barcode = Make(L"Code 39", L"A");
+    yi.SetSelectedDataSourceType(DATASOURCE_SEQUENCE);
+    yi.SetSelectedSequence(L"1", 1, 1, 1, CString(std::wstring(1 << 20, L'P')), L"", L"");
+    EXPECT_EQ(Render(), 1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_LT(log.lines[0].size(), 400u);
+    EXPECT_NE(log.lines[0].find(L"PPP...\" (1048577 characters)"), std::wstring::npos) << wince::Narrow(log.lines[0]);
+    EXPECT_EQ(barcode->m_strData, CString(L"A"));
 }
 
 } // namespace

@@ -189,6 +189,42 @@ TEST_F(LabelRendererTest, ObjectsTooLargeToDrawAreLeftOutAndTheRestPrints)
     EXPECT_TRUE(raster.Get(300, 250)) << "the box that fits is drawn";
 }
 
+TEST_F(LabelRendererTest, AHugeTextPrintsWhatFits)
+{
+    // A megabyte of one line, of short lines, and of words wrapped in a
+    // frame: each prints from its start as far as the label goes.
+    std::wstring lines;
+    while (lines.size() < (1u << 20)) {
+        lines += L"LINE OF TEXT\n";
+    }
+    std::wstring words;
+    while (words.size() < (1u << 20)) {
+        words += L"WORD ";
+    }
+    const struct {
+        std::wstring text;
+        int sizing;         // 0 the text's own size, 1 the frame's
+        int right, lowest;  // how far its ink reaches at least, in dots
+    } cases[] = {
+        {std::wstring(1 << 20, L'A'), 0, 811, 120},    // to the label's edge
+        {lines, 0, 280, 1200},                          // down to the label's end
+        {words, 1, 811, 1000},                          // the frame, to the label's edge
+    };
+    for (const auto& c : cases) {
+        yi.DeleteAllLabelObjects();
+        YDrawText* field = MakeText(CRect(500, 500, 4500, 5500), L"", 10);
+        field->SetText(CString(c.text));
+        field->m_nSizing = c.sizing;
+        ASSERT_EQ(Render(), 0);
+        const Box b = BlackBox(raster);
+        EXPECT_NEAR(b.x0, 104, 4);
+        EXPECT_NEAR(b.y0, 108, 8);
+        EXPECT_GE(b.x1, c.right);
+        EXPECT_GE(b.y1, c.lowest);
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(LabelRendererTest, TextOfAnyPointSizeDrawsAtMostAtTheLargestSize)
 {
     // Point sizes come from label scripts as they are written.

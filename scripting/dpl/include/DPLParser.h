@@ -36,6 +36,8 @@ public:
 
     // Runs the lines through the dispatcher into the parser's command list.
     bool parseCommandList(const ScriptLineList& lines);
+    // One line: a system, format or object command, or nothing.
+    void RunLine(const CString& line);
 
     UINT GetState() const { return m_nState; }
 

@@ -1,6 +1,7 @@
 // DPLRecord: an object record read field by field from the front. The fields
 // are cut by their place in the record, not by cutting the record shorter
-// each time, so a record of any length is read in one pass.
+// each time, so a record of any length is read in one pass. The record reads
+// the line it is given, which must outlive it, and copies none of it.
 #pragma once
 
 #include "mfc/CString.h"
@@ -10,7 +11,8 @@
 
 class DPLRecord {
 public:
-    explicit DPLRecord(CString text, int at = 0) : m_text(std::move(text)), m_at(at) {}
+    explicit DPLRecord(const CString& text, int at = 0) : m_text(text), m_at(at) {}
+    DPLRecord(CString&&, int = 0) = delete;
 
     // The next width characters (fewer where the record ends), passed over
     // by Take.
@@ -30,6 +32,6 @@ public:
     CString Rest() const { return m_text.Mid(m_at); }
 
 private:
-    CString m_text;
+    const CString& m_text;
     int m_at;
 };

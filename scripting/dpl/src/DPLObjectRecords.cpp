@@ -4,6 +4,8 @@
 // the label data is reset for the next record.
 #include "DPLParser.h"
 
+#include "wince/Excerpt.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -134,7 +136,7 @@ bool DPLParser::HandleObjectCreation(const CString& line)
     }
     if (HasFault()) {
         // Nothing of a record that cannot be read is drawn.
-        const CString message = L"Record not printed, " + m_strRecordFault + L": " + line;
+        const CString message = L"Record not printed, " + m_strRecordFault + L": " + wince::Excerpt(line.str());
         Log(message);
         ReportError(message);
         m_pKVNData->ResetAllDefaults();
@@ -178,10 +180,12 @@ void DPLParser::ParseTextCommand(DPLRecord& record)
 
 void DPLParser::GenerateTextCommand()
 {
-    const KVNData& d = *m_pKVNData;
+    KVNData& d = *m_pKVNData;
     LabelCommand& cmd = AddCommand(LC_STATIC_TEXT);
+    // The data are moved, not copied: a record may hold megabytes.
+    cmd.params.Add(std::move(d.Data));
     for (const CString& param :
-         {d.Data, ToDots(d.PositionX), ToDots(d.PositionY), ToDots(d.Width), d.Height, CString(L"ARIAL"),
+         {ToDots(d.PositionX), ToDots(d.PositionY), ToDots(d.Width), d.Height, CString(L"ARIAL"),
           CString(L"FREEFORM"), d.FontSize, d.Align, d.TextValue, d.Rotation, d.ShowBoundingBox, d.LineThickness,
           d.Bold, d.Italic, d.Underline, d.ReverseText, d.VerticalText}) {
         cmd.params.Add(param);
@@ -260,12 +264,12 @@ void DPLParser::ConfigureCheckSum(bool withCheckDigit)
         // chooses its own.
         d.CheckCharacter = L"F";
         if (length > 0 && (d.Data[0] == L'A' || d.Data[0] == L'B' || d.Data[0] == L'C')) {
-            d.Data = d.Data.Mid(1);
+            d.Data.Delete(0);
         }
     } else if (type == L"MSI Plessey") {
         // The last character asks for the check digit with "+".
         d.CheckCharacter = length > 0 && d.Data[length - 1] == L'+' ? L"T" : L"F";
-        d.Data = d.Data.Left(length - 1);
+        d.Data.Truncate(std::max(length - 1, 0));
     } else if (type == L"UCC128") {
         d.CheckCharacter = L"T";
     } else if (type != L"PDF 417" && type != L"Datamatrix") {
@@ -275,9 +279,11 @@ void DPLParser::ConfigureCheckSum(bool withCheckDigit)
 
 void DPLParser::GenerateBarcodeCommand()
 {
-    const KVNData& d = *m_pKVNData;
+    KVNData& d = *m_pKVNData;
     LabelCommand& cmd = AddCommand(LC_BARCODE);
-    for (const CString& param : {d.ObjectType, d.Data, ToDots(d.PositionX), ToDots(d.PositionY), ToDots(d.Height),
+    cmd.params.Add(d.ObjectType);
+    cmd.params.Add(std::move(d.Data));
+    for (const CString& param : {ToDots(d.PositionX), ToDots(d.PositionY), ToDots(d.Height),
                                  d.Rotation, d.HumanReadable, d.HumanReadableLocation, d.Density, d.Ratio,
                                  d.CheckCharacter}) {
         cmd.params.Add(param);

@@ -5,6 +5,8 @@
 
 #include "ScriptLanguage.h"
 
+#include "wince/Excerpt.h"
+
 #include <climits>
 #include <cwchar>
 
@@ -59,7 +61,16 @@ DPLParser::DPLParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData(d
 
 bool DPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    parseCommandList(SplitScriptLines(buffer, length));
+    // A line at a time, from the job's bytes: only the line being run is
+    // held as wide text.
+    DeleteCommands();
+    TakeScriptLines(buffer, length, [this](CString line) {
+        if (!PassOnCommands()) {
+            return false;
+        }
+        RunLine(line);
+        return true;
+    });
     HandOverCommands(out);
     return true;
 }
@@ -71,19 +82,24 @@ bool DPLParser::parseCommandList(const ScriptLineList& lines)
         if (!PassOnCommands()) {
             break;
         }
-        if (line.IsEmpty() || IsCommandUnsupported(line)) {
-            continue;
-        }
-        if (line[0] == STX && HandleSTXCommand(line)) {
-            continue;
-        }
-        if (HandleLabelFormatCommand(line)) {
-            continue;
-        }
-        // A line that no step takes is dropped.
-        HandleObjectCreation(line);
+        RunLine(line);
     }
     return true;
+}
+
+void DPLParser::RunLine(const CString& line)
+{
+    if (line.IsEmpty() || IsCommandUnsupported(line)) {
+        return;
+    }
+    if (line[0] == STX && HandleSTXCommand(line)) {
+        return;
+    }
+    if (HandleLabelFormatCommand(line)) {
+        return;
+    }
+    // A line that no step takes is dropped.
+    HandleObjectCreation(line);
 }
 
 LabelCommand& DPLParser::AddCommand(int id)
@@ -152,15 +168,19 @@ bool DPLParser::HandleSTXCommand(const CString& line)
         SetParserUnits(L"INCHES");
         return true;
     default:
-        ReportError(L"Unknown command " + line);
+        ReportError(L"Unknown command " + wince::Excerpt(line.str()));
         return false;
     }
 }
 
 bool DPLParser::HandleLabelFormatCommand(const CString& line)
 {
+    const wchar_t command = CharAt(line, 0);
+    if (!Contains(L"EHPQA", command)) {
+        return false;    // an object record, of any length: not copied here
+    }
     const CString value = line.Mid(1);
-    switch (CharAt(line, 0)) {
+    switch (command) {
     case L'E':
         AddCommand(LC_PRINT_LABEL);
         RemoveState(DPL_LABEL_FORMAT);

@@ -40,7 +40,8 @@ public:
     // and stays in it, and a bracketed field is one field, given its sample
     // value. Returns the number of fields.
     static int SplitFields(const CString& line, JPLFields* fields);
-    // The same, with where in the line each field's text ends.
+    // The same, with where in the line each field's text ends; fields may be
+    // null when only the ends are wanted.
     static int SplitFields(const CString& line, JPLFields* fields, CArray<int, int>* ends);
 
     // A bracketed field that names a sample field ("[ZIP CODE]", ...)
@@ -48,21 +49,22 @@ public:
     static void GetSampleFieldValue(CString& field);
 
 protected:
-    // Command handlers, each given the line's fields and the trimmed line.
-    void StartOrEndLabel(const JPLFields& fields, const CString& line);
-    void SetUnits(const JPLFields& fields, const CString& line);
-    void MakeText(const JPLFields& fields, const CString& line);
-    void SetPrintRotation(const JPLFields& fields, const CString& line);
-    void SetLabelSize(const JPLFields& fields, const CString& line);
-    void PlaceImage(const JPLFields& fields, const CString& line);
-    void SetQuantity(const JPLFields& fields, const CString& line);
-    void SetLabelOffset(const JPLFields& fields, const CString& line);
-    void MakeBarcode(const JPLFields& fields, const CString& line);
-    void MakeGraphic(const JPLFields& fields, const CString& line);
-    void ReportUnsupported(const JPLFields& fields, const CString& line);
+    // Command handlers, each given the line's fields and the trimmed line. A
+    // handler may take a field's text out: a field may hold megabytes.
+    void StartOrEndLabel(JPLFields& fields, const CString& line);
+    void SetUnits(JPLFields& fields, const CString& line);
+    void MakeText(JPLFields& fields, const CString& line);
+    void SetPrintRotation(JPLFields& fields, const CString& line);
+    void SetLabelSize(JPLFields& fields, const CString& line);
+    void PlaceImage(JPLFields& fields, const CString& line);
+    void SetQuantity(JPLFields& fields, const CString& line);
+    void SetLabelOffset(JPLFields& fields, const CString& line);
+    void MakeBarcode(JPLFields& fields, const CString& line);
+    void MakeGraphic(JPLFields& fields, const CString& line);
+    void ReportUnsupported(JPLFields& fields, const CString& line);
 
 private:
-    using Handler = void (CJPLParser::*)(const JPLFields&, const CString&);
+    using Handler = void (CJPLParser::*)(JPLFields&, const CString&);
     struct CommandEntry {
         const wchar_t* letter;
         Handler handler;
@@ -83,13 +85,16 @@ private:
         CString barHeightDots = L"300";
     };
 
-    void RunLine(const CString& line);
+    // Resets the job's state; EndJob prints the label the job started.
+    void BeginJob();
+    void RunLine(CString line);
     void EndJob();
 
     // The data of a bar-code line whose values end with the field at
     // lastValue: the rest of the line after the semicolon that follows them,
-    // or the last field.
-    static CString BarcodeData(const CString& line, int lastValue);
+    // or the last field, taken out of fields. The fields after lastValue
+    // are emptied.
+    static CString BarcodeData(JPLFields& fields, const CString& line, int lastValue);
     // The text's field references "[name]" replaced by the named fields'
     // texts (or by the name when no field has it).
     CString ExpandFieldReferences(const CString& text) const;
@@ -113,6 +118,8 @@ private:
     int DotsInt(const CString& value) const;
 
     void Append(int id, std::initializer_list<CString> params);
+    // The same with a first parameter moved in, not copied.
+    void Append(int id, CString&& first, std::initializer_list<CString> rest);
     void Log(const CString& message);
 
     JPLData& Data() { return *m_pJPLData; }

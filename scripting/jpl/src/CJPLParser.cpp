@@ -10,9 +10,12 @@
 #include "ScriptParams.h"
 
 #include "wince/CodePage.h"
+#include "wince/Excerpt.h"
 
 #include <cwchar>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -50,6 +53,44 @@ bool StartsWith(const CString& text, wchar_t c)
     return !text.IsEmpty() && text[0] == c;
 }
 
+CString LineText(std::string_view bytes)
+{
+    return CString(wince::Widen(bytes));
+}
+
+CString LineText(std::wstring_view text)
+{
+    return CString(text);
+}
+
+// Job bytes or text alike, each line handed to take as it is cut, until take
+// answers false: the line feeds are the same characters in the job code page,
+// so a line is widened on its own and the job is never held as wide text
+// whole.
+template <class Char>
+void CutLines(std::basic_string_view<Char> all, const std::function<bool(CString)>& take)
+{
+    constexpr Char lineEnds[] = {Char('\r'), Char('\n'), Char(0)};
+    size_t start = 0;
+    for (;;) {
+        // The line feed that ended the previous line starts this piece.
+        const size_t end = all.find(Char('\n'), start + 1);
+        if (end == all.npos && all.find_first_not_of(lineEnds, start) == all.npos) {
+            return;    // only the line break of the job's last line is left
+        }
+        CString line = LineText(all.substr(start, end == all.npos ? all.npos : end - start));
+        line.Remove(L'\r');
+        line.Remove(L'\n');
+        if (line.Left(2) != L"//" && !StartsWith(line, L';') && !take(std::move(line))) {
+            return;
+        }
+        if (end == all.npos) {
+            return;
+        }
+        start = end;
+    }
+}
+
 } // namespace
 
 const CJPLParser::CommandEntry CJPLParser::kCommands[] = {
@@ -73,41 +114,34 @@ CJPLParser::CJPLParser(ScriptData* data) : CLanguageParserBase(data), m_pJPLData
 
 bool CJPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    JPLLines lines;
-    CutIntoLines(JobText(buffer, length), &lines);
-    parseCommandList(&lines);
+    // A line at a time, from the job's bytes: only the line being run is
+    // held as wide text.
+    const std::string_view bytes =
+        buffer && length > 0 ? std::string_view(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length))
+                             : std::string_view();
+    BeginJob();
+    CutLines(bytes, [this](CString line) {
+        RunLine(std::move(line));
+        return PassOnCommands();
+    });
+    if (!ParseStopped()) {
+        EndJob();    // a cancelled job prints nothing more
+    }
     HandOverCommands(out);
     return true;
 }
 
 void CJPLParser::CutIntoLines(const CString& text, JPLLines* lines)
 {
-    const std::wstring& all = text.str();
-    size_t start = 0;
-    for (;;) {
-        // The line feed that ended the previous line starts this piece.
-        const size_t end = all.find(L'\n', start + 1);
-        if (end == std::wstring::npos && all.find_first_not_of(L"\r\n", start) == std::wstring::npos) {
-            return;    // only the line break of the job's last line is left
-        }
-        CString line(all.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
-        line.Remove(L'\r');
-        line.Remove(L'\n');
-        if (line.Left(2) != L"//" && !StartsWith(line, L';')) {
-            lines->Add(line);
-        }
-        if (end == std::wstring::npos) {
-            return;
-        }
-        start = end;
-    }
+    CutLines(std::wstring_view(text.str()), [lines](CString line) {
+        lines->Add(std::move(line));
+        return true;
+    });
 }
 
 void CJPLParser::parseCommandList(JPLLines* lines)
 {
-    DeleteCommands();
-    SetParserUnits(L"m");
-    m_Job = JobState{};
+    BeginJob();
     for (const CString& line : *lines) {
         RunLine(line);
         if (!PassOnCommands()) {
@@ -117,9 +151,15 @@ void CJPLParser::parseCommandList(JPLLines* lines)
     EndJob();
 }
 
-void CJPLParser::RunLine(const CString& text)
+void CJPLParser::BeginJob()
 {
-    CString line = text;
+    DeleteCommands();
+    SetParserUnits(L"m");
+    m_Job = JobState{};
+}
+
+void CJPLParser::RunLine(CString line)
+{
     line.Trim();
     if (line.Left(2) == L"//") {
         return;
@@ -166,17 +206,27 @@ int CJPLParser::SplitFields(const CString& line, JPLFields* fields)
 
 int CJPLParser::SplitFields(const CString& line, JPLFields* fields, CArray<int, int>* ends)
 {
-    fields->RemoveAll();
+    if (fields) {
+        fields->RemoveAll();
+    }
     if (ends) {
         ends->RemoveAll();
     }
+    int count = 0;
     const auto add = [&](CString field, int end) {
-        fields->Add(field);
+        ++count;
+        if (fields) {
+            fields->Add(std::move(field));
+        }
         if (ends) {
             ends->Add(end);
         }
     };
-    const auto addText = [&](int from, int to) { add(line.Mid(from, to - from).Trim(), to); };
+    const auto addText = [&](int from, int to) {
+        CString field = fields ? line.Mid(from, to - from) : CString();
+        field.Trim();
+        add(std::move(field), to);
+    };
     const int n = line.GetLength();
     int start = 0;
     bool inBracket = false;
@@ -212,7 +262,7 @@ int CJPLParser::SplitFields(const CString& line, JPLFields* fields, CArray<int, 
     if (start < n) {
         addText(start, n);
     }
-    return static_cast<int>(fields->GetSize());
+    return count;
 }
 
 void CJPLParser::GetSampleFieldValue(CString& field)
@@ -227,7 +277,7 @@ void CJPLParser::GetSampleFieldValue(CString& field)
 
 // Label framing and settings.
 
-void CJPLParser::StartOrEndLabel(const JPLFields& fields, const CString&)
+void CJPLParser::StartOrEndLabel(JPLFields& fields, const CString&)
 {
     if (fields.GetSize() > 1 && fields[1] == L"Z") {
         Append(LC_END_LABEL, {});
@@ -237,14 +287,14 @@ void CJPLParser::StartOrEndLabel(const JPLFields& fields, const CString&)
     m_Job.labelStarted = true;
 }
 
-void CJPLParser::SetUnits(const JPLFields& fields, const CString& line)
+void CJPLParser::SetUnits(JPLFields& fields, const CString& line)
 {
     if (HasField(fields, 1, line)) {
         SetParserUnits(fields[1]);
     }
 }
 
-void CJPLParser::SetPrintRotation(const JPLFields& fields, const CString&)
+void CJPLParser::SetPrintRotation(JPLFields& fields, const CString&)
 {
     for (INT_PTR i = 1; i < fields.GetSize(); ++i) {
         if (StartsWith(fields[i], L'R')) {
@@ -253,7 +303,7 @@ void CJPLParser::SetPrintRotation(const JPLFields& fields, const CString&)
     }
 }
 
-void CJPLParser::SetLabelSize(const JPLFields& fields, const CString& line)
+void CJPLParser::SetLabelSize(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 4, line)) {
         return;
@@ -267,7 +317,7 @@ void CJPLParser::SetLabelSize(const JPLFields& fields, const CString& line)
     Append(LC_LABEL_OFFSET, {Dots(fields[first]), Dots(fields[first + 1])});
 }
 
-void CJPLParser::PlaceImage(const JPLFields& fields, const CString& line)
+void CJPLParser::PlaceImage(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 3, line)) {
         return;
@@ -275,7 +325,7 @@ void CJPLParser::PlaceImage(const JPLFields& fields, const CString& line)
     CString name = fields[1];
     name.Trim(L':');
     if (!IsGraphicsStoreFileName(name)) {
-        Log(L"Image not placed, \"" + name + L"\" is not a file name of the graphics store: " + line);
+        Log(L"Image not placed, \"" + wince::Excerpt(name.str()) + L"\" is not a file name of the graphics store: " + wince::Excerpt(line.str()));
         return;
     }
     Data().FileName = name;
@@ -284,7 +334,7 @@ void CJPLParser::PlaceImage(const JPLFields& fields, const CString& line)
                         sized ? Dots(fields[6]) : CString(L"300"), L"N"});
 }
 
-void CJPLParser::SetQuantity(const JPLFields& fields, const CString& line)
+void CJPLParser::SetQuantity(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 1, line)) {
         return;
@@ -293,7 +343,7 @@ void CJPLParser::SetQuantity(const JPLFields& fields, const CString& line)
     Append(LC_PRINT_QUANTITY, {fields[1]});
 }
 
-void CJPLParser::SetLabelOffset(const JPLFields& fields, const CString& line)
+void CJPLParser::SetLabelOffset(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 2, line)) {
         return;
@@ -303,9 +353,9 @@ void CJPLParser::SetLabelOffset(const JPLFields& fields, const CString& line)
     Append(LC_LABEL_OFFSET, {Dots(fields[1]), Dots(fields[2])});
 }
 
-void CJPLParser::ReportUnsupported(const JPLFields&, const CString& line)
+void CJPLParser::ReportUnsupported(JPLFields&, const CString& line)
 {
-    Log(L"Unsupported command: " + line);
+    Log(L"Unsupported command: " + wince::Excerpt(line.str()));
 }
 
 // Shared helpers.
@@ -315,7 +365,7 @@ bool CJPLParser::HasField(const JPLFields& fields, int index, const CString& lin
     if (index < fields.GetSize()) {
         return true;
     }
-    Log(L"Too few values: " + line);
+    Log(L"Too few values: " + wince::Excerpt(line.str()));
     return false;
 }
 
@@ -346,6 +396,16 @@ void CJPLParser::Append(int id, std::initializer_list<CString> params)
 {
     auto command = std::make_unique<LabelCommand>(id);
     for (const CString& param : params) {
+        command->params.Add(param);
+    }
+    m_LabelCommands.Add(command.release());
+}
+
+void CJPLParser::Append(int id, CString&& first, std::initializer_list<CString> rest)
+{
+    auto command = std::make_unique<LabelCommand>(id);
+    command->params.Add(std::move(first));
+    for (const CString& param : rest) {
         command->params.Add(param);
     }
     m_LabelCommands.Add(command.release());

@@ -5,8 +5,12 @@
 
 #include "JPLNumbers.h"
 
+#include "wince/Excerpt.h"
+
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -110,7 +114,7 @@ int CJPLParser::ObjectValueStart(const JPLFields& fields)
     return first == L"[" || first == L":" ? 2 : 1;
 }
 
-void CJPLParser::MakeBarcode(const JPLFields& fields, const CString& line)
+void CJPLParser::MakeBarcode(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 5, line)) {
         return;
@@ -121,14 +125,14 @@ void CJPLParser::MakeBarcode(const JPLFields& fields, const CString& line)
     // The data comes after every value the type reads.
     const int lastValue = first + 3 + ValueCount(values);
     if (static_cast<int>(fields.GetSize()) - 1 <= lastValue) {
-        Log(L"Too few values: " + line);
+        Log(L"Too few values: " + wince::Excerpt(line.str()));
         return;
     }
     const CString height = values == BarcodeValues::QrCode ? m_Job.barHeightDots
                            : values == BarcodeValues::Matrix ? Dots(L"10")
                                                              : Dots(fields[first + 4]);
     if (jpl::WholeNumber(jpl::NumberOf(height)) <= 0) {
-        Log(L"Bar code not drawn, its height is not above 0 dots: " + line);
+        Log(L"Bar code not drawn, its height is not above 0 dots: " + wince::Excerpt(line.str()));
         return;
     }
     m_Job.barHeightDots = height;
@@ -152,24 +156,36 @@ void CJPLParser::MakeBarcode(const JPLFields& fields, const CString& line)
     if (name == kUcc128) {
         Data().CheckCharacter = L"T";
     }
-    Append(LC_BARCODE, {name, BarcodeData(line, lastValue), Dots(fields[first]), Dots(fields[first + 1]), height,
-                        fields[first + 2], humanReadable, L"BOTTOM", Data().Density, Data().Ratio,
-                        Data().CheckCharacter == L"T" ? L"T" : L"F"});
+    const CString x = Dots(fields[first]);
+    const CString y = Dots(fields[first + 1]);
+    const CString rotation = fields[first + 2];
+    auto command = std::make_unique<LabelCommand>(LC_BARCODE);
+    command->params.Add(name);
+    command->params.Add(BarcodeData(fields, line, lastValue));
+    for (const CString& value : {x, y, height, rotation, humanReadable, CString(L"BOTTOM"), Data().Density,
+                                 Data().Ratio, CString(Data().CheckCharacter == L"T" ? L"T" : L"F")}) {
+        command->params.Add(value);
+    }
+    m_LabelCommands.Add(command.release());
 }
 
-CString CJPLParser::BarcodeData(const CString& line, int lastValue)
+CString CJPLParser::BarcodeData(JPLFields& fields, const CString& line, int lastValue)
 {
-    JPLFields fields;
+    // Where the fields end, without copying them again.
     CArray<int, int> ends;
-    SplitFields(line, &fields, &ends);
+    SplitFields(line, nullptr, &ends);
     const INT_PTR last = fields.GetSize() - 1;
     // The data follows a semicolon after the values, and may hold commas,
     // semicolons and colons of its own (as a web address in a QR code does).
     const int semicolon = line.Find(L';', ends[lastValue]);
     if (semicolon >= 0 && ends[last - 1] > semicolon) {
+        for (INT_PTR i = lastValue + 1; i <= last; ++i) {
+            fields[i].Empty();
+        }
         CString data = line.Mid(semicolon + 1);
-        return data.Trim();
+        data.Trim();
+        return data;
     }
     // Data of one field, a sample field among them.
-    return fields[last];
+    return std::move(fields[last]);
 }

@@ -3,6 +3,7 @@
 #include "CJPLParser.h"
 
 #include "JPLNumbers.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ CString Whole(long long value)
 
 } // namespace
 
-void CJPLParser::MakeGraphic(const JPLFields& fields, const CString& line)
+void CJPLParser::MakeGraphic(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 5, line)) {
         return;
@@ -49,7 +50,7 @@ void CJPLParser::MakeGraphic(const JPLFields& fields, const CString& line)
         MakeLine(fields, first, line);
         break;
     default:
-        Log(L"Unsupported graphic shape: " + line);
+        Log(L"Unsupported graphic shape: " + wince::Excerpt(line.str()));
         break;
     }
 }
@@ -79,13 +80,13 @@ void CJPLParser::MakeCircle(const JPLFields& fields, int first, const CString& l
         b = a;
     }
     if (a < 1) {
-        Log(L"Circle not drawn, its radius is at most half its line width: " + line);
+        Log(L"Circle not drawn, its radius is at most half its line width: " + wince::Excerpt(line.str()));
         return;
     }
     const long long left = x - a;
     const long long top = y - b;
     if (left < 0 || top < 0) {
-        Log(L"Circle not drawn, it would reach past the label's left or top edge: " + line);
+        Log(L"Circle not drawn, it would reach past the label's left or top edge: " + wince::Excerpt(line.str()));
         return;
     }
     Append(LC_SHAPE, {L"CIRCLE", Whole(left), Whole(top), Whole(2 * a + 1), Whole(2 * b + 1), PenWidth(lineWidth), L"0",

@@ -4,6 +4,8 @@
 
 #include "JPLNumbers.h"
 
+#include <utility>
+
 namespace {
 
 CString Flag(const CString& effects, wchar_t letter)
@@ -13,7 +15,7 @@ CString Flag(const CString& effects, wchar_t letter)
 
 } // namespace
 
-void CJPLParser::MakeText(const JPLFields& fields, const CString& line)
+void CJPLParser::MakeText(JPLFields& fields, const CString& line)
 {
     if (!HasField(fields, 6, line)) {
         return;
@@ -44,11 +46,21 @@ void CJPLParser::MakeText(const JPLFields& fields, const CString& line)
     const bool withEffects = first + 5 < count - 1;
     const CString effects = withEffects ? fields[first + 5] : CString();
     const int textStart = withEffects ? first + 6 : first + 5;
+    // The text's fields are taken out as they are joined: a text of
+    // megabytes is held once more at most.
     CString text;
     for (int i = textStart; i < count; ++i) {
-        text += (i > textStart ? L" " : L"") + fields[i];
+        if (i == textStart) {
+            text = std::move(fields[i]);
+            continue;
+        }
+        text += L" ";
+        text += fields[i];
+        fields[i].Empty();
     }
-    text = ExpandFieldReferences(text);
+    if (text.Find(L'[') >= 0) {
+        text = ExpandFieldReferences(text);
+    }
 
     CString points;
     if (size.Find(L"pt") >= 0) {
@@ -69,9 +81,9 @@ void CJPLParser::MakeText(const JPLFields& fields, const CString& line)
         m_Job.fieldNames.Add(name);
         m_Job.fieldTexts.Add(text);
     }
-    Append(LC_STATIC_TEXT, {text, x, top, L"300", sizeDots, L"Arial", L"FREEFORM", points, L"L", L"", rotation, L"F",
-                            L"1", Flag(effects, L'b'), Flag(effects, L'i'), Flag(effects, L'u'), Flag(effects, L'n'),
-                            Flag(effects, L'v')});
+    Append(LC_STATIC_TEXT, std::move(text),
+           {x, top, L"300", sizeDots, L"Arial", L"FREEFORM", points, L"L", L"", rotation, L"F", L"1",
+            Flag(effects, L'b'), Flag(effects, L'i'), Flag(effects, L'u'), Flag(effects, L'n'), Flag(effects, L'v')});
 }
 
 CString CJPLParser::ExpandFieldReferences(const CString& text) const

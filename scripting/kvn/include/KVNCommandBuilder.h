@@ -15,7 +15,7 @@ class KVNCommandBuilder {
 public:
     // Reads data and converts with the parser's units and resolution at the
     // moment a command is built; both must outlive the builder.
-    KVNCommandBuilder(const KVNData& data, const CLanguageParserBase& parser) : m_data(data), m_parser(parser) {}
+    KVNCommandBuilder(KVNData& data, const CLanguageParserBase& parser) : m_data(data), m_parser(parser) {}
 
     // Each sets the command's id and appends its parameters.
     void GenerateShapeCommand(LabelCommand* cmd) const;
@@ -23,11 +23,13 @@ public:
     void GenerateArrowCommand(LabelCommand* cmd) const;
     void GenerateGraphicsCommand(LabelCommand* cmd) const;
     // Static text (19), prompted text (20), serial number (21) or date and
-    // time (22) by the data-source kind.
-    void GenerateTextCommand(LabelCommand* cmd, DataSourceKind source) const;
+    // time (22) by the data-source kind. The text's data are moved into the
+    // command, which leaves them empty: a text may hold megabytes.
+    void GenerateTextCommand(LabelCommand* cmd, DataSourceKind source);
     // Fixed data (9), prompted (23) or serial number (24) by the data-source
     // kind; a bar code has no date and time, so that kind gives fixed data.
-    void GenerateBarcodeCommand(LabelCommand* cmd, DataSourceKind source) const;
+    // Its data are moved into the command as a text's are.
+    void GenerateBarcodeCommand(LabelCommand* cmd, DataSourceKind source);
 
     // The date and time pattern of a format code "0" to "19"; any other code
     // gives "MM/dd/yyyy".
@@ -37,8 +39,9 @@ public:
     CString Dots(CString value) const;
 
 private:
-    void AppendSequence(LabelCommand* cmd) const;
+    // The sequence's values; its prefix and postfix moved when takeTexts.
+    void AppendSequence(LabelCommand* cmd, bool takeTexts);
 
-    const KVNData& m_data;
+    KVNData& m_data;
     const CLanguageParserBase& m_parser;
 };

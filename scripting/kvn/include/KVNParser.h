@@ -47,6 +47,8 @@ public:
     // False only when the script's version is refused; the lines after it
     // are not read.
     bool parseCommandList(const ScriptLineList& lines);
+    // One line through the keyword table; false when the job stops there.
+    bool RunLine(CString line);
 
     // True when the version after "STARTKVN" is empty, not a number, or a
     // number up to 1.0.

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -77,7 +78,7 @@ void KVNCommandBuilder::GenerateGraphicsCommand(LabelCommand* cmd) const
                  Dots(m_data.Height), m_data.ReverseText});
 }
 
-void KVNCommandBuilder::GenerateTextCommand(LabelCommand* cmd, DataSourceKind source) const
+void KVNCommandBuilder::GenerateTextCommand(LabelCommand* cmd, DataSourceKind source)
 {
     switch (source) {
     case DATA_SOURCE_PROMPT:
@@ -93,39 +94,49 @@ void KVNCommandBuilder::GenerateTextCommand(LabelCommand* cmd, DataSourceKind so
         cmd->id = LC_STATIC_TEXT;
         break;
     }
-    Append(cmd, {m_data.Data, Dots(m_data.PositionX), Dots(m_data.PositionY), Dots(m_data.Width),
+    cmd->params.Add(std::move(m_data.Data));
+    Append(cmd, {Dots(m_data.PositionX), Dots(m_data.PositionY), Dots(m_data.Width),
                  Dots(m_data.Height), m_data.FontName, m_data.TextSizing, m_data.FontSize, m_data.Align,
                  m_data.TextValue, m_data.Rotation, m_data.ShowBoundingBox, m_data.LineThickness, m_data.Bold,
                  m_data.Italic, m_data.Underline, m_data.ReverseText, m_data.VerticalText});
+    // A text's source values go with it too: every text starts from its
+    // defaults again.
     if (cmd->id == LC_PROMPT_TEXT) {
-        cmd->params.Add(m_data.PromptText);
+        cmd->params.Add(std::move(m_data.PromptText));
     } else if (cmd->id == LC_DATE_TIME_TEXT) {
         cmd->params.Add(m_data.DateTimeFormat);
     } else if (cmd->id == LC_SEQUENCE_TEXT) {
-        AppendSequence(cmd);
+        AppendSequence(cmd, true);
     }
 }
 
-void KVNCommandBuilder::GenerateBarcodeCommand(LabelCommand* cmd, DataSourceKind source) const
+void KVNCommandBuilder::GenerateBarcodeCommand(LabelCommand* cmd, DataSourceKind source)
 {
     cmd->id = source == DATA_SOURCE_PROMPT     ? LC_PROMPT_BARCODE
               : source == DATA_SOURCE_SEQUENCE ? LC_SEQUENCE_BARCODE
                                                : LC_BARCODE;
     // The session tells the kinds apart by the count: 11, 12 with the
     // prompt, 16 with the sequence.
-    Append(cmd, {m_data.ObjectType, m_data.Data, Dots(m_data.PositionX), Dots(m_data.PositionY), Dots(m_data.Height),
-                 m_data.Rotation, m_data.HumanReadable, m_data.HumanReadableLocation, m_data.Density, m_data.Ratio,
+    cmd->params.Add(m_data.ObjectType);
+    cmd->params.Add(std::move(m_data.Data));
+    Append(cmd, {Dots(m_data.PositionX), Dots(m_data.PositionY), Dots(m_data.Height), m_data.Rotation,
+                 m_data.HumanReadable, m_data.HumanReadableLocation, m_data.Density, m_data.Ratio,
                  m_data.CheckCharacter});
     if (cmd->id == LC_PROMPT_BARCODE) {
         cmd->params.Add(m_data.PromptText);
     } else if (cmd->id == LC_SEQUENCE_BARCODE) {
-        AppendSequence(cmd);
+        // A bar code of XKVN takes what it does not give from the one
+        // before: its sequence stays.
+        AppendSequence(cmd, false);
     }
 }
 
-void KVNCommandBuilder::AppendSequence(LabelCommand* cmd) const
+void KVNCommandBuilder::AppendSequence(LabelCommand* cmd, bool takeTexts)
 {
-    Append(cmd, {m_data.SequenceStart, m_data.SequenceIncrement, m_data.NumberOfLabels, m_data.Prefix, m_data.Postfix});
+    Append(cmd, {m_data.SequenceStart, m_data.SequenceIncrement, m_data.NumberOfLabels});
+    for (CString* text : {&m_data.Prefix, &m_data.Postfix}) {
+        cmd->params.Add(takeTexts ? std::move(*text) : CString(*text));
+    }
 }
 
 CString KVNCommandBuilder::GetDateTimeFormat(const CString& code)

@@ -5,6 +5,7 @@
 
 #include "KVNKeyword.h"
 #include "ScriptParams.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,7 +62,7 @@ bool KVNParser::StorePair(const Keyword& keyword, const CString& value)
 {
     CString first, second;
     if (!SplitPair(value, first, second)) {
-        Log(keyword.syntax + value);
+        Log(keyword.syntax + wince::Excerpt(value.str()));
         return true;
     }
     m_pKVNData->*keyword.first = first;
@@ -85,7 +86,7 @@ bool KVNParser::ShapeType(const Keyword&, const CString& value)
     if (IsValidShapeType(value)) {
         m_pKVNData->ObjectType = value;
     } else {
-        Log(L"Invalid Shape Type, " + value + L" unsupported");
+        Log(L"Invalid Shape Type, " + wince::Excerpt(value.str()) + L" unsupported");
     }
     return true;
 }
@@ -95,7 +96,7 @@ bool KVNParser::ArrowType(const Keyword&, const CString& value)
     if (IsValidArrowType(value)) {
         m_pKVNData->ObjectType = value;
     } else {
-        Log(L"Invalid Arrow Type, " + value + L" unsupported");
+        Log(L"Invalid Arrow Type, " + wince::Excerpt(value.str()) + L" unsupported");
     }
     return true;
 }
@@ -138,7 +139,7 @@ void KVNParser::ParseFontStyles(const CString& list)
     for (const CString& token : tokens) {
         auto style = std::find_if(std::begin(styles), std::end(styles), [&](const auto& s) { return token == s.token; });
         if (style == std::end(styles)) {
-            Log(L"Invalid parameter for Font Style: " + token);
+            Log(L"Invalid parameter for Font Style: " + wince::Excerpt(token.str()));
         } else {
             m_pKVNData->*style->flag = L"T";
         }
@@ -153,7 +154,7 @@ bool KVNParser::Justification(const Keyword&, const CString& value)
     if (value == L"L" || value == L"R" || value == L"C") {
         m_pKVNData->Align = value;
     } else {
-        Log(L"Invalid Text Justification Parameter:" + value + L" Justification will be set to default value");
+        Log(L"Invalid Text Justification Parameter:" + wince::Excerpt(value.str()) + L" Justification will be set to default value");
     }
     return true;
 }
@@ -187,7 +188,7 @@ void KVNParser::ParseFontType(const CString& value)
         }
     }
     m_pKVNData->ResetTextSizingDefaults();
-    Log(L"Invalid FontStyle: " + value + L"Style defaulted to FreeForm with 1/2 inch font size");
+    Log(L"Invalid FontStyle: " + wince::Excerpt(value.str()) + L"Style defaulted to FreeForm with 1/2 inch font size");
 }
 
 // AUTOSIZE height, width.
@@ -196,7 +197,7 @@ bool KVNParser::ParseAutosize(const CString& value)
     CString rest = value.Mid(8).Trim();
     CString height, width;
     if (!SplitPair(rest, height, width)) {
-        Log(kAutosizeSyntax + rest);
+        Log(kAutosizeSyntax + wince::Excerpt(rest.str()));
         return false;
     }
     m_pKVNData->Height = height;
@@ -223,7 +224,7 @@ bool KVNParser::ParseManual(const CString& value)
         m_pKVNData->Height = height;
         rest = sizes;
     } else {
-        Log(kAutosizeSyntax + rest);
+        Log(kAutosizeSyntax + wince::Excerpt(rest.str()));
     }
     CString width, fontSize;
     const bool hasWidth = SplitPair(rest, width, fontSize);
@@ -231,7 +232,7 @@ bool KVNParser::ParseManual(const CString& value)
         m_pKVNData->Width = width;
         m_pKVNData->FontSize = fontSize;
     } else {
-        Log(kAutosizeSyntax + rest);
+        Log(kAutosizeSyntax + wince::Excerpt(rest.str()));
     }
     return hasHeight && hasWidth;
 }
@@ -245,19 +246,20 @@ bool KVNParser::IsIntegerText(const CString& text)
 
 void KVNParser::ParseSerial(const CString& value)
 {
-    const CArray<CString, CString> fields = SplitAtCommas(value);
+    CArray<CString, CString> fields = SplitAtCommas(value);
     if (fields.GetSize() < 3) {
-        Log(L"Invalid Syntax for GetSerial command: " + value);
+        Log(L"Invalid Syntax for GetSerial command: " + wince::Excerpt(value.str()));
         return;
     }
     if (!IsIntegerText(fields[0]) || !IsIntegerText(fields[1]) || !IsIntegerText(fields[2])) {
-        Log(L"Invalid parameter(s) for GetSerial command: " + value);
+        Log(L"Invalid parameter(s) for GetSerial command: " + wince::Excerpt(value.str()));
         return;
     }
     KVNData& data = *m_pKVNData;
     data.SequenceStart = fields[0];
     data.SequenceIncrement = fields[1];
     data.NumberOfLabels = fields[2];
-    data.Prefix = fields.GetSize() > 3 ? fields[3] : CString();
-    data.Postfix = fields.GetSize() > 4 ? fields[4] : CString();
+    // Moved: a prefix or postfix may hold megabytes.
+    data.Prefix = fields.GetSize() > 3 ? std::move(fields[3]) : CString();
+    data.Postfix = fields.GetSize() > 4 ? std::move(fields[4]) : CString();
 }

@@ -4,12 +4,16 @@
 
 #include "KVNKeyword.h"
 
+#include "wince/Excerpt.h"
+
 #include <algorithm>
 #include <cwchar>
 
 namespace {
 
 constexpr const wchar_t* kLogName = L"KVN_ERROR_LOG.TXT";
+// What a line's start may hold before its keyword.
+constexpr const wchar_t* kBlanks = L" \t\n\v\f\r";
 
 constexpr const wchar_t* kNoLabel = L"No StartLabel found, please check your script";
 constexpr const wchar_t* kNoLabelForText = L"No StartLabel Found. Please check your script";
@@ -140,7 +144,10 @@ KVNParser::KVNParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData(d
 
 bool KVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    parseCommandList(SplitScriptLines(buffer, length));
+    // A line at a time, from the job's bytes: only the line being run is
+    // held as wide text.
+    DeleteCommands();
+    TakeScriptLines(buffer, length, [this](CString line) { return PassOnCommands() && RunLine(std::move(line)); });
     HandOverCommands(out);
     return true;
 }
@@ -152,29 +159,53 @@ bool KVNParser::parseCommandList(const ScriptLineList& lines)
         if (!PassOnCommands()) {
             break;
         }
-        CString plain = line;
-        plain.TrimLeft();
-        CString key = plain;
-        key.MakeUpper();
-        if (key.IsEmpty() || key.Find(L"//") == 0) {
-            continue;
-        }
-        const Keyword* keyword = FindKeyword(key);
-        if (!keyword) {
-            Log(L"Invalid command found:" + key);
-            continue;
-        }
-        if (keyword->blocks != 0 && (m_nState & keyword->blocks) == 0) {
-            Log(keyword->refusal);
-            continue;
-        }
-        const int nameLength = static_cast<int>(std::wcslen(keyword->name));
-        CString value = (keyword->keepsCase ? plain : key).Mid(nameLength);
-        if (!(this->*keyword->handler)(*keyword, value.Trim())) {
+        if (!RunLine(line)) {
             return false;
         }
     }
     return true;
+}
+
+bool KVNParser::RunLine(CString line)
+{
+    // The keyword is read from the line's start, upper-cased; the rest of
+    // the line becomes its value in place: a line of megabytes is not
+    // copied.
+    const size_t first = line.str().find_first_not_of(kBlanks);
+    if (first == std::wstring::npos) {
+        return true;
+    }
+    const int start = static_cast<int>(first);
+    const int length = line.GetLength() - start;
+    // Longer than any keyword, and as long as a log line quotes.
+    CString key = line.Mid(start, static_cast<int>(wince::kMostQuoted));
+    key.MakeUpper();
+    if (key.Find(L"//") == 0) {
+        return true;
+    }
+    const Keyword* keyword = FindKeyword(key);
+    if (!keyword) {
+        Log(L"Invalid command found:" + wince::ExcerptOfStart(key.str(), static_cast<size_t>(length)));
+        return true;
+    }
+    if (keyword->blocks != 0 && (m_nState & keyword->blocks) == 0) {
+        Log(keyword->refusal);
+        return true;
+    }
+    const int nameLength = static_cast<int>(std::wcslen(keyword->name));
+    CString value = std::move(line);
+    value.Delete(0, start + nameLength);
+    if (!keyword->keepsCase) {
+        value.MakeUpper();
+    }
+    value.Trim();
+    // A stored value is moved into the label data: TEXT and DATA lines
+    // may hold megabytes.
+    if (keyword->handler == &KVNParser::Store) {
+        m_pKVNData->*keyword->first = std::move(value);
+        return true;
+    }
+    return (this->*keyword->handler)(*keyword, value);
 }
 
 const KVNParser::Keyword* KVNParser::FindKeyword(const CString& key) const
@@ -230,7 +261,7 @@ void KVNParser::Log(const CString& message)
 bool KVNParser::CheckVersion(const CString& version)
 {
     if (!version.IsEmpty() && std::wcstod(version.GetString(), nullptr) > 1.0) {
-        Log(L"Invalid KVN Version: " + version + L" Script will not be processed.");
+        Log(L"Invalid KVN Version: " + wince::Excerpt(version.str()) + L" Script will not be processed.");
         return false;
     }
     return true;
@@ -336,7 +367,7 @@ bool KVNParser::LabelOffset(const Keyword& keyword, const CString& value)
 {
     const int comma = value.Find(L',');
     if (comma < 0) {
-        Log(keyword.syntax + value);
+        Log(keyword.syntax + wince::Excerpt(value.str()));
     } else {
         // Kept in dots, as the label lengths are.
         m_pKVNData->OffsetX = Builder().Dots(value.Left(comma).Trim());

@@ -49,6 +49,9 @@ public:
     UINT GetState() const { return m_nState; }
 
 protected:
+    // Both passes over a document's bytes or text.
+    template <class Document>
+    bool ParseDocument(const Document& document, LabelCommandList* out);
     // One tag through the rules of the dispatcher: the document's blocks
     // first, then, inside a label, its objects.
     void DispatchTag(const XKVNTag& tag);

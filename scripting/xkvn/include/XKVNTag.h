@@ -1,13 +1,16 @@
 // XKVNTag: one tag of an XKVN document, and the cutting of a document into
-// its tags. A tag is read through its upper-cased copy, in which element and
-// attribute names are searched outside the quoted values, and its values are
-// taken from the same places of the upper or of the raw copy.
+// its tags. Element and attribute names are searched in the upper-cased tag
+// without the text of its quoted values, and the values are taken from the
+// raw tag: a value of megabytes is held once, in the tag as it came.
 #pragma once
 
 #include "mfc/CArray.h"
 #include "mfc/CString.h"
 
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using XKVNTagList = CArray<CString, CString>;
 
@@ -20,11 +23,15 @@ using XKVNTagList = CArray<CString, CString>;
 bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error);
 // The same, each tag handed to take as it is cut; take answers false to
 // stop the cutting there (true is then the result).
-bool CutIntoTags(const CString& text, const std::function<bool(const CString&)>& take, CString& error);
+using TakeTag = std::function<bool(CString tag)>;
+bool CutIntoTags(const CString& text, const TakeTag& take, CString& error);
+// The same over a job's bytes, each tag widened from the job code page on
+// its own: the document is never held as wide text whole.
+bool CutIntoTags(std::string_view bytes, const TakeTag& take, CString& error);
 
 class XKVNTag {
 public:
-    explicit XKVNTag(const CString& raw);
+    explicit XKVNTag(CString raw);
 
     // How an attribute stands in the tag.
     enum Lookup {
@@ -34,7 +41,7 @@ public:
         ATTRIBUTE_UNQUOTED,
     };
 
-    bool IsEmpty() const { return m_upper.IsEmpty(); }
+    bool IsEmpty() const { return m_raw.IsEmpty(); }
     const CString& Raw() const { return m_raw; }
 
     // True when the name occurs in the upper-cased tag outside its quoted
@@ -58,14 +65,17 @@ public:
 private:
     // The first whole attribute name at or after from; -1 when none.
     int FindName(const wchar_t* name) const;
-    // The quoted value whose opening quote is at quote.
+    // The quoted value whose opening quote is at quote (of m_names).
     CString QuotedValue(int quote, bool keepCase) const;
+    // Where the quote at quote of m_names stands in the raw tag.
+    int RawPlaceOf(int quote) const;
 
     CString m_raw;
-    CString m_upper;
-    // The upper-cased tag with the text of its quoted values blanked out,
-    // so that names are never found inside values.
+    // The upper-cased tag without the text of its quoted values (their
+    // quotes kept), so that names are never found inside values.
     CString m_names;
+    // Each quote's place in m_names and in m_raw, in order.
+    std::vector<std::pair<int, int>> m_quotes;
     CString m_element;
     bool m_closing = false;
 };

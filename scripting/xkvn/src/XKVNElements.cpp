@@ -3,6 +3,7 @@
 // graphics.
 #include "XKVNNamedValues.h"
 #include "XKVNParser.h"
+#include "wince/Excerpt.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void XKVNParser::ParseDefaultsValues(const XKVNTag& tag)
         // Inches per second to the thousandths the engine counts in.
         const int speed = DecimalTextToInt(value);
         if (speed < kSlowestSpeed || speed > kFastestSpeed) {
-            ReportError(L"Invalid Value for SPEED Parameter: " + value + L" (1 to 4 inches per second)");
+            ReportError(L"Invalid Value for SPEED Parameter: " + wince::Excerpt(value.str()) + L" (1 to 4 inches per second)");
         } else {
             data.Speed.Format(L"%d", speed * 1000);
             AddCommand(LC_PRINT_SPEED, data.Speed);
@@ -176,7 +177,7 @@ CString XKVNParser::MapArrowTypetoAPI(const CString& type)
     const wchar_t* arrow = FindNamedValue(kArrowTypes, type);
     if (!arrow) {
         if (!type.IsEmpty()) {
-            ReportError(L"XML KVN arrow type " + type + L" is unknown; a left arrow is printed");
+            ReportError(L"XML KVN arrow type " + wince::Excerpt(type.str()) + L" is unknown; a left arrow is printed");
         }
         return L"ARROW_LEFT";
     }
@@ -184,7 +185,7 @@ CString XKVNParser::MapArrowTypetoAPI(const CString& type)
     // so that the label does not print without the operator's consent.
     for (const wchar_t* undrawable : kUndrawableArrows) {
         if (CString(arrow) == undrawable) {
-            ReportError(L"XML KVN arrow type " + type + L" cannot be printed by this printer");
+            ReportError(L"XML KVN arrow type " + wince::Excerpt(type.str()) + L" cannot be printed by this printer");
         }
     }
     return arrow;

@@ -7,6 +7,7 @@
 #include "ScriptParams.h"
 
 #include "wince/CodePage.h"
+#include "wince/Excerpt.h"
 
 #include <string_view>
 
@@ -97,20 +98,29 @@ XKVNParser::XKVNParser(ScriptData* data) : CLanguageParserBase(data), m_pKVNData
 
 bool XKVNParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
-    return ParseData(JobText(buffer, length), out);
+    const std::string_view bytes =
+        buffer && length > 0 ? std::string_view(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length))
+                             : std::string_view();
+    return ParseDocument(bytes, out);
 }
 
 bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
+{
+    return ParseDocument(text, out);
+}
+
+template <class Document>
+bool XKVNParser::ParseDocument(const Document& document, LabelCommandList* out)
 {
     // The document is cut twice, to check it and to run it, so that its tags
     // are never all held at once.
     CString error;
     DeleteCommands();
-    if (CutIntoTags(text, [](const CString&) { return true; }, error)) {
+    if (CutIntoTags(document, [](CString) { return true; }, error)) {
         CutIntoTags(
-            text,
-            [this](const CString& tag) {
-                DispatchTag(XKVNTag(tag));
+            document,
+            [this](CString tag) {
+                DispatchTag(XKVNTag(std::move(tag)));
                 return PassOnCommands();
             },
             error);
@@ -122,6 +132,10 @@ bool XKVNParser::ParseData(const CString& text, LabelCommandList* out)
         ReportError(error);
     }
     HandOverCommands(out);
+    // Every job starts from the defaults: what the last bar code left for
+    // the next one, its data of megabytes among them, is not kept past the
+    // job.
+    m_pKVNData->ResetAllDefaults();
     return true;
 }
 
@@ -373,7 +387,7 @@ XKVNParser::NumberRead XKVNParser::ReadNumber(const XKVNTag& tag, const wchar_t*
     }
     CString number = value;
     if (!ScriptParams::IsNumeric(number.Trim(), true)) {
-        ReportError(CString(L"XML KVN attribute ") + name + L" is not a number: " + value);
+        ReportError(CString(L"XML KVN attribute ") + name + L" is not a number: " + wince::Excerpt(value.str()));
         return NumberRead::REFUSED;
     }
     into = number;

@@ -1,5 +1,8 @@
 #include "XKVNTag.h"
 
+#include "wince/CodePage.h"
+
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -10,9 +13,6 @@ constexpr const wchar_t* kNoTagEnd = L"No > (End XML Line) for corresponding < (
 constexpr const wchar_t* kNoTagStart =
     L"No < (Start XML Line) for corresponding > (End XML Line). Please check your script";
 constexpr const wchar_t* kNoClosingQuote = L"No closing \" for a quoted value (End XML Line). Please check your script";
-
-constexpr const wchar_t* kCommentStart = L"<!--";
-constexpr const wchar_t* kCommentEnd = L"-->";
 
 bool IsNameChar(wchar_t c)
 {
@@ -27,92 +27,120 @@ size_t SkipSpace(const std::wstring& text, size_t at)
     return at;
 }
 
-} // namespace
-
-bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error)
+CString TagText(std::string_view bytes)
 {
-    return CutIntoTags(
-        text,
-        [&tags](const CString& tag) {
-            tags.Add(tag);
-            return true;
-        },
-        error);
+    return CString(wince::Widen(bytes));
 }
 
-bool CutIntoTags(const CString& text, const std::function<bool(const CString&)>& take, CString& error)
+CString TagText(std::wstring_view text)
 {
-    const std::wstring& all = text.str();
+    return CString(text);
+}
+
+// Bytes or text alike: the marks are the same characters in the job code
+// page.
+template <class Char>
+bool CutTags(std::basic_string_view<Char> all, const TakeTag& take, CString& error)
+{
+    using View = std::basic_string_view<Char>;
+    constexpr Char commentStart[] = {Char('<'), Char('!'), Char('-'), Char('-'), Char(0)};
+    constexpr Char commentEnd[] = {Char('-'), Char('-'), Char('>'), Char(0)};
+    const View start(commentStart), end(commentEnd);
     size_t at = 0;
     for (;;) {
-        const size_t open = all.find(L'<', at);
-        if (open == std::wstring::npos) {
+        const size_t open = all.find(Char('<'), at);
+        if (open == View::npos) {
             // A ">" between tags is text and is not read; one after the last
             // tag has no tag to close.
-            if (all.find(L'>', at) != std::wstring::npos) {
+            if (all.find(Char('>'), at) != View::npos) {
                 error = kNoTagStart;
                 return false;
             }
             return true;
         }
-        size_t close = std::wstring::npos;
-        if (all.compare(open, std::wcslen(kCommentStart), kCommentStart) == 0) {
-            const size_t end = all.find(kCommentEnd, open + std::wcslen(kCommentStart));
-            close = end == std::wstring::npos ? end : end + std::wcslen(kCommentEnd) - 1;
+        size_t close = View::npos;
+        if (all.substr(open, start.size()) == start) {
+            const size_t found = all.find(end, open + start.size());
+            close = found == View::npos ? found : found + end.size() - 1;
         } else {
             bool quoted = false;
-            for (size_t i = open + 1; i < all.size() && close == std::wstring::npos; ++i) {
-                if (all[i] == L'"') {
+            for (size_t i = open + 1; i < all.size() && close == View::npos; ++i) {
+                if (all[i] == Char('"')) {
                     quoted = !quoted;
-                } else if (!quoted && all[i] == L'>') {
+                } else if (!quoted && all[i] == Char('>')) {
                     close = i;
-                } else if (!quoted && all[i] == L'<') {
+                } else if (!quoted && all[i] == Char('<')) {
                     break;
                 }
             }
-            if (close == std::wstring::npos && quoted) {
+            if (close == View::npos && quoted) {
                 error = kNoClosingQuote;
                 return false;
             }
         }
-        if (close == std::wstring::npos) {
+        if (close == View::npos) {
             error = kNoTagEnd;
             return false;
         }
-        if (!take(CString(all.substr(open, close - open + 1)))) {
+        if (!take(TagText(all.substr(open, close - open + 1)))) {
             return true;
         }
         at = close + 1;
     }
 }
 
-XKVNTag::XKVNTag(const CString& raw) : m_raw(raw)
+} // namespace
+
+bool CutIntoTags(const CString& text, XKVNTagList& tags, CString& error)
+{
+    return CutIntoTags(
+        text,
+        [&tags](CString tag) {
+            tags.Add(std::move(tag));
+            return true;
+        },
+        error);
+}
+
+bool CutIntoTags(const CString& text, const TakeTag& take, CString& error)
+{
+    return CutTags(std::wstring_view(text.str()), take, error);
+}
+
+bool CutIntoTags(std::string_view bytes, const TakeTag& take, CString& error)
+{
+    return CutTags(bytes, take, error);
+}
+
+XKVNTag::XKVNTag(CString raw) : m_raw(std::move(raw))
 {
     m_raw.Trim();
-    m_upper = m_raw;
-    m_upper.MakeUpper();
-
-    std::wstring names = m_upper.str();
+    const std::wstring& text = m_raw.str();
+    std::wstring names;
     bool quoted = false;
-    for (wchar_t& c : names) {
-        if (c == L'"') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'"') {
             quoted = !quoted;
-        } else if (quoted) {
-            c = L' ';
+            m_quotes.emplace_back(static_cast<int>(names.size()), static_cast<int>(i));
+            names += text[i];
+        } else if (!quoted) {
+            names += text[i];
         }
     }
-    m_names = CString(names);
+    m_names = CString(std::move(names));
+    m_names.MakeUpper();
+    const std::wstring& upper = m_names.str();
 
-    size_t at = SkipSpace(names, names.empty() || names[0] != L'<' ? 0 : 1);
-    if (at < names.size() && names[at] == L'/') {
+    size_t at = SkipSpace(upper, upper.empty() || upper[0] != L'<' ? 0 : 1);
+    if (at < upper.size() && upper[at] == L'/') {
         m_closing = true;
-        at = SkipSpace(names, at + 1);
+        at = SkipSpace(upper, at + 1);
     }
-    const size_t start = at;
-    while (at < names.size() && (IsNameChar(names[at]) || names[at] == L'!' || names[at] == L'?')) {
+    const size_t first = at;
+    while (at < upper.size() && (IsNameChar(upper[at]) || upper[at] == L'!' || upper[at] == L'?')) {
         ++at;
     }
-    m_element = CString(names.substr(start, at - start));
+    m_element = CString(upper.substr(first, at - first));
 }
 
 bool XKVNTag::Holds(const wchar_t* name) const
@@ -134,11 +162,21 @@ int XKVNTag::FindName(const wchar_t* name) const
     return -1;
 }
 
+int XKVNTag::RawPlaceOf(int quote) const
+{
+    const auto found = std::lower_bound(m_quotes.begin(), m_quotes.end(), std::make_pair(quote, 0));
+    return found != m_quotes.end() && found->first == quote ? found->second : quote;
+}
+
 CString XKVNTag::QuotedValue(int quote, bool keepCase) const
 {
-    const CString& source = keepCase ? m_raw : m_upper;
+    const int open = RawPlaceOf(quote);
     const int end = m_names.Find(L'"', quote + 1);
-    return end < 0 ? source.Mid(quote + 1) : source.Mid(quote + 1, end - quote - 1);
+    CString value = end < 0 ? m_raw.Mid(open + 1) : m_raw.Mid(open + 1, RawPlaceOf(end) - open - 1);
+    if (!keepCase) {
+        value.MakeUpper();
+    }
+    return value;
 }
 
 XKVNTag::Lookup XKVNTag::GetValue(const wchar_t* name, CString& value, bool keepCase) const

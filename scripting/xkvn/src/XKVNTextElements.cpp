@@ -174,4 +174,7 @@ void XKVNParser::GenerateTextCommand(LabelCommand* cmd)
 void XKVNParser::GenerateBarcodeCommand(LabelCommand* cmd)
 {
     Builder().GenerateBarcodeCommand(cmd, m_DataSourceKind);
+    // A bar code takes what it does not give from the one before, its data
+    // as well, which the builder moved into the command.
+    Data().Data = cmd->params[1];
 }

@@ -61,7 +61,8 @@ protected:
     bool ParseFieldOrigin(LabelCommand* command, CString segment);
     bool ParseFont(LabelCommand* command, CString segment);
     bool ParseUnitsOfMeasure(LabelCommand* command, CString segment);
-    bool ParseFieldData(LabelCommand* command, CString segment);
+    // The field data are moved into the command: a field may hold megabytes.
+    bool ParseFieldData(LabelCommand* command, const CString& segment);
     bool ParseRectangle(LabelCommand* command, CString segment);
     bool ParseCircle(LabelCommand* command, CString segment);
     bool ParseEllipse(LabelCommand* command, CString segment);

@@ -9,6 +9,7 @@
 #include "ScriptParams.h"
 
 #include "wince/CodePage.h"
+#include "wince/Excerpt.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -77,20 +78,61 @@ CZPLParser::CZPLParser(ScriptData* data) : CLanguageParserBase(data), m_pZPLData
     m_strParserText.Empty();
 }
 
+namespace {
+
+wchar_t WideOf(char byte)
+{
+    return wince::WidenByte(static_cast<unsigned char>(byte));
+}
+
+wchar_t WideOf(wchar_t ch)
+{
+    return ch;
+}
+
+// Cuts job bytes or text alike: the marks and line ends are the same
+// characters in the job code page, so a segment is widened on its own and
+// the job is never held as wide text whole.
+template <class Char>
+void CutSegments(std::basic_string_view<Char> all, SegmentList* segments, size_t* from, INT_PTR limit)
+{
+    constexpr Char marks[] = {Char('^'), Char('~'), Char(0)};
+    size_t start = *from == all.npos ? *from : all.find_first_of(marks, *from);
+    for (INT_PTR taken = 0; start != all.npos && taken < limit; ++taken) {
+        const size_t next = all.find_first_of(marks, start + 1);
+        const size_t end = next == all.npos ? all.size() : next;
+        std::wstring segment;
+        segment.reserve(end - start);
+        for (size_t i = start; i < end; ++i) {
+            if (all[i] != Char('\r') && all[i] != Char('\n')) {
+                segment += WideOf(all[i]);
+            }
+        }
+        segments->Add(CString(std::move(segment)));
+        start = next;
+    }
+    *from = start;
+}
+
+} // namespace
+
 bool CZPLParser::ParseData(unsigned char* buffer, int length, LabelCommandList* out)
 {
     // The segments are cut and run a batch at a time, and each batch's
     // commands go on to the sink: a job of many small segments never holds
-    // them, or their commands, all at once.
-    const CString text = JobText(buffer, length);
+    // them, or their commands, all at once, and a batch is let go before
+    // its commands are carried out.
+    const std::string_view bytes =
+        buffer && length > 0 ? std::string_view(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length))
+                             : std::string_view();
     BeginRun();
     SegmentList batch;
     size_t from = 0;
     bool goOn = true;
     do {
-        batch.RemoveAll();
-        CutIntoSegments(text, &batch, &from, kSegmentsABatch);
+        CutSegments(bytes, &batch, &from, kSegmentsABatch);
         goOn = RunSegments(batch);
+        batch.RemoveAll();
         goOn = PassOnCommands() && goOn;
     } while (goOn && from != std::wstring::npos);
     HandOverCommands(out);
@@ -105,19 +147,7 @@ void CZPLParser::CutIntoSegments(const CString& text, SegmentList* segments)
 
 void CZPLParser::CutIntoSegments(const CString& text, SegmentList* segments, size_t* from, INT_PTR limit)
 {
-    const std::wstring& all = text.str();
-    size_t start = *from == std::wstring::npos ? *from : all.find_first_of(L"^~", *from);
-    for (INT_PTR taken = 0; start != std::wstring::npos && taken < limit; ++taken) {
-        const size_t next = all.find_first_of(L"^~", start + 1);
-        const size_t end = next == std::wstring::npos ? all.size() : next;
-        std::wstring segment;
-        segment.reserve(end - start);
-        std::copy_if(all.begin() + static_cast<std::ptrdiff_t>(start), all.begin() + static_cast<std::ptrdiff_t>(end),
-                     std::back_inserter(segment), [](wchar_t c) { return c != L'\r' && c != L'\n'; });
-        segments->Add(CString(std::move(segment)));
-        start = next;
-    }
-    *from = start;
+    CutSegments(std::wstring_view(text.str()), segments, from, limit);
 }
 
 bool CZPLParser::parseCommandList(SegmentList* segments)
@@ -148,7 +178,8 @@ bool CZPLParser::RunSegments(const SegmentList& segments)
             }
         }
         if (!entry) {
-            LogAndReport(L"Unsupported command: " + segment, L"Unsupported command: " + segment);
+            const CString message = L"Unsupported command: " + wince::Excerpt(segment.str());
+            LogAndReport(message, message);
             continue;
         }
         if (!(this->*entry->action)(segment)) {

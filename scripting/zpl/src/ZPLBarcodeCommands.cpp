@@ -140,23 +140,24 @@ bool IsYes(const CString& flag)
 
 // Field data of a QR code begin with the error-correction level and the
 // input mode ("QA," automatic; "QM,N" manual, with the character mode). They
-// choose how the data are encoded and are no part of them.
-CString QrCodeContent(const CString& data)
+// choose how the data are encoded and are no part of them: the length of
+// that head, 0 when there is none.
+int QrCodeModeLength(const CString& data)
 {
     if (data.GetLength() < 3 || data[2] != L',' || CString(L"HQML").Find(data[0]) < 0) {
-        return data;
+        return 0;
     }
     if (data[1] == L'A') {
-        return data.Mid(3);
+        return 3;
     }
     if (data[1] != L'M' || data.GetLength() < 4) {
-        return data;
+        return 0;
     }
     // Byte mode names its byte count in four digits.
     if (data[3] == L'B' && data.GetLength() >= 8 && IsNumeric(data.Mid(4, 4), false)) {
-        return data.Mid(8);
+        return 8;
     }
-    return CString(L"NAK").Find(data[3]) >= 0 ? data.Mid(4) : data;
+    return CString(L"NAK").Find(data[3]) >= 0 ? 4 : 0;
 }
 
 } // namespace
@@ -227,7 +228,7 @@ bool CZPLParser::MakeBarcodeField(const CString& segment)
     barcode->params.Add(symbology);
     ParseFieldData(barcode.get(), segment);
     if (symbology == L"QRCode") {
-        barcode->params[1] = QrCodeContent(barcode->params[1]);
+        barcode->params[1].Delete(0, QrCodeModeLength(barcode->params[1]));
     }
     if (symbology == L"UPCE2" && barcode->params[1].GetLength() > 13) {
         barcode->params[0] = L"UPCE5";

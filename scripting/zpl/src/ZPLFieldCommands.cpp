@@ -5,6 +5,7 @@
 
 #include "ScriptParams.h"
 
+#include "wince/Excerpt.h"
 #include "wince/Time.h"
 
 #include <algorithm>
@@ -94,9 +95,11 @@ bool CZPLParser::ParseFieldOrigin(LabelCommand* command, CString segment)
     return TakeParamsWithDefaults(command, segment, 2, L"FIELD ORIGIN", 0, {L"0", L"0"}, {0, 1});
 }
 
-bool CZPLParser::ParseFieldData(LabelCommand* command, CString segment)
+bool CZPLParser::ParseFieldData(LabelCommand* command, const CString& segment)
 {
-    command->params.Add(segment.Mid(3).Trim());
+    CString data = segment.Mid(3);
+    data.Trim();
+    command->params.Add(std::move(data));
     return true;
 }
 
@@ -115,7 +118,7 @@ bool CZPLParser::UseFieldData(const CString& segment)
         // without a word, so the operator hears of it.
         CString data = segment.Mid(3);
         if (!data.Trim().IsEmpty()) {
-            const CString message = L"ERROR CREATING FIELD DATA, NO FONT DEFINED: " + data;
+            const CString message = L"ERROR CREATING FIELD DATA, NO FONT DEFINED: " + wince::Excerpt(data.str());
             LogAndReport(message, message);
         }
     }
@@ -176,7 +179,9 @@ bool CZPLParser::MakeTextField(const CString& segment)
                                &data.Underline, &data.ReverseText, &data.VerticalText};
     // Sized once: a text field is the commonest command of a job.
     text->params.SetSize(std::size(values));
-    for (size_t i = 0; i < std::size(values); ++i) {
+    // The field's data are moved, the other values copied.
+    text->params[0] = std::move(field.params[0]);
+    for (size_t i = 1; i < std::size(values); ++i) {
         text->params[static_cast<INT_PTR>(i)] = *values[i];
     }
     m_PendingFont.params.RemoveAll();

@@ -24,6 +24,10 @@ struct Symbology {
     int id;                 // the drawing library's symbology number
     int encoder;            // the encoder's symbology
     SymbolShape shape;
+    // The most characters of data the symbol holds as the encoder makes it,
+    // of the data it packs densest (digits for most): longer data are
+    // refused before they are copied or encoded.
+    int maxLength;
 };
 
 const std::vector<Symbology>& Symbologies();
@@ -53,7 +57,8 @@ struct EncodedSymbol {
 };
 
 // Encodes data; false, with a reason in error, when the symbology cannot
-// encode them.
+// encode them. Data longer than the symbology's maxLength are refused
+// before any work.
 bool EncodeBarcode(const Symbology& symbology, const CString& data, bool checkChar, EncodedSymbol& symbol,
                    std::wstring& error);
 

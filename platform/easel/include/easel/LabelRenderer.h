@@ -34,6 +34,9 @@ public:
 
     // The text a text field shows, or the data a bar code encodes, on a label.
     static CString FieldValue(const YDrawObj& object, const FieldContext& context);
+    // The same without copying fixed data: the object's own text, or made
+    // filled with the value of this label.
+    static const CString& FieldValue(const YDrawObj& object, const FieldContext& context, CString& made);
 
 private:
     struct Impl;

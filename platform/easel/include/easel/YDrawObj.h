@@ -5,6 +5,7 @@
 #include "mfc/Mfc.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace easel {
@@ -112,6 +113,7 @@ public:
     const wchar_t* GetClassName() const override { return L"YDrawText"; }
 
     void SetText(const CString& text) { m_strText = text; }
+    void SetText(CString&& text) { m_strText = std::move(text); }
     const CString& GetText() const { return m_strText; }
 
     CString m_strText;
@@ -142,6 +144,7 @@ public:
     // The data of a field entered at print time; index and pass-through come
     // back from the prompt unchanged.
     void SetBarcodeData(const CString& data, int index = 0, int passThrough = 0) { m_strData = data; }
+    void SetBarcodeData(CString&& data) { m_strData = std::move(data); }
     const CString& GetBarcodeData() const { return m_strData; }
 
     CString m_strSymbology = L"Code 128 Auto";

@@ -168,6 +168,9 @@ public:
     void RotateSelectedObject(int degrees);
     void SetObjectAutoSize(YDrawObj* object, int autoSize);
     BOOL SetTextFromObject(YDrawObj* object, const CString& text, bool refresh);
+    // The same, the text moved into the object: a field of megabytes is not
+    // held twice.
+    BOOL SetTextFromObject(YDrawObj* object, CString&& text, bool refresh);
 
     // Print options: negative, separator, cut (0 every label, 1 end of job,
     // 2 never), pause, collate, mirror.

@@ -59,9 +59,17 @@ public:
         }
         Ref(m_items[at]) = value;
     }
+    // An argument taken by value is moved on, not copied again.
     INT_PTR Add(ARG_TYPE value)
     {
-        m_items.push_back(value);
+        m_items.push_back(std::move(value));
+        return GetUpperBound();
+    }
+    // Moved in rather than copied: a field of megabytes is held once.
+    INT_PTR Add(TYPE&& value)
+        requires(!std::is_same_v<ARG_TYPE, TYPE>)
+    {
+        m_items.push_back(std::move(value));
         return GetUpperBound();
     }
     INT_PTR Append(const CArray& other)

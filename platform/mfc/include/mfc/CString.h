@@ -54,7 +54,9 @@ public:
     // Length and access.
     int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
-    void Empty() { m_text.clear(); }
+    // Lets the text's memory go, as MFC's does: an emptied field of
+    // megabytes holds nothing.
+    void Empty() { std::wstring().swap(m_text); }
     wchar_t GetAt(int index) const;
     void SetAt(int index, wchar_t ch);
     wchar_t operator[](int index) const { return GetAt(index); }
