@@ -211,7 +211,7 @@ TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
 // bar scrolls its hints as time passes).
 class LcdAboveTheHints {
 public:
-    explicit LcdAboveTheHints(const RunningTovraII& tovra) : m_tovra(tovra) {}
+    explicit LcdAboveTheHints(RunningTovraII& tovra) : m_tovra(tovra) {}
     std::string Now()
     {
         m_screen.Feed(std::string_view(m_tovra.Screen()).substr(m_fed));
@@ -220,9 +220,23 @@ public:
         for (int row = 2; row <= 25; ++row) rows += m_screen.Row(row) + "\n";
         return rows;
     }
+    // Once it has stayed the same for a fifth of a second.
+    std::string Settled()
+    {
+        std::string last = Now();
+        for (int tries = 0; tries < 50; ++tries) {
+            m_tovra.Idle(200ms);
+            if (std::string now = Now(); now != last) {
+                last = std::move(now);
+            } else {
+                break;
+            }
+        }
+        return last;
+    }
 
 private:
-    const RunningTovraII& m_tovra;
+    RunningTovraII& m_tovra;
     testkit::TerminalScreen m_screen{kRows, kColumns};
     std::size_t m_fed = 0;
 };
@@ -242,16 +256,14 @@ TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
         return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find(text) != std::string::npos;
     };
     ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
-    // The status screen and the menu, as they show with no job anywhere.
+    // The menu and the status screen, as they show with no job anywhere (the
+    // status screen once the menu has been, when its start is long over).
     LcdAboveTheHints lcd(tovra);
-    tovra.Idle(500ms);
-    const std::string ready = lcd.Now();
     tovra.Press(app_test::kMenu);
-    tovra.Idle(300ms);
-    const std::string menu = lcd.Now();
+    const std::string menu = lcd.Settled();
+    tovra.Press(app_test::kMenu);
+    const std::string ready = lcd.Settled();
     ASSERT_NE(menu, ready);
-    tovra.Press(app_test::kMenu);
-    ASSERT_TRUE(tovra.WaitUntil([&] { return lcd.Now() == ready; }));
     const auto expectReadyForMenu = [&](const char* after) {
         EXPECT_TRUE(tovra.WaitUntil([&] { return lcd.Now() == ready; }))
             << after << ": the status screen is not ready but\n" << lcd.Now();
