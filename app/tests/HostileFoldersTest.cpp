@@ -118,7 +118,7 @@ const HostileFolder kHostileFolders[] = {
      [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder& device) {
          EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n") << "no media out from outside";
          const std::string devicesLog = device.Contents("devices.log");
-         for (const std::string name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini"}) {
+         for (const std::string name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini", "hostports.ini"}) {
              EXPECT_TRUE(Has(devicesLog, name + " is no regular file; set aside as " + name + ".not-a-file"))
                  << devicesLog;
              EXPECT_TRUE(fs::is_symlink(device / (name + ".not-a-file"))) << "the link itself is set aside";

@@ -274,7 +274,8 @@ TEST_F(MainWindow, ALabelTheEngineCannotWriteTellsTheUserItDidNotPrint)
 // Media out with two host jobs waiting, then what used to let them go to an
 // engine that refused them: the media-out dialog closed with Return or Menu,
 // another host breaking off mid-job, a job refused for its size. They wait
-// on; once the media is back each prints once, in order.
+// on, the dialog once closed leaves the status screen ready and Menu opens
+// the menu; once the media is back each prints once, in order.
 struct Release {
     const char* name;
     std::function<void(TestTovraMainWnd&)> act;
@@ -339,6 +340,45 @@ protected:
         return scanned;
     }
     static std::string Zpl(const std::string& data) { return "^XA^FO50,50^BCN,80,Y,N,N^FD" + data + "^FS^XZ"; }
+
+    // How the panel stands while jobs wait, once the dialog is closed: the
+    // status screen's state and whether it shows Ready, then whether Menu
+    // opens the menu and Menu again closes it.
+    struct WhileJobsWait {
+        int state = -1;
+        bool readyShown = false;
+        bool menuOpened = false;
+        bool menuClosed = false;
+    };
+    // A step that closes the dialog (when it is still up), looks at the
+    // panel into seen, and then goes on with then.
+    void ThenLookWhileJobsWait(TestTovraMainWnd& main, WhileJobsWait& seen, std::function<void()> then)
+    {
+        Then([this, &main, &seen, then] {
+            if (main.m_pMsgDlg) mfc::PostKeyPress(VK_RETURN);
+            ThenOnce([&main] { return !main.m_pMsgDlg; }, [this, &main, &seen, then] {
+                seen.state = main.IdleWnd()->GetState();
+                seen.readyShown = Shows(L"Ready");
+                mfc::PostKeyPress(VK_MENU);
+                Then([this, &main, &seen, then] {
+                    seen.menuOpened =
+                        main.Mode() == CTovraMainWnd::MODE_MENU && main.m_pScrollingWnd->IsWindowVisible();
+                    mfc::PostKeyPress(VK_MENU);
+                    Then([&main, &seen, then] {
+                        seen.menuClosed = main.Mode() == CTovraMainWnd::MODE_STATUS_SCREEN;
+                        then();
+                    });
+                });
+            });
+        });
+    }
+    static void ExpectReadyWhileJobsWait(const WhileJobsWait& seen)
+    {
+        EXPECT_EQ(seen.state, TovraIdleWnd::READY_STATE) << "not the host job's printing page";
+        EXPECT_TRUE(seen.readyShown);
+        EXPECT_TRUE(seen.menuOpened) << "Menu opens the menu while jobs wait";
+        EXPECT_TRUE(seen.menuClosed);
+    }
 };
 
 TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
@@ -349,6 +389,7 @@ TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
     const std::filesystem::path output = devices::Printer().OutputFolder();
     bool dialogShown = false;
     size_t waitingAfter = 0;
+    WhileJobsWait seen;
     Then([&] {
         dialogShown = main.m_pMsgDlg != nullptr;
         EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("HELD-A")));
@@ -358,7 +399,7 @@ TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
             ThenOnce([&] { return GetParam().done(main, Log()); }, [&] {
                 EXPECT_TRUE(GetParam().done(main, Log())) << Log();
                 ThenWait(100ms);
-                Then([&] {
+                ThenLookWhileJobsWait(main, seen, [&] {
                     waitingAfter = main.m_pPrintServer->WaitingJobs();
                     EXPECT_FALSE(std::filesystem::exists(output / "label-000001.png"));
                     devices::Printer().ClearCondition(53);
@@ -370,6 +411,7 @@ TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
     RunSteps();
     ASSERT_TRUE(StepsDone());
     EXPECT_TRUE(dialogShown);
+    ExpectReadyWhileJobsWait(seen);
     EXPECT_EQ(waitingAfter, 2u) << Log();
 
     ServeUntil(output / "label-000002.png");
@@ -381,14 +423,17 @@ TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
 }
 
 // Media out again just as the first waiting job went on: the job stops under
-// the media-out dialog; dismissed while the media is still out, it ends
-// without a label, and waits again ahead of the other.
+// the media-out dialog, and a third job comes behind it meanwhile; the
+// dialog dismissed while the media is still out, the first ends without a
+// label and waits again ahead of the others, and the panel is ready for
+// Menu.
 TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
 {
     YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
     TestTovraMainWnd& main = Open();
     const int port = main.m_pPrintServer->ListeningPort();
     const std::filesystem::path output = devices::Printer().OutputFolder();
+    WhileJobsWait seen;
     Then([&] {
         EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("AGAIN-A")));
         EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("AGAIN-B")));
@@ -396,7 +441,14 @@ TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
             devices::Printer().ClearCondition(53);
             EXPECT_TRUE(main.m_pPrintServer->JobHandedOn());
             devices::Printer().RaiseCondition(53);
-            ThenOnce([&] { return main.m_pMsgDlg != nullptr; }, [] { mfc::PostKeyPress(VK_RETURN); });
+            ThenOnce([&] { return main.m_pMsgDlg != nullptr; }, [&] {
+                EXPECT_TRUE(testkit::SendToLoopback(port, Zpl("AGAIN-C")));
+                ThenOnce([&] { return main.m_pPrintServer->WaitingJobs() == 2; }, [&] {
+                    mfc::PostKeyPress(VK_RETURN);
+                    ThenOnce([&] { return !main.m_pPrintServer->JobHandedOn(); },
+                             [&] { ThenLookWhileJobsWait(main, seen, [] {}); });
+                });
+            });
         });
     });
     devices::Printer().RaiseCondition(53);
@@ -407,14 +459,15 @@ TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
                          "first in line"),
               std::string::npos)
         << Log();
-    EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 2u);
+    EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 3u);
     EXPECT_FALSE(std::filesystem::exists(output / "label-000001.png"));
+    ExpectReadyWhileJobsWait(seen);
 
     devices::Printer().ClearCondition(53);
-    ServeUntil(output / "label-000002.png");
+    ServeUntil(output / "label-000003.png");
     RunUntilIdle();
-    EXPECT_EQ(ScanLabels(2), (std::vector<std::string>{"AGAIN-A", "AGAIN-B"})) << Log();
-    EXPECT_FALSE(std::filesystem::exists(output / "label-000003.png"));
+    EXPECT_EQ(ScanLabels(3), (std::vector<std::string>{"AGAIN-A", "AGAIN-B", "AGAIN-C"})) << Log();
+    EXPECT_FALSE(std::filesystem::exists(output / "label-000004.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

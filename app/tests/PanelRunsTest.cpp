@@ -213,7 +213,7 @@ TEST_F(PanelRuns, PipesInPlaceOfItsFilesHoldNothing)
     ASSERT_TRUE(testkit::EndsWithin(60s, [&] { run = RunKeys("print\n"); }, fifos)) << "the start waited on a pipe";
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string devicesLog = m_device.Contents("devices.log");
-    for (const char* name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini"}) {
+    for (const char* name : {"conditions.txt", "engine.ini", "display.ini", "ports.ini", "hostports.ini"}) {
         EXPECT_NE(devicesLog.find(std::string(name) + " is no regular file; set aside as " + name + ".not-a-file"),
                   std::string::npos)
             << devicesLog;

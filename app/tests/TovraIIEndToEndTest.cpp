@@ -2,12 +2,14 @@
 // host job sent to its port, and a job left in the spool file, each print
 // once into Output/ with their bar codes scanning; hosts that leave a label
 // unfinished, fall silent or send while the media is out; held jobs that
-// nothing but the media's return lets go; a spool file written slowly.
+// nothing but the media's return lets go, while the panel stays ready for
+// Menu; a spool file written slowly.
 #include "BarcodeScan.h"
 #include "RunningTovraII.h"
 
 #include "easel/ImageFile.h"
 #include "testkit/LoopbackHost.h"
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 
 #include <fcntl.h>
@@ -29,6 +31,9 @@ using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
 constexpr auto kLimit = 20s;
+// The program's terminal: the LCD in 32 rows of cells under the frame's top.
+constexpr int kRows = 40;
+constexpr int kColumns = 80;
 
 // A loopback port that nothing listens on now.
 int FreePort()
@@ -169,6 +174,9 @@ TEST(TovraIIEndToEnd, HostsApartSilentAndDuringMediaOut)
     EXPECT_EQ(ScanLabel(output / "label-000005.png"), "MEDIA-BACK");
     tovra.Idle(500ms);
     EXPECT_EQ(LabelCount(output), 5);
+    EXPECT_NE(device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT")
+                  .find("the printer can print again; 1 host job waiting is handed on\r\n"),
+              std::string::npos);
     EXPECT_EQ(tovra.Quit(), 0);
 }
 
@@ -199,19 +207,73 @@ TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
     EXPECT_EQ(tovra.Quit(), 0);
 }
 
+// The LCD above the key-hint bar as the program's terminal shows it now (the
+// bar scrolls its hints as time passes).
+class LcdAboveTheHints {
+public:
+    explicit LcdAboveTheHints(RunningTovraII& tovra) : m_tovra(tovra) {}
+    std::string Now()
+    {
+        m_screen.Feed(std::string_view(m_tovra.Screen()).substr(m_fed));
+        m_fed = m_tovra.Screen().size();
+        std::string rows;
+        for (int row = 2; row <= 25; ++row) rows += m_screen.Row(row) + "\n";
+        return rows;
+    }
+    // Once it has stayed the same for a fifth of a second.
+    std::string Settled()
+    {
+        std::string last = Now();
+        for (int tries = 0; tries < 50; ++tries) {
+            m_tovra.Idle(200ms);
+            if (std::string now = Now(); now != last) {
+                last = std::move(now);
+            } else {
+                break;
+            }
+        }
+        return last;
+    }
+
+private:
+    RunningTovraII& m_tovra;
+    testkit::TerminalScreen m_screen{kRows, kColumns};
+    std::size_t m_fed = 0;
+};
+
 // Media out with host jobs waiting: Return on the media-out dialog, another
 // host breaking off mid-job and a job over 16 MB each end something, and
 // none of them lets the waiting jobs go; the media back does, in order.
+// Meanwhile the status screen is ready, as before the jobs came, and Menu
+// opens the menu.
 TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
 {
     testkit::TestDeviceFolder device("app");
     const int port = GiveHostPort(device);
-    RunningTovraII tovra(device);
+    RunningTovraII tovra(device, kRows, kColumns);
     const fs::path output = device / "Output";
     const auto logHas = [&](const std::string& text) {
         return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find(text) != std::string::npos;
     };
     ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
+    // The menu and the status screen, as they show with no job anywhere (the
+    // status screen once the menu has been, when its start is long over).
+    LcdAboveTheHints lcd(tovra);
+    tovra.Press(app_test::kMenu);
+    const std::string menu = lcd.Settled();
+    tovra.Press(app_test::kMenu);
+    const std::string ready = lcd.Settled();
+    ASSERT_NE(menu, ready);
+    const auto expectReadyForMenu = [&](const char* after) {
+        EXPECT_TRUE(tovra.WaitUntil([&] { return lcd.Now() == ready; }))
+            << after << ": the status screen is not ready but\n" << lcd.Now();
+        tovra.Press(app_test::kMenu);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return lcd.Now() == menu; }))
+            << after << ": Menu does not open the menu\n" << lcd.Now();
+        tovra.Press(app_test::kMenu);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return lcd.Now() == ready; })) << after << "\n" << lcd.Now();
+    };
+
     device.MakeFile("conditions.txt", "53\n");
     ASSERT_TRUE(tovra.WaitUntil([&] { return logHas("condition 53"); }));
     ASSERT_TRUE(SendWhenListening(port, Zpl("HELD-1")));
@@ -222,6 +284,7 @@ TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
     }));
 
     tovra.Type("\r"); // Return on the media-out dialog
+    expectReadyForMenu("the dialog closed");
     {
         const int host = socket(AF_INET, SOCK_STREAM, 0);
         const sockaddr_in address = testkit::LoopbackAddress(port);
@@ -236,6 +299,7 @@ TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
     ASSERT_TRUE(tovra.WaitUntil([&] { return logHas("larger than the 16777216 bytes"); }));
     tovra.Idle(500ms);
     EXPECT_FALSE(fs::exists(output / "label-000001.png")) << "nothing went to an engine that cannot print";
+    expectReadyForMenu("a job broken off and one too large");
 
     device.MakeFile("conditions.txt", "");
     ASSERT_TRUE(tovra.WaitFor(output / "label-000002.png"))

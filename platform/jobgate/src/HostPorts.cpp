@@ -36,14 +36,18 @@ bool SameName(std::string_view a, std::string_view b)
     return wince::EqualNoCase(wince::FromUtf8(a), wince::FromUtf8(b));
 }
 
-// The text of hostports.ini; empty when there is none. A pipe or a device in
-// its place is set aside, so that it cannot hold the server.
+// The text of hostports.ini; empty when there is none. A pipe, a device or a
+// link in its place is set aside, so that it cannot hold the server: logged
+// where every device file set aside is, and in the server's log beside the
+// ports it then listens on.
 std::string HostPortsText()
 {
     const std::filesystem::path path = wince::DeviceFolder() / "hostports.ini";
     std::string text;
     if (wince::ReadRegularFile(path, text) == wince::FileRead::NotRegular) {
-        LogServer(wince::SetAsideNotRegular(path) + ", the default ports apply");
+        const std::string line = wince::SetAsideNotRegular(path) + ", the default ports apply";
+        wince::LogDeviceProblem(wince::DeviceFolder(), "print server: " + line);
+        LogServer(line);
     }
     return text;
 }

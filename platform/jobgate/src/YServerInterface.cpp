@@ -21,9 +21,15 @@ YServerInterface::HostJobSink& TheSink()
     return sink;
 }
 
+// "1 host job", "2 host jobs".
+std::string Counted(std::size_t count, const std::string& thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 std::string Bytes(std::size_t size)
 {
-    return std::to_string(size) + " bytes";
+    return Counted(size, "byte");
 }
 
 } // namespace
@@ -45,8 +51,9 @@ YServerInterface::~YServerInterface()
     // Jobs taken wait across a restart of the server, not beyond its end.
     const std::size_t unprinted = m_waiting.size() + (m_handedOn ? 1 : 0);
     if (unprinted != 0) {
-        jobgate::LogServer("the print server ended with " + std::to_string(unprinted) +
-                           " host jobs that the printer had not taken; they were not printed");
+        jobgate::LogServer("the print server ended with " + Counted(unprinted, "host job") +
+                           " that the printer had not taken; " +
+                           (unprinted == 1 ? "it was" : "they were") + " not printed");
     }
 }
 
@@ -155,10 +162,13 @@ void YServerInterface::NotePrinter(int stoppedBy)
         jobgate::LogServer("the printer reported condition " + std::to_string(stoppedBy) +
                            "; host jobs wait until it can print again");
     } else if (stoppedBy == 0) {
-        jobgate::LogServer("the printer can print again" +
-                           (m_waiting.empty() ? std::string()
-                                              : "; " + std::to_string(m_waiting.size()) +
-                                                    " host jobs waiting are handed on, one after another"));
+        std::string line = "the printer can print again";
+        if (m_waiting.size() == 1) {
+            line += "; 1 host job waiting is handed on";
+        } else if (m_waiting.size() > 1) {
+            line += "; " + std::to_string(m_waiting.size()) + " host jobs waiting are handed on, one after another";
+        }
+        jobgate::LogServer(line);
     }
     m_printerStoppedBy = stoppedBy;
 }
@@ -197,18 +207,21 @@ void YServerInterface::JobStarted()
 
 void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
 {
-    if (!job || job->empty()) {
-        Post(SERVER_MSG_HOST_JOB_ENDED);
-        return;
+    if (job && !job->empty()) {
+        if (m_printerStoppedBy != 0) {
+            // Kept, as a printer buffers a job; jobs keep their order.
+            jobgate::LogServer("a host job of " + Bytes(job->size()) + " waits for the printer (condition " +
+                               std::to_string(m_printerStoppedBy) + ")");
+        }
+        m_waitingBytes += job->size();
+        m_waiting.push_back(std::move(*job));
+        CheckPrinter();
     }
-    if (m_printerStoppedBy != 0) {
-        // Kept, as a printer buffers a job; jobs keep their order.
-        jobgate::LogServer("a host job of " + Bytes(job->size()) + " waits for the printer (condition " +
-                           std::to_string(m_printerStoppedBy) + ")");
-    }
-    m_waitingBytes += job->size();
-    m_waiting.push_back(std::move(*job));
-    CheckPrinter();
+    // The port has done receiving, whether the job went on, waits or was
+    // dropped: the panel leaves the host job's page and takes Menu again
+    // while jobs wait. Posted after the job road's own message when the job
+    // went on at once.
+    Post(SERVER_MSG_HOST_JOB_ENDED);
 }
 
 void YServerInterface::HandOn(std::vector<BYTE> job)
@@ -216,7 +229,6 @@ void YServerInterface::HandOn(std::vector<BYTE> job)
     const HostJobSink& sink = TheSink();
     if (!sink) {
         jobgate::LogServer("no job intake is set; a host job of " + Bytes(job.size()) + " was not printed");
-        Post(SERVER_MSG_HOST_JOB_ENDED);
         return;
     }
     const std::size_t size = job.size();
@@ -226,7 +238,6 @@ void YServerInterface::HandOn(std::vector<BYTE> job)
                            " holds no complete job in a language the printer knows; it was not printed");
         m_handedOn.reset();
     }
-    Post(SERVER_MSG_HOST_JOB_ENDED);
 }
 
 void YServerInterface::JobRunning(const BYTE* data, int length)

@@ -274,9 +274,10 @@ TEST_F(PrintServer, ABrokenOrOversizedConnectionLeaksNothingIntoTheNext)
         Host whole(server.ListeningPort());
         whole.Send(Job(3));
     }
-    // Served in turn, the whole job comes last.
+    // Served in turn, the whole job comes last; a dropped job ends as well.
     ASSERT_TRUE(Serve([&] { return !jobs.empty() && window.codes.back() == 4; })) << Log();
     EXPECT_EQ(jobs, std::vector<std::string>{Job(3)});
+    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4, 3, 4}));
     EXPECT_NE(Log().find("larger than the 1000 bytes a host job may hold"), std::string::npos) << Log();
 }
 
@@ -432,6 +433,9 @@ TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCa
     EXPECT_TRUE(hosts[0]->ClosedCleanly());
     EXPECT_TRUE(hosts[1]->ClosedCleanly());
     EXPECT_FALSE(hosts[2]->ClosedCleanly()) << "the host sees that its job was not taken";
+    // Each job ends as the port has done with it, held or refused, so that
+    // the panel does not show a host job under way while jobs wait.
+    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4, 3, 4}));
 
     server.HaveFirmwareError(true, 53);
     server.HaveFirmwareError(false, 0); // the media-out dialog closed, a host job ended
@@ -445,7 +449,7 @@ TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCa
     server.HaveFirmwareError(false, 0);
     Serve([] { return false; }, 50ms);
     EXPECT_EQ(jobs, printed) << "each waiting job is handed on once";
-    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 3, 3, 4, 4, 4})) << "the refused job ends too";
+    EXPECT_EQ(window.codes.size(), 6u) << "a job handed on later begins and ends nothing more";
     EXPECT_NE(Log().find("the printer reported condition 53; host jobs wait until it can print again"),
               std::string::npos);
     EXPECT_NE(Log().find("the printer can print again; 2 host jobs waiting are handed on"), std::string::npos);
@@ -478,6 +482,7 @@ TEST_F(PrintServer, AJobThePrinterRefusedWaitsAgainFirstInLine)
     ASSERT_TRUE(Serve([&] { return printed.size() == 3; })) << Log();
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3)}));
     EXPECT_EQ(server.WaitingJobs(), 0u);
+    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4, 3, 4})) << "a job that waits again begins nothing";
 }
 
 // A job that ends without a label is done when the printer could print all
@@ -519,6 +524,7 @@ TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
     Host(server.ListeningPort()).Send(Job(1));
     Host(server.ListeningPort()).Send(Job(2));
     ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4})) << "the job behind the one in flight has ended";
 
     const std::string own = Job(99);
     server.JobRunning(reinterpret_cast<const BYTE*>(own.data()), static_cast<int>(own.size()));
@@ -543,9 +549,11 @@ TEST_F(PrintServer, ASpooledJobStaysInItsFileWhileThePrinterCannotPrint)
     server.HaveFirmwareError(false, 0); // Return on the media-out dialog
     EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
     EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
+    EXPECT_TRUE(window.codes.empty()) << "a job waiting in its file has not begun";
     devices::Printer().ClearCondition(53);
     ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
     EXPECT_EQ(printed, std::vector<std::string>{Job(1)});
+    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4}));
     EXPECT_FALSE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
 }
 

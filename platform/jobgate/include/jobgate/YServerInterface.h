@@ -12,7 +12,8 @@
 // one host job, handed whole to the job sink once the host has closed it (or
 // has sent nothing for the idle time-out of "hostports.ini"). The
 // server posts its status codes to the window it was started with: 3 as a
-// host job begins, 4 once it has been handed on.
+// host job begins, and for each 3 a 4 once the port has done receiving that
+// job, whether it is handed on, waits for the printer or is dropped.
 //
 // A host job leaves the server only once the print engine has taken it: the
 // server hands on one job at a time, and only while the engine can print (it
@@ -147,7 +148,7 @@ private:
     void CheckPrinter();
     void NotePrinter(int stoppedBy);
     void HandOnNext();
-    // To the job sink, then code 4.
+    // To the job sink.
     void HandOn(std::vector<BYTE> job);
     // A job that the engine did not take waits again, first in line.
     void WaitAgain(std::vector<BYTE> job);
