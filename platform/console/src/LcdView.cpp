@@ -179,20 +179,24 @@ std::string LcdView::DrawAll(const mfc::Surface& lcd)
 
 std::string LcdView::Update(const mfc::Surface& lcd)
 {
-    if (m_drawn.Width() != lcd.Width() || m_drawn.Height() != lcd.Height()) {
-        std::string out = DrawAll(lcd);
-        m_drawn = lcd;
+    // The loop paints on while the drawing thread draws: what is drawn and
+    // what is kept as drawn are one copy, so that a change meanwhile is
+    // drawn the next time and never taken for drawn already.
+    mfc::Surface now = lcd;
+    if (m_drawn.Width() != now.Width() || m_drawn.Height() != now.Height()) {
+        std::string out = DrawAll(now);
+        m_drawn = std::move(now);
         return out;
     }
     std::string out;
     const int height = CellHeight(m_shape);
-    for (int r = 0; r < CellRows(lcd, m_shape); ++r) {
+    for (int r = 0; r < CellRows(now, m_shape); ++r) {
         bool changed = false;
-        for (int y = r * height; y < std::min(lcd.Height(), (r + 1) * height) && !changed; ++y)
-            changed = !RowsEqual(lcd, m_drawn, y);
-        if (changed) out += DrawRow(lcd, r);
+        for (int y = r * height; y < std::min(now.Height(), (r + 1) * height) && !changed; ++y)
+            changed = !RowsEqual(now, m_drawn, y);
+        if (changed) out += DrawRow(now, r);
     }
-    if (!out.empty()) m_drawn = lcd;
+    if (!out.empty()) m_drawn = std::move(now);
     if (!m_statusDrawn) out += DrawStatus();
     return out;
 }

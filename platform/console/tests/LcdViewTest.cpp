@@ -1,8 +1,12 @@
 #include "console/LcdView.h"
 
 #include "mfc/Screen.h"
+#include "testkit/TerminalScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -82,6 +86,42 @@ TEST(LcdView, ADimmedLcdIsDrawnWholeInGreyAndBackInWhite)
     EXPECT_EQ(view.Update(lcd), "") << "nothing changed";
     view.SetDimmed(false);
     EXPECT_NE(view.Update(lcd).find("\x1b[2;2H\x1b[30;107m▚█ ▄"), std::string::npos);
+}
+
+// The loop paints on while the drawing thread brings the terminal up to
+// date: a row that changes meanwhile is drawn again with the next update,
+// never taken for drawn while the terminal shows it as it was. The painter
+// erases its lines and writes them again, as the status screen does, and
+// stops at a moment the update cannot foresee.
+TEST(LcdView, ARowThatChangesWhileItIsDrawnIsDrawnAgainNextTime)
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    console::LcdView view(CellShape::Quadrants);
+    testkit::TerminalScreen screen(40, 80);
+    screen.Feed(view.Update(lcd));
+    for (int round = 0; round < 50; ++round) {
+        std::atomic<bool> painting{true};
+        std::thread painter([&] {
+            for (int line = 0; painting; line = (line + 1) % 8) {
+                lcd.Fill(mfc::Ink::White);
+                for (int y = 0; y < mfc::kLcdHeight; ++y) lcd.FillSpan(y, line * 8 + y % 5, line * 8 + 40, mfc::Ink::Black);
+            }
+        });
+        std::string drawn;
+        std::atomic<bool> drawing{true};
+        std::thread drawer([&] {
+            while (drawing) drawn += view.Update(lcd);
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + round % 7 * 50));
+        painting = false;
+        painter.join();
+        drawing = false;
+        drawer.join();
+        screen.Feed(drawn + view.Update(lcd));
+        for (int row = 0; row < console::CellRows(lcd, CellShape::Quadrants); ++row)
+            ASSERT_TRUE(screen.Row(row + 2).starts_with("│" + console::CellRow(lcd, CellShape::Quadrants, row) + "│"))
+                << "round " << round << ", terminal row " << row + 2 << ":\n" << screen.Text();
+    }
 }
 
 } // namespace
