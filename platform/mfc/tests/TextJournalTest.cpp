@@ -37,6 +37,18 @@ protected:
     CWnd m_window;
 };
 
+// A bar's band in memory, a text line high, for copies onto the LCD.
+struct MemoryBand {
+    MemoryBand(CDC& screen, int width)
+    {
+        memory.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, width, 16);
+        memory.SelectObject(&bitmap);
+    }
+    CDC memory;
+    CBitmap bitmap;
+};
+
 TEST_F(TextJournal, ReadsTextsTopToBottomWithPlaceAndWindow)
 {
     CClientDC dc(&m_window);
@@ -114,11 +126,8 @@ TEST_F(TextJournal, TheSameTextDrawnAgainCountsOnceAndBlanksOrHiddenTextsNever)
 TEST_F(TextJournal, TextsDrawnIntoAMemoryBitmapReadWhereItsCopiesPutThem)
 {
     CClientDC dc(&m_window);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap band;
-    band.CreateCompatibleBitmap(&dc, 200, 16);
-    memory.SelectObject(&band);
+    MemoryBand band(dc, 200);
+    CDC& memory = band.memory;
     memory.TextOut(0, 0, CString(L"Select = OK"));
     memory.TextOut(150, 0, CString(L"Exit ="));
     memory.TextOut(100, 0, CString(L"Gone"));
@@ -158,17 +167,12 @@ TEST_F(TextJournal, ATextPartlyUnderAWindowOwnsOnlyWhatItDrew)
     CClientDC(&popUp).FillSolidRect(0, 0, 200, 40, RGB(0, 0, 0));
 
     CClientDC dc(&m_window);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap band;
-    band.CreateCompatibleBitmap(&dc, 240, 16);
-    memory.SelectObject(&band);
-    memory.FillSolidRect(0, 0, 240, 16, RGB(255, 255, 255));
-    memory.TextOut(0, 0, CString(L"Select = OK"));
+    MemoryBand band(dc, 240);
+    band.memory.TextOut(0, 0, CString(L"Select = OK"));
     for (int step = 1; step <= 5; ++step) {
         dc.FillSolidRect(0, 0, 120, 16, RGB(255, 255, 255));
         dc.TextOut(-step, 0, CString(L"Select = OK"));
-        dc.BitBlt(0, 20, 120, 16, &memory, step, 0, SRCCOPY);
+        dc.BitBlt(0, 20, 120, 16, &band.memory, step, 0, SRCCOPY);
     }
     EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Select = OK", L"Select = OK"})) << "one drawn, one copied";
 
