@@ -194,7 +194,7 @@ void LcdView::SetStatus(const std::string& line)
 
 int LcdView::StatusRow() const
 {
-    return DrawnRows(m_shape.value_or(CellShape::Braille)) + 1;
+    return DrawnRows(*m_shape) + 1;
 }
 
 // A terminal too short for the status line keeps the report in the log

@@ -182,8 +182,8 @@ std::vector<CRect> CDC::ClipParts(const RECT& surfaceRect) const
 }
 
 // Tells the text journal, when one records, of a run drawn on the LCD: its
-// cell and the parts of it the clip let it draw. A run drawn into a memory bitmap is kept
-// with the bitmap until the bitmap is copied onto the LCD.
+// cell and the parts of it the clip let it draw. A run drawn into a memory
+// bitmap is kept with the bitmap until the bitmap is copied onto the LCD.
 void CDC::JournalRun(std::wstring_view text, const RECT& surfaceRect) const
 {
     mfc::TextJournal* journal = mfc::CurrentJournal();
