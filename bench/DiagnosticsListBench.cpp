@@ -53,7 +53,7 @@ void BM_ListMoveStep(benchmark::State& state)
         mfc::ManualTimeScope time;
         BenchList list;
         mfc::RunUntilIdle();
-        console::LcdView view(console::CellShape::Quadrants);
+        console::LcdView view(40, 80);
         const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         int step = 0;
         for (auto _ : state) {

@@ -68,7 +68,7 @@ void BM_KeyHintBarStep(benchmark::State& state)
     mfc::InstallScreen(&lcd);
     {
         Panel panel;
-        console::LcdView view(console::CellShape::Quadrants);
+        console::LcdView view(40, 80);
         const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         for (auto _ : state) {
             panel.KeyHintBar().SendMessage(WM_TIMER, Bar::SCROLL_TIMER_ID);

@@ -100,13 +100,14 @@ void BM_PaintLcdFrame(benchmark::State& state)
 BENCHMARK(BM_PaintLcdFrame)->Unit(benchmark::kMicrosecond);
 
 // The whole frame drawn anew in the terminal (a first draw, or after the
-// diagnostics program had the terminal), written to /dev/null.
+// diagnostics program had the terminal), written to /dev/null: in quadrant
+// blocks in a terminal of 40 rows, in braille in one of 24.
 void BM_ShowLcdFrameInTerminal(benchmark::State& state)
 {
     FramePainter painter;
     mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
     painter.Paint(lcd, 0);
-    console::LcdView view(static_cast<console::CellShape>(state.range(0)));
+    console::LcdView view(static_cast<int>(state.range(0)), 80);
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (auto _ : state) {
         view.Invalidate();
@@ -116,8 +117,8 @@ void BM_ShowLcdFrameInTerminal(benchmark::State& state)
     ::close(sink);
 }
 BENCHMARK(BM_ShowLcdFrameInTerminal)
-    ->Arg(static_cast<int>(console::CellShape::Quadrants))
-    ->Arg(static_cast<int>(console::CellShape::Braille))
+    ->Arg(40)
+    ->Arg(24)
     ->Unit(benchmark::kMicrosecond);
 
 // Painting a frame and showing what changed, as the front end does.
@@ -125,7 +126,7 @@ void BM_PaintAndShowLcdFrame(benchmark::State& state)
 {
     FramePainter painter;
     mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
-    console::LcdView view(console::CellShape::Quadrants);
+    console::LcdView view(40, 80);
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     int step = 0;
     for (auto _ : state) {

@@ -56,7 +56,7 @@ void BM_MenuDownOnSixtyRows(benchmark::State& state)
     menu.ShowTopLevel();
     mfc::RunUntilIdle();
 
-    console::LcdView view(console::CellShape::Quadrants);
+    console::LcdView view(40, 80);
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (auto _ : state) {
         menu.KeyDownPressed();

@@ -269,7 +269,7 @@ void QueueKeyScript(const std::vector<KeyStep>& steps, StepQueue& queue, Headles
             break;
         case KeyStep::Kind::Draw:
             queue.Add([step, &frontEnd, &out] {
-                for (const std::string& line : DrawingLines(frontEnd.Lcd(), ShapeForRows(step.terminalRows)))
+                for (const std::string& line : DrawingLines(frontEnd.Lcd(), step.terminalRows, 0))
                     out << line << '\n';
                 out << "--" << std::endl;
             });

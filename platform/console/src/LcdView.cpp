@@ -30,10 +30,18 @@ constexpr const char* kWrap = "\x1b[?7h";
 constexpr const char* kEraseRest = "\x1b[K";
 // Where the terminal's width is unknown.
 constexpr int kDefaultColumns = 80;
+// The frame's width: a cell for two pixels, and a border at each side.
+constexpr int kFrameColumns = (mfc::kLcdWidth + 1) / 2 + 2;
 
 int CellHeight(CellShape shape)
 {
     return shape == CellShape::Quadrants ? 2 : 4;
+}
+
+// The rows of the frame with the LCD's cells, and the help line.
+int DrawnRows(CellShape shape)
+{
+    return (mfc::kLcdHeight + CellHeight(shape) - 1) / CellHeight(shape) + 3;
 }
 
 std::string MoveTo(int row, int column)
@@ -70,11 +78,43 @@ bool RowsEqual(const mfc::Surface& a, const mfc::Surface& b, int y)
 
 } // namespace
 
-CellShape ShapeForRows(int terminalRows)
+std::optional<CellShape> ShapeForTerminal(int rows, int columns)
 {
-    // Frame above and below, the help line and the status line.
-    return terminalRows >= mfc::kLcdHeight / 2 + 4 ? CellShape::Quadrants : CellShape::Braille;
+    // Cut at the right, the frame's rows would wrap and break it up.
+    if (columns > 0 && columns < kFrameColumns) return std::nullopt;
+    if (rows > DrawnRows(CellShape::Quadrants)) return CellShape::Quadrants;
+    if (rows <= 0 || rows >= DrawnRows(CellShape::Braille)) return CellShape::Braille;
+    return std::nullopt;
 }
+
+namespace {
+
+// What a terminal too small for the drawing shows in its place: the size it
+// needs, worded to its width (80 columns where unknown) and cut to its rows.
+std::vector<std::string> TooSmallLines(int rows, int columns)
+{
+    const std::string request = "The LCD needs a larger terminal: at least " + std::to_string(kFrameColumns) +
+                                " columns and " + std::to_string(DrawnRows(CellShape::Braille)) +
+                                " rows. Esc quits.";
+    const size_t width = static_cast<size_t>(columns > 0 ? columns : kDefaultColumns);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < request.size() && (rows <= 0 || lines.size() < static_cast<size_t>(rows))) {
+        // Broken at the last blank that fits; a word wider than the terminal
+        // is cut by it.
+        size_t end = request.size();
+        if (end - start > width) {
+            end = request.rfind(' ', start + width);
+            if (end == std::string::npos || end <= start) end = request.find(' ', start);
+            if (end == std::string::npos) end = request.size();
+        }
+        lines.push_back(request.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
 
 std::string StatusLine(std::string_view report, int columns)
 {
@@ -115,19 +155,28 @@ std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow)
     return out;
 }
 
-std::vector<std::string> DrawingLines(const mfc::Surface& picture, CellShape shape)
+std::vector<std::string> DrawingLines(const mfc::Surface& picture, int rows, int columns)
 {
+    const std::optional<CellShape> shape = ShapeForTerminal(rows, columns);
+    if (!shape) return TooSmallLines(rows, columns);
     std::vector<std::string> lines{FrameTop(CellColumns(picture))};
-    for (int r = 0; r < CellRows(picture, shape); ++r) lines.push_back("│" + CellRow(picture, shape, r) + "│");
+    for (int r = 0; r < CellRows(picture, *shape); ++r) lines.push_back("│" + CellRow(picture, *shape, r) + "│");
     lines.push_back(FrameBottom(CellColumns(picture)));
     lines.push_back(kHelp);
     return lines;
 }
 
-void LcdView::SetShape(CellShape shape)
+LcdView::LcdView(int rows, int columns)
+    : m_rows(rows), m_columns(columns), m_shape(ShapeForTerminal(rows, columns))
 {
-    if (shape != m_shape) Invalidate();
-    m_shape = shape;
+}
+
+void LcdView::Resize(int rows, int columns)
+{
+    m_rows = rows;
+    m_columns = columns;
+    m_shape = ShapeForTerminal(rows, columns);
+    Invalidate();
 }
 
 void LcdView::SetDimmed(bool dimmed)
@@ -145,29 +194,37 @@ void LcdView::SetStatus(const std::string& line)
 
 int LcdView::StatusRow() const
 {
-    return CellRows(mfc::Surface(mfc::kLcdWidth, mfc::kLcdHeight), m_shape) + 4;
+    return DrawnRows(*m_shape) + 1;
+}
+
+// A terminal too short for the status line keeps the report in the log
+// only: drawn at its last row, the line would cover the LCD's.
+bool LcdView::StatusFits() const
+{
+    return m_shape && (m_rows <= 0 || StatusRow() <= m_rows);
 }
 
 int LcdView::RowBelow() const
 {
-    return StatusRow() + 1;
+    return m_shape ? StatusRow() + 1 : static_cast<int>(TooSmallLines(m_rows, m_columns).size()) + 1;
 }
 
 std::string LcdView::DrawStatus()
 {
     m_statusDrawn = true;
+    if (!StatusFits()) return {};
     return MoveTo(StatusRow(), 1) + kPlain + kNoWrap + m_status + kEraseRest + kWrap;
 }
 
 std::string LcdView::DrawRow(const mfc::Surface& lcd, int cellRow) const
 {
-    return MoveTo(cellRow + 2, 2) + (m_dimmed ? kDimmedLcdColours : kLcdColours) + CellRow(lcd, m_shape, cellRow) +
+    return MoveTo(cellRow + 2, 2) + (m_dimmed ? kDimmedLcdColours : kLcdColours) + CellRow(lcd, *m_shape, cellRow) +
            kPlain;
 }
 
 std::string LcdView::DrawAll(const mfc::Surface& lcd)
 {
-    const int rows = CellRows(lcd, m_shape);
+    const int rows = CellRows(lcd, *m_shape);
     std::string out = "\x1b[H\x1b[2J" + MoveTo(1, 1) + FrameTop(CellColumns(lcd));
     for (int r = 0; r < rows; ++r) out += MoveTo(r + 2, 1) + "│" + DrawRow(lcd, r) + "│";
     out += MoveTo(rows + 2, 1) + FrameBottom(CellColumns(lcd));
@@ -177,22 +234,35 @@ std::string LcdView::DrawAll(const mfc::Surface& lcd)
     return out;
 }
 
+std::string LcdView::DrawTooSmall() const
+{
+    std::string out = std::string("\x1b[H\x1b[2J") + kPlain + kNoWrap;
+    const std::vector<std::string> lines = TooSmallLines(m_rows, m_columns);
+    for (size_t i = 0; i < lines.size(); ++i) out += MoveTo(static_cast<int>(i) + 1, 1) + lines[i];
+    return out + kWrap;
+}
+
 std::string LcdView::Update(const mfc::Surface& lcd)
 {
-    if (m_drawn.Width() != lcd.Width() || m_drawn.Height() != lcd.Height()) {
-        std::string out = DrawAll(lcd);
-        m_drawn = lcd;
+    // The loop paints on while the drawing thread draws: what is drawn and
+    // what is kept as drawn are one copy, so that a change meanwhile is
+    // drawn the next time and never taken for drawn already.
+    mfc::Surface now = lcd;
+    if (m_drawn.Width() != now.Width() || m_drawn.Height() != now.Height()) {
+        std::string out = m_shape ? DrawAll(now) : DrawTooSmall();
+        m_drawn = std::move(now);
         return out;
     }
+    if (!m_shape) return {};
     std::string out;
-    const int height = CellHeight(m_shape);
-    for (int r = 0; r < CellRows(lcd, m_shape); ++r) {
+    const int height = CellHeight(*m_shape);
+    for (int r = 0; r < CellRows(now, *m_shape); ++r) {
         bool changed = false;
-        for (int y = r * height; y < std::min(lcd.Height(), (r + 1) * height) && !changed; ++y)
-            changed = !RowsEqual(lcd, m_drawn, y);
-        if (changed) out += DrawRow(lcd, r);
+        for (int y = r * height; y < std::min(now.Height(), (r + 1) * height) && !changed; ++y)
+            changed = !RowsEqual(now, m_drawn, y);
+        if (changed) out += DrawRow(now, r);
     }
-    if (!out.empty()) m_drawn = lcd;
+    if (!out.empty()) m_drawn = std::move(now);
     if (!m_statusDrawn) out += DrawStatus();
     return out;
 }

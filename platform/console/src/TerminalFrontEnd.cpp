@@ -76,8 +76,8 @@ void KeepReports(const std::vector<std::string>& lines)
 } // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
-    : m_options(options), m_mode(options.input, options.output), m_view(ShapeForRows(m_mode.Rows())),
-      m_rows(m_mode.Rows()), m_columns(m_mode.Columns())
+    : m_options(options), m_mode(options.input, options.output), m_view(m_mode.Rows(), m_mode.Columns()),
+      m_columns(m_mode.Columns())
 {
     if (m_options.sharedLcd) {
         m_shared = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
@@ -141,10 +141,8 @@ void TerminalFrontEnd::Refresh()
     TakeReports();
     if (g_resized) {
         g_resized = 0;
-        m_rows = m_mode.Rows();
         m_columns = m_mode.Columns();
-        m_view.SetShape(ShapeForRows(m_rows));
-        m_view.Invalidate();
+        m_view.Resize(m_mode.Rows(), m_columns);
         m_reportChanged = true;
     }
     // A program started from this one draws in the terminal meanwhile; the
@@ -154,10 +152,7 @@ void TerminalFrontEnd::Refresh()
         return;
     }
     if (m_reportChanged) {
-        // A terminal too short for the status line keeps the report in the
-        // log only: drawn at its last row, the line would cover the LCD's.
-        const bool fits = m_rows == 0 || m_view.StatusRow() <= m_rows;
-        m_view.SetStatus(fits ? StatusLine(m_lastReport, m_columns) : std::string());
+        m_view.SetStatus(StatusLine(m_lastReport, m_columns));
         m_reportChanged = false;
     }
     m_view.SetDimmed(!devices::Display().State().backlight);

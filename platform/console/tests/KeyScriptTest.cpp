@@ -164,13 +164,15 @@ TEST_F(KeyScriptRun, PrintsTheTextsAfterEachStepWasHandled)
 
 TEST_F(KeyScriptRun, DrawsTheLcdAsATerminalOfThatHeightShowsIt)
 {
-    EXPECT_EQ(RunScript("draw 24\ndraw 40\n"), 0) << m_err.str();
+    EXPECT_EQ(RunScript("draw 24\ndraw 40\ndraw 18\n"), 0) << m_err.str();
     const std::string out = m_out.str();
     const size_t braille = out.find("--\n");
+    const size_t quadrants = out.find("--\n", braille + 3);
     // Frame, 16 rows of braille cells, frame, help line; then 32 rows of
-    // quadrants.
+    // quadrants; then, too short for either, what the terminal needs.
     EXPECT_EQ(std::count(out.begin(), out.begin() + braille, '\n'), 19);
-    EXPECT_EQ(std::count(out.begin() + braille + 3, out.end(), '\n'), 36);
+    EXPECT_EQ(std::count(out.begin() + braille + 3, out.begin() + quadrants, '\n'), 35);
+    EXPECT_EQ(out.substr(quadrants + 3), "The LCD needs a larger terminal: at least 68 columns and 19 rows. Esc quits.\n--\n");
     EXPECT_EQ(out.rfind("┌─", 0), 0u);
     EXPECT_NE(out.find("\n│⠀"), std::string::npos) << "braille cells in the frame";
     EXPECT_NE(out.find("Esc = quit\n--\n"), std::string::npos);

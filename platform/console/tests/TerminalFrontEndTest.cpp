@@ -329,6 +329,44 @@ TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
                                                "panel: the last"}));
 }
 
+// A terminal too narrow or too short for the LCD shows the size it needs and
+// nothing else: no piece of the frame, no status line. Made large enough it
+// shows the LCD whole, and made too small again the request alone.
+TEST_F(TerminalFrontEndTest, ATerminalTooSmallForTheLcdAsksForALargerOneUntilItIsResized)
+{
+    mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
+    lcd.FillSpan(10, 0, 132, mfc::Ink::Black);
+    mfc::InstallScreen(&lcd);
+    PseudoTerminal pty(20, 50);
+    testkit::TerminalScreen screen(40, 80);
+    // The screen holding these lines and nothing else.
+    const auto only = [](std::vector<std::string> lines) {
+        std::string text;
+        lines.resize(40);
+        for (const std::string& line : lines) text += line + std::string(80 - line.size(), ' ') + "\n";
+        return text;
+    };
+    const ErrorOutputOn terminal(pty.Terminal());
+    console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+    Report("panel: a report\n");
+    frontEnd.Refresh();
+    screen.Feed(pty.Screen());
+    EXPECT_EQ(screen.Text(), only({"The LCD needs a larger terminal: at least 68", "columns and 19 rows. Esc quits."}));
+
+    pty.Resize(24, 80);
+    std::raise(SIGWINCH);
+    frontEnd.Refresh();
+    screen.Feed(pty.Screen());
+    EXPECT_EQ(testkit::LcdFrameFault(screen, 16), "") << screen.Text();
+    EXPECT_TRUE(screen.Row(20).starts_with("panel: a report ")) << screen.Text();
+
+    pty.Resize(40, 67);
+    std::raise(SIGWINCH);
+    frontEnd.Refresh();
+    screen.Feed(pty.Screen());
+    EXPECT_EQ(screen.Text(), only({"The LCD needs a larger terminal: at least 68 columns and 19 rows.", "Esc quits."}));
+}
+
 // A link in the log's place is not written through, and says nothing on the
 // status line about itself: the report shows as it came.
 TEST_F(TerminalFrontEndTest, ALogThatIsALinkIsNotFollowed)

@@ -171,24 +171,31 @@ RECT Mapped(const RECT& r, const RECT& sourceRect, const RECT& destRect)
 
 } // namespace
 
+std::vector<CRect> CDC::ClipParts(const RECT& surfaceRect) const
+{
+    std::vector<CRect> parts;
+    for (const RECT& clip : m_state.clip) {
+        CRect part;
+        if (part.IntersectRect(&surfaceRect, &clip)) parts.push_back(part);
+    }
+    return parts;
+}
+
 // Tells the text journal, when one records, of a run drawn on the LCD: its
-// cell where the clip let it draw. A run drawn into a memory bitmap is kept
-// with the bitmap until the bitmap is copied onto the LCD.
+// cell and the parts of it the clip let it draw. A run drawn into a memory
+// bitmap is kept with the bitmap until the bitmap is copied onto the LCD.
 void CDC::JournalRun(std::wstring_view text, const RECT& surfaceRect) const
 {
     mfc::TextJournal* journal = mfc::CurrentJournal();
     mfc::BitmapData* bitmap = MemoryBitmap();
     if (!journal || (m_surface != &mfc::Screen() && !bitmap)) return;
-    CRect place;
-    for (const RECT& clip : m_state.clip) {
-        CRect part;
-        if (part.IntersectRect(&surfaceRect, &clip)) place.UnionRect(&place, &part);
-    }
     const bool blackInk = mfc::IsBlackOn(m_state.textColor, m_state.bkColor);
     if (m_surface == &mfc::Screen()) {
-        journal->Note(text, surfaceRect, place, m_window, blackInk);
+        journal->Note(text, surfaceRect, ClipParts(surfaceRect), m_window, blackInk);
         return;
     }
+    CRect place;
+    for (const CRect& part : ClipParts(surfaceRect)) place.UnionRect(&place, &part);
     if (place.IsRectEmpty()) return;
     bitmap->texts.push_back(mfc::BitmapText{std::wstring(text), surfaceRect, place, blackInk});
     if (bitmap->texts.size() > kBitmapTexts) bitmap->texts.erase(bitmap->texts.begin());
@@ -211,13 +218,8 @@ void CDC::JournalCopiedTexts(const mfc::BitmapData& source, const RECT& sourceRe
     for (const mfc::BitmapText& t : source.texts) {
         const RECT copied = mfc::raster::Intersect(t.place, sourceRect);
         if (mfc::raster::IsEmpty(copied)) continue;
-        const RECT landed = Mapped(copied, sourceRect, destRect);
-        CRect place;
-        for (const RECT& clip : m_state.clip) {
-            CRect part;
-            if (part.IntersectRect(&landed, &clip)) place.UnionRect(&place, &part);
-        }
-        journal->Note(t.text, Mapped(t.cell, sourceRect, destRect), place, m_window, t.blackInk != inverted);
+        journal->Note(t.text, Mapped(t.cell, sourceRect, destRect), ClipParts(Mapped(copied, sourceRect, destRect)),
+                      m_window, t.blackInk != inverted);
     }
 }
 

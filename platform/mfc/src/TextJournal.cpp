@@ -10,12 +10,6 @@ namespace {
 
 TextJournal* g_journal = nullptr;
 
-bool Covers(const CRect& outer, const CRect& inner)
-{
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
 } // namespace
 
 TextJournal* CurrentJournal()
@@ -76,8 +70,11 @@ void TextJournal::Written(int y, int x0, int x1, Ink ink)
     }
 }
 
-void TextJournal::Note(std::wstring_view text, const CRect& cell, const CRect& place, HWND window, bool blackInk)
+void TextJournal::Note(std::wstring_view text, const CRect& cell, const std::vector<CRect>& parts, HWND window,
+                       bool blackInk)
 {
+    CRect place;
+    for (const CRect& part : parts) place.UnionRect(&place, &part);
     if (place.IsRectEmpty() || text.find_first_not_of(L" \t") == std::wstring_view::npos) return;
     m_drawn.push_back(JournalText{std::wstring(text), place, window, false});
     if (m_drawn.size() > kHistory) m_drawn.pop_front();
@@ -94,35 +91,33 @@ void TextJournal::Note(std::wstring_view text, const CRect& cell, const CRect& p
     });
     if (same != m_shown.end()) {
         same->text.place.UnionRect(&same->text.place, &cut);
-        Take(*same, cut);
+        Take(*same, parts);
         return;
     }
     Entry entry{JournalText{std::wstring(text), cut, window, false}, wholeCell, ++m_lastId,
                 Surface(wholeCell.Width(), wholeCell.Height()), blackInk};
-    Take(entry, cut);
+    Take(entry, parts);
     // A run cut down to blank columns left nothing to read.
-    if (!HasInk(entry, cut)) return;
+    if (Compare(entry) == Match::Gone) return;
     // Texts painted over since go, so the list stays as short as the screen.
-    std::erase_if(m_shown, [&](const Entry& e) { return Covers(cut, e.text.place) || Compare(e) == Match::Gone; });
+    std::erase_if(m_shown, [&](const Entry& e) { return Compare(e) == Match::Gone; });
     m_shown.push_back(std::move(entry));
 }
 
-void TextJournal::Take(Entry& entry, const CRect& part)
+// Only the pixels the run drew are its own: those of a window over it (a
+// hole among the parts) stay with whatever drew them.
+void TextJournal::Take(Entry& entry, const std::vector<CRect>& parts)
 {
-    for (int y = part.top; y < part.bottom; ++y) {
-        for (int x = part.left; x < part.right; ++x) {
-            entry.pixels.SetPixel(x - entry.cell.left, y - entry.cell.top, Screen().GetPixel(x, y));
-            *OwnerAt(x, y) = Owner{entry.id, false};
+    for (const CRect& part : parts) {
+        CRect drawn;
+        if (!drawn.IntersectRect(&part, &entry.cell)) continue;
+        for (int y = drawn.top; y < drawn.bottom; ++y) {
+            for (int x = drawn.left; x < drawn.right; ++x) {
+                entry.pixels.SetPixel(x - entry.cell.left, y - entry.cell.top, Screen().GetPixel(x, y));
+                *OwnerAt(x, y) = Owner{entry.id, false};
+            }
         }
     }
-}
-
-bool TextJournal::HasInk(const Entry& entry, const CRect& part)
-{
-    for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x)
-            if (entry.pixels.GetPixel(x - entry.cell.left, y - entry.cell.top) == entry.blackInk) return true;
-    return false;
 }
 
 // A text shows while one pixel of its ink is still its own and as it was

@@ -37,6 +37,18 @@ protected:
     CWnd m_window;
 };
 
+// A bar's band in memory, a text line high, for copies onto the LCD.
+struct MemoryBand {
+    MemoryBand(CDC& screen, int width)
+    {
+        memory.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, width, 16);
+        memory.SelectObject(&bitmap);
+    }
+    CDC memory;
+    CBitmap bitmap;
+};
+
 TEST_F(TextJournal, ReadsTextsTopToBottomWithPlaceAndWindow)
 {
     CClientDC dc(&m_window);
@@ -114,11 +126,8 @@ TEST_F(TextJournal, TheSameTextDrawnAgainCountsOnceAndBlanksOrHiddenTextsNever)
 TEST_F(TextJournal, TextsDrawnIntoAMemoryBitmapReadWhereItsCopiesPutThem)
 {
     CClientDC dc(&m_window);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap band;
-    band.CreateCompatibleBitmap(&dc, 200, 16);
-    memory.SelectObject(&band);
+    MemoryBand band(dc, 200);
+    CDC& memory = band.memory;
     memory.TextOut(0, 0, CString(L"Select = OK"));
     memory.TextOut(150, 0, CString(L"Exit ="));
     memory.TextOut(100, 0, CString(L"Gone"));
@@ -140,6 +149,40 @@ TEST_F(TextJournal, TextsDrawnIntoAMemoryBitmapReadWhereItsCopiesPutThem)
     // The copy's source moves on: a text left out of it is not read there.
     dc.BitBlt(0, 0, 120, 16, &memory, 20, 0, SRCCOPY);
     EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Select = OK", L"Select = OK"}));
+}
+
+// A marquee under a pop-up: each step draws the bar's text again a pixel
+// further left, its top hidden by the pop-up, directly or by copying a band
+// rendered in memory. The LCD shows the text once; the pixels under the
+// pop-up were never the bar's. A text of the pop-up that lies in a hole of a
+// later run's drawing still reads.
+TEST_F(TextJournal, ATextPartlyUnderAWindowOwnsOnlyWhatItDrew)
+{
+    const int width = CClientDC(&m_window).GetTextExtent(CString(L"Select = OK")).cx;
+    CWnd popUp;
+    // Over the top rows of the text's right end, all black as a frame's
+    // edge is where it meets the bar.
+    ASSERT_TRUE(popUp.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, CRect(10 + width / 2, 10, 130, 26), nullptr, 0));
+    mfc::RunUntilIdle();
+    CClientDC(&popUp).FillSolidRect(0, 0, 200, 40, RGB(0, 0, 0));
+
+    CClientDC dc(&m_window);
+    MemoryBand band(dc, 240);
+    band.memory.TextOut(0, 0, CString(L"Select = OK"));
+    for (int step = 1; step <= 5; ++step) {
+        dc.FillSolidRect(0, 0, 120, 16, RGB(255, 255, 255));
+        dc.TextOut(-step, 0, CString(L"Select = OK"));
+        dc.BitBlt(0, 20, 120, 16, &band.memory, step, 0, SRCCOPY);
+    }
+    EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Select = OK", L"Select = OK"})) << "one drawn, one copied";
+
+    popUp.DestroyWindow();
+    CWnd message;
+    ASSERT_TRUE(message.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, CRect(40, 20, 80, 40), nullptr, 0));
+    mfc::RunUntilIdle();
+    CClientDC(&message).TextOut(2, 0, CString(L"OK"));
+    CClientDC(&m_window).TextOut(0, 0, CString(L"Select = OK    Scroll ="));
+    EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Select = OK    Scroll =", L"OK", L"Select = OK"}));
 }
 
 } // namespace

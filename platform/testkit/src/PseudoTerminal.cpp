@@ -4,18 +4,35 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 
 namespace testkit {
 
-PseudoTerminal::PseudoTerminal(int rows, int columns)
+namespace {
+
+winsize Size(int rows, int columns)
 {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
+    return size;
+}
+
+} // namespace
+
+PseudoTerminal::PseudoTerminal(int rows, int columns)
+{
+    winsize size = Size(rows, columns);
     EXPECT_EQ(openpty(&m_keyboard, &m_terminal, nullptr, nullptr, &size), 0);
+}
+
+void PseudoTerminal::Resize(int rows, int columns)
+{
+    const winsize size = Size(rows, columns);
+    EXPECT_EQ(ioctl(m_keyboard, TIOCSWINSZ, &size), 0);
 }
 
 PseudoTerminal::~PseudoTerminal()

@@ -2,11 +2,13 @@
 // quadrant block, or 2 x 4 as a braille pattern where the terminal is short,
 // black on white inside a frame, with a help line naming the keys and under
 // it a status line, the last thing the program reported; black on grey
-// while the display's backlight is off.
+// while the display's backlight is off. A terminal too small for even the
+// braille drawing shows, in its place, the size it needs.
 #pragma once
 
 #include "mfc/Surface.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +17,10 @@ namespace console {
 
 enum class CellShape { Quadrants, Braille };
 
-// The cell shape whose frame, help line and status line fit a terminal of
-// that many rows.
-CellShape ShapeForRows(int terminalRows);
+// The cell shape whose frame and help line fit a terminal of that many rows
+// and columns (0: unknown), quadrant blocks where the status line fits too;
+// none where even braille does not fit.
+std::optional<CellShape> ShapeForTerminal(int rows, int columns);
 
 // A line the program reported, as the status line shows it in a terminal of
 // that many columns (0: unknown): cut to fit, control characters shown as
@@ -28,38 +31,45 @@ std::string StatusLine(std::string_view report, int columns);
 std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow);
 int CellRows(const mfc::Surface& picture, CellShape shape);
 
-// The lines of the terminal's drawing of a picture as they read on the
-// screen, without colours: the frame with the picture's cells, then the help
-// line.
-std::vector<std::string> DrawingLines(const mfc::Surface& picture, CellShape shape);
+// The lines a terminal of that many rows and columns (0: unknown) shows for
+// a picture, as they read on the screen, without colours: the frame with the
+// picture's cells, then the help line; or, where the drawing does not fit,
+// the lines asking for a larger terminal.
+std::vector<std::string> DrawingLines(const mfc::Surface& picture, int rows, int columns);
 
 class LcdView {
 public:
-    explicit LcdView(CellShape shape) : m_shape(shape) {}
+    // A view for a terminal of that many rows and columns (0: unknown).
+    LcdView(int rows, int columns);
 
     // What brings the terminal up to date with lcd: all of it the first time
-    // and after Invalidate, then only the rows of cells that changed; empty
-    // when nothing did.
+    // and after Invalidate or a new size, then only the rows of cells that
+    // changed; empty when nothing did.
     std::string Update(const mfc::Surface& lcd);
     void Invalidate() { m_drawn = mfc::Surface(); }
-    void SetShape(CellShape shape);
-    CellShape Shape() const { return m_shape; }
+    // The terminal's new size: the drawing that fits it is drawn whole.
+    void Resize(int rows, int columns);
+    std::optional<CellShape> Shape() const { return m_shape; }
     // The LCD dimmed, as it shows without its backlight.
     void SetDimmed(bool dimmed);
     // The status line's text, as StatusLine made it: drawn with the next
-    // update when it changed.
+    // update when it changed, where the terminal has a row for it.
     void SetStatus(const std::string& line);
-    // The terminal row of the status line, just below the help line, and
-    // the row below it.
-    int StatusRow() const;
+    // The terminal row below what the view draws.
     int RowBelow() const;
 
 private:
     std::string DrawAll(const mfc::Surface& lcd);
+    std::string DrawTooSmall() const;
     std::string DrawRow(const mfc::Surface& lcd, int cellRow) const;
     std::string DrawStatus();
+    // The terminal row of the status line, just below the help line.
+    int StatusRow() const;
+    bool StatusFits() const;
 
-    CellShape m_shape;
+    int m_rows;
+    int m_columns;
+    std::optional<CellShape> m_shape;
     bool m_dimmed = false;
     mfc::Surface m_drawn; // what the terminal shows
     std::string m_status;

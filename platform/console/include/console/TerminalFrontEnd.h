@@ -80,7 +80,6 @@ private:
 
     std::mutex m_drawing; // the view, the terminal's output and the reports
     LcdView m_view;
-    int m_rows = 0;
     int m_columns = 0;
     std::string m_partialReport; // a report's line not yet whole
     std::string m_lastReport;

@@ -161,6 +161,8 @@ private:
     void FillPolygon(std::span<const POINT> points);
     int LayOutText(std::wstring_view text, RECT* rect, UINT format);
     void DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int underlined = -1);
+    // The parts of a rectangle of the surface that the clip lets drawings reach.
+    std::vector<CRect> ClipParts(const RECT& surfaceRect) const;
     void JournalRun(std::wstring_view text, const RECT& surfaceRect) const;
     void ForgetTextsUnder(const RECT& surfaceRect) const;
     void JournalCopiedTexts(const mfc::BitmapData& source, const RECT& sourceRect, const RECT& destRect,

@@ -4,7 +4,10 @@
 // A text counts as shown while any of its ink is still on the LCD as it drew
 // it, or inverted (a highlighted row): a text cut by a frame or an icon drawn
 // after it still reads, one that later drawings (another text, a fill, a
-// closing window's exposed background) covered wholly is gone. A text drawn
+// closing window's exposed background) covered wholly is gone. Its ink is
+// only what it drew: the pixels of a window over it stay that window's, so
+// a text drawn again elsewhere under the window (a marquee's next step) is
+// gone once its visible part is drawn over. A text drawn
 // into a memory bitmap while the journal records is seen where a plain or
 // inverted copy of the bitmap puts it on the LCD (a bar rendered once and
 // scrolled); the letters of a picture loaded as a bitmap are no text.
@@ -45,9 +48,11 @@ public:
     void Clear();
 
     // CDC's report of a text run it drew on the LCD in black ink or white:
-    // its cell, and the part of it the clip let it draw. A run that draws
-    // again a part of a text shown in the same cell adds to that text.
-    void Note(std::wstring_view text, const CRect& cell, const CRect& place, HWND window, bool blackInk);
+    // its cell, and the parts of it the clip let it draw (a window over the
+    // run leaves a hole among them). A run that draws again a part of a text
+    // shown in the same cell adds to that text.
+    void Note(std::wstring_view text, const CRect& cell, const std::vector<CRect>& parts, HWND window,
+              bool blackInk);
 
     static constexpr size_t kHistory = 4096;
 
@@ -67,9 +72,8 @@ private:
     };
     enum class Match { Gone, Same, Inverted };
     Match Compare(const Entry& entry) const;
-    static bool HasInk(const Entry& entry, const CRect& part);
-    // The text's drawing of part: its pixels noted and owned by it.
-    void Take(Entry& entry, const CRect& part);
+    // The text's drawing of parts: their pixels noted and owned by it.
+    void Take(Entry& entry, const std::vector<CRect>& parts);
     Owner* OwnerAt(int x, int y);
     const Owner* OwnerAt(int x, int y) const;
     void Written(int y, int x0, int x1, Ink ink) override;

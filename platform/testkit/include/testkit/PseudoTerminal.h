@@ -16,6 +16,9 @@ public:
 
     int Terminal() const { return m_terminal; }
     void Type(const std::string& keys);
+    // The terminal's new size, as a window resized gives it; the program
+    // is told by SIGWINCH, which the test raises.
+    void Resize(int rows, int columns);
     // What the front end has written since the last call: all of it once it
     // has been quiet for 50 ms, or what came in a quarter of a second.
     std::string Screen();
