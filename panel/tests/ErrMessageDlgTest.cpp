@@ -22,6 +22,24 @@ namespace {
 using Dlg = CTovraErrMessageDlg;
 using std::chrono::milliseconds;
 
+// A surface a line high and wider than the LCD, to draw a text on alone, as
+// the dialog draws it, in the dialog's font or the one given.
+constexpr int kWide = 400;
+struct LineAlone {
+    explicit LineAlone(const LOGFONTW* description = nullptr)
+    {
+        TovraSupport::createTovraFont(&font, description);
+        dc.CreateCompatibleDC(nullptr);
+        surface.CreateCompatibleBitmap(&dc, kWide, Dlg::MSG_LINE_HEIGHT);
+        dc.SelectObject(&surface);
+        dc.SelectObject(&font);
+    }
+
+    CFont font;
+    CBitmap surface;
+    CDC dc; // ends first, with the font and surface still there
+};
+
 constexpr POINT kUpArrowTip{126, 53};
 constexpr POINT kDownArrowTip{126, 61};
 
@@ -64,14 +82,8 @@ protected:
     // lines) and inside the LCD; right gets the column where it ends.
     bool BarHolds(const CString& title, const LOGFONTW& font, int& right)
     {
-        CFont cut;
-        cut.CreateFontIndirect(&font);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        CBitmap bar;
-        bar.CreateCompatibleBitmap(&dc, 400, Dlg::MSG_LINE_HEIGHT);
-        dc.SelectObject(&bar);
-        dc.SelectObject(&cut);
+        LineAlone alone(&font);
+        CDC& dc = alone.dc;
         right = Dlg::MSG_TEXT_LEFT + dc.GetTextExtent(title).cx;
         if (right > Dlg::LCD_SCREEN_WIDTH) return false;
         dc.SetBkMode(OPAQUE);
@@ -172,23 +184,15 @@ TEST_F(ErrMessageDlg, ASinglePageHasNoArrowsAndAnEmptyMessageNoLines)
 
 // The ink of a line drawn alone as the dialog draws it, from x 3 in a box
 // of a line's height, on a surface wider than the LCD: rows of columns.
-constexpr int kWide = 400;
 using Ink = std::vector<std::vector<bool>>;
 Ink InkAlone(const CString& line)
 {
-    CFont font;
-    TovraSupport::createTovraFont(&font, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap wide;
-    wide.CreateCompatibleBitmap(&dc, kWide, Dlg::MSG_LINE_HEIGHT);
-    dc.SelectObject(&wide);
-    dc.SelectObject(&font);
+    LineAlone alone;
     CRect box(Dlg::MSG_TEXT_LEFT, 0, kWide, Dlg::MSG_LINE_HEIGHT);
-    dc.DrawText(line, &box, DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX);
+    alone.dc.DrawText(line, &box, DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX);
     Ink ink(Dlg::MSG_LINE_HEIGHT, std::vector<bool>(kWide));
     for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
-        for (int x = 0; x < kWide; ++x) ink[y][x] = dc.GetPixel(x, y) == RGB(0, 0, 0);
+        for (int x = 0; x < kWide; ++x) ink[y][x] = alone.dc.GetPixel(x, y) == RGB(0, 0, 0);
     return ink;
 }
 
