@@ -1,15 +1,16 @@
 // TovraII as a newcomer first meets it, from key scripts on a fresh device
 // folder (an engine without a cutter): the status screen; the menu down to
-// the USB flash drive and the sample label printed from it, its bar codes
-// scanning to the file's data; media out shown and cleared; Mirror Print set
-// to On; and after a restart the row still On and the sample printed
-// mirrored.
+// the USB flash drive and the sample label printed from it, upright on the
+// media as print_job prints it, its bar codes scanning to the file's data;
+// media out shown and cleared; Mirror Print set to On; and after a restart
+// the row still On and the sample printed mirrored.
 #include "BarcodeScan.h"
 #include "DriveSamples.h"
 #include "PageTestSupport.h"
 
 #include "easel/ImageFile.h"
 #include "mfc/SurfacePng.h"
+#include "support/PrintJobRunner.h"
 #include "testkit/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,17 @@ TEST_F(NewcomerWalk, PrintsTheSampleFromTheDriveAndKeepsMirrorPrintOverARestart)
 
     const auto plain = Label(1);
     ASSERT_TRUE(plain) << "the sample printed";
+    // Upright on the 4 x 6 inch media: every dot inside the sample's frame,
+    // 752 dots wide and 1150 long from (30, 30), and its top edge whole.
+    EXPECT_EQ(BlackDots(*plain, 30, 30, 782, 1180), plain->CountBlack());
+    EXPECT_EQ(BlackDots(*plain, 30, 30, 782, 34), 752 * 4);
+    // print_job on the same engine prints the file as the panel did.
+    testkit::TestDeviceFolder other{"walk-print-job"};
+    other.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n");
+    const PrintJobResult road = RunPrintJob(other.Root(), m_device / "Hard Disk/sample.zpl", {"--engine-profile"});
+    ASSERT_EQ(road.labels.size(), 1u) << road.output;
+    EXPECT_TRUE(other.Contents("Output" / road.labels[0].filename()) == m_device.Contents("Output/label-000001.png"))
+        << "print_job's label differs from the panel's";
     EXPECT_EQ(easel_test::Scan(*plain, ZXing::BarcodeFormat::Code128), FieldData(sample, "^BC"));
     EXPECT_EQ(easel_test::Scan(*plain, ZXing::BarcodeFormat::QRCode), FieldData(sample, "^BQ").substr(3))
         << "the QR code's data after its error correction and input mode";

@@ -41,6 +41,10 @@ constexpr int kArrowsBottom = CTovraErrMessageDlg::LCD_SCREEN_HEIGHT;
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
+// The narrowest white gap left between the title and the icon: the frame's
+// two black columns and four white ones.
+constexpr int kNarrowestTitleGap = 6;
+
 UINT IconOf(CTovraErrMessageDlg::TovraMsgCodeDlg_t type)
 {
     if (CTovraErrMessageDlg::isWaitingDlg(type)) {
@@ -50,6 +54,50 @@ UINT IconOf(CTovraErrMessageDlg::TovraMsgCodeDlg_t type)
         return IDB_OK;
     }
     return IDB_INFO;
+}
+
+// Of two text widths, whether one is better than the other for room: one
+// that fits over one that does not, the wider of two that fit, the narrower
+// of two that do not.
+bool FitsBetter(int one, int other, int room)
+{
+    if ((one <= room) != (other <= room)) {
+        return one <= room;
+    }
+    return one <= room ? one > other : one < other;
+}
+
+// Selects the widest cut of font in which text fits width (the narrowest
+// when none does) and answers the text's extent in it. The cuts: the font
+// as it is, then narrower an average character width at a time, each in
+// the font's weight and in regular, whose narrow letters stay apart.
+CSize SelectNarrowFont(CDC& dc, const CFont& font, const CString& text, int width, CFont& narrow)
+{
+    LOGFONTW cut{};
+    font.GetLogFont(&cut);
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    const LONG weight = cut.lfWeight;
+    LOGFONTW chosen = cut;
+    CSize chosenExtent = dc.GetTextExtent(text);
+    for (LONG average = metrics.tmAveCharWidth; average > 0; --average) {
+        for (const LONG cutWeight : {weight, static_cast<LONG>(FW_NORMAL)}) {
+            cut.lfWidth = average == metrics.tmAveCharWidth ? 0 : average;
+            cut.lfWeight = cutWeight;
+            narrow.DeleteObject();
+            narrow.CreateFontIndirect(&cut);
+            dc.SelectObject(&narrow);
+            const CSize extent = dc.GetTextExtent(text);
+            if (FitsBetter(extent.cx, chosenExtent.cx, width)) {
+                chosen = cut;
+                chosenExtent = extent;
+            }
+        }
+    }
+    narrow.DeleteObject();
+    narrow.CreateFontIndirect(&chosen);
+    dc.SelectObject(&narrow);
+    return chosenExtent;
 }
 
 // Stock pen and brush for the shapes drawn, put back at the end.
@@ -369,12 +417,24 @@ void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
     dc.LineTo(LCD_SCREEN_WIDTH, kKeyLineTop);
 }
 
-// The title in white on black from (3, 2), framed in black up to the icon;
-// a title too long for that space is cut at the icon.
+// The title in white on black from (3, 2), framed in black up to the icon.
+// The title shows whole, its code above all: one too long for the screen is
+// drawn in a narrower cut of the font, and the icon gives way to one that
+// does not end a column short of it (where the last letter would run into
+// the icon's white). The waiting animation never gives way; its square is
+// black, so a title may reach it.
 void CTovraErrMessageDlg::PaintTitle(CDC& dc)
 {
-    const int iconLeft = LCD_SCREEN_WIDTH - (m_pIconImage->IsNull() ? 0 : m_pIconImage->GetWidth());
-    const CSize extent = dc.GetTextExtent(m_strTitle);
+    const int iconWidth = m_pIconImage->IsNull() ? 0 : m_pIconImage->GetWidth();
+    const int besideIcon = LCD_SCREEN_WIDTH - iconWidth - kTextLeft - (isWaitingDlg() ? 0 : 1);
+    const int room = isWaitingDlg() ? besideIcon : LCD_SCREEN_WIDTH - kTextLeft;
+    CSize extent = dc.GetTextExtent(m_strTitle);
+    CFont narrow;
+    if (extent.cx > room) {
+        extent = SelectNarrowFont(dc, m_Font, m_strTitle, room, narrow);
+    }
+    const bool iconShown = extent.cx <= besideIcon || isWaitingDlg();
+    const int iconLeft = LCD_SCREEN_WIDTH - (iconShown ? iconWidth : 0);
     const int right = std::min<int>(kTextLeft + extent.cx, iconLeft);
     if (!m_strTitle.IsEmpty()) {
         dc.SetBkMode(OPAQUE);
@@ -383,9 +443,14 @@ void CTovraErrMessageDlg::PaintTitle(CDC& dc)
         CRect box(kTextLeft, 2, right, 2 + extent.cy);
         dc.DrawText(m_strTitle, &box, DT_NOPREFIX | DT_SINGLELINE);
     }
+    dc.SelectObject(&m_Font);
     PenAndBrush frame(dc, BLACK_PEN, WHITE_BRUSH);
     dc.Rectangle(kTextLeft, 0, right, 2);
     dc.Rectangle(kTextLeft, 15, right, 16);
     dc.Rectangle(right, 0, iconLeft, 16);
     dc.Rectangle(0, 0, kTextLeft, 16);
+    // A white gap this narrow would read as a stroke of the last letter.
+    if (iconLeft - right < kNarrowestTitleGap) {
+        dc.FillSolidRect(CRect(right, 0, iconLeft, 16), kBlack);
+    }
 }

@@ -1,6 +1,6 @@
 // The message dialog on the headless LCD: its results per key and type,
 // pages and arrows, icons and the key line, the waiting animation in
-// virtual time, and lines that are never cut off.
+// virtual time, and lines and titles that are never cut off.
 #include "CTovraErrMessageDlg.h"
 #include "CTovraErrMsgHandler.h"
 #include "PanelUiTest.h"
@@ -11,6 +11,7 @@
 #include "wince/Utf8.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,24 @@ namespace {
 
 using Dlg = CTovraErrMessageDlg;
 using std::chrono::milliseconds;
+
+// A surface a line high and wider than the LCD, to draw a text on alone, as
+// the dialog draws it, in the dialog's font or the one given.
+constexpr int kWide = 400;
+struct LineAlone {
+    explicit LineAlone(const LOGFONTW* description = nullptr)
+    {
+        TovraSupport::createTovraFont(&font, description);
+        dc.CreateCompatibleDC(nullptr);
+        surface.CreateCompatibleBitmap(&dc, kWide, Dlg::MSG_LINE_HEIGHT);
+        dc.SelectObject(&surface);
+        dc.SelectObject(&font);
+    }
+
+    CFont font;
+    CBitmap surface;
+    CDC dc; // ends first, with the font and surface still there
+};
 
 constexpr POINT kUpArrowTip{126, 53};
 constexpr POINT kDownArrowTip{126, 61};
@@ -43,6 +62,39 @@ protected:
             count += PointBlack(n) ? 1 : 0;
         }
         return count;
+    }
+    // The pixels of the top right corner that differ from the icon bitmap
+    // shown in inverse video; -1 when there is no such bitmap.
+    int IconPixelsWrong(UINT bitmap)
+    {
+        const std::optional<mfc::Surface> icon = mfc::FindBitmapResource(bitmap);
+        if (!icon) return -1;
+        int wrong = 0;
+        for (int y = 0; y < icon->Height(); ++y) {
+            for (int x = 0; x < icon->Width(); ++x) {
+                wrong += Black(Dlg::LCD_SCREEN_WIDTH - icon->Width() + x, y) == icon->GetPixel(x, y) ? 1 : 0;
+            }
+        }
+        return wrong;
+    }
+    // Whether the title bar holds title pixel for pixel as drawn alone in
+    // font, white on black from (3, 2), in rows 2 to 14 (between the frame's
+    // lines) and inside the LCD; right gets the column where it ends.
+    bool BarHolds(const CString& title, const LOGFONTW& font, int& right)
+    {
+        LineAlone alone(&font);
+        CDC& dc = alone.dc;
+        right = Dlg::MSG_TEXT_LEFT + dc.GetTextExtent(title).cx;
+        if (right > Dlg::LCD_SCREEN_WIDTH) return false;
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(0, 0, 0));
+        dc.SetTextColor(RGB(255, 255, 255));
+        CRect box(Dlg::MSG_TEXT_LEFT, 2, right, Dlg::MSG_LINE_HEIGHT);
+        dc.DrawText(title, &box, DT_NOPREFIX | DT_SINGLELINE);
+        for (int y = 2; y < Dlg::MSG_LINE_HEIGHT - 1; ++y)
+            for (int x = Dlg::MSG_TEXT_LEFT; x < right; ++x)
+                if ((dc.GetPixel(x, y) == RGB(0, 0, 0)) != Black(x, y)) return false;
+        return true;
     }
 };
 
@@ -132,23 +184,15 @@ TEST_F(ErrMessageDlg, ASinglePageHasNoArrowsAndAnEmptyMessageNoLines)
 
 // The ink of a line drawn alone as the dialog draws it, from x 3 in a box
 // of a line's height, on a surface wider than the LCD: rows of columns.
-constexpr int kWide = 400;
 using Ink = std::vector<std::vector<bool>>;
 Ink InkAlone(const CString& line)
 {
-    CFont font;
-    TovraSupport::createTovraFont(&font, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap wide;
-    wide.CreateCompatibleBitmap(&dc, kWide, Dlg::MSG_LINE_HEIGHT);
-    dc.SelectObject(&wide);
-    dc.SelectObject(&font);
+    LineAlone alone;
     CRect box(Dlg::MSG_TEXT_LEFT, 0, kWide, Dlg::MSG_LINE_HEIGHT);
-    dc.DrawText(line, &box, DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX);
+    alone.dc.DrawText(line, &box, DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_NOPREFIX);
     Ink ink(Dlg::MSG_LINE_HEIGHT, std::vector<bool>(kWide));
     for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
-        for (int x = 0; x < kWide; ++x) ink[y][x] = dc.GetPixel(x, y) == RGB(0, 0, 0);
+        for (int x = 0; x < kWide; ++x) ink[y][x] = alone.dc.GetPixel(x, y) == RGB(0, 0, 0);
     return ink;
 }
 
@@ -303,6 +347,87 @@ TEST_F(ErrMessagePages, WindowsOfTwoLinesPageTwoLinesWithTheirArrowsInside)
     }
 }
 
+// Every title a message dialog shows, the printer messages' and the job's:
+// the LCD holds it whole, inside the screen, pixel for pixel as drawn alone
+// in the dialog's font or, when too long, in a narrower cut of it (narrower
+// average character widths, bold or regular). A title with room beside its
+// icon shows as it always has, in the dialog's font beside the icon; the
+// waiting animation always shows. A shown icon keeps a black column from the
+// title where its edge is white, and a white gap left between the title and
+// the icon or the edge is never a sliver that reads as a letter's stroke.
+TEST_F(ErrMessageDlg, EveryTitleShowsWholeBesideItsIconOrInItsPlace)
+{
+    struct Titled {
+        CString title;
+        Dlg::TovraMsgCodeDlg_t type;
+    };
+    std::vector<Titled> titles = {
+        {L"Printing cancelled.", Dlg::MSG_DLG_ICON_B},
+        {L"Printing interrupted.", Dlg::MSG_DLG_RESUME_QUIT},
+        {L"Unable to Print, Media Out-53", Dlg::MSG_DLG_WAIT_A}, // longer than the animation leaves room for
+    };
+    CTovraErrMsgHandler handler;
+    CTovraErrMsgHandler::ElementList elements;
+    handler.LoadErrMsgList(&elements);
+    for (POSITION pos = elements.GetHeadPosition(); pos;) {
+        const CTovraErrMsgHandler::CTovraErrMsgCodeElements* element = elements.GetNext(pos);
+        if (CTovraErrMsgHandler::getMsgTitleID(element) != 0)
+            titles.push_back({handler.getMsgTitleStr(element), CTovraErrMsgHandler::getMsgCodeDlgType(element)});
+    }
+    ASSERT_EQ(titles.size(), 3u + 40u) << "every element with a title, codes 0 to 9 aside";
+
+    // The dialog's font first.
+    const LOGFONTW dialogFont = PanelFont();
+    std::vector<LOGFONTW> cuts;
+    for (const LONG width : {0, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}) {
+        for (const LONG weight : {FW_BOLD, FW_NORMAL}) {
+            LOGFONTW cut = dialogFont;
+            cut.lfWidth = width;
+            cut.lfWeight = weight;
+            cuts.push_back(cut);
+        }
+    }
+    for (const Titled& t : titles) {
+        const std::string what = "\"" + wince::ToUtf8(t.title.str()) + "\"";
+        const bool waiting = Dlg::isWaitingDlg(t.type);
+        const bool ok = t.type >= Dlg::MSG_DLG_ICON_A && t.type <= Dlg::MSG_DLG_MISMATCH;
+        const UINT bitmap = waiting ? 4009 : ok ? 4012 : 172;
+        Dlg dialog(nullptr, t.type, t.title, L"M");
+        Then([&] {
+            const int iconLeft = Dlg::LCD_SCREEN_WIDTH - 16;
+            const int besideIcon = iconLeft - (waiting ? 0 : 1);
+            int right = 0;
+            const auto cut = std::find_if(cuts.begin(), cuts.end(),
+                                          [&](const LOGFONTW& font) { return BarHolds(t.title, font, right); });
+            ASSERT_TRUE(cut != cuts.end()) << what << " is not shown whole";
+            const bool iconShown = IconPixelsWrong(bitmap) == 0;
+            int fullRight = 0;
+            BarHolds(t.title, dialogFont, fullRight);
+            if (fullRight <= besideIcon) {
+                EXPECT_TRUE(cut == cuts.begin() && iconShown) << what << " has room beside its icon";
+            }
+            EXPECT_TRUE(iconShown || !waiting) << what;
+            if (iconShown) {
+                EXPECT_LE(right, besideIcon) << what;
+                for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
+                    EXPECT_TRUE(Black(iconLeft, y) || Black(iconLeft - 1, y)) << what << " touches the icon, row " << y;
+            }
+            // The white runs of the bar's middle row after the title.
+            const int end = iconShown ? iconLeft : Dlg::LCD_SCREEN_WIDTH;
+            for (int x = right, run = 0; x <= end; ++x) {
+                if (x < end && !Black(x, 8)) {
+                    ++run;
+                    continue;
+                }
+                EXPECT_TRUE(run == 0 || run >= 4) << what << " is followed by a white sliver";
+                run = 0;
+            }
+        });
+        ThenPress(VK_RETURN);
+        dialog.DoModal();
+    }
+}
+
 TEST_F(ErrMessageDlg, ShowsTheIconOfItsTypeInInverseVideo)
 {
     struct {
@@ -313,18 +438,8 @@ TEST_F(ErrMessageDlg, ShowsTheIconOfItsTypeInInverseVideo)
         {Dlg::MSG_DLG_ICON_E, 4012},      {Dlg::MSG_DLG_MISMATCH, 4012}, {Dlg::TovraMsgCodeDlg_t(42), 172},
     };
     for (const auto& c : cases) {
-        const std::optional<mfc::Surface> icon = mfc::FindBitmapResource(c.bitmap);
-        ASSERT_TRUE(icon) << c.bitmap;
         Dlg dialog(nullptr, c.type, L"T", L"M");
-        Then([&] {
-            int wrong = 0;
-            for (int y = 0; y < icon->Height(); ++y) {
-                for (int x = 0; x < icon->Width(); ++x) {
-                    wrong += Black(Dlg::LCD_SCREEN_WIDTH - icon->Width() + x, y) == icon->GetPixel(x, y) ? 1 : 0;
-                }
-            }
-            EXPECT_EQ(wrong, 0) << "type " << c.type;
-        });
+        Then([&] { EXPECT_EQ(IconPixelsWrong(c.bitmap), 0) << "type " << c.type; });
         ThenPress(VK_RETURN);
         dialog.DoModal();
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,6 +145,31 @@ TEST_F(PrintJob, WithTheEnginesProfileALabelPrintsAtTheEnginesResolutionAndSize)
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->Width(), 812);
     EXPECT_EQ(BlackDots(*engines, 0, 0, 1200, 10), BlackDots(*fallback, 0, 0, 812, 10)) << "the same dots";
+}
+
+// The media's rotation flags, as the panel takes them: upright by default,
+// a landscape label turned a quarter onto the media, or turned half more.
+TEST_F(PrintJob, WithTheEnginesProfileALabelTakesTheMediasRotation)
+{
+    const fs::path file = WriteFile("line.zpl", "^XA^FO0,0^GB300,10,10^FS^XZ");
+    const struct {
+        const char* engine;
+        int x0, y0, x1, y1; // where the line lands
+    } cases[] = {
+        {"", 0, 0, 300, 10},
+        {"[supply]\nrotation = 0\n", 1190, 0, 1200, 300},
+        {"[supply]\nrotation = 128\n", 0, 1500, 10, 1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        fs::remove_all(device);
+        fs::create_directories(device);
+        std::ofstream(device / "engine.ini") << c.engine;
+        const auto label = OnlyLabel(RunPrintJob(device, file, {"--engine-profile"}));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(BlackDots(*label, c.x0, c.y0, c.x1, c.y1), 300 * 10);
+        EXPECT_EQ(label->CountBlack(), 300 * 10);
+    }
 }
 
 TEST_F(PrintJob, AMissingDeviceFolderIsMade)

@@ -69,7 +69,9 @@ const std::vector<StateField<EngineState>>& Fields()
         ListField<EngineState>("supply", "values", STATE(supplyValues), 0xFFFF,
                                "supply starting and remaining, ribbon starting and remaining; "
                                "the 6th and 7th are the print width and height in dots"),
-        NumberField<EngineState>("supply", "rotation", STATE(supplyRotation), 0, 255),
+        NumberField<EngineState>("supply", "rotation", STATE(supplyRotation), 0, 255,
+                                 "64 labels print upright, 0 turned a quarter (landscape), 128 landscape and "
+                                 "turned half"),
         ListField<EngineState>("supply", "bytes", STATE(supplyBytes), 255,
                                "the label stock's colour, red green blue; 0 0 0 for white"),
         NumberField<EngineState>("supply", "word", STATE(supplyWord), 0, 0xFFFF),

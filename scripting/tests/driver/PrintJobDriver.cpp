@@ -257,6 +257,11 @@ int DrivePrintJob(const PrintJobOptions& options)
         std::fprintf(stderr, "print_job: the engine gave no printer profile; the default printer is used\n");
     }
     DriverSession session(&drawing);
+    if (options.engineProfile) {
+        // The main program tells the session how the installed media takes a
+        // label (upright or turned) from the supply's memory cell.
+        session.SetInstalledRotation(devices::Printer().State().supplyRotation);
+    }
     session.ScriptMessageId = RegisterWindowMessage(L"TovraMainWndScriptMsg");
     session.MismatchCallback = &AskMismatch;
     session.ScriptErrorCallback = &AskScriptErrors;

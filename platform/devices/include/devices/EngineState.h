@@ -67,7 +67,9 @@ struct EngineState {
     MemoryCell supply{3, 2000001, "LABEL 4.00 x 6.00"};
     // A new roll of 500 labels of 4 x 6 inches and a new ribbon of 1000.
     std::array<DWORD, 11> supplyValues = {500, 500, 1000, 1000, 0, 1200, 1800, 0, 0, 0, 0};
-    DWORD supplyRotation = 0;
+    // How the installed media takes a label: 0x40 upright, as the 4 x 6 inch
+    // stock above is loaded.
+    DWORD supplyRotation = 0x40;
     std::array<DWORD, 3> supplyBytes = {0, 0, 0};
     DWORD supplyWord = 0;
     DWORD supplyByte = 0;
