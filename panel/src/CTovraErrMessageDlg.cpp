@@ -399,7 +399,8 @@ void CTovraErrMessageDlg::PaintArrows(CDC& dc)
 }
 
 // The key line under a black line at y 48: the left-key picture and its
-// text, centred below the line so that it never cuts the text.
+// text, centred below the line so that it never cuts the text, and in a
+// narrower cut of the font where it would run past the screen's edge.
 void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
 {
     int textLeft = 0;
@@ -409,9 +410,15 @@ void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
     }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
-    const CSize extent = dc.GetTextExtent(m_strKeyLine);
+    const int room = LCD_SCREEN_WIDTH - textLeft;
+    CSize extent = dc.GetTextExtent(m_strKeyLine);
+    CFont narrow;
+    if (extent.cx > room) {
+        extent = SelectNarrowFont(dc, m_Font, m_strKeyLine, room, narrow);
+    }
     CRect box(textLeft, kKeyLineTop, textLeft + extent.cx, LCD_SCREEN_HEIGHT);
     dc.DrawText(m_strKeyLine, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc.SelectObject(&m_Font);
     PenAndBrush black(dc, BLACK_PEN, BLACK_BRUSH);
     dc.MoveTo(0, kKeyLineTop);
     dc.LineTo(LCD_SCREEN_WIDTH, kKeyLineTop);

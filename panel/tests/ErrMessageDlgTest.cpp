@@ -445,13 +445,46 @@ TEST_F(ErrMessageDlg, ShowsTheIconOfItsTypeInInverseVideo)
     }
 }
 
-TEST_F(ErrMessageDlg, TheResumeQuestionShowsItsKeyLine)
+TEST_F(ErrMessageDlg, TheResumeQuestionShowsItsKeyLineWholeInsideTheScreen)
 {
+    const CString keyLine = L"= Quit OK = Resume";
+    const std::optional<mfc::Surface> key = mfc::FindBitmapResource(4019);
+    ASSERT_TRUE(key);
+    const int left = key->Width();
+    // Whether rows 49 to 63 hold the key line as drawn alone in font, black
+    // on white from the key picture's width, inside the LCD.
+    const auto holds = [&](const LOGFONTW& font) {
+        LineAlone alone(&font);
+        CDC& dc = alone.dc;
+        const int right = left + dc.GetTextExtent(keyLine).cx;
+        if (right > Dlg::LCD_SCREEN_WIDTH) return false;
+        dc.FillSolidRect(CRect(0, 0, kWide, Dlg::MSG_LINE_HEIGHT), RGB(255, 255, 255));
+        CRect box(left, 0, right, Dlg::MSG_LINE_HEIGHT);
+        dc.DrawText(keyLine, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        // Past the picture, which the text's first columns overlap.
+        for (int y = 1; y < Dlg::MSG_LINE_HEIGHT; ++y)
+            for (int x = Dlg::MSG_TEXT_LEFT + left; x < Dlg::LCD_SCREEN_WIDTH; ++x)
+                if ((dc.GetPixel(x, y) == RGB(0, 0, 0)) != Black(x, 48 + y)) return false;
+        return true;
+    };
     Dlg dialog(nullptr, Dlg::MSG_DLG_RESUME_QUIT, L"Printing Paused", L"Resume printing?");
     Then([&] {
-        EXPECT_EQ(dialog.getKeyLineText(), CString(L"= Quit OK = Resume"));
+        EXPECT_EQ(dialog.getKeyLineText(), keyLine);
         EXPECT_TRUE(Shows(L"= Quit OK = Resume")) << Screen();
         EXPECT_TRUE(Black(0, 48) && Black(131, 48));
+        // Too wide for the screen in the dialog's own font: a narrower cut of it.
+        const LOGFONTW dialogFont = PanelFont();
+        EXPECT_FALSE(holds(dialogFont));
+        bool whole = false;
+        for (LONG width = 12; width > 0 && !whole; --width) {
+            for (const LONG weight : {FW_BOLD, FW_NORMAL}) {
+                LOGFONTW cut = dialogFont;
+                cut.lfWidth = width;
+                cut.lfWeight = weight;
+                whole = whole || holds(cut);
+            }
+        }
+        EXPECT_TRUE(whole) << "the key line is not shown whole";
     });
     ThenPress(VK_LEFT);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
