@@ -24,7 +24,8 @@ public:
     virtual void KeyLeftPressed();
 
     // Shows the current node's child list and selects its row named by the
-    // node's default index (going forward, a first row that is not a leaf).
+    // node's default index (going forward, a first row that is not a leaf,
+    // which a sub-menu row then makes the default index).
     void GoToNextMenuNodeList(bool back);
     void ScrollMenuUp(NodeList* list);
     void ScrollMenuDown(NodeList* list);
@@ -51,8 +52,8 @@ protected:
 private:
     // Moves the selection of list one row (down or up) and slides the ring.
     void StepSelection(NodeList* list, bool down);
-    // After the selection moved onto row: a sub-menu row becomes its
-    // parent's default index.
+    // Once row is the selection: a sub-menu row becomes its parent's
+    // default index.
     static void RememberSelection(CMenuNode* row, int position);
     // Selects row as the current node of the list on screen.
     void MakeCurrent(CMenuNode* row);

@@ -116,12 +116,17 @@ void DunmarMenu::GoToNextMenuNodeList(bool back)
             row->Selected(false);
         }
     }
+    // Going forward may select the first row where the default index names
+    // another: the default index follows, as it does when scrolling, or Left
+    // from the list below would come back to the row it names.
+    CMenuNode* selected = match ? match : rows.front();
+    RememberSelection(selected, selected->getIndex());
     if (match && match->IsSelected()) {
         // Shown as it was left.
         m_pCurrentNode = match;
         return;
     }
-    MakeCurrent(match ? match : rows.front());
+    MakeCurrent(selected);
     m_StorageIndex.SetPosition(list, 0, 0);
     ResetNodesToOriginalPosition(list, false);
     if (match) {

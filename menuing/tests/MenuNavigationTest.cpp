@@ -103,16 +103,26 @@ TEST_F(EnteringAList, TheDefaultIndexNamesTheRowShownAsTheThird)
     ExpectSoundList(*m_menu);
 }
 
+// Going forward, a first row that is no leaf wins over the default index;
+// Left from the list below it comes back to it, not to the row the default
+// index named.
 TEST_F(EnteringAList, GoingForwardAFirstRowThatIsNoLeafWins)
 {
     const auto top = AddList(m_menu.get(), 2);
     const auto subMenus = AddList(top[0], 5, kSubMenu, 4);
     const auto choices = AddList(top[1], 5, kLeaf, 4);
+    AddList(subMenus[0], 2, kLeaf);
     m_menu->Show(m_menu.get(), true);
 
     Key(VK_RETURN);
     EXPECT_EQ(m_menu->CurrentNode(), subMenus[0]);
     EXPECT_EQ(Tops(subMenus), (std::vector<int>{0, 16, 32, 48, 64}));
+    Key(VK_RETURN);
+    Key(VK_LEFT);
+    EXPECT_EQ(m_menu->CurrentNode(), subMenus[0]);
+    EXPECT_FALSE(subMenus[4]->IsSelected());
+    EXPECT_EQ(Tops(subMenus), (std::vector<int>{0, 16, 32, 48, 64}));
+    ExpectSoundList(*m_menu);
 
     // Left, Down, Return: a list of choices shows the current choice.
     Key(VK_LEFT);
