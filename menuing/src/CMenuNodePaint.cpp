@@ -5,6 +5,7 @@
 #include "CMenuItem.h"
 
 #include "bedrock/CResourceImage.h"
+#include "mfc/NarrowFont.h"
 #include "mfc/WindowDC.h"
 
 namespace {
@@ -14,6 +15,8 @@ constexpr UINT kCellFormat = 0x874;
 // The right edge of the value cell, left of the indicator.
 constexpr int kValueRight = 127;
 constexpr int kIndicatorLeft = 128;
+// What a caption leaves free before its value: about a space.
+constexpr int kCaptionValueGap = 4;
 
 struct RowCells {
     CRect caption;
@@ -66,6 +69,27 @@ void DrawSelectionFrame(CDC& dc, const CRect& rect, const RowCells& cells)
     dc.Rectangle(0, cap.bottom, width, 16);
 }
 
+// A caption that would run into its value, or past the end of the row, is
+// drawn in a narrower cut of the row's font where one fits that keeps three
+// quarters of the font's width; any narrower would not read, and the
+// caption then stays as it is, cut.
+void FitCaption(CDC& dc, CFont& rowFont, const CString& caption, RowCells& cells, CFont& narrow)
+{
+    const int room = (cells.hasValue ? cells.value.left - kCaptionValueGap : kValueRight) - cells.caption.left;
+    if (cells.caption.Width() <= room) {
+        return;
+    }
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    const CSize extent =
+        mfc::SelectNarrowFont(dc, rowFont, caption, room, narrow, (3 * metrics.tmAveCharWidth + 3) / 4);
+    if (extent.cx <= room) {
+        cells.caption.right = cells.caption.left + extent.cx;
+    } else {
+        dc.SelectObject(&rowFont);
+    }
+}
+
 } // namespace
 
 void CMenuNode::OnPaint()
@@ -108,8 +132,11 @@ void CMenuNode::OnPaint()
                 cells.value.left = kValueRight - TextWidth(dc, value);
             }
 
+            CFont narrow;
+            FitCaption(dc, *m_pMenuItem->GetFont(), caption, cells, narrow);
             dc.DrawText(caption, &cells.caption, kCellFormat);
             if (cells.hasValue) {
+                dc.SelectObject(m_pMenuItem->GetFont());
                 dc.DrawText(value, &cells.value, kCellFormat);
             }
             dc.SelectObject(previousFont);

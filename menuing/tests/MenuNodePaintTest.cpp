@@ -185,6 +185,37 @@ INSTANTIATE_TEST_SUITE_P(
                   L"Standby Interval", L"120 minutes"}),
     [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
+using CaptionFitting = RowPainting;
+
+// A caption that would run into its value, or past the row's end, shows
+// whole in a narrower cut of the font, a space clear of the value.
+TEST_P(CaptionFitting, ACaptionTooWideForItsRowShowsWholeInANarrowerCut)
+{
+    const PaintCase& c = GetParam();
+    const std::vector<mfc::JournalText> drawn = Repaint(MakeRow(c));
+    ASSERT_EQ(drawn.size(), c.shownValue ? 2u : 1u) << RowArt();
+    EXPECT_EQ(drawn[0].text, c.shownCaption);
+    const int end = c.shownValue ? drawn[1].place.left - 4 : 127;
+    EXPECT_LE(drawn[0].place.right, end) << RowArt();
+    EXPECT_TRUE(Shows(c.shownCaption) || c.selected) << Screen();
+    if (c.shownValue) {
+        EXPECT_EQ(drawn[1].place.right, 127);
+        EXPECT_TRUE(Shows(c.shownValue)) << Screen() << RowArt();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CaptionFitting,
+    ::testing::Values(
+        PaintCase{"IntoItsValue", L"Enable Protection", L"Off", 0, L"", false, false, L"Enable Protection", L"Off"},
+        PaintCase{"SelectedIntoItsValue", L"Enable Protection", L"On", 0, L"", false, true, L"Enable Protection",
+                  L"On"},
+        PaintCase{"PastTheRowsEnd", L"Print Config. Label", nullptr, 0, L"", true, false, L"Print Config. Label",
+                  nullptr},
+        PaintCase{"SelectedPastTheRowsEnd", L"Upgrade from USB", nullptr, 0, L"", true, true, L"Upgrade from USB",
+                  nullptr}),
+    [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
+
 using RowPicture = RowPainting;
 
 TEST_F(RowPicture, ASelectedRowWithIconAndValueMatchesItsPicture)

@@ -4,6 +4,7 @@
 #include "TovraControlsResources.h"
 #include "TovraSupport.h"
 #include "bedrock/CResourceImage.h"
+#include "mfc/NarrowFont.h"
 #include "mfc/WindowDC.h"
 
 #include <algorithm>
@@ -54,50 +55,6 @@ UINT IconOf(CTovraErrMessageDlg::TovraMsgCodeDlg_t type)
         return IDB_OK;
     }
     return IDB_INFO;
-}
-
-// Of two text widths, whether one is better than the other for room: one
-// that fits over one that does not, the wider of two that fit, the narrower
-// of two that do not.
-bool FitsBetter(int one, int other, int room)
-{
-    if ((one <= room) != (other <= room)) {
-        return one <= room;
-    }
-    return one <= room ? one > other : one < other;
-}
-
-// Selects the widest cut of font in which text fits width (the narrowest
-// when none does) and answers the text's extent in it. The cuts: the font
-// as it is, then narrower an average character width at a time, each in
-// the font's weight and in regular, whose narrow letters stay apart.
-CSize SelectNarrowFont(CDC& dc, const CFont& font, const CString& text, int width, CFont& narrow)
-{
-    LOGFONTW cut{};
-    font.GetLogFont(&cut);
-    TEXTMETRICW metrics{};
-    dc.GetTextMetrics(&metrics);
-    const LONG weight = cut.lfWeight;
-    LOGFONTW chosen = cut;
-    CSize chosenExtent = dc.GetTextExtent(text);
-    for (LONG average = metrics.tmAveCharWidth; average > 0; --average) {
-        for (const LONG cutWeight : {weight, static_cast<LONG>(FW_NORMAL)}) {
-            cut.lfWidth = average == metrics.tmAveCharWidth ? 0 : average;
-            cut.lfWeight = cutWeight;
-            narrow.DeleteObject();
-            narrow.CreateFontIndirect(&cut);
-            dc.SelectObject(&narrow);
-            const CSize extent = dc.GetTextExtent(text);
-            if (FitsBetter(extent.cx, chosenExtent.cx, width)) {
-                chosen = cut;
-                chosenExtent = extent;
-            }
-        }
-    }
-    narrow.DeleteObject();
-    narrow.CreateFontIndirect(&chosen);
-    dc.SelectObject(&narrow);
-    return chosenExtent;
 }
 
 // Stock pen and brush for the shapes drawn, put back at the end.
@@ -414,7 +371,7 @@ void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
     CSize extent = dc.GetTextExtent(m_strKeyLine);
     CFont narrow;
     if (extent.cx > room) {
-        extent = SelectNarrowFont(dc, m_Font, m_strKeyLine, room, narrow);
+        extent = mfc::SelectNarrowFont(dc, m_Font, m_strKeyLine, room, narrow);
     }
     CRect box(textLeft, kKeyLineTop, textLeft + extent.cx, LCD_SCREEN_HEIGHT);
     dc.DrawText(m_strKeyLine, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -438,7 +395,7 @@ void CTovraErrMessageDlg::PaintTitle(CDC& dc)
     CSize extent = dc.GetTextExtent(m_strTitle);
     CFont narrow;
     if (extent.cx > room) {
-        extent = SelectNarrowFont(dc, m_Font, m_strTitle, room, narrow);
+        extent = mfc::SelectNarrowFont(dc, m_Font, m_strTitle, room, narrow);
     }
     const bool iconShown = extent.cx <= besideIcon || isWaitingDlg();
     const int iconLeft = LCD_SCREEN_WIDTH - (iconShown ? iconWidth : 0);

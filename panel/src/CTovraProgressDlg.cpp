@@ -2,6 +2,7 @@
 
 #include "TovraControlsResources.h"
 #include "TovraSupport.h"
+#include "mfc/NarrowFont.h"
 #include "mfc/WindowDC.h"
 
 #include <algorithm>
@@ -166,10 +167,18 @@ void CTovraProgressDlg::OnPaint()
 
     int pictureTop = client.top + kMargin;
     if (!m_strTitle.IsEmpty()) {
-        const CSize title = dc.GetTextExtent(m_strTitle);
+        // A title that would run under the gauge is drawn in a narrower cut
+        // of the font.
+        const int room = BAR_LEFT - kMargin - (client.left + kMargin);
+        CSize title = dc.GetTextExtent(m_strTitle);
+        CFont narrow;
+        if (title.cx > room) {
+            title = mfc::SelectNarrowFont(dc, m_font, m_strTitle, room, narrow);
+        }
         CRect titleRect(client.left + kMargin, client.top + kMargin, client.left + kMargin + title.cx,
                         client.top + kMargin + title.cy);
         dc.DrawText(m_strTitle, &titleRect, DT_SINGLELINE | DT_NOPREFIX);
+        dc.SelectObject(&m_font);
         pictureTop = titleRect.bottom + kMargin;
     }
     int levelLeft = client.left + kMargin;

@@ -267,8 +267,14 @@ TEST_F(LevelDialogs, EnergyEndToEnd)
     SetEngineDensity(1.0);
     CTovraEnergyDlg dialog(nullptr, 1.0);
     Then([&] {
-        // The title's last letter runs under the bar's frame; the rest reads.
+        // The title ends left of the bar's frame, in a narrower cut of the
+        // font where it would run under it.
         EXPECT_TRUE(Shows(L"Print Energy")) << Screen();
+        for (const mfc::JournalText& text : Journal().Shown()) {
+            if (text.text == L"Print Energy") {
+                EXPECT_LT(text.place.right, CTovraProgressDlg::BAR_LEFT);
+            }
+        }
         EXPECT_TRUE(Shows(L"(5)")) << Screen();
     });
     PressAll({VK_UP, VK_UP, VK_UP});

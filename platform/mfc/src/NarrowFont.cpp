@@ -1,0 +1,52 @@
+#include "mfc/NarrowFont.h"
+
+#include <algorithm>
+
+namespace mfc {
+
+namespace {
+
+// Of two text widths, whether one is better than the other for room: one
+// that fits over one that does not, the wider of two that fit, the narrower
+// of two that do not.
+bool FitsBetter(int one, int other, int room)
+{
+    if ((one <= room) != (other <= room)) {
+        return one <= room;
+    }
+    return one <= room ? one > other : one < other;
+}
+
+} // namespace
+
+CSize SelectNarrowFont(CDC& dc, const CFont& font, const CString& text, int width, CFont& narrow,
+                       LONG narrowestAverage)
+{
+    LOGFONTW cut{};
+    font.GetLogFont(&cut);
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    const LONG weight = cut.lfWeight;
+    LOGFONTW chosen = cut;
+    CSize chosenExtent = dc.GetTextExtent(text);
+    for (LONG average = metrics.tmAveCharWidth; average >= std::max<LONG>(narrowestAverage, 1); --average) {
+        for (const LONG cutWeight : {weight, static_cast<LONG>(FW_NORMAL)}) {
+            cut.lfWidth = average == metrics.tmAveCharWidth ? 0 : average;
+            cut.lfWeight = cutWeight;
+            narrow.DeleteObject();
+            narrow.CreateFontIndirect(&cut);
+            dc.SelectObject(&narrow);
+            const CSize extent = dc.GetTextExtent(text);
+            if (FitsBetter(extent.cx, chosenExtent.cx, width)) {
+                chosen = cut;
+                chosenExtent = extent;
+            }
+        }
+    }
+    narrow.DeleteObject();
+    narrow.CreateFontIndirect(&chosen);
+    dc.SelectObject(&narrow);
+    return chosenExtent;
+}
+
+} // namespace mfc
