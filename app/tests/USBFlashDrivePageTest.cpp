@@ -305,6 +305,12 @@ TEST_F(USBFlashDrivePage, ErrorLogsAreCopiedByTheCopysOwnResult)
         {"no log, an old copy", [&](auto& files) { files.MakeFile(copy, "old"); }, "No Error Log Present", false,
          "old"},
         {"no drive", [&](auto& files) { fs::remove_all(files / "Hard Disk"); }, "No USB Drive Detected", false, ""},
+        {"a drive where the log folder cannot be made",
+         [&](auto& files) {
+             files.MakeFile(errorLog, "new");
+             files.MakeFile("Hard Disk/TX77 Error Logs", "a file in the folder's place");
+         },
+         "Failed to Copy Error Logs", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -181,10 +181,14 @@ bool CMenuNodeUSBFlashDrive::CopyErrorLogs(EMenuNodeErrorListType kind)
         return false;
     }
     // The log folder goes on a drive that is there; the drive's own folder
-    // is never made here.
-    if (!TovraSupport::USBDriveExists(1) || !TovraSupport::createUSBDirectory(kLogFolder) ||
-        !TovraSupport::DirExists(kLogFolder)) {
+    // is never made here. A drive that takes no folder (write-protected,
+    // full) is there all the same: the copy failed.
+    if (!TovraSupport::USBDriveExists(1)) {
         ShowPopup(IDS_NO_USB_DRIVE);
+        return false;
+    }
+    if (!TovraSupport::createUSBDirectory(kLogFolder) || !TovraSupport::DirExists(kLogFolder)) {
+        ShowPopup(IDS_COPY_FAILED);
         return false;
     }
     if (kind == PRINTER_ERROR_LOG) {
