@@ -1,5 +1,6 @@
 #include "wince/DeviceFolder.h"
 
+#include "FileIo.h"
 #include "PathText.h"
 #include "SystemFonts.h"
 #include "wince/NoCase.h"
@@ -157,6 +158,9 @@ bool EnsureDeviceFolder()
                 return CannotCreate(made, errno);
             }
         }
+        // What a copy cut short by a kill or a power cut left in the
+        // program's own folders is no file of anyone's.
+        RemoveLeftReplacements(made);
     }
     // The program finds its system fonts as "\Windows\*.ttf"; font pickers
     // look in "\Windows\Fonts".

@@ -2,14 +2,53 @@
 
 #include "wince/LinkFreeFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <optional>
 
 namespace wince {
+
+namespace {
+
+// A replacement's temporary file is ".NAME" + kTempTag + "PID-N".
+constexpr std::string_view kTempTag = ".tmp-";
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c) != 0; });
+}
+
+// The process that made the temporary file of this name; none when the name
+// is no replacement's.
+std::optional<pid_t> ReplacementOwner(std::string_view name)
+{
+    const size_t counter = name.rfind('-');
+    const size_t tag = counter == std::string_view::npos ? counter : name.rfind(kTempTag, counter);
+    if (name.size() < 2 || name[0] != '.' || tag == std::string_view::npos || tag < 2 ||
+        tag + kTempTag.size() >= counter) {
+        return std::nullopt;
+    }
+    const std::string_view pid = name.substr(tag + kTempTag.size(), counter - tag - kTempTag.size());
+    if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(name.substr(counter + 1))) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool ProcessIsGone(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
 
 bool WriteAll(int fd, const void* data, size_t size)
 {
@@ -78,7 +117,8 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     if (m_folder < 0) {
         return;
     }
-    m_temp = "." + m_name.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    m_temp = "." + m_name.string() + std::string(kTempTag) + std::to_string(::getpid()) + "-" +
+             std::to_string(counter++);
     m_fd = ::openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
@@ -111,6 +151,27 @@ bool ReplacementFile::Commit()
     ::unlinkat(m_folder, m_temp.c_str(), 0);
     errno = error;
     return false;
+}
+
+void RemoveLeftReplacements(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<pid_t> owner = ReplacementOwner(entry->d_name);
+        struct stat st {};
+        if (owner && ProcessIsGone(*owner) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 } // namespace wince

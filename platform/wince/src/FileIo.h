@@ -37,4 +37,10 @@ private:
     int m_fd = -1;
 };
 
+// Removes from folder the temporary files that replacements left unfinished,
+// their process gone before the rename (killed, or the power failed, in the
+// middle of a copy): ".NAME.tmp-PID-N" of a process that no longer runs. A
+// running process's are its own; a link or a folder of such a name stays.
+void RemoveLeftReplacements(const std::filesystem::path& folder);
+
 } // namespace wince

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -115,6 +118,51 @@ TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
     }
     FindClose(find);
     EXPECT_EQ(count, 12);
+}
+
+// A copy into the stores that a kill or a power cut ended before its rename
+// leaves a hidden temporary file, as large as it got; the next start takes
+// it away, and nothing else.
+TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string mine = std::to_string(::getpid());
+    const std::string left = ".big.png.tmp-" + std::to_string(gone) + "-0";
+    const std::string kept[] = {"big.png",
+                                ".big.png.tmp-" + mine + "-3",
+                                ".tmp-" + std::to_string(gone) + "-0",
+                                ".big.png.tmp-" + std::to_string(gone),
+                                ".a.ttf.tmp-x-0",
+                                ".link.tmp-" + std::to_string(gone) + "-1"};
+    for (const char* folder : {"SD/Store/Graphics", "SD/Store/Fonts", "Output"}) {
+        device.MakeFile(fs::path(folder) / left, "half a graphic");
+        for (const std::string& name : kept) {
+            if (name.starts_with(".link")) {
+                fs::create_symlink(device / "big.png", device / folder / name);
+            } else {
+                device.MakeFile(fs::path(folder) / name, "kept");
+            }
+        }
+    }
+    device.MakeFile(fs::path("Hard Disk") / left, "the drive is the user's");
+    ASSERT_TRUE(wince::EnsureDeviceFolder());
+
+    for (const char* folder : {"SD/Store/Graphics", "SD/Store/Fonts", "Output"}) {
+        EXPECT_FALSE(fs::exists(device / folder / left)) << folder;
+        for (const std::string& name : kept) {
+            EXPECT_TRUE(fs::symlink_status(device / folder / name).type() != fs::file_type::not_found)
+                << folder << "/" << name;
+        }
+    }
+    EXPECT_TRUE(fs::exists(device / "Hard Disk" / left));
 }
 
 TEST(DeviceFolder, MissingFontFilesAreSkippedWithALine)
