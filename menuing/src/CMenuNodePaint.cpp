@@ -53,13 +53,15 @@ void DrawSelectionFrame(CDC& dc, const CRect& rect, const RowCells& cells)
     } else if (cap.left != 0) {
         dc.Rectangle(0, cap.top, cap.left, cap.bottom);
     }
+    // The box right of the caption starts right of its cell: a last letter
+    // whose stroke reaches the cell's edge ('t', 'f') keeps it.
     if (!cells.hasValue) {
-        dc.Rectangle(cap.right - 1, cap.top, width, cap.bottom);
+        dc.Rectangle(cap.right, cap.top, width, cap.bottom);
     } else {
         // Only where a gap is left: a caption that runs into the value keeps
         // its text rather than a box drawn back over both.
-        if (cap.right != val.left + 1 && val.left >= cap.right - 1) {
-            dc.Rectangle(cap.right - 1, cap.top, val.left, cap.bottom);
+        if (val.left > cap.right) {
+            dc.Rectangle(cap.right, cap.top, val.left, cap.bottom);
         }
         if (val.right != width) {
             dc.Rectangle(val.right, cap.top, width, cap.bottom);

@@ -157,9 +157,9 @@ TEST_P(RowPainting, TextsCellsAndFrame)
     EXPECT_EQ(NotAll(CRect(0, 15, kRowWidth, 16), true), 0) << art;
     EXPECT_EQ(NotAll(CRect(iconWidth, 1, caption.place.left, 15), true), 0) << "left border" << art;
     if (textsEnd > caption.place.right) {
-        EXPECT_EQ(NotAll(CRect(caption.place.right - 1, 1, caption.place.right, 15), true), 0) << art;
+        EXPECT_EQ(NotAll(CRect(caption.place.right, 1, caption.place.right + 1, 15), true), 0) << art;
         const int gapEnd = value ? value->left - 1 : kRowWidth;
-        EXPECT_EQ(NotAll(CRect(caption.place.right, 2, gapEnd, 14), false), 0) << "gap" << art;
+        EXPECT_EQ(NotAll(CRect(caption.place.right + 1, 2, gapEnd, 14), false), 0) << "gap" << art;
         if (value) {
             EXPECT_EQ(NotAll(CRect(gapEnd, 1, value->left, 15), true), 0) << art;
         }
@@ -214,6 +214,37 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr},
         PaintCase{"SelectedPastTheRowsEnd", L"Upgrade from USB", nullptr, 0, L"", true, true, L"Upgrade from USB",
                   nullptr}),
+    [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
+
+using SelectedCaption = RowPainting;
+
+// Selected, a caption shows inverted and whole: the frame beside it leaves
+// its cell alone, so a last letter that reaches the cell's edge ('t' of
+// "Contrast", 'f' of "good.ttf") is not cut to another.
+TEST_P(SelectedCaption, IsItsIdleCaptionInverted)
+{
+    const PaintCase& c = GetParam();
+    TestNode* row = MakeRow(PaintCase{c.name, c.caption, c.valueItem, 0, L"", c.icon, false, nullptr, nullptr});
+    const CRect cell = Repaint(row).at(0).place;
+    std::vector<bool> idle;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x) idle.push_back(Lcd().GetPixel(x, y));
+    }
+    row->Selected(true);
+    RunUntilIdle();
+    size_t i = 0;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x, ++i) {
+            ASSERT_NE(Lcd().GetPixel(x, y), idle[i]) << "at " << x << ", " << y << RowArt();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastLetters, SelectedCaption,
+    ::testing::Values(PaintCase{"ContrastWithValue", L"Contrast", L"10", 0, L"", true, true, nullptr, nullptr},
+                      PaintCase{"FileName", L"good.ttf", nullptr, 0, L"", false, true, nullptr, nullptr},
+                      PaintCase{"Import", L"Import", nullptr, 0, L"", true, true, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
 using RowPicture = RowPainting;
