@@ -13,7 +13,9 @@
 #include "TovraIdleWnd.h"
 #include "TovraSupport.h"
 
+#include "easel/ImageFile.h"
 #include "jobgate/YServerInterface.h"
+#include "wince/DeviceFolder.h"
 
 namespace {
 
@@ -74,6 +76,14 @@ CString NameInStore(const CTovraMainWnd::StoreFolder& store, const CString& path
     }
     const CString name = path.Mid(folder.GetLength());
     return IsGraphicsStoreFileName(name) ? name : CString();
+}
+
+// The graphic reads as an image a label prints.
+bool IsPrintableGraphic(const CString& path)
+{
+    const auto file = wince::MapCePath(path.str());
+    std::wstring error;
+    return file && easel::LoadImageFile(*file, error) != nullptr;
 }
 
 void LogRefusal(const wchar_t* what, const CString& path)
@@ -245,8 +255,10 @@ void CTovraMainWnd::ImportStoreFile(const StoreFolder& store, const CString& sou
         LogRefusal(L"Import refused, not a plain file name", source);
     } else if (store.fonts && !IsUsableFontFile(source)) {
         // Asked before the store is touched: a bad file never replaces a
-        // font of its name.
+        // font or a graphic of its name.
         LogRefusal(L"Import refused, not a font that can be used", source);
+    } else if (!store.fonts && !IsPrintableGraphic(source)) {
+        LogRefusal(L"Import refused, not a PNG or BMP image that can be printed", source);
     } else {
         CArray<CString> files;
         files.Add(source);

@@ -120,7 +120,10 @@ TEST_F(MenuCommands, ImportsLandInTheirStoreUnderTheFilesBareName)
     Files().MakeFile("Hard Disk/empty.ttf", "");
     Files().MakeFile("Hard Disk/cut.ttf", Files().Contents("Hard Disk/Serif.ttf").substr(0, 2000));
     fs::copy_file(testkit::TestDataFolder() / "upgrade-question.png", Folder() / "Hard Disk/picture.ttf");
-    Files().MakeFile("Hard Disk/logo.bmp", "BM graphic");
+    fs::copy_file(testkit::TestDataFolder() / "upgrade-question.png", Folder() / "Hard Disk/logo.png");
+    Files().MakeFile("Hard Disk/junk.bmp", "BM graphic");
+    Files().MakeFile("Hard Disk/empty.png", "");
+    Files().MakeFile("Hard Disk/photo.jpg", "\xff\xd8\xff\xe0 a JPEG");
     struct Case {
         const char* name;
         WPARAM code;
@@ -130,6 +133,7 @@ TEST_F(MenuCommands, ImportsLandInTheirStoreUnderTheFilesBareName)
         const wchar_t* said;
     };
     const wchar_t* const noFont = L"Unable to import font.";
+    const wchar_t* const noGraphic = L"Unable to import graphic.";
     const Case cases[] = {
         {"a font", 0x10, L"\\Hard Disk\\Serif.ttf", "SD/Store/Fonts/Serif.ttf", true, L"Font imported successfully."},
         {"a file that cannot be copied", 0x10, L"\\Hard Disk\\Missing.ttf", "SD/Store/Fonts/Missing.ttf", false, noFont},
@@ -139,10 +143,14 @@ TEST_F(MenuCommands, ImportsLandInTheirStoreUnderTheFilesBareName)
         {"a font cut short", 0x10, L"\\Hard Disk\\cut.ttf", "SD/Store/Fonts/cut.ttf", false, noFont},
         {"a picture named as a font", 0x10, L"\\Hard Disk\\picture.ttf", "SD/Store/Fonts/picture.ttf", false, noFont},
         {"a name that is no plain name", 0x10, L"\\Hard Disk\\x/../Serif.ttf", nullptr, false, noFont},
-        {"a graphic", 0x11, L"\\Hard Disk\\logo.bmp", "SD/Store/Graphics/logo.bmp", true,
+        {"a graphic", 0x11, L"\\Hard Disk\\logo.png", "SD/Store/Graphics/logo.png", true,
          L"Graphic imported successfully."},
         {"a graphic that cannot be copied", 0x11, L"\\Hard Disk\\none.bmp", "SD/Store/Graphics/none.bmp", false,
-         L"Unable to import graphic."},
+         noGraphic},
+        // Only an image a label can print is a graphic.
+        {"a file that is no image", 0x11, L"\\Hard Disk\\junk.bmp", "SD/Store/Graphics/junk.bmp", false, noGraphic},
+        {"an empty graphic", 0x11, L"\\Hard Disk\\empty.png", "SD/Store/Graphics/empty.png", false, noGraphic},
+        {"a JPEG", 0x11, L"\\Hard Disk\\photo.jpg", "SD/Store/Graphics/photo.jpg", false, noGraphic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +181,23 @@ TEST_F(MenuCommands, ABadFileNamedLikeAnImportedFontLeavesThatFontAsItWas)
     EXPECT_TRUE(FontListed(L"DejaVu Serif"));
     const std::string log = Files().Contents("SD/Store/Logging/STORE_ERROR_LOG.TXT");
     EXPECT_NE(log.find("Import refused, not a font that can be used: \\Hard Disk\\Serif.ttf"), std::string::npos)
+        << log;
+}
+
+TEST_F(MenuCommands, ABadFileNamedLikeAStoredGraphicLeavesThatGraphicAsItWas)
+{
+    fs::copy_file(testkit::TestDataFolder() / "upgrade-question.png", Folder() / "Hard Disk/logo.png");
+    PostPath(0x11, L"\\Hard Disk\\logo.png");
+    ASSERT_EQ(PopupText(), CString(L"Graphic imported successfully."));
+    const std::string graphic = Files().Contents("SD/Store/Graphics/logo.png");
+    Files().MakeFile("Hard Disk/logo.png", "");
+
+    PostPath(0x11, L"\\Hard Disk\\logo.png");
+    EXPECT_EQ(PopupText(), CString(L"Unable to import graphic."));
+    EXPECT_EQ(Files().Contents("SD/Store/Graphics/logo.png"), graphic);
+    const std::string log = Files().Contents("SD/Store/Logging/STORE_ERROR_LOG.TXT");
+    EXPECT_NE(log.find("Import refused, not a PNG or BMP image that can be printed: \\Hard Disk\\logo.png"),
+              std::string::npos)
         << log;
 }
 
