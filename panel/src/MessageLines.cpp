@@ -10,6 +10,10 @@ namespace tovra {
 namespace {
 
 constexpr std::wstring_view kBreak = L"\r\n";
+// More characters than a line of the LCD shows, blanks at its end included:
+// a longer paragraph is not measured whole, only word by word, so that a
+// long text takes time in proportion to its length.
+constexpr size_t kMostCharactersOnALine = 1024;
 
 bool BreakAt(std::wstring_view text, size_t pos)
 {
@@ -76,7 +80,7 @@ private:
         if (end == std::wstring_view::npos) {
             end = m_text.size();
         }
-        if (Fits(pos, end)) {
+        if (end - pos <= kMostCharactersOnALine && Fits(pos, end)) {
             AddLine(pos, end);
             return after;
         }

@@ -124,6 +124,25 @@ TEST(MessageLines, WrapTable)
     }
 }
 
+// A long text (a version text of an upgrade drive, say) is measured a line at
+// a time, not its whole rest for every line: the dialog opens at once.
+TEST(MessageLines, ALongParagraphIsMeasuredInProportionToItsLength)
+{
+    const std::wstring text = Repeat(L"xxxxxxx ", 20000);
+    size_t measured = 0;
+    const tovra::TextMeasure counting = [&](std::wstring_view part) {
+        measured += part.size();
+        return FixedWidth(part);
+    };
+    std::vector<std::wstring> lines;
+    for (const CString& line : tovra::WrapMessageLines(CString(text), counting, kWidths)) {
+        lines.push_back(line.str());
+    }
+    EXPECT_EQ(Joined(lines), text);
+    EXPECT_LE(lines.size(), 20000u / 3 + 1);
+    EXPECT_LT(measured, 100 * text.size());
+}
+
 TEST(MessageLines, PopupLinesHold110PixelsAndTheThird99)
 {
     const std::wstring word = L"xxxxxxxx ";
