@@ -186,8 +186,10 @@ std::string YServerInterface::WhyNotKept(std::size_t bytes) const
 void YServerInterface::HandOnNext()
 {
     // One at a time: the next goes once the job road is done with the last
-    // (at once when it did not take the last as a job).
-    while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty()) {
+    // (at once when it did not take the last as a job). Once the program
+    // quits, none goes: a job begun then would only end at once, and what
+    // waits is counted at the server's end as not printed.
+    while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty() && !mfc::QuitPending()) {
         std::vector<BYTE> job = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_waitingBytes -= job.size();

@@ -541,6 +541,25 @@ TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
 }
 
+// A quit while a host job prints: the jobs behind it are not begun (each
+// would end at once, logged as a job cancelled), but stay counted as waiting.
+TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    jobRoadRuns = false;
+    Host(server.ListeningPort()).Send(Job(1));
+    Host(server.ListeningPort()).Send(Job(2));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+
+    server.JobRunning(reinterpret_cast<const BYTE*>(jobs[0].data()), static_cast<int>(jobs[0].size()));
+    EXPECT_TRUE(PrintALabel());
+    PostQuitMessage(0);
+    server.JobDone();
+    server.HaveFirmwareError(false, 0);
+    EXPECT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(server.WaitingJobs(), 1u);
+}
+
 TEST_F(PrintServer, ASpooledJobStaysInItsFileWhileThePrinterCannotPrint)
 {
     ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
