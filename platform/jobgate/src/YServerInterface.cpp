@@ -122,9 +122,13 @@ void YServerInterface::ResumeServer()
 
 void YServerInterface::ApplyHolds()
 {
-    if (m_hostPort) m_hostPort->Hold(m_suspended);
+    // Behind the job in flight, jobs waiting that hold the largest job's
+    // bytes keep the port from taking more until they go on: hosts wait, as
+    // on a serial line, and do not fill the memory meanwhile.
+    const bool queueFull = m_printerStoppedBy == 0 && m_waitingBytes >= m_maxJobBytes;
+    if (m_hostPort) m_hostPort->Hold(m_suspended || queueFull);
     // A spooled job waits in its file while the printer cannot print.
-    if (m_spoolFile) m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0);
+    if (m_spoolFile) m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0 || queueFull);
 }
 
 void YServerInterface::HaveFirmwareError(bool cancelled, int code)
@@ -149,8 +153,8 @@ void YServerInterface::CheckPrinter()
         const std::optional<devices::RasterPrintState> state = m_engine->State();
         NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
         if (m_handedOn && m_handedOn->running && m_printerStoppedBy != 0) m_handedOn->stopped = true;
-        ApplyHolds();
         HandOnNext();
+        ApplyHolds();
     } while (m_checkAgain);
     m_checking = false;
 }

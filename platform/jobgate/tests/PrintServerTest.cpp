@@ -541,6 +541,31 @@ TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
 }
 
+// Hosts that send while a job is in flight on a printer that can print: once
+// the jobs waiting hold the largest job's bytes, the port takes no more until
+// they go on, and every job prints in its order, none refused.
+TEST_F(PrintServer, JobsWaitingBehindTheOneInFlightHoldThePortOnceTheyHoldTheLargestJob)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    server.SetMaxJobBytes(2 * Job(1).size());
+    jobRoadRuns = false;
+    std::vector<std::unique_ptr<Host>> hosts;
+    for (int i = 1; i <= 5; ++i) {
+        hosts.push_back(std::make_unique<Host>(server.ListeningPort()));
+        hosts.back()->Send(Job(i));
+        hosts.back()->FinishSending();
+    }
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() >= 2; })) << Log();
+    Serve([] { return false; }, 200ms);
+    EXPECT_EQ(server.WaitingJobs(), 2u) << "the port waits";
+
+    jobRoadRuns = true;
+    ASSERT_TRUE(Serve([&] { return printed.size() == 5; })) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3), Job(4), Job(5)}));
+    for (const auto& host : hosts) EXPECT_TRUE(host->ClosedCleanly());
+    EXPECT_EQ(Log().find("refused"), std::string::npos) << Log();
+}
+
 // A quit while a host job prints: the jobs behind it are not begun (each
 // would end at once, logged as a job cancelled), but stay counted as waiting.
 TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)

@@ -20,7 +20,8 @@
 // asks the engine, whatever the panel's dialogs say); the job road tells it
 // when it runs that job and when it is done with it, and a job of which the
 // engine took no label, because it could not print, goes back to the head of
-// the queue and waits again.
+// the queue and waits again. Jobs waiting behind the one in flight that hold
+// the largest job's bytes keep the port from taking more until they go on.
 //
 // One thread: the server waits on its sockets through the message loop.
 #pragma once
