@@ -84,7 +84,7 @@ bool YServerInterface::ServePort()
     const std::wstring port(m_port.GetString());
     if (m_connection == CONNECTION_SPOOL_FILE) {
         m_spoolFile = std::make_unique<jobgate::SpoolFile>(std::move(events));
-        m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0);
+        m_spoolFile->Hold(SpoolFileHeld());
         if (m_spoolFile->Watch(port)) return true;
         m_spoolFile.reset();
         return false;
@@ -95,7 +95,10 @@ bool YServerInterface::ServePort()
         return false;
     }
     m_hostPort = std::make_unique<jobgate::HostPort>(std::move(events));
-    if (m_hostPort->Listen(wince::ToUtf8(port), *tcpPort)) return true;
+    if (m_hostPort->Listen(wince::ToUtf8(port), *tcpPort)) {
+        m_hostPort->Hold(PortHeld());
+        return true;
+    }
     m_hostPort.reset();
     return false;
 }
@@ -120,15 +123,24 @@ void YServerInterface::ResumeServer()
     ApplyHolds();
 }
 
-void YServerInterface::ApplyHolds()
+bool YServerInterface::PortHeld() const
 {
     // Behind the job in flight, jobs waiting that hold the largest job's
     // bytes keep the port from taking more until they go on: hosts wait, as
     // on a serial line, and do not fill the memory meanwhile.
-    const bool queueFull = m_printerStoppedBy == 0 && m_waitingBytes >= m_maxJobBytes;
-    if (m_hostPort) m_hostPort->Hold(m_suspended || queueFull);
+    return m_suspended || (m_printerStoppedBy == 0 && m_waitingBytes >= m_maxJobBytes);
+}
+
+bool YServerInterface::SpoolFileHeld() const
+{
     // A spooled job waits in its file while the printer cannot print.
-    if (m_spoolFile) m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0 || queueFull);
+    return PortHeld() || m_printerStoppedBy != 0;
+}
+
+void YServerInterface::ApplyHolds()
+{
+    if (m_hostPort) m_hostPort->Hold(PortHeld());
+    if (m_spoolFile) m_spoolFile->Hold(SpoolFileHeld());
 }
 
 void YServerInterface::HaveFirmwareError(bool cancelled, int code)

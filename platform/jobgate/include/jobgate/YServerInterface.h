@@ -157,8 +157,10 @@ private:
     std::string WhyNotKept(std::size_t bytes) const;
     void Post(WPARAM code);
     bool ServePort();
-    // Holds the port back while suspended (the spool file also while the
-    // printer cannot print).
+    // Holds the port back while suspended or while the jobs waiting hold the
+    // largest job's bytes (the spool file also while the printer cannot print).
+    bool PortHeld() const;
+    bool SpoolFileHeld() const;
     void ApplyHolds();
 
     platform_t m_platform;
