@@ -184,6 +184,16 @@ protected:
 
     std::string Log() { return Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); }
 
+    // Two hosts' jobs: the first handed on and not yet run, the second waiting.
+    void HandOnOneJobAndKeepOneWaiting()
+    {
+        ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+        jobRoadRuns = false;
+        Host(server.ListeningPort()).Send(Job(1));
+        Host(server.ListeningPort()).Send(Job(2));
+        ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+    }
+
     PostedCodes window;
     YServerInterface server;
     // Handed on to the job road, waiting to run there, and printed.
@@ -519,11 +529,7 @@ TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwh
 // the server nothing of the host job.
 TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
 {
-    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
-    jobRoadRuns = false;
-    Host(server.ListeningPort()).Send(Job(1));
-    Host(server.ListeningPort()).Send(Job(2));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+    ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4})) << "the job behind the one in flight has ended";
 
     const std::string own = Job(99);
@@ -570,11 +576,7 @@ TEST_F(PrintServer, JobsWaitingBehindTheOneInFlightHoldThePortOnceTheyHoldTheLar
 // would end at once, logged as a job cancelled), but stay counted as waiting.
 TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)
 {
-    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
-    jobRoadRuns = false;
-    Host(server.ListeningPort()).Send(Job(1));
-    Host(server.ListeningPort()).Send(Job(2));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+    ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
 
     server.JobRunning(reinterpret_cast<const BYTE*>(jobs[0].data()), static_cast<int>(jobs[0].size()));
     EXPECT_TRUE(PrintALabel());
