@@ -232,6 +232,9 @@ TEST_F(PrintServer, StartsOnTheHostPortsOfTheSettings)
         {"COM3 = 0\n", CONNECTION_USB, L"COM7:", false, "\"COM7:\" is no host port"},
         {"COM3 = 70000\nCOM3 = 0\n", CONNECTION_USB, L"COM3:", true, "\"70000\" is no TCP port"},
         {"COM3 = 0\nidle_timeout = 0\n", CONNECTION_USB, L"COM3:", true, "\"0\" is no time-out in seconds"},
+        {"COM3 = 0\n# ports\nCOM 2 = 9200\n", CONNECTION_USB, L"COM3:", true,
+         "line 3: \"COM 2 = 9200\" names no setting (COM3, COM2, idle_timeout); it is left out"},
+        {"COM3 = 0\nidle_timeout: 5\n", CONNECTION_USB, L"COM3:", true, "line 2: \"idle_timeout: 5\" names no setting"},
         {"", CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", true, nullptr},
         {"", CONNECTION_SPOOL_FILE, L"\\..\\ktrdata.prn", false, "leads out of the device folder"},
     };
