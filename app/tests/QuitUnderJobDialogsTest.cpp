@@ -111,6 +111,9 @@ TEST(QuitUnderJobDialogs, InTheTerminalAKeyOrASignalEndsTheProgramWithinASecond)
         EXPECT_TRUE(tovra.TerminalAsBefore());
         EXPECT_TRUE(app_test::RegistryWhole(device)) << device.Contents("registry.txt");
         EXPECT_EQ(device.LabelsPrinted(), printed) << "nothing printed after the question";
+        EXPECT_NE(device.Contents("SD/Store/Logging/PANEL_LOG.TXT").find("Print job cancelled after"),
+                  std::string::npos)
+            << "the job's end is logged";
     }
 }
 

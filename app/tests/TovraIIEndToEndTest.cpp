@@ -312,6 +312,34 @@ TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
     EXPECT_EQ(tovra.Quit(), 0);
 }
 
+// However the program is quit (a key, or a signal that asks it to end), the
+// host jobs that wait for the printer are not lost without a word: the print
+// server's log counts them as not printed.
+TEST(TovraIIEndToEnd, HostJobsWaitingWhenTheProgramIsQuitAreLoggedAsNotPrinted)
+{
+    for (const app_test::QuitWay& c : app_test::QuitWays()) {
+        SCOPED_TRACE(c.how);
+        testkit::TestDeviceFolder device("app");
+        const int port = GiveHostPort(device);
+        device.MakeFile("conditions.txt", "53\n");
+        RunningTovraII tovra(device);
+        const auto log = [&] { return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); };
+        ASSERT_TRUE(SendWhenListening(port, Zpl("WAITS-1")));
+        ASSERT_TRUE(SendWhenListening(port, Zpl("WAITS-2")));
+        ASSERT_TRUE(tovra.WaitUntil([&] {
+            const std::string text = log();
+            return text.find("waits for the printer") != text.rfind("waits for the printer");
+        }));
+        c.quit(tovra);
+        ASSERT_TRUE(tovra.WaitForEnd()) << "it ended";
+        EXPECT_NE(log().find("the print server ended with 2 host jobs that the printer had not taken; they were "
+                             "not printed"),
+                  std::string::npos)
+            << log();
+        EXPECT_FALSE(fs::exists(device / "Output/label-000001.png"));
+    }
+}
+
 // A host writes the spool file in three parts a second apart, the media
 // coming back between them: the job prints whole, once, after the last part.
 TEST(TovraIIEndToEnd, ASpoolFileWrittenInPartsPrintsWholeOnceItIsClosed)

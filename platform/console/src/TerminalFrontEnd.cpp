@@ -98,8 +98,11 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
                 ArmRelease();
         });
     }
+    if (m_mode.QuitRequests() >= 0)
+        m_quitSource = mfc::AddInputSource(m_mode.QuitRequests(), [this] { TakeQuitRequest(); });
     mfc::SetKeyPoller([this] {
         if (Readable(m_options.input)) ReadKeys();
+        if (m_mode.QuitRequests() >= 0 && Readable(m_mode.QuitRequests())) TakeQuitRequest();
     });
     Refresh();
     m_drawer = std::thread([this] { Draw(); });
@@ -116,6 +119,7 @@ TerminalFrontEnd::~TerminalFrontEnd()
     Refresh();
     if (!m_partialReport.empty()) KeepReports({m_partialReport});
     mfc::SetKeyPoller(nullptr);
+    if (m_quitSource >= 0) mfc::RemoveInputSource(m_quitSource);
     if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
     if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
     if (m_releaseTimer >= 0) ::close(m_releaseTimer);
@@ -202,6 +206,15 @@ void TerminalFrontEnd::ReadKeys()
         if (::poll(&more, 1, kEscapeWaitMs) <= 0)
             for (const TerminalKey& key : m_decoder.Flush()) Post(key);
     }
+}
+
+// A signal asked the program to end: it quits as Esc quits it.
+void TerminalFrontEnd::TakeQuitRequest()
+{
+    char signals[16];
+    while (::read(m_mode.QuitRequests(), signals, sizeof signals) > 0) {
+    }
+    PostQuitMessage(0);
 }
 
 void TerminalFrontEnd::Post(const TerminalKey& key)

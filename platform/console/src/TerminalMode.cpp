@@ -2,6 +2,7 @@
 
 #include "WriteAll.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,14 @@ bool EndsTheProgram(int signal)
     }
 }
 
+// The signals that ask the program to end (kill's default, a closed terminal,
+// an interrupt): the first one quits as Esc does, so that a job under way is
+// cancelled and what was not printed is logged.
+bool AsksToQuit(int signal)
+{
+    return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
+}
+
 // What the signal handler and the exit restore; only async-signal-safe
 // calls use it.
 struct Saved {
@@ -63,6 +72,15 @@ struct Piped {
     int reports = -1;  // the pipe's end the front end reads
 };
 Piped g_piped;
+
+// A signal that asked the program to end, and the pipe that tells the
+// message loop so.
+struct QuitAsked {
+    volatile sig_atomic_t signal = 0;
+    int reader = -1;
+    int writer = -1;
+};
+QuitAsked g_quit;
 
 // Puts the error output back; what was written to the pipe and not read yet
 // goes there, so that nothing is lost.
@@ -92,6 +110,21 @@ void OnSignal(int signal)
     Restore();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+// The first such signal is handed to the loop, which quits; the program
+// ends by it once it has quit. Another one ends it at once.
+void OnQuitSignal(int signal)
+{
+    if (g_quit.signal != 0 || g_quit.writer < 0) {
+        OnSignal(signal);
+        return;
+    }
+    g_quit.signal = signal;
+    const int saved = errno;
+    const char quit = 'q';
+    (void)::write(g_quit.writer, &quit, 1);
+    errno = saved;
 }
 
 void RestoreAtExit()
@@ -142,6 +175,11 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
     g_saved.active = 1;
     ::setenv(kNestedVariable, "1", 1);
+    int quit[2];
+    if (::pipe2(quit, O_CLOEXEC | O_NONBLOCK) == 0) {
+        g_quit.reader = quit[0];
+        g_quit.writer = quit[1];
+    }
     CatchEndingSignals();
     RestoreAtExit();
 }
@@ -171,6 +209,23 @@ TerminalMode::~TerminalMode()
             ::unsetenv(kPipedVariable);
         }
     }
+    if (!m_nested) EndByTheSignalThatAskedToQuit();
+}
+
+int TerminalMode::QuitRequests() const
+{
+    return m_nested ? -1 : g_quit.reader;
+}
+
+// The program has quit, and now ends as that signal ends it, so that whoever
+// sent it sees it so (the handlers are the program's first ones again).
+void TerminalMode::EndByTheSignalThatAskedToQuit()
+{
+    const int signal = g_quit.signal;
+    if (g_quit.reader >= 0) ::close(g_quit.reader);
+    if (g_quit.writer >= 0) ::close(g_quit.writer);
+    g_quit = QuitAsked{};
+    if (signal != 0) ::raise(signal);
 }
 
 // Each signal that would end the program gives the terminal back first; a
@@ -179,12 +234,12 @@ TerminalMode::~TerminalMode()
 void TerminalMode::CatchEndingSignals()
 {
     struct sigaction action {};
-    action.sa_handler = OnSignal;
     ::sigemptyset(&action.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction current {};
         if (!EndsTheProgram(signal) || ::sigaction(signal, nullptr, &current) != 0) continue;
         if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+        action.sa_handler = AsksToQuit(signal) ? OnQuitSignal : OnSignal;
         g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
     }
 }

@@ -224,8 +224,14 @@ TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-            raise(signal);
+            {
+                console::TerminalFrontEnd frontEnd(
+                    {.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+                raise(signal);
+                // SIGTERM, SIGHUP and SIGINT quit the loop as Esc does; the
+                // program ends by the signal once the front end has gone.
+                if (mfc::RunUntil([] { return false; }, 2000ms) != mfc::LoopEnd::Quit) _exit(3);
+            }
             _exit(0);
         }
         int status = 0;
@@ -234,6 +240,23 @@ TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
         termios after{};
         tcgetattr(pty.Terminal(), &after);
         EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
+    }
+
+    {
+        // A second SIGTERM ends the program at once, should its quit be slow.
+        PseudoTerminal pty(40, 80);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            raise(SIGTERM);
+            raise(SIGTERM);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
     }
 

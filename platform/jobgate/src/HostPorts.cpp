@@ -3,6 +3,7 @@
 #include "ServerLog.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/Excerpt.h"
 #include "wince/RegularFiles.h"
 #include "wince/NoCase.h"
 #include "wince/Utf8.h"
@@ -75,7 +76,28 @@ std::optional<int> ConfiguredNumber(std::string_view name, int least, int most, 
     return std::nullopt;
 }
 
+bool NamesASetting(std::string_view name)
+{
+    return SameName(name, kDefaults[0].name) || SameName(name, kDefaults[1].name) ||
+           SameName(name, "idle_timeout");
+}
+
 } // namespace
+
+void LogLinesNamingNoSetting()
+{
+    std::istringstream file(HostPortsText());
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string_view text = Trimmed(line);
+        const auto equals = text.find('=');
+        if (text.empty() || text.front() == '#') continue;
+        if (equals != std::string_view::npos && NamesASetting(Trimmed(text.substr(0, equals)))) continue;
+        LogServer("hostports.ini line " + std::to_string(number) + ": " +
+                  wince::ToUtf8(wince::QuotedExcerpt(wince::FromUtf8(text))) +
+                  " names no setting (COM3, COM2, idle_timeout); it is left out");
+    }
+}
 
 std::optional<int> HostTcpPort(std::wstring_view portName)
 {

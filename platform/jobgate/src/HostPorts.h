@@ -14,6 +14,10 @@ namespace jobgate {
 // chooses a free one); nullopt for a port name the printer does not have.
 std::optional<int> HostTcpPort(std::wstring_view portName);
 
+// Logs each line that names none of these settings (a misspelt name, a line
+// without "="), so that a port left at its default is not left so silently.
+void LogLinesNamingNoSetting();
+
 constexpr int kDefaultIdleSeconds = 30;
 constexpr int kMostIdleSeconds = 24 * 60 * 60;
 // How long a host connection may send nothing before it is closed: 30

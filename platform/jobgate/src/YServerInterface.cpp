@@ -84,7 +84,7 @@ bool YServerInterface::ServePort()
     const std::wstring port(m_port.GetString());
     if (m_connection == CONNECTION_SPOOL_FILE) {
         m_spoolFile = std::make_unique<jobgate::SpoolFile>(std::move(events));
-        m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0);
+        m_spoolFile->Hold(SpoolFileHeld());
         if (m_spoolFile->Watch(port)) return true;
         m_spoolFile.reset();
         return false;
@@ -95,7 +95,10 @@ bool YServerInterface::ServePort()
         return false;
     }
     m_hostPort = std::make_unique<jobgate::HostPort>(std::move(events));
-    if (m_hostPort->Listen(wince::ToUtf8(port), *tcpPort)) return true;
+    if (m_hostPort->Listen(wince::ToUtf8(port), *tcpPort)) {
+        m_hostPort->Hold(PortHeld());
+        return true;
+    }
     m_hostPort.reset();
     return false;
 }
@@ -120,11 +123,24 @@ void YServerInterface::ResumeServer()
     ApplyHolds();
 }
 
+bool YServerInterface::PortHeld() const
+{
+    // Behind the job in flight, jobs waiting that hold the largest job's
+    // bytes keep the port from taking more until they go on: hosts wait, as
+    // on a serial line, and do not fill the memory meanwhile.
+    return m_suspended || (m_printerStoppedBy == 0 && m_waitingBytes >= m_maxJobBytes);
+}
+
+bool YServerInterface::SpoolFileHeld() const
+{
+    // A spooled job waits in its file while the printer cannot print.
+    return PortHeld() || m_printerStoppedBy != 0;
+}
+
 void YServerInterface::ApplyHolds()
 {
-    if (m_hostPort) m_hostPort->Hold(m_suspended);
-    // A spooled job waits in its file while the printer cannot print.
-    if (m_spoolFile) m_spoolFile->Hold(m_suspended || m_printerStoppedBy != 0);
+    if (m_hostPort) m_hostPort->Hold(PortHeld());
+    if (m_spoolFile) m_spoolFile->Hold(SpoolFileHeld());
 }
 
 void YServerInterface::HaveFirmwareError(bool cancelled, int code)
@@ -149,8 +165,8 @@ void YServerInterface::CheckPrinter()
         const std::optional<devices::RasterPrintState> state = m_engine->State();
         NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
         if (m_handedOn && m_handedOn->running && m_printerStoppedBy != 0) m_handedOn->stopped = true;
-        ApplyHolds();
         HandOnNext();
+        ApplyHolds();
     } while (m_checkAgain);
     m_checking = false;
 }
@@ -186,8 +202,10 @@ std::string YServerInterface::WhyNotKept(std::size_t bytes) const
 void YServerInterface::HandOnNext()
 {
     // One at a time: the next goes once the job road is done with the last
-    // (at once when it did not take the last as a job).
-    while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty()) {
+    // (at once when it did not take the last as a job). Once the program
+    // quits, none goes: a job begun then would only end at once, and what
+    // waits is counted at the server's end as not printed.
+    while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty() && !mfc::QuitPending()) {
         std::vector<BYTE> job = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_waitingBytes -= job.size();

@@ -184,6 +184,16 @@ protected:
 
     std::string Log() { return Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); }
 
+    // Two hosts' jobs: the first handed on and not yet run, the second waiting.
+    void HandOnOneJobAndKeepOneWaiting()
+    {
+        ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+        jobRoadRuns = false;
+        Host(server.ListeningPort()).Send(Job(1));
+        Host(server.ListeningPort()).Send(Job(2));
+        ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+    }
+
     PostedCodes window;
     YServerInterface server;
     // Handed on to the job road, waiting to run there, and printed.
@@ -222,6 +232,9 @@ TEST_F(PrintServer, StartsOnTheHostPortsOfTheSettings)
         {"COM3 = 0\n", CONNECTION_USB, L"COM7:", false, "\"COM7:\" is no host port"},
         {"COM3 = 70000\nCOM3 = 0\n", CONNECTION_USB, L"COM3:", true, "\"70000\" is no TCP port"},
         {"COM3 = 0\nidle_timeout = 0\n", CONNECTION_USB, L"COM3:", true, "\"0\" is no time-out in seconds"},
+        {"COM3 = 0\n# ports\nCOM 2 = 9200\n", CONNECTION_USB, L"COM3:", true,
+         "line 3: \"COM 2 = 9200\" names no setting (COM3, COM2, idle_timeout); it is left out"},
+        {"COM3 = 0\nidle_timeout: 5\n", CONNECTION_USB, L"COM3:", true, "line 2: \"idle_timeout: 5\" names no setting"},
         {"", CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", true, nullptr},
         {"", CONNECTION_SPOOL_FILE, L"\\..\\ktrdata.prn", false, "leads out of the device folder"},
     };
@@ -519,11 +532,7 @@ TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwh
 // the server nothing of the host job.
 TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
 {
-    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
-    jobRoadRuns = false;
-    Host(server.ListeningPort()).Send(Job(1));
-    Host(server.ListeningPort()).Send(Job(2));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
+    ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4})) << "the job behind the one in flight has ended";
 
     const std::string own = Job(99);
@@ -539,6 +548,46 @@ TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
     devices::Printer().ClearCondition(53);
     ASSERT_TRUE(Serve([&] { return printed.size() == 2; })) << Log();
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
+}
+
+// Hosts that send while a job is in flight on a printer that can print: once
+// the jobs waiting hold the largest job's bytes, the port takes no more until
+// they go on, and every job prints in its order, none refused.
+TEST_F(PrintServer, JobsWaitingBehindTheOneInFlightHoldThePortOnceTheyHoldTheLargestJob)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    server.SetMaxJobBytes(2 * Job(1).size());
+    jobRoadRuns = false;
+    std::vector<std::unique_ptr<Host>> hosts;
+    for (int i = 1; i <= 5; ++i) {
+        hosts.push_back(std::make_unique<Host>(server.ListeningPort()));
+        hosts.back()->Send(Job(i));
+        hosts.back()->FinishSending();
+    }
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() >= 2; })) << Log();
+    Serve([] { return false; }, 200ms);
+    EXPECT_EQ(server.WaitingJobs(), 2u) << "the port waits";
+
+    jobRoadRuns = true;
+    ASSERT_TRUE(Serve([&] { return printed.size() == 5; })) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3), Job(4), Job(5)}));
+    for (const auto& host : hosts) EXPECT_TRUE(host->ClosedCleanly());
+    EXPECT_EQ(Log().find("refused"), std::string::npos) << Log();
+}
+
+// A quit while a host job prints: the jobs behind it are not begun (each
+// would end at once, logged as a job cancelled), but stay counted as waiting.
+TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)
+{
+    ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
+
+    server.JobRunning(reinterpret_cast<const BYTE*>(jobs[0].data()), static_cast<int>(jobs[0].size()));
+    EXPECT_TRUE(PrintALabel());
+    PostQuitMessage(0);
+    server.JobDone();
+    server.HaveFirmwareError(false, 0);
+    EXPECT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(server.WaitingJobs(), 1u);
 }
 
 TEST_F(PrintServer, ASpooledJobStaysInItsFileWhileThePrinterCannotPrint)

@@ -64,6 +64,7 @@ private:
     };
 
     void Post(const TerminalKey& key);
+    void TakeQuitRequest();
     void PressKey(UINT key, unsigned modifiers);
     void ReleaseHeldKey();
     void ArmRelease();
@@ -94,6 +95,7 @@ private:
     int m_keySource = -1;
     int m_releaseTimer = -1;
     int m_releaseSource = -1;
+    int m_quitSource = -1; // the signals that ask the program to quit
 };
 
 } // namespace console

@@ -3,7 +3,9 @@
 // program's error output taken in through a pipe, so that what the program
 // reports never lands over the LCD. Everything is put back on exit and
 // when a signal ends the program; what was reported and not yet read goes
-// to the error output given back.
+// to the error output given back. SIGTERM, SIGHUP and SIGINT ask the program
+// to quit (QuitRequests), and it ends by that signal once it has; a second
+// one, or any other signal that ends the program, ends it at once.
 #pragma once
 
 namespace console {
@@ -29,10 +31,14 @@ public:
     // The end of the pipe that the program's error output now writes to,
     // never blocking; -1 when the error output was not taken in.
     int Reports() const { return m_reports; }
+    // Readable once a signal has asked the program to quit (the front end
+    // then quits the message loop); -1 when signals are not caught here.
+    int QuitRequests() const;
 
 private:
     void CatchEndingSignals();
     void PipeErrorOutput();
+    void EndByTheSignalThatAskedToQuit();
 
     int m_in;
     int m_out;

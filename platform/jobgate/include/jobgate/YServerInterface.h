@@ -20,7 +20,8 @@
 // asks the engine, whatever the panel's dialogs say); the job road tells it
 // when it runs that job and when it is done with it, and a job of which the
 // engine took no label, because it could not print, goes back to the head of
-// the queue and waits again.
+// the queue and waits again. Jobs waiting behind the one in flight that hold
+// the largest job's bytes keep the port from taking more until they go on.
 //
 // One thread: the server waits on its sockets through the message loop.
 #pragma once
@@ -156,8 +157,10 @@ private:
     std::string WhyNotKept(std::size_t bytes) const;
     void Post(WPARAM code);
     bool ServePort();
-    // Holds the port back while suspended (the spool file also while the
-    // printer cannot print).
+    // Holds the port back while suspended or while the jobs waiting hold the
+    // largest job's bytes (the spool file also while the printer cannot print).
+    bool PortHeld() const;
+    bool SpoolFileHeld() const;
     void ApplyHolds();
 
     platform_t m_platform;
