@@ -4,6 +4,7 @@
 
 #include "JPLNumbers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -12,6 +13,11 @@ CString Flag(const CString& effects, wchar_t letter)
 {
     return effects.Find(letter) >= 0 ? L"T" : L"F";
 }
+
+// References make at most as many characters a job as a label lays out of
+// one text: a few lines, each referring twice to the one before, would
+// otherwise ask for more memory than there is.
+constexpr int kMostReferencedCharacters = 1 << 20;
 
 } // namespace
 
@@ -86,7 +92,7 @@ void CJPLParser::MakeText(JPLFields& fields, const CString& line)
             Flag(effects, L'b'), Flag(effects, L'i'), Flag(effects, L'u'), Flag(effects, L'n'), Flag(effects, L'v')});
 }
 
-CString CJPLParser::ExpandFieldReferences(const CString& text) const
+CString CJPLParser::ExpandFieldReferences(const CString& text)
 {
     CString expanded;
     const int length = text.GetLength();
@@ -109,7 +115,16 @@ CString CJPLParser::ExpandFieldReferences(const CString& text) const
                 break;
             }
         }
-        expanded += value;
+        const int room = kMostReferencedCharacters - m_Job.referencedCharacters;
+        if (value.GetLength() > room && !m_Job.referencesCut) {
+            m_Job.referencesCut = true;
+            CString message;
+            message.Format(L"Field references make more than %d characters: the rest are left out",
+                           kMostReferencedCharacters);
+            Log(message);
+        }
+        expanded += value.GetLength() > room ? value.Left(room) : value;
+        m_Job.referencedCharacters += std::min(value.GetLength(), room);
         i = close;
     }
     return expanded;

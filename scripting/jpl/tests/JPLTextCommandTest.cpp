@@ -74,6 +74,30 @@ TEST_F(JplText, LaterTextsReferToNamedFields)
     EXPECT_TRUE(LogLines().empty());
 }
 
+TEST_F(JplText, ReferencesMakeAtMostAMillionCharactersAJob)
+{
+    // Each field twice the one before: twelve lines would make eight
+    // million characters of a thousand, and thirty more than memory holds.
+    std::string job = Job({"J", "T:F0;1,1,0,3,1;" + std::string(1000, 'X')});
+    for (int i = 1; i <= 12; ++i) {
+        const std::string before = "[F" + std::to_string(i - 1) + "]";
+        job += "T:F" + std::to_string(i) + ";1,1,0,3,1,b;" + before + before + "\n";
+    }
+    size_t made = 0;
+    Lines texts;
+    for (const std::string& command : Parse(job)) {
+        if (command.rfind("19|", 0) == 0) {
+            texts.push_back(command.substr(3, command.find('|', 3) - 3));
+            made += texts.back().size();
+        }
+    }
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts[1], std::string(1000, 'X') + " " + std::string(1000, 'X'));
+    EXPECT_LE(made, 1000u + (1u << 20) + 12u);
+    EXPECT_EQ(texts.back(), " ");
+    EXPECT_EQ(LogLines(), (Lines{"Field references make more than 1048576 characters: the rest are left out"}));
+}
+
 TEST_F(JplText, EachTextResetsTheTextDefaults)
 {
     m_data.TextSizing = L"FREEFORM";
