@@ -45,8 +45,8 @@ TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
         {"PE", {"33|3000"}, {}},
         {"PG", {"33|4000"}, {}},
         {"Q0002", {"14|0002"}, {}},
-        {"Q5", {"37|Incorrect length in Paramer for Q command, length must be 4 characters", "14|1"}, {}},
-        {"Q00A1", {"37|Incorrect value in Paramer for Q command, quantity must be 4 digits: 00A1", "14|1"}, {}},
+        {"Q5", {"37|Incorrect length in Paramer for Q command, length must be 4 characters", "14|1"}, {"Incorrect length in Paramer for Q command, length must be 4 characters"}},
+        {"Q00A1", {"37|Incorrect value in Paramer for Q command, quantity must be 4 digits: 00A1", "14|1"}, {"Incorrect value in Paramer for Q command, quantity must be 4 digits: 00A1"}},
         {"A2", {}, {}},
         {"A1", {}, {"A command (Set Format Attribute) only supports the value 2,  Transparent Mode"}},
         // Taken outside a label format too.
@@ -55,14 +55,14 @@ TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
         {Stx("c0000"), {}, {}},
         {Stx("c0400"), {"16|1200"}, {}},
         {Stx("c0450"), {"16|1350"}, {}},
-        {Stx("c400"), {"37|Incorrect length in Paramer for <Stx>c command, length must be 4 characters"}, {}},
-        {Stx("c04x0"), {"37|Incorrect value in Paramer for <Stx>c command, length must be 4 digits: 04x0"}, {}},
+        {Stx("c400"), {"37|Incorrect length in Paramer for <Stx>c command, length must be 4 characters"}, {"Incorrect length in Paramer for <Stx>c command, length must be 4 characters"}},
+        {Stx("c04x0"), {"37|Incorrect value in Paramer for <Stx>c command, length must be 4 digits: 04x0"}, {"Incorrect value in Paramer for <Stx>c command, length must be 4 digits: 04x0"}},
         {Stx("m"), {}, {}},
         {Stx("n"), {}, {}},
     });
 }
 
-TEST_F(DplCommands, RefusedCommandsAreLoggedAndUnknownSystemCommandsAreScriptErrors)
+TEST_F(DplCommands, RefusedCommandsAreLoggedAndUnknownSystemCommandsAreLoggedScriptErrors)
 {
     std::vector<DplCase> cases;
     // The edges of the refused letter ranges behind STX.
@@ -71,9 +71,9 @@ TEST_F(DplCommands, RefusedCommandsAreLoggedAndUnknownSystemCommandsAreScriptErr
     }
     for (const char letter : std::string("Ihjlu5#")) {
         const std::string line = Stx(std::string(1, letter));
-        cases.push_back({line, {"37|Unknown command " + line}, {}});
+        cases.push_back({line, {"37|Unknown command " + line}, {"Unknown command " + line}});
     }
-    cases.push_back({Stx(""), {"37|Unknown command " + Stx("")}, {}});
+    cases.push_back({Stx(""), {"37|Unknown command " + Stx("")}, {"Unknown command " + Stx("")}});
     for (const char start : std::string("+-DGSTUXYZ^prsz")) {
         cases.push_back({std::string(1, start) + "11", {}, {"Unsupported Command " + std::string(1, start)}});
     }
