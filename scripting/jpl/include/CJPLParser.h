@@ -13,6 +13,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 using JPLLines = CArray<CString, CString>;
 using JPLFields = CArray<CString, CString>;
@@ -77,9 +79,9 @@ private:
         bool inBlock = false;
         // A "J" line started a label.
         bool labelStarted = false;
-        // Named text fields, in line order.
-        CArray<CString, CString> fieldNames;
-        CArray<CString, CString> fieldTexts;
+        // The texts of named fields by name: the first field of a name is
+        // the one referred to.
+        std::unordered_map<std::wstring, CString> fieldTexts;
         // Characters that references to them have made in this job, and
         // whether one had to be cut for it.
         int referencedCharacters = 0;

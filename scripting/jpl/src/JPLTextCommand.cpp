@@ -84,8 +84,7 @@ void CJPLParser::MakeText(JPLFields& fields, const CString& line)
 
     Data().ResetTextDefaults();
     if (named) {
-        m_Job.fieldNames.Add(name);
-        m_Job.fieldTexts.Add(text);
+        m_Job.fieldTexts.try_emplace(name.str(), text);
     }
     Append(LC_STATIC_TEXT, std::move(text),
            {x, top, L"300", sizeDots, L"Arial", L"FREEFORM", points, L"L", L"", rotation, L"F", L"1",
@@ -108,13 +107,8 @@ CString CJPLParser::ExpandFieldReferences(const CString& text)
         CString name = text.Mid(i + 1, close - i - 1);
         name.TrimLeft(L"[ \t");
         name.TrimRight(L"] \t");
-        CString value = name;
-        for (INT_PTR k = 0; k < m_Job.fieldNames.GetSize(); ++k) {
-            if (m_Job.fieldNames[k] == name) {
-                value = m_Job.fieldTexts[k];
-                break;
-            }
-        }
+        const auto named = m_Job.fieldTexts.find(name.str());
+        const CString& value = named == m_Job.fieldTexts.end() ? name : named->second;
         const int room = kMostReferencedCharacters - m_Job.referencedCharacters;
         if (value.GetLength() > room && !m_Job.referencesCut) {
             m_Job.referencesCut = true;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 // At 300 dpi: 10 mm are 118 dots; a size of 12 mm is 34 points, 100 dots
@@ -96,6 +99,26 @@ TEST_F(JplText, ReferencesMakeAtMostAMillionCharactersAJob)
     EXPECT_LE(made, 1000u + (1u << 20) + 12u);
     EXPECT_EQ(texts.back(), " ");
     EXPECT_EQ(LogLines(), (Lines{"Field references make more than 1048576 characters: the rest are left out"}));
+}
+
+TEST_F(JplText, AReferenceIsFoundAmongManyNamedFieldsAtOnce)
+{
+    // Forty thousand named fields, then a hundred thousand references to a
+    // name none of them has: each reference was looked for field by field.
+    std::string job = "J\n";
+    for (int i = 0; i < 40000; ++i) {
+        job += "T:N" + std::to_string(i) + ";1,1,0,3,1;x\n";
+    }
+    job += "T 1,1,0,3,1,b;";
+    for (int i = 0; i < 100000; ++i) {
+        job += "[Z]";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Commands commands = Parse(job + "\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_GE(commands.size(), 3u);
+    const std::string& last = commands[commands.size() - 3];
+    EXPECT_EQ(last.rfind("19|Z Z Z ", 0), 0u) << last.substr(0, 40);
 }
 
 TEST_F(JplText, EachTextResetsTheTextDefaults)
