@@ -103,14 +103,14 @@ TEST_F(JplText, ReferencesMakeAtMostAMillionCharactersAJob)
 
 TEST_F(JplText, AReferenceIsFoundAmongManyNamedFieldsAtOnce)
 {
-    // Forty thousand named fields, then a hundred thousand references to a
+    // Twenty thousand named fields, then two hundred thousand references to a
     // name none of them has: each reference was looked for field by field.
     std::string job = "J\n";
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         job += "T:N" + std::to_string(i) + ";1,1,0,3,1;x\n";
     }
     job += "T 1,1,0,3,1,b;";
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 200000; ++i) {
         job += "[Z]";
     }
     const auto start = std::chrono::steady_clock::now();
