@@ -374,7 +374,10 @@ int CTovraMainWnd::ShowTextPrompt(CString title, CString message, int kind, CStr
     if (title.IsEmpty()) {
         title = TovraSupport::getLoadStringResource(kind == 0 ? IDS_ENTER_TEXT : IDS_ENTER_BARCODE);
     }
-    if (message.IsEmpty()) {
+    // A field with no text of its own shows how to enter one; that hint is
+    // no answer, and Return on it leaves the field empty.
+    const bool hintOnly = message.IsEmpty();
+    if (hintOnly) {
         message = TovraSupport::getLoadStringResource(IDS_PROMPT_HOW);
     }
     ShowDialogHints(TovraSupport::getLoadStringResource(IDS_OK_PRINT),
@@ -388,6 +391,9 @@ int CTovraMainWnd::ShowTextPrompt(CString title, CString message, int kind, CStr
     switch (answer) {
     case IDOK:
         result = dialog.getMessageText();
+        if (hintOnly && result == message) {
+            result.Empty();
+        }
         return 1;
     case IDCANCEL:
         result.Empty();

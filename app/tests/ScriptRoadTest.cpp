@@ -426,6 +426,9 @@ TEST_F(ScriptRoad, TheTextPromptTitlesItsFieldAndAnswersAsItEnded)
         {"a bar code without a title", L"", L"7", 1, L"", VK_RETURN, L"Enter Barcode", 1, L"7"},
         {"the label's title", L"Lot?", L"7", 1, L"", VK_RETURN, L"Lot?", 1, L"7"},
         {"cancelled with Menu", L"Lot?", L"7", 0, L"99", VK_MENU, L"Lot?", -1, L""},
+        // A field without a text shows how to enter one, which is no answer.
+        {"no text, Return", L"Code?", L"", 1, L"", VK_RETURN, L"Code?", 1, L""},
+        {"no text, typed", L"Code?", L"", 1, L"C-9", VK_RETURN, L"Code?", 1, L"C-9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

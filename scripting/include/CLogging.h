@@ -1,6 +1,7 @@
 // CLogging: the append-only error log of one component, a file in
 // "\SD\Store\Logging" that gets one time-stamped line per message. A job
-// writes a bounded number of lines, however many faults it holds.
+// writes a bounded number of lines, however many faults it holds, and the
+// log keeps to a megabyte beside its one older copy (NAME.1).
 #pragma once
 
 #include "mfc/CObject.h"

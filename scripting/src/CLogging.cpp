@@ -1,5 +1,6 @@
 #include "CLogging.h"
 
+#include "wince/BoundedLog.h"
 #include "wince/CodePage.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Excerpt.h"
@@ -92,6 +93,10 @@ void CLogging::Write(const CString& message)
     // The file is open only while one line is written, so every finished
     // line is on the card. The text is stored in the job code page; a line
     // that would quote megabytes keeps its first characters and its length.
+    // Job after job of faults, from a host or the drive, would fill the
+    // card: the log keeps to a megabyte and one older copy.
     const CString line = TimeStamp() + wince::Excerpt(message.str(), MAX_LINE_LENGTH) + L"\r\n";
-    wince::AppendToFile(m_strPath.str(), wince::Narrow(line.str()));
+    if (const auto mapped = wince::MapCePath(m_strPath.str())) {
+        wince::AppendToBoundedLog(*mapped, wince::Narrow(line.str()));
+    }
 }

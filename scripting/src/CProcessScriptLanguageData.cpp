@@ -125,6 +125,13 @@ CProcessScriptLanguageData::Outcome CProcessScriptLanguageData::Take(const BYTE*
     if (!data || length < 0) {
         length = 0;
     }
+    // An editor that saves a script as UTF-8 may put a byte-order mark
+    // before it; the mark is no part of the job (a JPL job whose first line
+    // is "J" would lose its label to it).
+    if (PendingLanguage() == SCRIPT_LANGUAGE_NONE && length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        length -= 3;
+    }
     const std::string_view text = MarkerText(data, length);
 
     // A job under way keeps its language; start markers count only between jobs.

@@ -1,6 +1,6 @@
 // The error logs: folders made on first use, time-stamped lines appended in
 // local time, a log without a card that writes nothing, a bounded number of
-// lines a job, and no line written through a link.
+// lines a job, a bounded log, and no line written through a link.
 #include "CLogging.h"
 #include "CParserFactory.h"
 #include "ScriptLanguage.h"
@@ -72,6 +72,24 @@ TEST_F(Logging, AJobWritesABoundedNumberOfLinesOfAKindAndCountsTheRest)
                         "Unsupported command: next job\r\n"),
               std::string::npos)
         << text;
+}
+
+TEST_F(Logging, KeepsToAMegabyteAndOneOlderCopyJobAfterJob)
+{
+    const std::filesystem::path folder = m_folder / "SD" / "Store" / "Logging";
+    const std::wstring line(200, L'x');
+    // Two and a half megabytes of lines, fifty a job.
+    for (int job = 0; job < 250; ++job) {
+        CLogging log(L"ZPL_ERROR_LOG.TXT");
+        for (int i = 0; i < CLogging::MAX_LINES_OF_A_KIND; ++i) {
+            log.Log(CString(line.c_str()));
+        }
+    }
+    EXPECT_LE(std::filesystem::file_size(folder / "ZPL_ERROR_LOG.TXT"), 1u << 20);
+    EXPECT_LE(std::filesystem::file_size(folder / "ZPL_ERROR_LOG.TXT.1"), 1u << 20);
+    EXPECT_GT(std::filesystem::file_size(folder / "ZPL_ERROR_LOG.TXT.1"), (1u << 20) - 300);
+    const std::string text = ReadLog(L"ZPL_ERROR_LOG.TXT");
+    EXPECT_EQ(text.rfind("[03/07/2026, 09:05:04] " + std::string(200, 'x') + "\r\n", 0), 0u) << "whole lines";
 }
 
 TEST_F(Logging, WritesNothingThroughALink)

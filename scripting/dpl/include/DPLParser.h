@@ -64,7 +64,8 @@ protected:
     // A DPL distance in printer dots, both steps.
     CString ToDots(CString value) const;
 
-    // Appends a script error (command 37) with the message.
+    // Logs the message and appends a script error (command 37) with it: the
+    // panel's question about script errors sends the user to the log.
     bool ReportError(const CString& message);
 
     // Object records (the record is the line after its rotation digit), read

@@ -136,9 +136,7 @@ bool DPLParser::HandleObjectCreation(const CString& line)
     }
     if (HasFault()) {
         // Nothing of a record that cannot be read is drawn.
-        const CString message = L"Record not printed, " + m_strRecordFault + L": " + wince::Excerpt(line.str());
-        Log(message);
-        ReportError(message);
+        ReportError(L"Record not printed, " + m_strRecordFault + L": " + wince::Excerpt(line.str()));
         m_pKVNData->ResetAllDefaults();
         m_PolyColumns.RemoveAll();
         m_PolyRows.RemoveAll();

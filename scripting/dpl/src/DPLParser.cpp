@@ -116,6 +116,7 @@ void DPLParser::Log(const CString& message)
 
 bool DPLParser::ReportError(const CString& message)
 {
+    Log(message);
     AddScriptError(message);
     return true;
 }

@@ -29,6 +29,12 @@ TEST_F(DplCommands, ALabelFormatIsANewLabelItsObjectsAndAPrint)
 
 TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
 {
+    // Script errors, each in the log as well.
+    const std::string kQuantityLength = "Incorrect length in Paramer for Q command, length must be 4 characters";
+    const std::string kQuantityDigits = "Incorrect value in Paramer for Q command, quantity must be 4 digits: 00A1";
+    const std::string kLengthLength = "Incorrect length in Paramer for <Stx>c command, length must be 4 characters";
+    const std::string kLengthDigits = "Incorrect value in Paramer for <Stx>c command, length must be 4 digits: 04x0";
+
     ExpectEachCase({
         {"H10", {"34|97"}, {}},
         {"H00", {"34|80"}, {}},
@@ -45,8 +51,8 @@ TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
         {"PE", {"33|3000"}, {}},
         {"PG", {"33|4000"}, {}},
         {"Q0002", {"14|0002"}, {}},
-        {"Q5", {"37|Incorrect length in Paramer for Q command, length must be 4 characters", "14|1"}, {}},
-        {"Q00A1", {"37|Incorrect value in Paramer for Q command, quantity must be 4 digits: 00A1", "14|1"}, {}},
+        {"Q5", {"37|" + kQuantityLength, "14|1"}, {kQuantityLength}},
+        {"Q00A1", {"37|" + kQuantityDigits, "14|1"}, {kQuantityDigits}},
         {"A2", {}, {}},
         {"A1", {}, {"A command (Set Format Attribute) only supports the value 2,  Transparent Mode"}},
         // Taken outside a label format too.
@@ -55,14 +61,14 @@ TEST_F(DplCommands, FormatAndSystemCommandsGiveTheirLabelCommands)
         {Stx("c0000"), {}, {}},
         {Stx("c0400"), {"16|1200"}, {}},
         {Stx("c0450"), {"16|1350"}, {}},
-        {Stx("c400"), {"37|Incorrect length in Paramer for <Stx>c command, length must be 4 characters"}, {}},
-        {Stx("c04x0"), {"37|Incorrect value in Paramer for <Stx>c command, length must be 4 digits: 04x0"}, {}},
+        {Stx("c400"), {"37|" + kLengthLength}, {kLengthLength}},
+        {Stx("c04x0"), {"37|" + kLengthDigits}, {kLengthDigits}},
         {Stx("m"), {}, {}},
         {Stx("n"), {}, {}},
     });
 }
 
-TEST_F(DplCommands, RefusedCommandsAreLoggedAndUnknownSystemCommandsAreScriptErrors)
+TEST_F(DplCommands, RefusedCommandsAreLoggedAndUnknownSystemCommandsAreLoggedScriptErrors)
 {
     std::vector<DplCase> cases;
     // The edges of the refused letter ranges behind STX.
@@ -71,9 +77,9 @@ TEST_F(DplCommands, RefusedCommandsAreLoggedAndUnknownSystemCommandsAreScriptErr
     }
     for (const char letter : std::string("Ihjlu5#")) {
         const std::string line = Stx(std::string(1, letter));
-        cases.push_back({line, {"37|Unknown command " + line}, {}});
+        cases.push_back({line, {"37|Unknown command " + line}, {"Unknown command " + line}});
     }
-    cases.push_back({Stx(""), {"37|Unknown command " + Stx("")}, {}});
+    cases.push_back({Stx(""), {"37|Unknown command " + Stx("")}, {"Unknown command " + Stx("")}});
     for (const char start : std::string("+-DGSTUXYZ^prsz")) {
         cases.push_back({std::string(1, start) + "11", {}, {"Unsupported Command " + std::string(1, start)}});
     }

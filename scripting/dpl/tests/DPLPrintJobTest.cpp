@@ -164,8 +164,11 @@ TEST_F(DplPrintJob, ErrorsAreLoggedAndAskedAboutBeforePrinting)
     ASSERT_EQ(labels.size(), 1u);
     ExpectRegions(*labels[0], {{"where the unreadable box would be", 30, 30, 360, 260, 0.0, 0.0},
                                {"the text after it", 400, 40, 520, 80, 0.05, 0.6}});
-    EXPECT_EQ(DplLog(), std::vector<std::string>{
-                            "Record not printed, side thickness not numeric (\"00A2\"): 1X1100000200020b01500100000200A2"});
+    // Each fault the question is about is in the log it points to.
+    EXPECT_EQ(DplLog(), (std::vector<std::string>{
+                            "Unknown command \x02h",
+                            "Record not printed, side thickness not numeric (\"00A2\"): 1X1100000200020b01500100000200A2",
+                            "Incorrect length in Paramer for Q command, length must be 4 characters"}));
 
     // The operator turns the label down.
     result = RunPrintJob(device, Data("errors.dpl"), {"--answer-no=errors"});

@@ -13,6 +13,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 using JPLLines = CArray<CString, CString>;
 using JPLFields = CArray<CString, CString>;
@@ -77,9 +79,13 @@ private:
         bool inBlock = false;
         // A "J" line started a label.
         bool labelStarted = false;
-        // Named text fields, in line order.
-        CArray<CString, CString> fieldNames;
-        CArray<CString, CString> fieldTexts;
+        // The texts of named fields by name: the first field of a name is
+        // the one referred to.
+        std::unordered_map<std::wstring, CString> fieldTexts;
+        // Characters that references to them have made in this job, and
+        // whether one had to be cut for it.
+        int referencedCharacters = 0;
+        bool referencesCut = false;
         // The bar height of the last bar code, in dots, for a QR code that
         // gives none.
         CString barHeightDots = L"300";
@@ -96,8 +102,9 @@ private:
     // are emptied.
     static CString BarcodeData(JPLFields& fields, const CString& line, int lastValue);
     // The text's field references "[name]" replaced by the named fields'
-    // texts (or by the name when no field has it).
-    CString ExpandFieldReferences(const CString& text) const;
+    // texts (or by the name when no field has it), as far as the job's
+    // references may make characters.
+    CString ExpandFieldReferences(const CString& text);
     // Where the values of a bar code or graphic start: a bracketed or named
     // first value is passed over.
     static int ObjectValueStart(const JPLFields& fields);

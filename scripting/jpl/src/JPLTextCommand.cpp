@@ -4,6 +4,7 @@
 
 #include "JPLNumbers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -12,6 +13,11 @@ CString Flag(const CString& effects, wchar_t letter)
 {
     return effects.Find(letter) >= 0 ? L"T" : L"F";
 }
+
+// References make at most as many characters a job as a label lays out of
+// one text: a few lines, each referring twice to the one before, would
+// otherwise ask for more memory than there is.
+constexpr int kMostReferencedCharacters = 1 << 20;
 
 } // namespace
 
@@ -78,15 +84,14 @@ void CJPLParser::MakeText(JPLFields& fields, const CString& line)
 
     Data().ResetTextDefaults();
     if (named) {
-        m_Job.fieldNames.Add(name);
-        m_Job.fieldTexts.Add(text);
+        m_Job.fieldTexts.try_emplace(name.str(), text);
     }
     Append(LC_STATIC_TEXT, std::move(text),
            {x, top, L"300", sizeDots, L"Arial", L"FREEFORM", points, L"L", L"", rotation, L"F", L"1",
             Flag(effects, L'b'), Flag(effects, L'i'), Flag(effects, L'u'), Flag(effects, L'n'), Flag(effects, L'v')});
 }
 
-CString CJPLParser::ExpandFieldReferences(const CString& text) const
+CString CJPLParser::ExpandFieldReferences(const CString& text)
 {
     CString expanded;
     const int length = text.GetLength();
@@ -102,14 +107,18 @@ CString CJPLParser::ExpandFieldReferences(const CString& text) const
         CString name = text.Mid(i + 1, close - i - 1);
         name.TrimLeft(L"[ \t");
         name.TrimRight(L"] \t");
-        CString value = name;
-        for (INT_PTR k = 0; k < m_Job.fieldNames.GetSize(); ++k) {
-            if (m_Job.fieldNames[k] == name) {
-                value = m_Job.fieldTexts[k];
-                break;
-            }
+        const auto named = m_Job.fieldTexts.find(name.str());
+        const CString& value = named == m_Job.fieldTexts.end() ? name : named->second;
+        const int room = kMostReferencedCharacters - m_Job.referencedCharacters;
+        if (value.GetLength() > room && !m_Job.referencesCut) {
+            m_Job.referencesCut = true;
+            CString message;
+            message.Format(L"Field references make more than %d characters: the rest are left out",
+                           kMostReferencedCharacters);
+            Log(message);
         }
-        expanded += value;
+        expanded += value.GetLength() > room ? value.Left(room) : value;
+        m_Job.referencedCharacters += std::min(value.GetLength(), room);
         i = close;
     }
     return expanded;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 // At 300 dpi: 10 mm are 118 dots; a size of 12 mm is 34 points, 100 dots
@@ -72,6 +75,50 @@ TEST_F(JplText, LaterTextsReferToNamedFields)
     // A named field without a text is there, empty.
     EXPECT_EQ(Texts({"J", "T:N;1,1,0,3,1", "T 1,1,0,3,1,b;Lot [N]"}), (Lines{"", "Lot "}));
     EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(JplText, ReferencesMakeAtMostAMillionCharactersAJob)
+{
+    // Each field twice the one before: twelve lines would make eight
+    // million characters of a thousand, and thirty more than memory holds.
+    std::string job = Job({"J", "T:F0;1,1,0,3,1;" + std::string(1000, 'X')});
+    for (int i = 1; i <= 12; ++i) {
+        const std::string before = "[F" + std::to_string(i - 1) + "]";
+        job += "T:F" + std::to_string(i) + ";1,1,0,3,1,b;" + before + before + "\n";
+    }
+    size_t made = 0;
+    Lines texts;
+    for (const std::string& command : Parse(job)) {
+        if (command.rfind("19|", 0) == 0) {
+            texts.push_back(command.substr(3, command.find('|', 3) - 3));
+            made += texts.back().size();
+        }
+    }
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts[1], std::string(1000, 'X') + " " + std::string(1000, 'X'));
+    EXPECT_LE(made, 1000u + (1u << 20) + 12u);
+    EXPECT_EQ(texts.back(), " ");
+    EXPECT_EQ(LogLines(), (Lines{"Field references make more than 1048576 characters: the rest are left out"}));
+}
+
+TEST_F(JplText, AReferenceIsFoundAmongManyNamedFieldsAtOnce)
+{
+    // Twenty thousand named fields, then two hundred thousand references to a
+    // name none of them has: each reference was looked for field by field.
+    std::string job = "J\n";
+    for (int i = 0; i < 20000; ++i) {
+        job += "T:N" + std::to_string(i) + ";1,1,0,3,1;x\n";
+    }
+    job += "T 1,1,0,3,1,b;";
+    for (int i = 0; i < 200000; ++i) {
+        job += "[Z]";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Commands commands = Parse(job + "\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_GE(commands.size(), 3u);
+    const std::string& last = commands[commands.size() - 3];
+    EXPECT_EQ(last.rfind("19|Z Z Z ", 0), 0u) << last.substr(0, 40);
 }
 
 TEST_F(JplText, EachTextResetsTheTextDefaults)
