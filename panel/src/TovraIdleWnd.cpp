@@ -5,6 +5,7 @@
 #include "TovraSupport.h"
 #include "bedrock/CEPrinter.h"
 #include "bedrock/CResourceImage.h"
+#include "mfc/NarrowFont.h"
 #include "mfc/WindowDC.h"
 
 #include <algorithm>
@@ -53,6 +54,20 @@ void DrawLine(CDC& dc, const CString& text, CRect box)
     if (!text.IsEmpty()) {
         dc.DrawText(text, &box, kTextFormat);
     }
+}
+
+// A line wider than room is selected in a narrower cut of font (dc's font
+// now), down to three quarters of its width, below which it would not read;
+// answers the line's extent as it will be drawn. narrow holds the cut.
+CSize FitLine(CDC& dc, const CFont& font, const CString& text, int room, CFont& narrow)
+{
+    const CSize extent = dc.GetTextExtent(text);
+    if (extent.cx <= room) {
+        return extent;
+    }
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    return mfc::SelectNarrowFont(dc, font, text, room, narrow, (3 * metrics.tmAveCharWidth + 3) / 4);
 }
 
 } // namespace
@@ -290,7 +305,11 @@ void TovraIdleWnd::PaintGauge(CDC& dc, const CResourceImage* icon, int top, cons
     if (icon && !icon->IsNull()) {
         icon->StretchBlt(dc, CRect(2, top, 26, top + MSG_LINE_HEIGHT));
     }
-    DrawLine(dc, name, CRect(kLeft, top, kRight, top + 10));
+    // A name may reach past the bar to the screen's edge.
+    CFont narrow;
+    const CSize extent = FitLine(dc, m_Font, name, LCD_SCREEN_WIDTH - kLeft, narrow);
+    DrawLine(dc, name, CRect(kLeft, top, kLeft + extent.cx, top + 10));
+    dc.SelectObject(&m_Font);
     CBrush black(kBlack);
     const CRect frame(kLeft, top + 12, kRight, top + MSG_LINE_HEIGHT);
     dc.FrameRect(&frame, &black);
@@ -305,7 +324,9 @@ void TovraIdleWnd::PaintGauge(CDC& dc, const CResourceImage* icon, int top, cons
 void TovraIdleWnd::PaintBusy(CDC& dc, int iconRight)
 {
     const int titleLeft = iconRight + kTextLeft;
-    const CSize title = dc.GetTextExtent(m_strTitle);
+    CFont narrow;
+    // One column of the bar stays right of the title.
+    const CSize title = FitLine(dc, m_Font, m_strTitle, LCD_SCREEN_WIDTH - 1 - titleLeft, narrow);
     const int titleRight = titleLeft + title.cx;
     const int titleBottom = 2 + title.cy;
     if (!m_strTitle.IsEmpty()) {
@@ -314,6 +335,7 @@ void TovraIdleWnd::PaintBusy(CDC& dc, int iconRight)
         dc.SetTextColor(kWhite);
         DrawLine(dc, m_strTitle, CRect(titleLeft, 2, titleRight, titleBottom));
     }
+    dc.SelectObject(&m_Font);
     CGdiObject* pen = dc.SelectStockObject(BLACK_PEN);
     CGdiObject* brush = dc.SelectStockObject(WHITE_BRUSH);
     dc.Rectangle(titleLeft, 0, titleRight, 2);
@@ -326,10 +348,13 @@ void TovraIdleWnd::PaintBusy(CDC& dc, int iconRight)
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
-    const CSize message = dc.GetTextExtent(m_strMessage);
+    constexpr int kRoom = LCD_SCREEN_WIDTH - kTextLeft;
+    const CSize message = FitLine(dc, m_Font, m_strMessage, kRoom, narrow);
     DrawLine(dc, m_strMessage,
              CRect(kTextLeft, titleBottom + 2, kTextLeft + message.cx, titleBottom + 2 + message.cy));
-    const CSize hint = dc.GetTextExtent(m_strHint);
+    dc.SelectObject(&m_Font);
+    const CSize hint = FitLine(dc, m_Font, m_strHint, kRoom, narrow);
     const int hintTop = kHintBaseline - hint.cy;
     DrawLine(dc, m_strHint, CRect(kTextLeft, hintTop, kTextLeft + hint.cx, hintTop + MSG_LINE_HEIGHT));
+    dc.SelectObject(&m_Font);
 }

@@ -4,9 +4,13 @@
 #include "StatusScreenTest.h"
 
 #include "bedrock/PrinterModel.h"
+#include "mfc/CBitmap.h"
+#include "mfc/CDC.h"
+#include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -16,7 +20,45 @@ namespace {
 using W = TovraIdleWnd;
 using std::chrono::milliseconds;
 
-class IdleWnd : public StatusScreenTest {};
+class IdleWnd : public StatusScreenTest {
+protected:
+    // Whether the LCD shows text whole from column left, its cell's top between
+    // firstTop and lastTop, in the screen's font or a narrower cut of it: the
+    // text ends inside the LCD and each dot of its cell in rows top to bottom
+    // is black there.
+    bool ShowsWhole(const CString& text, int left, int firstTop, int lastTop, int top, int bottom)
+    {
+        constexpr int kWide = 400;
+        constexpr int kHigh = 20;
+        for (const LONG width : {0, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3}) {
+            for (const LONG weight : {PanelFont().lfWeight, static_cast<LONG>(FW_NORMAL)}) {
+                LOGFONTW cut = PanelFont();
+                cut.lfWidth = width;
+                cut.lfWeight = weight;
+                CFont font;
+                TovraSupport::createTovraFont(&font, &cut);
+                CBitmap surface;
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                surface.CreateCompatibleBitmap(&dc, kWide, kHigh);
+                dc.SelectObject(&surface);
+                dc.SelectObject(&font);
+                dc.FillSolidRect(CRect(0, 0, kWide, kHigh), RGB(255, 255, 255));
+                dc.TextOut(0, 0, text);
+                const CSize extent = dc.GetTextExtent(text);
+                if (left + extent.cx > 132) continue;
+                for (int cellTop = firstTop; cellTop <= lastTop; ++cellTop) {
+                    bool all = true;
+                    for (int y = std::max(0, top - cellTop); y < extent.cy && cellTop + y < bottom && all; ++y)
+                        for (int x = 0; x < kWide && all; ++x)
+                            all = dc.GetPixel(x, y) != RGB(0, 0, 0) || Black(left + x, cellTop + y);
+                    if (all) return true;
+                }
+            }
+        }
+        return false;
+    }
+};
 
 struct StateCase {
     std::vector<int> path; // the states entered before the request
@@ -185,6 +227,22 @@ TEST_F(IdleWnd, NewIconsFontAndLanguageWhileItShows)
     const int point = screen->Ring().Point();
     screen->UpdateFont();
     EXPECT_EQ(screen->Ring().Point(), point) << "entering 6 again restarts nothing";
+}
+
+// Every line of the screen ends inside the LCD, in a narrower cut of the
+// font where the screen's own is too wide (the key hint while printing, a
+// supply's name above its gauge).
+TEST_F(IdleWnd, EveryLineShowsWholeInsideTheScreen)
+{
+    auto screen = MakeScreen();
+    screen->UpdateGauges(100, 50, 100, 25, L"LABEL 4.00 x 6.00", L"RIBBON 4.33 BLACK");
+    RunUntilIdle();
+    EXPECT_TRUE(ShowsWhole(L"LABEL 4.00 x 6.00", 30, 24, 32, 30, 40)) << Screen();
+    EXPECT_TRUE(ShowsWhole(L"RIBBON 4.33 BLACK", 30, 42, 50, 48, 58)) << Screen();
+    screen->SetState(W::PRINTING_STATE);
+    RunUntilIdle();
+    EXPECT_TRUE(ShowsWhole(L"Receiving Data...", 3, 14, 24, 0, 64)) << Screen();
+    EXPECT_TRUE(ShowsWhole(L"Press Menu to cancel.", 3, 40, 52, 0, 64)) << Screen();
 }
 
 } // namespace
