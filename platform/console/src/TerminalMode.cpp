@@ -2,6 +2,8 @@
 
 #include "WriteAll.h"
 
+#include "wince/Processes.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +91,10 @@ void Restore()
 
 void OnSignal(int signal)
 {
+    // A program started from this one (the diagnostics program) shares the
+    // terminal: it ends first, so that it neither draws over what the
+    // terminal shows next nor keeps reading its keys.
+    wince::EndRunningPrograms(signal);
     Restore();
     ::signal(signal, SIG_DFL);
     ::raise(signal);

@@ -67,6 +67,11 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
+// Sends the signal to every program this process started that still runs,
+// and waits up to half a second for them to end. Safe in a signal handler:
+// a program ending by a signal ends those it started, which share its
+// terminal.
+void EndRunningPrograms(int signal);
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
 
