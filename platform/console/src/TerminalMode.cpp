@@ -4,6 +4,7 @@
 
 #include "wince/Processes.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,7 @@ struct Saved {
     int in = -1;
     int out = -1;
     termios original{};
+    termios raw{};
     bool taken[NSIG]{};
     struct sigaction previous[NSIG]{};
 };
@@ -100,6 +102,35 @@ void OnSignal(int signal)
     ::raise(signal);
 }
 
+// Set when the program goes on after a stop, for the front end to draw whole.
+volatile sig_atomic_t g_continued = 0;
+
+// Stopped from outside (SIGTSTP): the terminal is given back as at the end,
+// for the shell that takes it meanwhile.
+void OnStop(int)
+{
+    const int error = errno;
+    if (g_saved.active) {
+        ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
+        detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+    }
+    ::raise(SIGSTOP);
+    errno = error;
+}
+
+// Going on after a stop, however it was stopped: the shell had the terminal
+// in its own mode, so it is taken back and the screen drawn whole.
+void OnContinue(int)
+{
+    const int error = errno;
+    if (g_saved.active) {
+        ::tcsetattr(g_saved.in, TCSADRAIN, &g_saved.raw);
+        detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
+    }
+    g_continued = 1;
+    errno = error;
+}
+
 void RestoreAtExit()
 {
     static const bool registered = std::atexit(Restore) == 0;
@@ -134,6 +165,9 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     // this one, which shares the terminal and reads its pipe).
     const bool piped = m_nested && std::getenv(kPipedVariable) && IsPipe(STDERR_FILENO);
     if (SameTerminal(STDERR_FILENO, outFd) || piped) PipeErrorOutput();
+    // A program sharing the terminal is stopped and goes on with the one
+    // that started it: it draws whole again too.
+    CatchSignal(SIGCONT, OnContinue);
     if (m_nested) return;
 
     g_saved.in = inFd;
@@ -145,10 +179,12 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
     ::tcsetattr(inFd, TCSAFLUSH, &mode);
+    g_saved.raw = mode;
     detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
     g_saved.active = 1;
     ::setenv(kNestedVariable, "1", 1);
     CatchEndingSignals();
+    CatchSignal(SIGTSTP, OnStop);
     RestoreAtExit();
 }
 
@@ -157,11 +193,11 @@ TerminalMode::~TerminalMode()
     if (!m_raw) return;
     if (!m_nested) {
         Restore();
-        for (int signal = 1; signal < NSIG; ++signal) {
-            if (g_saved.taken[signal]) ::sigaction(signal, &g_saved.previous[signal], nullptr);
-            g_saved.taken[signal] = false;
-        }
         ::unsetenv(kNestedVariable);
+    }
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (g_saved.taken[signal]) ::sigaction(signal, &g_saved.previous[signal], nullptr);
+        g_saved.taken[signal] = false;
     }
     if (m_reports >= 0) {
         GiveBackErrorOutput();
@@ -184,15 +220,29 @@ TerminalMode::~TerminalMode()
 // stays as it was.
 void TerminalMode::CatchEndingSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    ::sigemptyset(&action.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {
-        struct sigaction current {};
-        if (!EndsTheProgram(signal) || ::sigaction(signal, nullptr, &current) != 0) continue;
-        if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
-        g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
+        if (EndsTheProgram(signal)) CatchSignal(signal, OnSignal);
     }
+}
+
+// The handler for a signal at its default; one the program was started
+// ignoring or handling stays as it was.
+void TerminalMode::CatchSignal(int signal, void (*handler)(int))
+{
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    ::sigemptyset(&action.sa_mask);
+    g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
+}
+
+bool TerminalMode::Continued()
+{
+    const bool continued = g_continued != 0;
+    g_continued = 0;
+    return continued;
 }
 
 void TerminalMode::PipeErrorOutput()

@@ -29,9 +29,13 @@ public:
     // The end of the pipe that the program's error output now writes to,
     // never blocking; -1 when the error output was not taken in.
     int Reports() const { return m_reports; }
+    // Whether the program went on after a stop since the last call: the
+    // terminal was the shell's meanwhile, and the screen is to be drawn whole.
+    static bool Continued();
 
 private:
     void CatchEndingSignals();
+    static void CatchSignal(int signal, void (*handler)(int));
     void PipeErrorOutput();
 
     int m_in;
