@@ -211,6 +211,19 @@ TEST_F(TerminalFrontEndTest, PutsTheTerminalBackWhenItEnds)
     EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
 }
 
+// A process showing the LCD in the terminal that raises the signal, then
+// goes on drawing until it is ended.
+pid_t FrontEndThatRaises(PseudoTerminal& pty, int signal)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        raise(signal);
+        for (;;) pause();
+    }
+    return child;
+}
+
 // Whichever signal ends the program, the terminal is given back first; one
 // the program was started ignoring stays ignored.
 TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
@@ -221,13 +234,8 @@ TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
         PseudoTerminal pty(40, 80);
         termios before{};
         ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
-        const pid_t child = fork();
+        const pid_t child = FrontEndThatRaises(pty, signal);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-            raise(signal);
-            _exit(0);
-        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
@@ -261,13 +269,8 @@ TEST_F(TerminalFrontEndTest, AStopGivesTheTerminalBackAndGoingOnDrawsTheLcdWhole
     PseudoTerminal pty(40, 80);
     termios before{};
     ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
-    const pid_t child = fork();
+    const pid_t child = FrontEndThatRaises(pty, SIGTSTP);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-        raise(SIGTSTP);
-        for (;;) pause(); // the front end draws on meanwhile
-    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << status;
