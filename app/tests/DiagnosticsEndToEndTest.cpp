@@ -22,7 +22,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -57,6 +60,29 @@ void Press(app_test::RunningTovraII& tovra, const std::string& key, int times = 
         tovra.Type(key);
         tovra.Idle(60ms);
     }
+}
+
+// The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
+// in the order of their ids.
+std::string GroupStates(pid_t group)
+{
+    std::map<pid_t, char> states;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (name) state ppid pgrp ...; the name may hold blanks.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t inGroup = 0;
+        if (rest >> state >> parent >> inGroup && inGroup == group) states[std::stoi(name)] = state;
+    }
+    std::string text;
+    for (const auto& [pid, state] : states) text += state == 't' ? 'T' : state;
+    return text;
 }
 
 // From the status screen to the USB Diagnostics row, with the advanced code.
@@ -153,6 +179,21 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         // TovraII leads a process group of its own, which holds nothing more
         // once it has ended.
         const pid_t group = tovra.Pid();
+        if (signal == SIGTERM) {
+            // Stopped, both stop; going on, both go on, and the diagnostics
+            // program draws its LCD whole in the terminal taken back.
+            tovra.Signal(SIGTSTP);
+            EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group) == "TT"; })) << GroupStates(group);
+            tovra.Idle(100ms);
+            const size_t stoppedAt = tovra.Screen().size();
+            tovra.Signal(SIGCONT);
+            EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group).find('T') == std::string::npos; }));
+            EXPECT_TRUE(tovra.WaitUntil([&] { return tovra.Screen().find("└", stoppedAt) != std::string::npos; }));
+            tovra.Idle(100ms);
+            testkit::TerminalScreen drawn(40, 80);
+            drawn.Feed(tovra.Screen().substr(stoppedAt));
+            EXPECT_EQ(testkit::LcdFrameFault(drawn, 32), "") << drawn.Text();
+        }
         tovra.Signal(signal);
         ASSERT_TRUE(tovra.WaitForEnd()) << signal;
         const auto end = std::chrono::steady_clock::now() + 2s;

@@ -105,11 +105,13 @@ void OnSignal(int signal)
 // Set when the program goes on after a stop, for the front end to draw whole.
 volatile sig_atomic_t g_continued = 0;
 
-// Stopped from outside (SIGTSTP): the terminal is given back as at the end,
-// for the shell that takes it meanwhile.
+// Stopped from outside (SIGTSTP): a program started from this one stops too,
+// and the terminal is given back as at the end, for the shell that takes it
+// meanwhile.
 void OnStop(int)
 {
     const int error = errno;
+    wince::SignalRunningPrograms(SIGSTOP);
     if (g_saved.active) {
         ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
         detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
@@ -119,7 +121,8 @@ void OnStop(int)
 }
 
 // Going on after a stop, however it was stopped: the shell had the terminal
-// in its own mode, so it is taken back and the screen drawn whole.
+// in its own mode, so it is taken back and the screen drawn whole; a program
+// started from this one goes on too.
 void OnContinue(int)
 {
     const int error = errno;
@@ -127,6 +130,7 @@ void OnContinue(int)
         ::tcsetattr(g_saved.in, TCSADRAIN, &g_saved.raw);
         detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
     }
+    wince::SignalRunningPrograms(SIGCONT);
     g_continued = 1;
     errno = error;
 }

@@ -356,11 +356,16 @@ int wince::RunningPrograms()
     return g_running;
 }
 
-void wince::EndRunningPrograms(int signal)
+void wince::SignalRunningPrograms(int signal)
 {
     for (const std::atomic<pid_t>& slot : g_programs) {
         if (const pid_t pid = slot.load(); pid > 0) ::kill(pid, signal);
     }
+}
+
+void wince::EndRunningPrograms(int signal)
+{
+    SignalRunningPrograms(signal);
     // Half a second at most: a program that outlives the signal is left be.
     const timespec step{0, 5'000'000};
     for (int waits = 0; waits < 100; ++waits) {

@@ -67,10 +67,12 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
-// Sends the signal to every program this process started that still runs,
-// and waits up to half a second for them to end. Safe in a signal handler:
-// a program ending by a signal ends those it started, which share its
-// terminal.
+// Sends the signal to every program this process started that still runs
+// (safe in a signal handler: a program stopped, continued or ended by a
+// signal takes those it started, which share its terminal, along).
+void SignalRunningPrograms(int signal);
+// Sends the signal as above and waits up to half a second for the programs
+// to end.
 void EndRunningPrograms(int signal);
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
