@@ -96,7 +96,7 @@ void OnSignal(int signal)
     // A program started from this one (the diagnostics program) shares the
     // terminal: it ends first, so that it neither draws over what the
     // terminal shows next nor keeps reading its keys.
-    wince::EndRunningPrograms(signal);
+    wince::EndRunningPrograms();
     Restore();
     ::signal(signal, SIG_DFL);
     ::raise(signal);

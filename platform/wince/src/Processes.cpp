@@ -363,9 +363,9 @@ void wince::SignalRunningPrograms(int signal)
     }
 }
 
-void wince::EndRunningPrograms(int signal)
+void wince::EndRunningPrograms()
 {
-    SignalRunningPrograms(signal);
+    SignalRunningPrograms(SIGTERM);
     // Half a second at most: a program that outlives the signal is left be.
     const timespec step{0, 5'000'000};
     for (int waits = 0; waits < 100; ++waits) {

@@ -71,9 +71,9 @@ int RunningPrograms();
 // (safe in a signal handler: a program stopped, continued or ended by a
 // signal takes those it started, which share its terminal, along).
 void SignalRunningPrograms(int signal);
-// Sends the signal as above and waits up to half a second for the programs
-// to end.
-void EndRunningPrograms(int signal);
+// Sends them SIGTERM as above (whatever ends this one: a fault here is none
+// of theirs) and waits up to half a second for them to end.
+void EndRunningPrograms();
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
 
