@@ -239,6 +239,8 @@ void TerminalMode::CatchSignal(int signal, void (*handler)(int))
     struct sigaction action {};
     action.sa_handler = handler;
     ::sigemptyset(&action.sa_mask);
+    // A stop or a continue interrupts no write or read of the running program.
+    action.sa_flags = SA_RESTART;
     g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
 }
 
