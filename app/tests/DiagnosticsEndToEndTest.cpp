@@ -15,13 +15,17 @@
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 
+#include <signal.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -58,6 +62,45 @@ void Press(app_test::RunningTovraII& tovra, const std::string& key, int times = 
     }
 }
 
+// The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
+// in the order of their ids.
+std::string GroupStates(pid_t group)
+{
+    std::map<pid_t, char> states;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (name) state ppid pgrp ...; the name may hold blanks.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t inGroup = 0;
+        if (rest >> state >> parent >> inGroup && inGroup == group) states[std::stoi(name)] = state;
+    }
+    std::string text;
+    for (const auto& [pid, state] : states) text += state == 't' ? 'T' : state;
+    return text;
+}
+
+// From the status screen to the USB Diagnostics row, with the advanced code.
+void GoToUsbDiagnostics(app_test::RunningTovraII& tovra)
+{
+    Press(tovra, kMenu);
+    Press(tovra, kDown, 4); // Tools
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 4); // Diagnostics
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 5); // Adv. Diagnostics
+    Press(tovra, kReturn);
+    for (const char* key : {kRight, kRight, kDown, kDown, kRight, kRight, kDown, kDown}) Press(tovra, key);
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 3); // USB Diagnostics
+    tovra.Idle(300ms);
+}
+
 TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStarter)
 {
     testkit::TestDeviceFolder device("app");
@@ -73,17 +116,7 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
         << "TovraII drew nothing";
     tovra.Idle(300ms);
 
-    Press(tovra, kMenu);
-    Press(tovra, kDown, 4); // Tools
-    Press(tovra, kReturn);
-    Press(tovra, kDown, 4); // Diagnostics
-    Press(tovra, kReturn);
-    Press(tovra, kDown, 5); // Adv. Diagnostics
-    Press(tovra, kReturn);
-    for (const char* key : {kRight, kRight, kDown, kDown, kRight, kRight, kDown, kDown}) Press(tovra, key);
-    Press(tovra, kReturn);
-    Press(tovra, kDown, 3); // USB Diagnostics
-    tovra.Idle(300ms);
+    GoToUsbDiagnostics(tovra);
     const mfc::Surface menu = ListArea(lcd);
     termios before{};
     ASSERT_EQ(tcgetattr(tovra.Terminal(), &before), 0);
@@ -119,6 +152,63 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
     Press(tovra, kUp);
     EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; }));
     EXPECT_EQ(tovra.Quit(), 0);
+}
+
+// A signal that ends TovraII while the diagnostics program runs ends that
+// program too, before the terminal is given back: nothing draws over the
+// shell afterwards, and no program is left reading the terminal's keys.
+TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        testkit::TestDeviceFolder device("app");
+        device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
+        ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
+        const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+        ASSERT_TRUE(shared);
+        const std::optional<mfc::Surface> mainList =
+            mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
+        ASSERT_TRUE(mainList);
+        const mfc::Surface blank(mfc::kLcdWidth, kListHeight);
+        ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) != blank; })) << "TovraII drew nothing";
+        tovra.Idle(300ms);
+        GoToUsbDiagnostics(tovra);
+        Press(tovra, kReturn);
+        ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; })) << signal;
+
+        // TovraII leads a process group of its own, which holds nothing more
+        // once it has ended.
+        const pid_t group = tovra.Pid();
+        if (signal == SIGTERM) {
+            // Stopped, both stop; going on, both go on, and the diagnostics
+            // program draws its LCD whole in the terminal taken back.
+            tovra.Signal(SIGTSTP);
+            EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group) == "TT"; })) << GroupStates(group);
+            tovra.Idle(100ms);
+            const size_t stoppedAt = tovra.Screen().size();
+            tovra.Signal(SIGCONT);
+            EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group).find('T') == std::string::npos; }));
+            EXPECT_TRUE(tovra.WaitUntil([&] { return tovra.Screen().find("└", stoppedAt) != std::string::npos; }));
+            tovra.Idle(100ms);
+            testkit::TerminalScreen drawn(40, 80);
+            drawn.Feed(tovra.Screen().substr(stoppedAt));
+            EXPECT_EQ(testkit::LcdFrameFault(drawn, 32), "") << drawn.Text();
+        }
+        tovra.Signal(signal);
+        ASSERT_TRUE(tovra.WaitForEnd()) << signal;
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (::kill(-group, 0) == 0 && std::chrono::steady_clock::now() < end) tovra.Idle(10ms);
+        const bool programLeft = ::kill(-group, 0) == 0;
+        if (programLeft) ::kill(-group, SIGKILL);
+        EXPECT_FALSE(programLeft) << signal << ": the diagnostics program runs on";
+        tovra.Idle(300ms);
+        const std::string& screen = tovra.Screen();
+        const size_t givenBack = screen.rfind("\x1b[?1049l");
+        ASSERT_NE(givenBack, std::string::npos) << signal;
+        EXPECT_EQ(screen.find("\x1b[", givenBack + 1), std::string::npos)
+            << signal << ": drawn after the terminal was given back";
+        EXPECT_TRUE(tovra.TerminalAsBefore()) << signal;
+    }
 }
 
 // USB Diagnostics from a key script: the diagnostics program starts

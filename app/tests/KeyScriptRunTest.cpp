@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,34 @@ TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "") << "nothing runs from a script with a fault";
     EXPECT_NE(run.err.find("keys.txt:4: not a step: \"jump\""), std::string::npos) << run.err;
+}
+
+// Either program, given a device folder or key script that names nothing to
+// use, says so and ends with 2 before it touches any folder.
+TEST_F(KeyScriptRun, ADeviceFolderOrScriptThatNamesNothingEndsItWithItsLine)
+{
+    m_device.MakeFile("keys.txt", "print\n");
+    const std::string keys = (m_device / "keys.txt").string();
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--device", "", "--headless", "--keys", keys}, "--device needs a folder"},
+        {{"--device=", "--headless", "--keys", keys}, "--device needs a folder"},
+        {{"--headless", "--keys", keys, "--device"}, "--device needs a folder"},
+        {{"--device", m_device.Root().string(), "--headless", "--keys", m_device.Root().string()},
+         "cannot read the key script"},
+    };
+    for (const char* program : {TOVRA_II_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM}) {
+        for (const auto& c : cases) {
+            std::vector<std::string> command{program};
+            command.insert(command.end(), c.options.begin(), c.options.end());
+            const ProgramRun run = testkit::RunProgram(command);
+            EXPECT_EQ(run.status, 2) << program << " " << c.options.front() << ": " << run.err;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << program << ": " << run.err;
+            EXPECT_EQ(run.out, "") << program;
+        }
+    }
 }
 
 TEST_F(KeyScriptRun, APictureThatCannotBeSavedFailsTheRun)

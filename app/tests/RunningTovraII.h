@@ -85,6 +85,8 @@ public:
     // Its terminal's side, for its mode.
     int Terminal() const { return m_pty.Terminal(); }
     void Signal(int signal) const { kill(m_child, signal); }
+    // Its process id, which is also its process group's.
+    pid_t Pid() const { return m_child; }
     // Whether the terminal's mode is the one it had before the program started.
     bool TerminalAsBefore() const
     {

@@ -37,7 +37,9 @@ int RunHeadless(const std::filesystem::path& script, const std::function<void()>
                 std::ostream& err)
 {
     std::ifstream in(script);
-    if (!in) {
+    // A folder opens as a file here, and would read as a script of no steps.
+    std::error_code notFolder;
+    if (!in || std::filesystem::is_directory(script, notFolder)) {
         err << "cannot read the key script " << script.string() << '\n';
         return 2;
     }

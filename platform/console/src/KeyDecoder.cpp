@@ -60,6 +60,11 @@ unsigned ModifiersOf(std::string_view code)
 // The key of a whole sequence after the escape ("[A", "OQ", "[24;7~", ...).
 std::optional<TerminalKey> SequenceKey(std::string_view body)
 {
+    // The Linux console's F1 to F5: "[[A" to "[[E".
+    if (body.starts_with("[[")) {
+        if (body == "[[B") return Key(VK_MENU); // F2
+        return std::nullopt;
+    }
     const char final = body.back();
     const std::string_view params = body.substr(1, body.size() - 2);
     const auto semicolon = params.find(';');
@@ -95,6 +100,7 @@ size_t SequenceLength(std::string_view text)
     if (text.size() < 2) return 0;
     if (text[1] == 'O') return text.size() >= 3 ? 3 : 0;
     if (text[1] != '[') return 1; // an escape followed by something else is a lone escape
+    if (text.size() >= 3 && text[2] == '[') return text.size() >= 4 ? 4 : 0;
     for (size_t i = 2; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         if (ch >= 0x40 && ch <= 0x7E) return i + 1;

@@ -26,6 +26,10 @@ std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const st
             options.keys = argv[++i];
         } else if (option.starts_with("--keys=")) {
             options.keys = option.substr(std::strlen("--keys="));
+        } else if (option == "--device" || option.starts_with("--device=")) {
+            // Left here only without a folder's name.
+            err << program << ": --device needs a folder: --device DIR\n";
+            return std::nullopt;
         } else {
             err << program << ": unknown option " << option << "\nusage: " << program
                 << " [--device DIR] [--headless --keys FILE]\n";

@@ -143,7 +143,9 @@ void TerminalFrontEnd::Refresh()
 {
     std::lock_guard lock(m_drawing);
     TakeReports();
-    if (g_resized) {
+    // After a stop the shell had the terminal: drawn whole, as after a resize.
+    const bool continued = TerminalMode::Continued();
+    if (g_resized || continued) {
         g_resized = 0;
         m_columns = m_mode.Columns();
         m_view.Resize(m_mode.Rows(), m_columns);

@@ -2,6 +2,8 @@
 
 #include "WriteAll.h"
 
+#include "wince/Processes.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -60,6 +62,7 @@ struct Saved {
     int in = -1;
     int out = -1;
     termios original{};
+    termios raw{};
     bool taken[NSIG]{};
     struct sigaction previous[NSIG]{};
 };
@@ -107,6 +110,10 @@ void Restore()
 
 void OnSignal(int signal)
 {
+    // A program started from this one (the diagnostics program) shares the
+    // terminal: it ends first, so that it neither draws over what the
+    // terminal shows next nor keeps reading its keys.
+    wince::EndRunningPrograms();
     Restore();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -122,9 +129,44 @@ void OnQuitSignal(int signal)
     }
     g_quit.signal = signal;
     const int saved = errno;
+    // A program started from this one, which the loop waits for, ends first.
+    wince::SignalRunningPrograms(SIGTERM);
     const char quit = 'q';
     (void)::write(g_quit.writer, &quit, 1);
     errno = saved;
+}
+
+// Set when the program goes on after a stop, for the front end to draw whole.
+volatile sig_atomic_t g_continued = 0;
+
+// Stopped from outside (SIGTSTP): a program started from this one stops too,
+// and the terminal is given back as at the end, for the shell that takes it
+// meanwhile.
+void OnStop(int)
+{
+    const int error = errno;
+    wince::SignalRunningPrograms(SIGSTOP);
+    if (g_saved.active) {
+        ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
+        detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+    }
+    ::raise(SIGSTOP);
+    errno = error;
+}
+
+// Going on after a stop, however it was stopped: the shell had the terminal
+// in its own mode, so it is taken back and the screen drawn whole; a program
+// started from this one goes on too.
+void OnContinue(int)
+{
+    const int error = errno;
+    if (g_saved.active) {
+        ::tcsetattr(g_saved.in, TCSADRAIN, &g_saved.raw);
+        detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
+    }
+    wince::SignalRunningPrograms(SIGCONT);
+    g_continued = 1;
+    errno = error;
 }
 
 void RestoreAtExit()
@@ -161,6 +203,9 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     // this one, which shares the terminal and reads its pipe).
     const bool piped = m_nested && std::getenv(kPipedVariable) && IsPipe(STDERR_FILENO);
     if (SameTerminal(STDERR_FILENO, outFd) || piped) PipeErrorOutput();
+    // A program sharing the terminal is stopped and goes on with the one
+    // that started it: it draws whole again too.
+    CatchSignal(SIGCONT, OnContinue);
     if (m_nested) return;
 
     g_saved.in = inFd;
@@ -172,6 +217,7 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
     ::tcsetattr(inFd, TCSAFLUSH, &mode);
+    g_saved.raw = mode;
     detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
     g_saved.active = 1;
     ::setenv(kNestedVariable, "1", 1);
@@ -181,6 +227,7 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
         g_quit.writer = quit[1];
     }
     CatchEndingSignals();
+    CatchSignal(SIGTSTP, OnStop);
     RestoreAtExit();
 }
 
@@ -189,11 +236,11 @@ TerminalMode::~TerminalMode()
     if (!m_raw) return;
     if (!m_nested) {
         Restore();
-        for (int signal = 1; signal < NSIG; ++signal) {
-            if (g_saved.taken[signal]) ::sigaction(signal, &g_saved.previous[signal], nullptr);
-            g_saved.taken[signal] = false;
-        }
         ::unsetenv(kNestedVariable);
+    }
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (g_saved.taken[signal]) ::sigaction(signal, &g_saved.previous[signal], nullptr);
+        g_saved.taken[signal] = false;
     }
     if (m_reports >= 0) {
         GiveBackErrorOutput();
@@ -233,15 +280,31 @@ void TerminalMode::EndByTheSignalThatAskedToQuit()
 // stays as it was.
 void TerminalMode::CatchEndingSignals()
 {
-    struct sigaction action {};
-    ::sigemptyset(&action.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {
-        struct sigaction current {};
-        if (!EndsTheProgram(signal) || ::sigaction(signal, nullptr, &current) != 0) continue;
-        if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
-        action.sa_handler = AsksToQuit(signal) ? OnQuitSignal : OnSignal;
-        g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
+        if (EndsTheProgram(signal)) CatchSignal(signal, AsksToQuit(signal) ? OnQuitSignal : OnSignal);
     }
+}
+
+// The handler for a signal at its default; one the program was started
+// ignoring or handling stays as it was.
+void TerminalMode::CatchSignal(int signal, void (*handler)(int))
+{
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    ::sigemptyset(&action.sa_mask);
+    // A stop or a continue interrupts no write or read of the running program.
+    action.sa_flags = SA_RESTART;
+    g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
+}
+
+bool TerminalMode::Continued()
+{
+    const bool continued = g_continued != 0;
+    g_continued = 0;
+    return continued;
 }
 
 void TerminalMode::PipeErrorOutput()

@@ -30,7 +30,8 @@ TEST(KeyDecoder, TurnsTerminalInputIntoKeysAndCharacters)
         {"\x1b[A\x1b[B\x1b[C\x1b[D", {Key(VK_UP), Key(VK_DOWN), Key(VK_RIGHT), Key(VK_LEFT)}},
         {"\x1bOA\x1bOD", {Key(VK_UP), Key(VK_LEFT)}},
         {"\r\n", {Key(VK_RETURN), Key(VK_RETURN)}},
-        {"\x1bOQ\x1b[12~", {Key(VK_MENU), Key(VK_MENU)}},
+        {"\x1bOQ\x1b[12~\x1b[[B", {Key(VK_MENU), Key(VK_MENU), Key(VK_MENU)}}, // F2: xterm, rxvt, Linux console
+        {"\x1b[[A\x1b[[E", {}},
         {"\x1b[23~\x1b[24~", {Key(VK_F11), Key(VK_F12)}},
         {"\x1b[24;7~\x1b[24;8~\x1b[1;5A", {Key(VK_F12, mfc::kControl | mfc::kAlt),
                                             Key(VK_F12, mfc::kControl | mfc::kAlt | mfc::kShift),

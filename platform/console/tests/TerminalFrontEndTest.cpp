@@ -211,6 +211,25 @@ TEST_F(TerminalFrontEndTest, PutsTheTerminalBackWhenItEnds)
     EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
 }
 
+// A process showing the LCD in the terminal that raises the signal, then
+// goes on drawing until it is ended.
+pid_t FrontEndThatRaises(PseudoTerminal& pty, int signal)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        {
+            console::TerminalFrontEnd frontEnd(
+                {.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            raise(signal);
+            // SIGTERM, SIGHUP and SIGINT quit the loop as Esc does; the
+            // program ends by the signal once the front end has gone.
+            if (mfc::RunUntil([] { return false; }, 10s) != mfc::LoopEnd::Quit) _exit(3);
+        }
+        _exit(0);
+    }
+    return child;
+}
+
 // Whichever signal ends the program, the terminal is given back first; one
 // the program was started ignoring stays ignored.
 TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
@@ -221,19 +240,8 @@ TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
         PseudoTerminal pty(40, 80);
         termios before{};
         ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
-        const pid_t child = fork();
+        const pid_t child = FrontEndThatRaises(pty, signal);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            {
-                console::TerminalFrontEnd frontEnd(
-                    {.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-                raise(signal);
-                // SIGTERM, SIGHUP and SIGINT quit the loop as Esc does; the
-                // program ends by the signal once the front end has gone.
-                if (mfc::RunUntil([] { return false; }, 2000ms) != mfc::LoopEnd::Quit) _exit(3);
-            }
-            _exit(0);
-        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
@@ -274,6 +282,39 @@ TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGHUP stayed ignored";
+}
+
+// Stopped from outside, the program gives the terminal back as at its end;
+// going on, it takes the terminal back from the shell that had it meanwhile,
+// and draws the LCD whole again.
+TEST_F(TerminalFrontEndTest, AStopGivesTheTerminalBackAndGoingOnDrawsTheLcdWhole)
+{
+    PseudoTerminal pty(40, 80);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
+    const pid_t child = FrontEndThatRaises(pty, SIGTSTP);
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    termios stopped{};
+    tcgetattr(pty.Terminal(), &stopped);
+    EXPECT_EQ(stopped.c_lflag, before.c_lflag);
+    EXPECT_TRUE(pty.Screen().ends_with("\x1b[?25h\x1b[?1049l")) << "cursor and screen given back";
+
+    kill(child, SIGCONT);
+    std::string drawn;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (drawn.find("└") == std::string::npos && std::chrono::steady_clock::now() < end) drawn += pty.Screen();
+    termios going{};
+    tcgetattr(pty.Terminal(), &going);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(going.c_lflag & (ECHO | ICANON)) << "raw mode again";
+    EXPECT_TRUE(drawn.starts_with("\x1b[?1049h")) << "its own screen again";
+    testkit::TerminalScreen screen(40, 80);
+    screen.Feed(drawn);
+    EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
 }
 
 // The terminal as the test's own error output, while a test lives.

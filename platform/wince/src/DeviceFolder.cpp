@@ -122,10 +122,12 @@ void SetDeviceFolder(const fs::path& folder)
 void ConfigureDeviceFolder(int& argc, char** argv)
 {
     int out = 1;
+    // An empty name names no folder: it stays on the command line, for the
+    // program to refuse.
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc && *argv[i + 1]) {
             SetDeviceFolder(argv[++i]);
-        } else if (std::strncmp(argv[i], "--device=", 9) == 0) {
+        } else if (std::strncmp(argv[i], "--device=", 9) == 0 && argv[i][9]) {
             SetDeviceFolder(argv[i] + 9);
         } else {
             argv[out++] = argv[i];

@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,15 +43,42 @@ std::atomic<int> g_running{0};
 std::atomic<unsigned long> g_ended{0};
 std::atomic<bool> g_headless{false};
 
-void NoteEnded()
+// The programs running, where a signal handler can find them: a slot each,
+// 0 when free. Programs past the slots are still waited for and counted.
+constexpr size_t kProgramSlots = 64;
+std::atomic<pid_t> g_programs[kProgramSlots];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void NoteStarted(pid_t pid)
 {
+    ++g_running;
+    for (std::atomic<pid_t>& slot : g_programs) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, pid)) return;
+    }
+}
+
+void NoteEnded(pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : g_programs) {
+        pid_t ended = pid;
+        if (slot.compare_exchange_strong(ended, 0)) break;
+    }
     --g_running;
     ++g_ended;
 }
 
+// Whether the program has ended (or was reaped already); it stays a zombie
+// to be reaped as usual.
+bool HasEnded(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
 class ProcessState {
 public:
-    explicit ProcessState(pid_t pid) : m_pid(pid) { ++g_running; }
+    explicit ProcessState(pid_t pid) : m_pid(pid) { NoteStarted(pid); }
     ~ProcessState()
     {
         if (!m_reaped) {
@@ -58,7 +86,7 @@ public:
             std::thread([pid = m_pid] {
                 while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
                 }
-                NoteEnded();
+                NoteEnded(pid);
             }).detach();
         }
     }
@@ -74,12 +102,12 @@ public:
             const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
             if (done == m_pid) {
                 m_reaped = true;
-                NoteEnded();
+                NoteEnded(m_pid);
                 m_exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
                                                : static_cast<DWORD>(128 + WTERMSIG(status));
             } else if (done < 0 && errno == ECHILD) {
                 m_reaped = true; // reaped elsewhere: the exit code is lost
-                NoteEnded();
+                NoteEnded(m_pid);
             }
         }
         if (m_reaped && exitCode) {
@@ -326,6 +354,28 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
 int wince::RunningPrograms()
 {
     return g_running;
+}
+
+void wince::SignalRunningPrograms(int signal)
+{
+    for (const std::atomic<pid_t>& slot : g_programs) {
+        if (const pid_t pid = slot.load(); pid > 0) ::kill(pid, signal);
+    }
+}
+
+void wince::EndRunningPrograms()
+{
+    SignalRunningPrograms(SIGTERM);
+    // Half a second at most: a program that outlives the signal is left be.
+    const timespec step{0, 5'000'000};
+    for (int waits = 0; waits < 100; ++waits) {
+        bool running = false;
+        for (const std::atomic<pid_t>& slot : g_programs) {
+            if (const pid_t pid = slot.load(); pid > 0 && !HasEnded(pid)) running = true;
+        }
+        if (!running) return;
+        ::nanosleep(&step, nullptr);
+    }
 }
 
 unsigned long wince::EndedPrograms()

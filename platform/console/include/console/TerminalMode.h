@@ -34,9 +34,13 @@ public:
     // Readable once a signal has asked the program to quit (the front end
     // then quits the message loop); -1 when signals are not caught here.
     int QuitRequests() const;
+    // Whether the program went on after a stop since the last call: the
+    // terminal was the shell's meanwhile, and the screen is to be drawn whole.
+    static bool Continued();
 
 private:
     void CatchEndingSignals();
+    static void CatchSignal(int signal, void (*handler)(int));
     void PipeErrorOutput();
     void EndByTheSignalThatAskedToQuit();
 

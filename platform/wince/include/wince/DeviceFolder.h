@@ -14,7 +14,7 @@ std::filesystem::path DeviceFolder();
 void SetDeviceFolder(const std::filesystem::path& folder);
 
 // Takes "--device DIR" or "--device=DIR" out of a command line and sets the
-// device folder from it.
+// device folder from it; "--device" with no name or an empty one is left in.
 void ConfigureDeviceFolder(int& argc, char** argv);
 
 // Creates the device folder and its standard folders when they are missing,

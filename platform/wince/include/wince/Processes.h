@@ -67,6 +67,13 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
+// Sends the signal to every program this process started that still runs
+// (safe in a signal handler: a program stopped, continued or ended by a
+// signal takes those it started, which share its terminal, along).
+void SignalRunningPrograms(int signal);
+// Sends them SIGTERM as above (whatever ends this one: a fault here is none
+// of theirs) and waits up to half a second for them to end.
+void EndRunningPrograms();
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
 
