@@ -1,5 +1,6 @@
 #include "ServerLog.h"
 
+#include "wince/BoundedLog.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
@@ -18,11 +19,12 @@ void LogServer(const std::string& message)
                   t.wMinute, t.wSecond);
 
     // Written as the card's other logs are: through no link, never waiting on
-    // a pipe in the log's place. A line the card cannot take goes to the
-    // error output instead, so that it is not lost.
+    // a pipe in the log's place, and kept to a megabyte and one older copy
+    // however many host jobs a long run logs. A line the card cannot take
+    // goes to the error output instead, so that it is not lost.
     const std::filesystem::path folder = wince::DeviceFolder() / "SD" / "Store" / "Logging";
     if (!wince::MakeFoldersWithoutLinks(folder) ||
-        !wince::AppendWithoutLinks(folder / "PRINT_SERVER_LOG.TXT", stamp + message + "\r\n")) {
+        !wince::AppendToBoundedLog(folder / "PRINT_SERVER_LOG.TXT", stamp + message + "\r\n")) {
         std::fprintf(stderr, "print server: %s\n", message.c_str());
     }
 }
