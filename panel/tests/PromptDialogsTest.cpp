@@ -8,10 +8,12 @@
 
 #include "devices/Devices.h"
 #include "mfc/Dbt.h"
+#include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cwchar>
 #include <string>
 #include <variant>
 #include <vector>
@@ -136,6 +138,29 @@ TEST_F(PromptDialogs, ThePromptWaitsWithoutATimeOut)
     ThenPress(VK_RETURN);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.getMessageText(), L"7");
+}
+
+TEST_F(PromptDialogs, ATextLongerThanTheBoxShowsSelectedFromItsStart)
+{
+    for (const wchar_t* text : {L"Use USB keyboard or barcode scanner to enter text.",
+                                L"Lot 12 of the second run, packed on the night shift of the 4th"}) {
+        SCOPED_TRACE(wince::ToUtf8(text));
+        CTovraAddTextPromptPageDlg dialog(nullptr, L"Batch", text);
+        Then([&] {
+            std::wstring shown;
+            for (const mfc::JournalText& line : Texts()) {
+                if (line.window != dialog.GetDlgItem(IDC_PROMPT_TEXT)->m_hWnd) continue;
+                shown += line.text;
+                EXPECT_TRUE(line.inverted) << "selected";
+            }
+            EXPECT_GT(shown.size(), 10u) << Screen();
+            EXPECT_LT(shown.size(), std::wcslen(text)) << "longer than the box";
+            EXPECT_TRUE(std::wstring_view(text).starts_with(shown)) << Screen();
+        });
+        ThenPress(VK_RETURN);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.getMessageText(), text);
+    }
 }
 
 // ---- USB test ----
