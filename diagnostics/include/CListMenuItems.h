@@ -86,6 +86,10 @@ protected:
     RECT RowRect(int index, int left, int right) const;
     // Deletes the bar, which hands the marquee back to the bar below.
     void DeleteKeyHintBar();
+    // A row's label, left in rect: where the list font is too wide for it,
+    // in a narrower cut of the font that keeps three quarters of its width
+    // (any narrower would not read; the label is then cut).
+    void DrawLabel(CDC* dc, const CString& label, const RECT& rect);
     // The width of the widest of texts in the list font.
     int WidestText(std::span<const CString> texts);
     // Cuts a value column width pixels wide off the right end of the rows;

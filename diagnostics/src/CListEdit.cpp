@@ -42,7 +42,7 @@ CString CListEdit::ValueText(int index) const
 
 void CListEdit::DrawItem(CDC* dc, int index, const RECT& rect)
 {
-    DrawRowText(dc, m_pRows[index].label, rect, DT_LEFT);
+    DrawLabel(dc, m_pRows[index].label, rect);
     DrawValue(dc, index, ValuePart(rect, m_rcValueColumn));
 }
 

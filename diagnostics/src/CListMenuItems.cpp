@@ -8,6 +8,7 @@
 
 #include "bedrock/CResourceImage.h"
 #include "mfc/CDC.h"
+#include "mfc/NarrowFont.h"
 #include "mfc/Screen.h"
 #include "mfc/WindowDC.h"
 #include "wince/Files.h"
@@ -164,6 +165,21 @@ void CListMenuItems::DrawRowText(CDC* dc, const CString& text, const RECT& rect,
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(RGB(0, 0, 0));
     dc->DrawText(text, &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
+}
+
+void CListMenuItems::DrawLabel(CDC* dc, const CString& label, const RECT& rect)
+{
+    const int room = rect.right - rect.left;
+    CFont narrow;
+    if (dc->GetTextExtent(label).cx > room) {
+        TEXTMETRICW metrics{};
+        dc->GetTextMetrics(&metrics);
+        if (mfc::SelectNarrowFont(*dc, m_Font, label, room, narrow, (3 * metrics.tmAveCharWidth + 3) / 4).cx > room) {
+            dc->SelectObject(&m_Font);
+        }
+    }
+    DrawRowText(dc, label, rect, DT_LEFT);
+    dc->SelectObject(&m_Font);
 }
 
 int CListMenuItems::WidestText(std::span<const CString> texts)

@@ -98,6 +98,17 @@ TEST_F(ValueLists, ThePebPageShowsTheEnginesDistancesReadOnly)
     }
 }
 
+// A label too wide for the room left of the values ("Diecut->TapeOut") is
+// drawn whole in a narrower cut of the list's font; the value column stays.
+TEST_F(ValueLists, ThePebLabelsShowWholeLeftOfTheValueColumn)
+{
+    CPebValuesPage page(nullptr, L"Edit PEB Values", true);
+    for (int row = 0; row < 3; ++row) ThenPress(VK_DOWN);
+    Then([&] { EXPECT_TRUE(LcdMatches("peb_values_tape_out.png")) << Screen(); });
+    ThenPress(VK_LEFT);
+    EXPECT_EQ(page.DoModal(), 1);
+}
+
 TEST_F(ValueLists, TheSensorWordReadsAsNineTexts)
 {
     using Nine = std::array<std::wstring, CSensorConditions::ROW_COUNT>;
