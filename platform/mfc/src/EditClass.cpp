@@ -110,16 +110,6 @@ size_t LineOf(const std::vector<Line>& lines, int position)
     return 0;
 }
 
-// Where the view starts (its first line, or how far it is scrolled across),
-// span wide, so that it shows the caret, low == high; a selection shows whole
-// where it fits, and otherwise from its start, so that a text selected as it
-// opens reads from its beginning.
-int KeptInView(int first, int span, int low, int high)
-{
-    first = std::clamp(first, high - span + 1, high);
-    return std::clamp(first, low - span + 1, low);
-}
-
 void Paint(WindowRecord& window)
 {
     CDC dc;
@@ -139,12 +129,16 @@ void Paint(WindowRecord& window)
     const int caretX = Extent(dc, text, lines[caretLine].start, d.caret - lines[caretLine].start);
     if (window.style & ES_MULTILINE) {
         const int visible = std::max(1, static_cast<int>(client.Height()) / lineHeight);
-        d.firstLine = KeptInView(d.firstLine, visible, static_cast<int>(LineOf(lines, Low(d))),
-                                 static_cast<int>(LineOf(lines, High(d))));
+        // The caret's line stays in view; a selection shows whole where it
+        // fits, and otherwise from its first line, so that a text selected
+        // as it opens reads from its beginning.
+        const int low = static_cast<int>(LineOf(lines, Low(d)));
+        const int high = static_cast<int>(LineOf(lines, High(d)));
+        d.firstLine = std::clamp(d.firstLine, high - visible + 1, high);
+        d.firstLine = std::clamp(d.firstLine, low - visible + 1, low);
         d.scrollX = 0;
     } else {
-        d.scrollX = KeptInView(d.scrollX, std::max(1, static_cast<int>(client.Width())), Extent(dc, text, 0, Low(d)),
-                               Extent(dc, text, 0, High(d)));
+        d.scrollX = std::clamp(d.scrollX, caretX - std::max(0, static_cast<int>(client.Width()) - 1), caretX);
     }
     const bool focused = Focus() == window.handle;
     for (size_t i = static_cast<size_t>(std::max(0, d.firstLine)); i < lines.size(); ++i) {
