@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,7 +203,7 @@ TEST_F(Painting, OnlyTheInvalidPartIsRepaintedAndErasedOnlyWhenAsked)
     EXPECT_EQ(BlackAll(), 132 * 64);
 }
 
-TEST_F(Painting, AListOfManyRowsPaintsEachRowOnceInOrderInTimeLinearInTheRows)
+TEST_F(Painting, AListOfManyRowsPaintsRowByRowInOrderInTimeLinearInTheRows)
 {
     // Twenty thousand rows, as a USB drive full of files lists them: the
     // next row to paint is not searched for from the first row again each
