@@ -1,7 +1,7 @@
 // Return on Tools > Delete > Delete Graphics with a full graphics store: the
 // store listed and sorted, a row made for each file and the list shown, with
 // TovraII's main window on the simulated printer. Linear in the number of
-// files, and well under a second for 2,000.
+// files up to 16,000, and well under a second for 2,000.
 #include "CTovraMenu.h"
 #include "MainWindowBench.h"
 
@@ -53,7 +53,7 @@ void BM_ReturnOnDeleteGraphics(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReturnOnDeleteGraphics)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ReturnOnDeleteGraphics)->RangeMultiplier(2)->Range(250, 16000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 } // namespace

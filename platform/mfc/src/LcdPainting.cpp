@@ -72,6 +72,7 @@ void LockWatch::LockFree()
 {
     g_waiting.clear();
     g_watch.reset();
+    NotePaintingChange();
 }
 
 } // namespace
@@ -108,6 +109,7 @@ void StopLcdWatch()
 {
     g_waiting.clear();
     g_watch.reset();
+    NotePaintingChange();
 }
 
 } // namespace mfc::detail

@@ -8,10 +8,21 @@ namespace mfc::detail {
 
 namespace {
 
+// Where the last search of the painting order stopped: the index of the
+// window found in the top-level windows, then in each list of children down
+// to it; empty when the search found none.
+struct SearchMark {
+    unsigned long changes = 0; // the count of painting changes when it was made
+    bool valid = false;
+    std::vector<size_t> path;
+};
+
 struct Registry {
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;
     std::vector<WindowRecord*> topLevel; // bottom first
     std::uintptr_t nextHandle = 0x10000;
+    unsigned long paintingChanges = 0;
+    SearchMark searchMark;
 };
 
 Registry& TheRegistry()
@@ -28,6 +39,7 @@ std::vector<WindowRecord*>& SiblingsOf(WindowRecord& window)
 
 void MoveInList(std::vector<WindowRecord*>& list, WindowRecord& window, std::ptrdiff_t newIndex)
 {
+    NotePaintingChange();
     auto it = std::find(list.begin(), list.end(), &window);
     if (it == list.end()) {
         return;
@@ -58,22 +70,6 @@ void AddInPaintingOrder(WindowRecord& window, std::vector<WindowRecord*>& out)
     }
 }
 
-WindowRecord* FirstFrom(WindowRecord& window, const std::function<bool(WindowRecord&)>& stop)
-{
-    if ((window.style & WS_VISIBLE) == 0) {
-        return nullptr;
-    }
-    if (stop(window)) {
-        return &window;
-    }
-    for (WindowRecord* child : window.children) {
-        if (WindowRecord* found = FirstFrom(*child, stop)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The part of the screen where a window can show: its rectangle cut by the
@@ -100,6 +96,7 @@ static void InvalidateOne(WindowRecord& window, const CRect& area, bool erase)
     }
     window.update.UnionRect(&window.update, &part);
     window.erase = window.erase || erase;
+    NotePaintingChange();
 }
 
 // The client-coordinate part of a screen area that falls on a window; marks
@@ -117,6 +114,7 @@ void InvalidateScreenArea(WindowRecord& window, const CRect& screenArea, bool er
     if (window.FrameWidth() > 0 &&
         !(inClient.IntersectRect(&onWindow, &clientOnScreen) && inClient.EqualRect(&onWindow))) {
         window.frameDirty = true;
+        NotePaintingChange();
     }
     onWindow.OffsetRect(-origin.x, -origin.y);
     InvalidateOne(window, onWindow, erase);
@@ -238,11 +236,13 @@ WindowRecord& TopLevelOf(WindowRecord& window)
 
 void LinkIntoOrder(WindowRecord& window)
 {
+    NotePaintingChange();
     SiblingsOf(window).push_back(&window);
 }
 
 void UnlinkFromOrder(WindowRecord& window)
 {
+    NotePaintingChange();
     auto& list = SiblingsOf(window);
     list.erase(std::remove(list.begin(), list.end(), &window), list.end());
 }
@@ -298,12 +298,54 @@ std::vector<WindowRecord*> PaintingOrder()
     return order;
 }
 
+void NotePaintingChange()
+{
+    ++TheRegistry().paintingChanges;
+}
+
 WindowRecord* FirstInPaintingOrder(const std::function<bool(WindowRecord&)>& stop)
 {
-    for (WindowRecord* top : TheRegistry().topLevel) {
-        if (WindowRecord* found = FirstFrom(*top, stop)) {
-            return found;
+    Registry& registry = TheRegistry();
+    SearchMark& mark = registry.searchMark;
+    // With nothing changed since, the windows before the mark were passed
+    // then and would be passed again: the search goes on from the mark.
+    const bool resume = mark.valid && mark.changes == registry.paintingChanges;
+    if (resume && mark.path.empty()) {
+        return nullptr;
+    }
+    // The lists on the way down to the window at hand, with its index in each.
+    std::vector<std::pair<const std::vector<WindowRecord*>*, size_t>> at;
+    if (resume) {
+        const std::vector<WindowRecord*>* siblings = &registry.topLevel;
+        for (const size_t index : mark.path) {
+            at.emplace_back(siblings, index);
+            siblings = &(*siblings)[index]->children;
         }
+    } else {
+        at.emplace_back(&registry.topLevel, 0);
+    }
+    mark = SearchMark{registry.paintingChanges, true, {}};
+    while (!at.empty()) {
+        auto& [list, index] = at.back();
+        if (index == list->size()) {
+            at.pop_back();
+            if (!at.empty()) {
+                ++at.back().second;
+            }
+            continue;
+        }
+        WindowRecord& window = *(*list)[index];
+        if ((window.style & WS_VISIBLE) == 0) {
+            ++index;
+            continue;
+        }
+        if (stop(window)) {
+            for (const auto& step : at) {
+                mark.path.push_back(step.second);
+            }
+            return &window;
+        }
+        at.emplace_back(&window.children, 0);
     }
     return nullptr;
 }
@@ -345,6 +387,7 @@ void Invalidate(WindowRecord& window, const CRect* rect, bool erase)
         }
         if (!overlap.EqualRect(child->rect) || child->FrameWidth() > 0) {
             child->frameDirty = true;
+            NotePaintingChange();
         }
         const CPoint origin = child->rect.TopLeft();
         overlap.OffsetRect(-origin.x - child->FrameWidth(), -origin.y - child->FrameWidth());
@@ -356,6 +399,7 @@ void InvalidateFrame(WindowRecord& window)
 {
     if (window.FrameWidth() > 0) {
         window.frameDirty = true;
+        NotePaintingChange();
     }
 }
 

@@ -103,8 +103,16 @@ void MoveAfter(WindowRecord& window, WindowRecord& below);
 // Every visible window in painting order: bottom to top, parents before children.
 std::vector<WindowRecord*> PaintingOrder();
 // The first visible window in painting order for which stop is true, or null;
-// the windows after it are not visited.
+// the windows after it are not visited. For the search for the next window to
+// paint: while no painting change was noted since the last search, stop is
+// taken to be false still for the windows that search passed, and the search
+// goes on from where it stopped (a list of many rows paints them one by one
+// without walking the rows before each again).
 WindowRecord* FirstInPaintingOrder(const std::function<bool(WindowRecord&)>& stop);
+// Notes a change that may give a window a paint to wait for or move it in
+// painting order: an invalid area or frame, a window linked, unlinked,
+// restacked, shown or hidden, a paint that no longer waits for the LCD.
+void NotePaintingChange();
 // The part of the screen where a window can show: its rectangle cut by the
 // client areas of its ancestors.
 CRect VisibleScreenRect(const WindowRecord& window);

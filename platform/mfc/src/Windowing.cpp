@@ -355,6 +355,7 @@ bool Show(WindowRecord& window, int command)
             ExposeBelow(*live, VisibleScreenRect(*live));
         }
         live->style &= ~WS_VISIBLE;
+        NotePaintingChange();
         if (!live->IsChild() && g_active == handle) {
             ActivateNext(live->owner);
         }
@@ -367,6 +368,7 @@ bool Show(WindowRecord& window, int command)
             return false;
         }
         live->style |= WS_VISIBLE;
+        NotePaintingChange();
         Invalidate(*live, nullptr, true);
         InvalidateFrame(*live);
     }

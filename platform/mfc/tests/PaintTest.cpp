@@ -4,6 +4,12 @@
 #include "mfc/Screen.h"
 #include "mfc/WindowDC.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A window that paints its whole client area in one colour and counts its
@@ -48,6 +54,36 @@ BEGIN_MESSAGE_MAP(SolidWnd, CWnd)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
+// A row of a long list: notes its number in the journal of paints when it
+// paints, and may do more then.
+class RowWnd : public CWnd {
+public:
+    RowWnd(int number, std::vector<int>& paints) : m_number(number), m_paints(paints) {}
+
+    BOOL CreateRow(const CRect& rect, CWnd* parent) { return Create(nullptr, L"", WS_CHILD, rect, parent, 1); }
+
+    std::function<void()> m_onPaint;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        m_paints.push_back(m_number);
+        if (m_onPaint) {
+            std::exchange(m_onPaint, nullptr)();
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    const int m_number;
+    std::vector<int>& m_paints;
+};
+
+BEGIN_MESSAGE_MAP(RowWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 class Painting : public WindowFixture {
 protected:
     void SetUp() override
@@ -72,7 +108,20 @@ protected:
     }
     int BlackAll() const { return BlackIn(CRect(0, 0, m_lcd.Width(), m_lcd.Height())); }
 
+    // Rows of 16 pixels one under the other in list, from the top of its
+    // client area down far below the LCD, each hidden.
+    std::vector<std::unique_ptr<RowWnd>> MakeRows(CWnd& list, int count)
+    {
+        std::vector<std::unique_ptr<RowWnd>> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.push_back(std::make_unique<RowWnd>(i, m_rowPaints));
+            EXPECT_TRUE(rows.back()->CreateRow(CRect(0, 16 * i, 132, 16 * i + 16), &list));
+        }
+        return rows;
+    }
+
     mfc::Surface m_lcd{mfc::kLcdWidth, mfc::kLcdHeight};
+    std::vector<int> m_rowPaints;
 };
 
 TEST_F(Painting, AWindowPaintsOnTheNextPassAtItsPlaceInsideItsParent)
@@ -152,6 +201,61 @@ TEST_F(Painting, OnlyTheInvalidPartIsRepaintedAndErasedOnlyWhenAsked)
     EXPECT_EQ(CRect(ps.rcPaint), CRect(0, 0, 132, 64));
     wnd.EndPaint(&ps);
     EXPECT_EQ(BlackAll(), 132 * 64);
+}
+
+TEST_F(Painting, AListOfManyRowsPaintsRowByRowInOrderInTimeLinearInTheRows)
+{
+    // Twenty thousand rows, as a USB drive full of files lists them: the
+    // next row to paint is not searched for from the first row again each
+    // time (that took seconds).
+    constexpr int kRows = 20000;
+    SolidWnd list(false);
+    ASSERT_TRUE(list.CreatePopup(CRect(0, 0, 132, 64)));
+    std::vector<std::unique_ptr<RowWnd>> rows = MakeRows(list, kRows);
+    mfc::RunUntilIdle();
+    ASSERT_TRUE(m_rowPaints.empty());
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& row : rows) {
+        row->ShowWindow(SW_SHOW);
+    }
+    mfc::RunUntilIdle();
+    for (int i = 0; i < kRows; ++i) {
+        rows[i]->SetWindowPos(nullptr, 0, 16 * i - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // the list slides a row
+    }
+    mfc::RunUntilIdle();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "as if each row searched from the first";
+
+    ASSERT_EQ(m_rowPaints.size(), 2u * kRows);
+    for (int i = 0; i < 2 * kRows; ++i) {
+        ASSERT_EQ(m_rowPaints[i], i % kRows) << "paint " << i << " out of order";
+    }
+}
+
+TEST_F(Painting, AWindowThatAPaintMakesInvalidPaintsNextWhereverItStands)
+{
+    SolidWnd list(false);
+    ASSERT_TRUE(list.CreatePopup(CRect(0, 0, 132, 64)));
+    std::vector<std::unique_ptr<RowWnd>> rows = MakeRows(list, 6);
+    for (auto& row : rows) {
+        row->ShowWindow(SW_SHOW);
+    }
+    // Row 2 invalidates row 0 before it; row 3 hides row 1 and shows it again.
+    rows[2]->m_onPaint = [&] { rows[0]->Invalidate(); };
+    rows[3]->m_onPaint = [&] {
+        rows[1]->ShowWindow(SW_HIDE);
+        rows[1]->ShowWindow(SW_SHOW);
+    };
+    mfc::RunUntilIdle();
+    EXPECT_EQ(m_rowPaints, (std::vector<int>{0, 1, 2, 0, 3, 1, 4, 5}));
+
+    // Nothing is left to paint, until a row becomes invalid again.
+    m_rowPaints.clear();
+    mfc::RunUntilIdle();
+    EXPECT_TRUE(m_rowPaints.empty());
+    rows[1]->Invalidate();
+    mfc::RunUntilIdle();
+    EXPECT_EQ(m_rowPaints, std::vector<int>{1});
 }
 
 } // namespace
