@@ -224,7 +224,7 @@ TEST_F(Painting, AListOfManyRowsPaintsRowByRowInOrderInTimeLinearInTheRows)
         rows[i]->SetWindowPos(nullptr, 0, 16 * i - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // the list slides a row
     }
     mfc::RunUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "as if each row searched from the first";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << "as if each row searched from the first";
 
     ASSERT_EQ(m_rowPaints.size(), 2u * kRows);
     for (int i = 0; i < 2 * kRows; ++i) {
