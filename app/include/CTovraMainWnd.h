@@ -124,7 +124,8 @@ public:
     // Shows one printer-message dialog modally and answers 1. A job-interrupted
     // question (type 9) shows over any other dialog and moves the status
     // screen by its answer; any other type is dropped while a message dialog
-    // is open.
+    // is open, and when that one ends a condition that still stops the
+    // printer shows its dialog.
     int ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
     // A label/media mismatch dialog with "OK = Print anyway" and "Menu =
     // Cancel" on the key-hint bar; its result (IDOK, or IDCANCEL when the
@@ -275,6 +276,10 @@ protected:
     // A message dialog has ended: the first reminder that waited for it is
     // posted again.
     void PostWaitingReminder();
+    // A message dialog (of closedCode, 0 for none of the table) has ended:
+    // the condition that stops the printer now, when it is another, is
+    // posted to show its dialog, which may have been dropped meanwhile.
+    void PostStandingCondition(int closedCode);
 
     // The job road's steps (CTovraMainWndScript.cpp).
     void InstallJobCallbacks();

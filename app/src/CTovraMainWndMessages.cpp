@@ -128,7 +128,8 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
     return handled;
 }
 
-int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message)
+int CTovraMainWnd::ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title,
+                                     CString message)
 {
     const FocusReturn focusBack;
     if (type == CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT) {
@@ -163,6 +164,7 @@ int CTovraMainWnd::ShowMessageDialog(int, CTovraErrMessageDlg::TovraMsgCodeDlg_t
     if (m_pInterruptDlg) {
         m_pInterruptDlg->SetFocus();
     }
+    PostStandingCondition(code);
     PostWaitingReminder();
     return 1;
 }
@@ -179,8 +181,19 @@ int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type
         m_pInterruptDlg->SetFocus();
     }
     RestoreDialogHints();
+    PostStandingCondition(0);
     PostWaitingReminder();
     return answer;
+}
+
+void CTovraMainWnd::PostStandingCondition(int closedCode)
+{
+    // The one just closed is not shown again: the user has seen it. What
+    // came while it was open, the engine still holds or has cleared.
+    const UINT condition = TovraSupport::GetStoppingCondition();
+    if (condition != 0 && condition != static_cast<UINT>(closedCode)) {
+        PostMessage(m_nMenuingMsgId, MENUING_MSG_SHOW_MESSAGE, condition);
+    }
 }
 
 void CTovraMainWnd::ShowDialogHints(CString hint1, CString hint2)

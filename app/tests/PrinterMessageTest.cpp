@@ -179,6 +179,43 @@ TEST_F(PrinterMessages, ASecondDialogCodeIsDroppedButReachesHandlerAndServer)
     EXPECT_EQ(Main().m_pErrMsgHandler->getErrMsgCodeElementHistory().GetCount(), 2);
 }
 
+// What is true when a dialog ends is shown, not what was dropped under it.
+TEST_F(PrinterMessages, AConditionThatStillStopsThePrinterShowsWhenTheDialogOverItEnds)
+{
+    const auto reminder = COrbelPrinter::AppMessage_t(1024);
+    Then([&] { SetCondition(devices::SensorMediaOut, true); }); // under the reminder
+    Then([&] { EXPECT_TRUE(Shows(L"Clean Printhead-1024")) << Screen(); });
+    ThenPress(VK_RETURN);
+    Then([&] {
+        EXPECT_TRUE(Shows(L"Unable to Print-53")) << Screen();
+        SetCondition(devices::SensorMediaOut, false); // closes it
+    });
+    EXPECT_TRUE(Main().ShowMessageOfCode(reminder));
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    EXPECT_EQ(CodesOf(m_server->told), (std::vector<int>{53, 0, 0, 0})) << "53, the reminder's end, 0, 53's end";
+
+    // Nothing again: a condition cleared under the dialog (its end closes
+    // that dialog), and the condition whose own dialog the user closed.
+    Then([&] {
+        SetCondition(devices::SensorMediaOut, true);
+        SetCondition(devices::SensorMediaOut, false);
+    });
+    EXPECT_TRUE(Main().ShowMessageOfCode(reminder));
+    RunUntilIdle();
+    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    Then([&] { EXPECT_TRUE(Shows(L"Unable to Print-53")) << Screen(); });
+    ThenPress(VK_RETURN);
+    SetCondition(devices::SensorMediaOut, true);
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    EXPECT_FALSE(Shows(L"Unable to Print-53")) << Screen();
+    SetCondition(devices::SensorMediaOut, false);
+    RunUntilIdle();
+}
+
 TEST_F(PrinterMessages, CoverClosedClosesTheDialogAfterHalfASecondAndSyncsTheLabel)
 {
     DWORD posted = 0;

@@ -3,6 +3,7 @@
 // context. Nothing here shows anything; each answer is the caller's.
 #include "TovraSupport.h"
 
+#include "devices/RasterStream.h"
 #include "mfc/DriverDC.h"
 #include "wince/CodePage.h"
 #include "wince/Files.h"
@@ -400,6 +401,12 @@ bool TovraSupport::GetSupplyName(CString& supplyName, CString& ribbonName)
 bool TovraSupport::CancelPrinting()
 {
     return Send(IOCTL_PRN_CANCEL_PRINTING);
+}
+
+UINT TovraSupport::GetStoppingCondition()
+{
+    devices::RasterPrintState state;
+    return Read(devices::IOCTL_RASTER_PRINT_STATE, state) ? state.stoppedBy : 0;
 }
 
 void TovraSupport::EjectAndCut()
