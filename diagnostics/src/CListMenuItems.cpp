@@ -171,12 +171,8 @@ void CListMenuItems::DrawLabel(CDC* dc, const CString& label, const RECT& rect)
 {
     const int room = rect.right - rect.left;
     CFont narrow;
-    if (dc->GetTextExtent(label).cx > room) {
-        TEXTMETRICW metrics{};
-        dc->GetTextMetrics(&metrics);
-        if (mfc::SelectNarrowFont(*dc, m_Font, label, room, narrow, (3 * metrics.tmAveCharWidth + 3) / 4).cx > room) {
-            dc->SelectObject(&m_Font);
-        }
+    if (mfc::SelectReadableFont(*dc, m_Font, label, room, narrow).cx > room) {
+        dc->SelectObject(&m_Font);
     }
     DrawRowText(dc, label, rect, DT_LEFT);
     dc->SelectObject(&m_Font);

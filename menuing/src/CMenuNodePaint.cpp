@@ -81,10 +81,7 @@ void FitCaption(CDC& dc, CFont& rowFont, const CString& caption, RowCells& cells
     if (cells.caption.Width() <= room) {
         return;
     }
-    TEXTMETRICW metrics{};
-    dc.GetTextMetrics(&metrics);
-    const CSize extent =
-        mfc::SelectNarrowFont(dc, rowFont, caption, room, narrow, (3 * metrics.tmAveCharWidth + 3) / 4);
+    const CSize extent = mfc::SelectReadableFont(dc, rowFont, caption, room, narrow);
     if (extent.cx <= room) {
         cells.caption.right = cells.caption.left + extent.cx;
     } else {

@@ -56,20 +56,6 @@ void DrawLine(CDC& dc, const CString& text, CRect box)
     }
 }
 
-// A line wider than room is selected in a narrower cut of font (dc's font
-// now), down to three quarters of its width, below which it would not read;
-// answers the line's extent as it will be drawn. narrow holds the cut.
-CSize FitLine(CDC& dc, const CFont& font, const CString& text, int room, CFont& narrow)
-{
-    const CSize extent = dc.GetTextExtent(text);
-    if (extent.cx <= room) {
-        return extent;
-    }
-    TEXTMETRICW metrics{};
-    dc.GetTextMetrics(&metrics);
-    return mfc::SelectNarrowFont(dc, font, text, room, narrow, (3 * metrics.tmAveCharWidth + 3) / 4);
-}
-
 } // namespace
 
 TovraIdleWnd::TovraIdleWnd(RECT rect, CWnd* parent)
@@ -307,7 +293,7 @@ void TovraIdleWnd::PaintGauge(CDC& dc, const CResourceImage* icon, int top, cons
     }
     // A name may reach past the bar to the screen's edge.
     CFont narrow;
-    const CSize extent = FitLine(dc, m_Font, name, LCD_SCREEN_WIDTH - kLeft, narrow);
+    const CSize extent = mfc::SelectReadableFont(dc, m_Font, name, LCD_SCREEN_WIDTH - kLeft, narrow);
     DrawLine(dc, name, CRect(kLeft, top, kLeft + extent.cx, top + 10));
     dc.SelectObject(&m_Font);
     CBrush black(kBlack);
@@ -326,7 +312,7 @@ void TovraIdleWnd::PaintBusy(CDC& dc, int iconRight)
     const int titleLeft = iconRight + kTextLeft;
     CFont narrow;
     // One column of the bar stays right of the title.
-    const CSize title = FitLine(dc, m_Font, m_strTitle, LCD_SCREEN_WIDTH - 1 - titleLeft, narrow);
+    const CSize title = mfc::SelectReadableFont(dc, m_Font, m_strTitle, LCD_SCREEN_WIDTH - 1 - titleLeft, narrow);
     const int titleRight = titleLeft + title.cx;
     const int titleBottom = 2 + title.cy;
     if (!m_strTitle.IsEmpty()) {
@@ -349,11 +335,11 @@ void TovraIdleWnd::PaintBusy(CDC& dc, int iconRight)
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
     constexpr int kRoom = LCD_SCREEN_WIDTH - kTextLeft;
-    const CSize message = FitLine(dc, m_Font, m_strMessage, kRoom, narrow);
+    const CSize message = mfc::SelectReadableFont(dc, m_Font, m_strMessage, kRoom, narrow);
     DrawLine(dc, m_strMessage,
              CRect(kTextLeft, titleBottom + 2, kTextLeft + message.cx, titleBottom + 2 + message.cy));
     dc.SelectObject(&m_Font);
-    const CSize hint = FitLine(dc, m_Font, m_strHint, kRoom, narrow);
+    const CSize hint = mfc::SelectReadableFont(dc, m_Font, m_strHint, kRoom, narrow);
     const int hintTop = kHintBaseline - hint.cy;
     DrawLine(dc, m_strHint, CRect(kTextLeft, hintTop, kTextLeft + hint.cx, hintTop + MSG_LINE_HEIGHT));
     dc.SelectObject(&m_Font);

@@ -49,4 +49,15 @@ CSize SelectNarrowFont(CDC& dc, const CFont& font, const CString& text, int widt
     return chosenExtent;
 }
 
+CSize SelectReadableFont(CDC& dc, const CFont& font, const CString& text, int width, CFont& narrow)
+{
+    const CSize extent = dc.GetTextExtent(text);
+    if (extent.cx <= width) {
+        return extent;
+    }
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    return SelectNarrowFont(dc, font, text, width, narrow, (3 * metrics.tmAveCharWidth + 3) / 4);
+}
+
 } // namespace mfc

@@ -16,4 +16,10 @@ namespace mfc {
 CSize SelectNarrowFont(CDC& dc, const CFont& font, const CString& text, int width, CFont& narrow,
                        LONG narrowestAverage = 1);
 
+// The same for a text that must still read: dc's font as it is where text
+// fits width, else the widest cut that fits down to three quarters of the
+// font's average character width (narrower letters run together), else the
+// narrowest such cut.
+CSize SelectReadableFont(CDC& dc, const CFont& font, const CString& text, int width, CFont& narrow);
+
 } // namespace mfc
