@@ -277,8 +277,8 @@ protected:
     // posted again.
     void PostWaitingReminder();
     // A message dialog (of closedCode, 0 for none of the table) has ended:
-    // the condition that stops the printer now, when it is another, is
-    // posted to show its dialog, which may have been dropped meanwhile.
+    // the condition raised last of those that stop the printer now, when it
+    // is another, is posted to show its dialog, which may have been dropped meanwhile.
     void PostStandingCondition(int closedCode);
 
     // The job road's steps (CTovraMainWndScript.cpp).

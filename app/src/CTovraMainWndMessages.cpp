@@ -189,7 +189,8 @@ int CTovraMainWnd::RunMismatchDialog(CTovraErrMessageDlg::TovraMsgCodeDlg_t type
 void CTovraMainWnd::PostStandingCondition(int closedCode)
 {
     // The one just closed is not shown again: the user has seen it. What
-    // came while it was open, the engine still holds or has cleared.
+    // came while it was open, the engine still holds or has cleared; of two
+    // that stand, the one raised last is the one that came under the dialog.
     const UINT condition = TovraSupport::GetStoppingCondition();
     if (condition != 0 && condition != static_cast<UINT>(closedCode)) {
         PostMessage(m_nMenuingMsgId, MENUING_MSG_SHOW_MESSAGE, condition);

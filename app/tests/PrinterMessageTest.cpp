@@ -216,6 +216,32 @@ TEST_F(PrinterMessages, AConditionThatStillStopsThePrinterShowsWhenTheDialogOver
     RunUntilIdle();
 }
 
+// Two conditions that stand: whichever came first, the other follows its
+// dialog once, and closing that one ends it (no dialogs taking turns).
+TEST_F(PrinterMessages, OfTwoStandingConditionsTheOneThatCameUnderTheDialogFollowsOnce)
+{
+    for (const auto& [first, second] : {std::pair{devices::SensorMediaOut, devices::SensorRibbonOut},
+                                        std::pair{devices::SensorRibbonOut, devices::SensorMediaOut}}) {
+        const std::wstring firstTitle = L"Unable to Print-" + std::to_wstring(first);
+        const std::wstring secondTitle = L"Unable to Print-" + std::to_wstring(second);
+        SetCondition(first, true);
+        Then([&] {
+            EXPECT_TRUE(Shows(firstTitle)) << Screen();
+            SetCondition(second, true); // under the first one's dialog
+        });
+        Then([&] { EXPECT_TRUE(Shows(firstTitle)) << Screen(); });
+        ThenPress(VK_RETURN);
+        Then([&] { EXPECT_TRUE(Shows(secondTitle)) << Screen(); });
+        ThenPress(VK_RETURN);
+        RunSteps();
+        RunUntilIdle();
+        EXPECT_EQ(Main().m_pMsgDlg, nullptr) << Screen();
+        SetCondition(first, false);
+        SetCondition(second, false);
+        RunUntilIdle();
+    }
+}
+
 TEST_F(PrinterMessages, CoverClosedClosesTheDialogAfterHalfASecondAndSyncsTheLabel)
 {
     DWORD posted = 0;

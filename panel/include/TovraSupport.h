@@ -188,8 +188,8 @@ public:
     static bool GetSupplyName(CString& supplyName, CString& ribbonName);
 
     static bool CancelPrinting();
-    // The condition that stops the printer printing now; 0 while it can
-    // print or when it does not answer.
+    // Of the conditions that stop the printer printing now, the one raised
+    // last; 0 while it can print or when it does not answer.
     static UINT GetStoppingCondition();
     // Feeds and cuts the media when the printer answers that it may.
     static void EjectAndCut();

@@ -406,7 +406,7 @@ bool TovraSupport::CancelPrinting()
 UINT TovraSupport::GetStoppingCondition()
 {
     devices::RasterPrintState state;
-    return Read(devices::IOCTL_RASTER_PRINT_STATE, state) ? state.stoppedBy : 0;
+    return Read(devices::IOCTL_RASTER_PRINT_STATE, state) ? state.latestStop : 0;
 }
 
 void TovraSupport::EjectAndCut()

@@ -8,6 +8,8 @@
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
 
+#include <algorithm>
+
 namespace devices {
 
 namespace {
@@ -118,6 +120,9 @@ DWORD PrintEngine::GetPrintState(Request& request)
     state.stoppedBy = StoppingCondition().value_or(0);
     state.labelsStarted = m_labelsStarted;
     state.labelsRefused = m_labelsRefused;
+    const auto latest = std::find_if(m_conditions.rbegin(), m_conditions.rend(),
+                                     [](UINT code) { return FindPrinterCondition(code)->stopsPrinting; });
+    state.latestStop = latest != m_conditions.rend() ? *latest : 0;
     return request.Answer(state);
 }
 

@@ -66,6 +66,7 @@ struct RasterPrintState {
     DWORD stoppedBy = 0;     // the condition that stops printing, 0 while labels print
     DWORD labelsStarted = 0; // label starts taken
     DWORD labelsRefused = 0; // label starts refused (ERROR_NOT_READY_TO_PRINT)
+    DWORD latestStop = 0;    // of the conditions that stop printing, the one raised last
 };
 
 } // namespace devices
