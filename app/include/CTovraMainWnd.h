@@ -326,6 +326,8 @@ protected:
     CTovraMenuScrollingWnd* m_pScrollingWnd = nullptr;
     TovraIdleWnd* m_pIdleWnd = nullptr;
     CTovraErrMessageDlg* m_pMsgDlg = nullptr;
+    // A dialog was dropped while m_pMsgDlg showed.
+    bool m_bDialogDropped = false;
     CTovraErrMessageDlg* m_pInterruptDlg = nullptr;
     RECT m_rcWindow{};
     RECT m_rcClient{};

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 bool g_bPrinterMessagesEnabled = true;
 
@@ -148,6 +149,7 @@ int CTovraMainWnd::ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCode
         return 1;
     }
     if (m_pMsgDlg) {
+        m_bDialogDropped = true;
         return 1; // a later condition's dialog is dropped, not queued
     }
     if (type == CTovraErrMessageDlg::MSG_DLG_MISMATCH) {
@@ -191,6 +193,11 @@ void CTovraMainWnd::PostStandingCondition(int closedCode)
     // The one just closed is not shown again: the user has seen it. What
     // came while it was open, the engine still holds or has cleared; of two
     // that stand, the one raised last is the one that came under the dialog.
+    // Nothing came under it: a condition that stands was seen already (a
+    // reminder that follows its dialog does not bring it back).
+    if (!std::exchange(m_bDialogDropped, false)) {
+        return;
+    }
     const UINT condition = TovraSupport::GetStoppingCondition();
     if (condition != 0 && condition != static_cast<UINT>(closedCode)) {
         PostMessage(m_nMenuingMsgId, MENUING_MSG_SHOW_MESSAGE, condition);

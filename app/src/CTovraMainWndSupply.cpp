@@ -291,7 +291,11 @@ bool CTovraMainWnd::ShowMessageOfCode(COrbelPrinter::AppMessage_t code)
 {
     const CTovraErrMsgHandler::CTovraErrMsgCodeElements* element =
         m_pErrMsgHandler ? m_pErrMsgHandler->getErrMsgCodeElement(code) : nullptr;
-    if (!element || m_pMsgDlg) {
+    if (!element) {
+        return false;
+    }
+    if (m_pMsgDlg) {
+        m_bDialogDropped = true;
         return false;
     }
     ShowMessageDialog(static_cast<int>(element->m_nMsgCode), element->m_nDlgType,

@@ -242,6 +242,30 @@ TEST_F(PrinterMessages, OfTwoStandingConditionsTheOneThatCameUnderTheDialogFollo
     }
 }
 
+// Reminders one after another over media out: its dialog follows the first,
+// whose dialog it came under, and not every one after it.
+TEST_F(PrinterMessages, AStandingConditionSeenOnceDoesNotFollowEachLaterReminder)
+{
+    Then([&] { SetCondition(devices::SensorMediaOut, true); }); // under the first reminder
+    ThenPress(VK_RETURN);
+    Then([&] { EXPECT_TRUE(Shows(L"Unable to Print-53")) << Screen(); });
+    ThenPress(VK_RETURN);
+    EXPECT_TRUE(Main().ShowMessageOfCode(COrbelPrinter::AppMessage_t(1024)));
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+
+    Then([&] { EXPECT_TRUE(Shows(L"Clean Cutter-1025")) << Screen(); });
+    ThenPress(VK_RETURN);
+    EXPECT_TRUE(Main().ShowMessageOfCode(COrbelPrinter::AppMessage_t(1025)));
+    RunSteps();
+    RunUntilIdle();
+    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    EXPECT_FALSE(Shows(L"Unable to Print-53")) << Screen();
+    SetCondition(devices::SensorMediaOut, false);
+    RunUntilIdle();
+}
+
 TEST_F(PrinterMessages, CoverClosedClosesTheDialogAfterHalfASecondAndSyncsTheLabel)
 {
     DWORD posted = 0;
