@@ -246,21 +246,21 @@ TEST_F(PrinterMessages, OfTwoStandingConditionsTheOneThatCameUnderTheDialogFollo
 // whose dialog it came under, and not every one after it.
 TEST_F(PrinterMessages, AStandingConditionSeenOnceDoesNotFollowEachLaterReminder)
 {
+    const auto showReminder = [&](int code) {
+        EXPECT_TRUE(Main().ShowMessageOfCode(COrbelPrinter::AppMessage_t(code)));
+        RunSteps();
+        RunUntilIdle();
+        EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    };
     Then([&] { SetCondition(devices::SensorMediaOut, true); }); // under the first reminder
     ThenPress(VK_RETURN);
     Then([&] { EXPECT_TRUE(Shows(L"Unable to Print-53")) << Screen(); });
     ThenPress(VK_RETURN);
-    EXPECT_TRUE(Main().ShowMessageOfCode(COrbelPrinter::AppMessage_t(1024)));
-    RunSteps();
-    RunUntilIdle();
-    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    showReminder(1024);
 
     Then([&] { EXPECT_TRUE(Shows(L"Clean Cutter-1025")) << Screen(); });
     ThenPress(VK_RETURN);
-    EXPECT_TRUE(Main().ShowMessageOfCode(COrbelPrinter::AppMessage_t(1025)));
-    RunSteps();
-    RunUntilIdle();
-    EXPECT_EQ(Main().m_pMsgDlg, nullptr);
+    showReminder(1025);
     EXPECT_FALSE(Shows(L"Unable to Print-53")) << Screen();
     SetCondition(devices::SensorMediaOut, false);
     RunUntilIdle();
