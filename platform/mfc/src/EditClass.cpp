@@ -129,9 +129,10 @@ void Paint(WindowRecord& window)
     const int caretX = Extent(dc, text, lines[caretLine].start, d.caret - lines[caretLine].start);
     if (window.style & ES_MULTILINE) {
         const int visible = std::max(1, static_cast<int>(client.Height()) / lineHeight);
-        // The caret's line stays in view; a selection shows whole where it
-        // fits, and otherwise from its first line, so that a text selected
-        // as it opens reads from its beginning.
+        // The caret's line (the selection, where there is one) stays in
+        // view: a selection shows whole where it fits, and otherwise from its
+        // first line, so that a text selected as it opens reads from its
+        // beginning.
         const int low = static_cast<int>(LineOf(lines, Low(d)));
         const int high = static_cast<int>(LineOf(lines, High(d)));
         d.firstLine = std::clamp(d.firstLine, high - visible + 1, high);
