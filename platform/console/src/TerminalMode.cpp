@@ -98,12 +98,18 @@ void GiveBackErrorOutput()
         detail::WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(count));
 }
 
+// The terminal's mode and screen as they were before the program took it.
+void LeaveTerminal()
+{
+    ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
+    detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+}
+
 void Restore()
 {
     if (g_saved.active) {
         g_saved.active = 0;
-        ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
-        detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+        LeaveTerminal();
     }
     GiveBackErrorOutput();
 }
@@ -147,8 +153,7 @@ void OnStop(int)
     const int error = errno;
     wince::SignalRunningPrograms(SIGSTOP);
     if (g_saved.active) {
-        ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
-        detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
+        LeaveTerminal();
     }
     ::raise(SIGSTOP);
     errno = error;
