@@ -105,9 +105,9 @@ public:
     // and "Supply" of the preferences, where they differ; no save.
     virtual void SyncSupplyRegistry();
 
-    // A host job from the print server, for the job intake; true when the
-    // intake queued it as a job.
-    bool TakeHostJob(const BYTE* data, int length);
+    // A host job from the print server, with the server's number of it, for
+    // the job intake; true when the intake queued it as a job.
+    bool TakeHostJob(const BYTE* data, int length, DWORD hostJob);
     bool GetVersionStrings(CString& current, CString& upgrade);
     bool FindBootUpgradeFolder(CString* folder);
     // Posts menuing code 7 with the reminder's printer message for each of

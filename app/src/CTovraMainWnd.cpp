@@ -199,9 +199,9 @@ void CTovraMainWnd::StartPrintServer()
                                 &m_PrinterProperties.m_nCutSetting);
 }
 
-bool CTovraMainWnd::TakeHostJob(const BYTE* data, int length)
+bool CTovraMainWnd::TakeHostJob(const BYTE* data, int length, DWORD hostJob)
 {
-    return m_pScriptData && m_pScriptData->ProcessIncomingFile(data, length);
+    return m_pScriptData && m_pScriptData->ProcessHostJob(data, length, hostJob);
 }
 
 bool CTovraMainWnd::GetVersionStrings(CString& current, CString& upgrade)

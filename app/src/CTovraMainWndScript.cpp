@@ -193,9 +193,11 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     }
     m_bJobRunning = true;
     ShowStatusState(TovraIdleWnd::RECEIVING_DATA_STATE);
-    // The print server keeps a host job until it learns what the engine made of it.
+    // The print server keeps a host job until it learns what the engine made
+    // of it; it knows the job by its number, as the bytes may have changed.
+    const DWORD hostJob = job->GetHostJob();
     if (m_pPrintServer) {
-        m_pPrintServer->JobRunning(job->GetBuffer(), job->GetLength());
+        m_pPrintServer->JobRunning(hostJob);
     }
     m_pSessionManager->ProcessData(job.release());
     m_bJobRunning = false;
@@ -208,7 +210,7 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     }
     m_HeldJobs.clear();
     if (m_pPrintServer) {
-        m_pPrintServer->JobDone();
+        m_pPrintServer->JobDone(hostJob);
     }
 }
 

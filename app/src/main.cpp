@@ -29,9 +29,9 @@ CTovraApp theApp;
 // Host jobs go from the print server to the main window's job intake.
 void ConnectHostJobs()
 {
-    YServerInterface::SetHostJobSink([](const BYTE* data, int length) {
+    YServerInterface::SetHostJobSink([](const BYTE* data, int length, YServerInterface::HostJobId job) {
         auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
-        return mainWnd && mainWnd->TakeHostJob(data, length);
+        return mainWnd && mainWnd->TakeHostJob(data, length, job);
     });
 }
 // What the drawing and print libraries report (a label the engine did not

@@ -35,6 +35,15 @@ protected:
         PanelTest::TearDown();
     }
 
+    // Host jobs go from the print server to the window's job intake, as the
+    // program's entry sends them.
+    void TakeHostJobs()
+    {
+        YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId job) {
+            return m_main && m_main->TakeHostJob(data, length, job);
+        });
+    }
+
     Window& Open()
     {
         m_main.emplace();

@@ -163,7 +163,7 @@ TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
     const int taken = testkit::ListenOnLoopback(port);
     ASSERT_GE(taken, 0);
     Files().MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TakeHostJobs();
 
     TestTovraMainWnd& main = Open();
     EXPECT_TRUE(main.m_bPrintServerStarted) << "a failed start is retried by the next restart";
@@ -184,7 +184,7 @@ TEST_F(MainWindow, APortInUseAtStartIsServedOnceANewCutSettingRestartsTheServer)
 
 TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TakeHostJobs();
     TestTovraMainWnd& main = Open();
     ASSERT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(), "^XA^FO50,50^BCN,80,Y,N,N^FDHOST42^FS^XZ"));
 
@@ -210,7 +210,7 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 
 TEST_F(MainWindow, AHostJobSentWhileMediaIsOutPrintsOnceWhenTheMediaIsBack)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TakeHostJobs();
     TestTovraMainWnd& main = Open();
     const std::filesystem::path output = devices::Printer().OutputFolder();
     bool dialogShown = false;
@@ -383,7 +383,7 @@ protected:
 
 TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TakeHostJobs();
     TestTovraMainWnd& main = Open();
     const int port = main.m_pPrintServer->ListeningPort();
     const std::filesystem::path output = devices::Printer().OutputFolder();
@@ -429,7 +429,7 @@ TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
 // Menu.
 TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
 {
-    YServerInterface::SetHostJobSink([this](const BYTE* data, int length) { return m_main->TakeHostJob(data, length); });
+    TakeHostJobs();
     TestTovraMainWnd& main = Open();
     const int port = main.m_pPrintServer->ListeningPort();
     const std::filesystem::path output = devices::Printer().OutputFolder();

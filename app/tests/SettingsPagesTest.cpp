@@ -9,6 +9,7 @@
 
 #include "devices/PrinterDriverCodes.h"
 #include "easel/ImageFile.h"
+#include "jobgate/YServerInterface.h"
 #include "keystore/CRegistryManager.h"
 
 #include <cstdio>
@@ -80,7 +81,8 @@ protected:
     std::shared_ptr<const easel::Raster> PrintLabel(const std::string& job)
     {
         const int before = m_printed;
-        m_main->TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+        m_main->TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()),
+                            YServerInterface::kNoHostJob);
         RunUntilIdle();
         char name[32];
         std::snprintf(name, sizeof name, "label-%06d.png", before + 1);

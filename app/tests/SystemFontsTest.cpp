@@ -12,6 +12,7 @@
 #include "devices/PrintEngine.h"
 
 #include "easel/YInterface.h"
+#include "jobgate/YServerInterface.h"
 #include "mfc/FontResources.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +222,8 @@ TEST_F(SystemFonts, AFontImportedAtRunTimePrintsInALabel)
     int printed = 0;
     auto print = [&] {
         const std::string job = LabelInFace("DejaVu Serif");
-        main->TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+        main->TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()),
+                          YServerInterface::kNoHostJob);
         RunUntilIdle();
         char name[32];
         std::snprintf(name, sizeof name, "label-%06d.png", ++printed);

@@ -3,7 +3,9 @@
 // once into Output/ with their bar codes scanning; hosts that leave a label
 // unfinished, fall silent or send while the media is out; held jobs that
 // nothing but the media's return lets go, while the panel stays ready for
-// Menu; a spool file written slowly.
+// Menu; a spool file written slowly; a job with a byte-order mark among
+// others; the memory that many waiting jobs, or a burst of the largest,
+// take.
 #include "BarcodeScan.h"
 #include "RunningTovraII.h"
 
@@ -18,10 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,6 +99,14 @@ int LabelCount(const fs::path& output)
     int count = 0;
     for (const auto& entry : fs::directory_iterator(output)) count += entry.path().extension() == ".png";
     return count;
+}
+
+// The file of the nth label printed.
+fs::path Label(const fs::path& output, int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "label-%06d.png", n);
+    return output / name;
 }
 
 TEST(TovraIIEndToEnd, AHostJobOnItsPortPrints)
@@ -367,6 +383,179 @@ TEST(TovraIIEndToEnd, ASpoolFileWrittenInPartsPrintsWholeOnceItIsClosed)
     tovra.Idle(500ms);
     EXPECT_EQ(LabelCount(device / "Output"), 1);
     EXPECT_FALSE(fs::exists(spool));
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// A job that begins with a UTF-8 byte-order mark, between two plain ones, on
+// the port and through the spool file: each prints, in order, the job behind
+// it too, and the server ends with no job left that the printer had not taken.
+TEST(TovraIIEndToEnd, AJobWithAByteOrderMarkHoldsUpNoJobBehindIt)
+{
+    const std::string jobs[] = {Zpl("PLAIN-1"), kByteOrderMark + Zpl("MARKED-2"), Zpl("PLAIN-3")};
+    for (const bool spool : {false, true}) {
+        SCOPED_TRACE(spool ? "the spool file" : "the port");
+        testkit::TestDeviceFolder device("app");
+        int port = 0;
+        if (spool) {
+            ServeTheSpoolFile(device);
+        } else {
+            port = GiveHostPort(device);
+        }
+        RunningTovraII tovra(device);
+        const fs::path output = device / "Output";
+        const auto log = [&] { return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); };
+        for (int n = 1; n <= 3; ++n) {
+            if (spool) {
+                device.ReplaceFile("SD/Store/ktrdata.prn", jobs[n - 1]);
+                // One file name: the next job once this one has printed.
+                ASSERT_TRUE(tovra.WaitFor(Label(output, n))) << log();
+            } else {
+                ASSERT_TRUE(SendWhenListening(port, jobs[n - 1]));
+            }
+        }
+        ASSERT_TRUE(tovra.WaitFor(Label(output, 3))) << log();
+        EXPECT_EQ(ScanLabel(Label(output, 1)), "PLAIN-1");
+        EXPECT_EQ(ScanLabel(Label(output, 2)), "MARKED-2");
+        EXPECT_EQ(ScanLabel(Label(output, 3)), "PLAIN-3");
+        tovra.Idle(300ms);
+        EXPECT_EQ(LabelCount(output), 3);
+        EXPECT_EQ(tovra.Quit(), 0);
+        EXPECT_EQ(log().find("had not taken"), std::string::npos) << log();
+    }
+}
+
+// Freed memory that the address sanitizer keeps back (up to 256 MB) would
+// count as the program's own: a program started meanwhile keeps none back.
+class NoSanitizerQuarantine {
+public:
+    NoSanitizerQuarantine()
+    {
+        if (const char* options = std::getenv("ASAN_OPTIONS")) m_before = options;
+        const std::string options = (m_before ? *m_before + ":" : std::string()) + "quarantine_size_mb=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
+    ~NoSanitizerQuarantine()
+    {
+        if (m_before) {
+            setenv("ASAN_OPTIONS", m_before->c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
+    }
+    NoSanitizerQuarantine(const NoSanitizerQuarantine&) = delete;
+    NoSanitizerQuarantine& operator=(const NoSanitizerQuarantine&) = delete;
+
+private:
+    std::optional<std::string> m_before;
+};
+
+// A line of the program's /proc status in megabytes ("VmRSS", "VmHWM"); -1
+// when it cannot be read.
+double StatusMegabytes(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+    return -1;
+}
+
+// How often the server's log says a text.
+int LogCount(const testkit::TestDeviceFolder& device, const std::string& text)
+{
+    const std::string log = device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+    int count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+    return count;
+}
+
+// Until the nth label is printed, as long as labels keep coming.
+bool WaitForLabelsWhileTheyCome(RunningTovraII& tovra, const fs::path& output, int n)
+{
+    for (int printed = -1; !fs::exists(Label(output, n));) {
+        const int before = printed;
+        printed = LabelCount(output);
+        if (printed == before) return false;
+        tovra.WaitUntil([&] { return LabelCount(output) != printed || fs::exists(Label(output, n)); });
+    }
+    return true;
+}
+
+// 3,000 tiny host jobs while the media is out: the program's memory grows by
+// what the jobs hold, not by a read buffer each (3,000 of 64 KB took
+// 190 MB), and once the media is back each prints once, in order.
+TEST(TovraIIEndToEnd, ThreeThousandTinyJobsWaitInLittleMemoryAndEachPrintsOnceTheMediaIsBack)
+{
+    constexpr int kJobs = 3000;
+    const auto data = [](int n) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04d", n);
+        return std::string(digits);
+    };
+    const auto tiny = [&](int n) { return "^XA^FO9,9^BCN,40,N^FD" + data(n) + "^FS^XZ"; };
+    const NoSanitizerQuarantine quarantine;
+    testkit::TestDeviceFolder device("app");
+    const int port = GiveHostPort(device);
+    device.MakeFile("conditions.txt", "53\n");
+    RunningTovraII tovra(device);
+    const fs::path output = device / "Output";
+    // The first job waits as the others will: the port and the log are in use.
+    ASSERT_TRUE(SendWhenListening(port, tiny(0)));
+    ASSERT_TRUE(tovra.WaitUntil([&] { return LogCount(device, "waits for the printer") == 1; }));
+    tovra.Idle(200ms);
+    const double before = StatusMegabytes(tovra.Pid(), "VmRSS");
+    for (int n = 1; n <= kJobs; ++n) {
+        ASSERT_TRUE(testkit::SendToLoopback(port, tiny(n)));
+        // Taken as they come, so that no host waits on a full backlog.
+        if (n % 100 == 0 || n == kJobs) {
+            ASSERT_TRUE(tovra.WaitUntil([&] { return LogCount(device, "waits for the printer") == n + 1; }))
+                << LogCount(device, "waits for the printer") << " of " << n + 1 << " jobs wait";
+        }
+    }
+    tovra.Idle(200ms);
+    const double grown = StatusMegabytes(tovra.Pid(), "VmRSS") - before;
+    EXPECT_LT(grown, 20) << "MB more for " << kJobs << " jobs of " << tiny(1).size() << " bytes";
+    EXPECT_FALSE(fs::exists(Label(output, 1)));
+
+    device.MakeFile("conditions.txt", "");
+    ASSERT_TRUE(WaitForLabelsWhileTheyCome(tovra, output, kJobs + 1)) << LabelCount(output) << " labels";
+    for (const int n : {0, 1, kJobs / 2, kJobs}) EXPECT_EQ(ScanLabel(Label(output, n + 1)), data(n));
+    tovra.Idle(300ms);
+    EXPECT_EQ(LabelCount(output), kJobs + 1);
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
+// Twelve hosts send a job of 16 MB each at once: each prints, one after
+// another, and the program's peak of memory stays within 256 MB, however
+// many jobs wait behind the one printing.
+TEST(TovraIIEndToEnd, TwelveJobsOfSixteenMegabytesAtOnceStayWithin256Megabytes)
+{
+    constexpr int kHosts = 12;
+    constexpr std::size_t kJobBytes = 16 * 1024 * 1024;
+    const NoSanitizerQuarantine quarantine;
+    testkit::TestDeviceFolder device("app");
+    const int port = GiveHostPort(device);
+    RunningTovraII tovra(device);
+    ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
+    std::vector<std::string> jobs;
+    for (int n = 1; n <= kHosts; ++n) {
+        const std::string head = "^XA^FO50,50^BCN,80,Y,N,N^FDBIG-" + std::to_string(n) + "^FS";
+        jobs.push_back(head + std::string(kJobBytes - head.size() - 3, ' ') + "^XZ");
+    }
+    std::vector<std::thread> hosts;
+    std::vector<char> sent(kHosts, 0);
+    for (int n = 0; n < kHosts; ++n) {
+        hosts.emplace_back([&, n] { sent[n] = SendWhenListening(port, jobs[n]); });
+    }
+    const fs::path output = device / "Output";
+    const bool printed = WaitForLabelsWhileTheyCome(tovra, output, kHosts);
+    for (std::thread& host : hosts) host.join();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 1), kHosts);
+    ASSERT_TRUE(printed) << LabelCount(output) << " labels\n"
+                         << device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+    EXPECT_LE(StatusMegabytes(tovra.Pid(), "VmHWM"), 256);
     EXPECT_EQ(tovra.Quit(), 0);
 }
 

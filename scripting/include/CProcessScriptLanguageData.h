@@ -37,6 +37,9 @@ public:
     // otherwise why not, for the user, in notPosted when it is given ("no
     // start marker of a known language").
     bool ProcessIncomingFile(const BYTE* data, int length, CString* notPosted = nullptr);
+    // A host job of the print server, whole, taken as a script file is; the
+    // job posted carries hostJob, the server's number of it.
+    bool ProcessHostJob(const BYTE* data, int length, DWORD hostJob);
 
     // The largest job taken, in bytes: a job that grows past it, from a file
     // or from chunks, is dropped with a line in its language's log, so an
@@ -59,14 +62,15 @@ protected:
     void AddState(UINT bits) { m_nState |= bits; }
     void RemoveState(UINT bits) { m_nState &= ~bits; }
     bool IsState(UINT bits) const { return (m_nState & bits) == bits; }
-    // Posts the job to the target window, which then owns it. Without a
-    // target window the job is freed; a post that fails frees it with a line
-    // in its language's log.
-    void SendScriptingDataMessage(std::unique_ptr<ScriptingData> job);
+    // Posts the job to the target window, which then owns it; false when it
+    // could not. Without a target window the job is freed; a post that fails
+    // frees it with a line in its language's log.
+    bool SendScriptingDataMessage(std::unique_ptr<ScriptingData> job);
 
 private:
-    enum class Outcome { NoJob, Pending, Posted, Dropped };
-    Outcome Take(const BYTE* data, int length);
+    enum class Outcome { NoJob, Pending, Posted, Dropped, NotHandedOver };
+    Outcome Take(const BYTE* data, int length, DWORD hostJob = 0);
+    bool TakeWhole(const BYTE* data, int length, DWORD hostJob, CString* notPosted);
     int PendingLanguage() const;
     CString PendingEndMarker() const;
     // Forgets a pending job that will not be printed, with a line in its

@@ -88,13 +88,23 @@ bool CProcessScriptLanguageData::ProcessIncomingData(const BYTE* data, int lengt
 
 bool CProcessScriptLanguageData::ProcessIncomingFile(const BYTE* data, int length, CString* notPosted)
 {
+    return TakeWhole(data, length, 0, notPosted);
+}
+
+bool CProcessScriptLanguageData::ProcessHostJob(const BYTE* data, int length, DWORD hostJob)
+{
+    return TakeWhole(data, length, hostJob, nullptr);
+}
+
+bool CProcessScriptLanguageData::TakeWhole(const BYTE* data, int length, DWORD hostJob, CString* notPosted)
+{
     // A file is a job of its own: whatever earlier chunks left waiting will
     // not be finished by it.
     if (m_nState != 0) {
         DropUnfinishedJob(L"A new script file came before the end marker " + PendingEndMarker());
     }
     CString why;
-    switch (Take(data, length)) {
+    switch (Take(data, length, hostJob)) {
     case Outcome::Posted:
         return true;
     case Outcome::Pending:
@@ -113,6 +123,9 @@ bool CProcessScriptLanguageData::ProcessIncomingFile(const BYTE* data, int lengt
     case Outcome::Dropped:
         why.Format(L"larger than the %d bytes a job may hold", MAX_JOB_BYTES);
         break;
+    case Outcome::NotHandedOver:
+        why = L"it could not be handed over for printing";
+        break;
     }
     if (notPosted) {
         *notPosted = why;
@@ -120,7 +133,7 @@ bool CProcessScriptLanguageData::ProcessIncomingFile(const BYTE* data, int lengt
     return false;
 }
 
-CProcessScriptLanguageData::Outcome CProcessScriptLanguageData::Take(const BYTE* data, int length)
+CProcessScriptLanguageData::Outcome CProcessScriptLanguageData::Take(const BYTE* data, int length, DWORD hostJob)
 {
     if (!data || length < 0) {
         length = 0;
@@ -159,10 +172,9 @@ CProcessScriptLanguageData::Outcome CProcessScriptLanguageData::Take(const BYTE*
         return Outcome::Pending;
     }
     RemoveState(markers->flag);
-    auto job = std::make_unique<ScriptingData>(std::move(m_PendingData), language);
+    auto job = std::make_unique<ScriptingData>(std::move(m_PendingData), language, hostJob);
     ResetScriptData();
-    SendScriptingDataMessage(std::move(job));
-    return Outcome::Posted;
+    return SendScriptingDataMessage(std::move(job)) ? Outcome::Posted : Outcome::NotHandedOver;
 }
 
 bool CProcessScriptLanguageData::AddScriptingData(const BYTE* data, int length)
@@ -216,10 +228,10 @@ void CProcessScriptLanguageData::DropUnfinishedJob(const CString& reason, int re
     ResetScriptData();
 }
 
-void CProcessScriptLanguageData::SendScriptingDataMessage(std::unique_ptr<ScriptingData> job)
+bool CProcessScriptLanguageData::SendScriptingDataMessage(std::unique_ptr<ScriptingData> job)
 {
     if (!m_pTargetWnd) {
-        return;
+        return false;
     }
     // A window that is gone has no handle, and a post to no handle would go
     // to no window at all.
@@ -227,10 +239,11 @@ void CProcessScriptLanguageData::SendScriptingDataMessage(std::unique_ptr<Script
     const LPARAM record = reinterpret_cast<LPARAM>(job.get());
     if (target && ::PostMessage(target, m_nMessageId, SCRIPT_MSG_JOB_READY, record)) {
         job.release(); // the target window owns it now
-        return;
+        return true;
     }
     CString message;
     message.Format(L"The %s job of %d bytes could not be handed over for printing", ScriptLanguageName(job->GetLanguage()),
                    job->GetLength());
     CLogging(ScriptLanguageLogName(job->GetLanguage())).Log(message);
+    return false;
 }

@@ -17,11 +17,12 @@ namespace {
 struct PostedJob {
     int language;
     std::string bytes;
+    DWORD hostJob = 0;
     friend bool operator==(const PostedJob&, const PostedJob&) = default;
     friend void PrintTo(const PostedJob& job, std::ostream* os)
     {
         *os << "{language " << job.language << ", " << job.bytes.size() << " bytes \""
-            << job.bytes.substr(0, 40) << "\"}";
+            << job.bytes.substr(0, 40) << "\", host job " << job.hostJob << "}";
     }
 };
 
@@ -64,7 +65,8 @@ protected:
             EXPECT_EQ(msg.wParam, SCRIPT_MSG_JOB_READY);
             std::unique_ptr<ScriptingData> job(reinterpret_cast<ScriptingData*>(msg.lParam));
             const char* bytes = reinterpret_cast<const char*>(job->GetBuffer());
-            m_posted.push_back({job->GetLanguage(), bytes ? std::string(bytes, job->GetLength()) : std::string()});
+            m_posted.push_back({job->GetLanguage(), bytes ? std::string(bytes, job->GetLength()) : std::string(),
+                                job->GetHostJob()});
         }
     }
 
@@ -231,6 +233,16 @@ TEST_F(JobIntakeHandOver, TakesAJobUpToItsLimitAndDropsALargerOne)
     EXPECT_EQ(m_posted, (std::vector<PostedJob>{{SCRIPT_LANGUAGE_ZPL, kZpl}}));
 }
 
+// A host job's record carries the print server's number of it, whatever the
+// intake left out of its bytes; a file's carries none.
+TEST_F(JobIntakeHandOver, AHostJobCarriesTheServersNumber)
+{
+    const std::string marked = "\xEF\xBB\xBF" + kZpl;
+    EXPECT_TRUE(m_intake->ProcessHostJob(Bytes(marked), Length(marked), 41));
+    EXPECT_TRUE(File(marked));
+    EXPECT_EQ(m_posted, (std::vector<PostedJob>{{SCRIPT_LANGUAGE_ZPL, kZpl, 41}, {SCRIPT_LANGUAGE_ZPL, kZpl, 0}}));
+}
+
 // The sanitizer's leak check holds the intake to account for each record and
 // buffer it does not hand over.
 TEST_F(JobIntakeHandOver, FreesWhatItCannotHandOver)
@@ -238,12 +250,14 @@ TEST_F(JobIntakeHandOver, FreesWhatItCannotHandOver)
     EXPECT_TRUE(Chunk("^XA" + std::string(100000, 'x')));
     m_intake.reset(); // with a job pending
 
+    // Nothing posted is no success: the print server would wait for the job.
     CProcessScriptLanguageData noWindow(nullptr, g_scriptMsg);
-    EXPECT_TRUE(noWindow.ProcessIncomingFile(Bytes(kZpl), Length(kZpl)));
+    EXPECT_FALSE(noWindow.ProcessIncomingFile(Bytes(kZpl), Length(kZpl)));
 
     m_intake = std::make_unique<CProcessScriptLanguageData>(&m_target, g_scriptMsg);
     m_target.DestroyWindow();
-    EXPECT_TRUE(File(kKvn));
+    EXPECT_FALSE(m_intake->ProcessHostJob(Bytes(kKvn), Length(kKvn), 3));
+    TakePosted();
     EXPECT_TRUE(m_posted.empty());
     EXPECT_NE(ReadLog(L"KVN_ERROR_LOG.TXT").find("The KVN job of 32 bytes could not be handed over for printing"),
               std::string::npos);

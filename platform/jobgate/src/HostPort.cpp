@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -32,7 +33,7 @@ std::string Why()
 
 } // namespace
 
-HostPort::HostPort(PortEvents events) : m_events(std::move(events)) {}
+HostPort::HostPort(PortEvents events) : m_events(std::move(events)), m_readBuffer(kReadChunk) {}
 
 HostPort::~HostPort()
 {
@@ -159,12 +160,13 @@ void HostPort::Accept()
 
 void HostPort::Read()
 {
-    const size_t old = m_job.size();
-    const size_t room = m_events.maxJobBytes() - std::min(old, m_events.maxJobBytes());
+    // Read into the port's own buffer, and only what came is added to the
+    // job: a job holds its bytes, not a read buffer's room.
+    const size_t room = m_events.maxJobBytes() - std::min(m_job.size(), m_events.maxJobBytes());
     // One byte more than the room, to see a job that is too large.
-    m_job.resize(old + std::min(kReadChunk, room + 1));
-    const ssize_t got = recv(m_connection, m_job.data() + old, m_job.size() - old, 0);
-    m_job.resize(old + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    const ssize_t got = recv(m_connection, m_readBuffer.data(), std::min(kReadChunk, room + 1), 0);
+    const size_t kept = std::min(static_cast<size_t>(std::max<ssize_t>(got, 0)), room);
+    m_job.insert(m_job.end(), m_readBuffer.begin(), m_readBuffer.begin() + static_cast<std::ptrdiff_t>(kept));
     if (got < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
         EndConnection("the connection broke (" + Why() + ")");
@@ -179,7 +181,7 @@ void HostPort::Read()
         m_jobStarted = true;
         m_events.started();
     }
-    if (m_job.size() > m_events.maxJobBytes()) {
+    if (static_cast<size_t>(got) > room) {
         EndConnection("the job is larger than the " + std::to_string(m_events.maxJobBytes()) +
                       " bytes a host job may hold");
     }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace jobgate {
 
@@ -52,6 +53,7 @@ private:
     bool m_held = false;
     bool m_jobStarted = false;
     HostJob m_job;
+    std::vector<BYTE> m_readBuffer;
 };
 
 } // namespace jobgate

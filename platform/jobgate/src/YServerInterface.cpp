@@ -10,7 +10,7 @@
 #include "mfc/MessageLoop.h"
 #include "wince/Utf8.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -32,7 +32,16 @@ std::string Bytes(std::size_t size)
     return Counted(size, "byte");
 }
 
+// What a waiting job holds beyond its buffer: its slot in the queue and the
+// allocator's header and rounding of the buffer.
+constexpr std::size_t kWaitingJobBookkeeping = sizeof(std::vector<BYTE>) + 2 * alignof(std::max_align_t);
+
 } // namespace
+
+std::size_t YServerInterface::WaitingJobMemory(std::size_t bytes)
+{
+    return bytes + kWaitingJobBookkeeping;
+}
 
 void YServerInterface::SetHostJobSink(HostJobSink sink)
 {
@@ -191,8 +200,9 @@ void YServerInterface::NotePrinter(int stoppedBy)
 
 std::string YServerInterface::WhyNotKept(std::size_t bytes) const
 {
-    // Only while the printer cannot print do jobs pile up without end.
-    if (m_printerStoppedBy == 0 || m_waitingBytes + bytes <= m_maxJobBytes) {
+    // Only while the printer cannot print do jobs pile up without end. One
+    // job always waits, as a printer buffers the largest job it takes.
+    if (m_printerStoppedBy == 0 || m_waiting.empty() || m_waitingBytes + WaitingJobMemory(bytes) <= m_maxJobBytes) {
         return {};
     }
     return "the printer cannot print (condition " + std::to_string(m_printerStoppedBy) + ") and " +
@@ -206,10 +216,7 @@ void YServerInterface::HandOnNext()
     // quits, none goes: a job begun then would only end at once, and what
     // waits is counted at the server's end as not printed.
     while (!m_handedOn && m_printerStoppedBy == 0 && !m_waiting.empty() && !mfc::QuitPending()) {
-        std::vector<BYTE> job = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        m_waitingBytes -= job.size();
-        HandOn(std::move(job));
+        HandOn(TakeNextWaiting());
     }
 }
 
@@ -231,8 +238,7 @@ void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
             jobgate::LogServer("a host job of " + Bytes(job->size()) + " waits for the printer (condition " +
                                std::to_string(m_printerStoppedBy) + ")");
         }
-        m_waitingBytes += job->size();
-        m_waiting.push_back(std::move(*job));
+        Wait(std::move(*job));
         CheckPrinter();
     }
     // The port has done receiving, whether the job went on, waits or was
@@ -250,18 +256,20 @@ void YServerInterface::HandOn(std::vector<BYTE> job)
         return;
     }
     const std::size_t size = job.size();
-    m_handedOn = HandedOn{std::move(job)};
-    if (!sink(m_handedOn->job.data(), static_cast<int>(size))) {
-        jobgate::LogServer("the host job of " + Bytes(size) +
-                           " holds no complete job in a language the printer knows; it was not printed");
+    // Numbered anew for each hand-on, 0 left out: the job road names the job
+    // it runs by this number, whatever it made of the bytes.
+    if (++m_lastHostJob == kNoHostJob) ++m_lastHostJob;
+    m_handedOn = HandedOn{m_lastHostJob, std::move(job)};
+    if (!sink(m_handedOn->job.data(), static_cast<int>(size), m_handedOn->id)) {
+        jobgate::LogServer("the job intake did not take the host job of " + Bytes(size) +
+                           " (no complete job in a language the printer knows; its log says why); it was not printed");
         m_handedOn.reset();
     }
 }
 
-void YServerInterface::JobRunning(const BYTE* data, int length)
+void YServerInterface::JobRunning(HostJobId job)
 {
-    if (!m_handedOn || m_handedOn->running || !data ||
-        !std::equal(data, data + std::max(length, 0), m_handedOn->job.begin(), m_handedOn->job.end())) {
+    if (!m_handedOn || m_handedOn->running || job != m_handedOn->id) {
         return; // a job of the panel's own
     }
     m_handedOn->running = true;
@@ -273,9 +281,9 @@ void YServerInterface::JobRunning(const BYTE* data, int length)
     }
 }
 
-void YServerInterface::JobDone()
+void YServerInterface::JobDone(HostJobId job)
 {
-    if (!m_handedOn || !m_handedOn->running) return;
+    if (!m_handedOn || !m_handedOn->running || job != m_handedOn->id) return;
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
     const std::optional<devices::RasterPrintState> state = m_engine->State();
@@ -300,10 +308,27 @@ void YServerInterface::JobDone()
     CheckPrinter();
 }
 
+void YServerInterface::Wait(std::vector<BYTE> job)
+{
+    // A job gathered in pieces has room to spare: it waits in a buffer of its
+    // own size, and the limit counts what that holds.
+    job.shrink_to_fit();
+    m_waitingBytes += WaitingJobMemory(job.capacity());
+    m_waiting.push_back(std::move(job));
+}
+
 void YServerInterface::WaitAgain(std::vector<BYTE> job)
 {
-    m_waitingBytes += job.size();
+    m_waitingBytes += WaitingJobMemory(job.capacity());
     m_waiting.push_front(std::move(job));
+}
+
+std::vector<BYTE> YServerInterface::TakeNextWaiting()
+{
+    std::vector<BYTE> job = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    m_waitingBytes -= WaitingJobMemory(job.capacity());
+    return job;
 }
 
 void YServerInterface::Post(WPARAM code)

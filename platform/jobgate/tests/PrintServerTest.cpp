@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr UINT kScriptMsg = WM_APP + 7;
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 class PostedCodes : public CWnd {
 public:
@@ -131,9 +133,13 @@ protected:
         ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0));
         devices::InstallDevices();
         devices::Printer().ClearConditions();
-        YServerInterface::SetHostJobSink([this](const BYTE* data, int length) {
+        YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId id) {
             jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-            toRun.push_back(jobs.back());
+            // The job road runs what the intake makes of the job: a
+            // byte-order mark left out.
+            std::string job = jobs.back();
+            if (job.starts_with(kByteOrderMark)) job.erase(0, kByteOrderMark.size());
+            toRun.push_back({std::move(job), id});
             return true;
         });
         Files().MakeFile("hostports.ini", "# test ports\nCOM3 = 0\nCOM2 = 0\n");
@@ -156,11 +162,11 @@ protected:
     void RunJobRoad()
     {
         while (jobRoadRuns && !toRun.empty()) {
-            const std::string job = toRun.front();
+            const ToRun next = toRun.front();
             toRun.erase(toRun.begin());
-            server.JobRunning(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
-            if (PrintALabel()) printed.push_back(job);
-            server.JobDone();
+            server.JobRunning(next.id);
+            if (PrintALabel()) printed.push_back(next.job);
+            server.JobDone(next.id);
         }
     }
 
@@ -196,9 +202,14 @@ protected:
 
     PostedCodes window;
     YServerInterface server;
-    // Handed on to the job road, waiting to run there, and printed.
+    // Handed on to the job road, waiting to run there (with the server's
+    // number of the job), and printed.
+    struct ToRun {
+        std::string job;
+        YServerInterface::HostJobId id;
+    };
     std::vector<std::string> jobs;
-    std::vector<std::string> toRun;
+    std::vector<ToRun> toRun;
     std::vector<std::string> printed;
     bool jobRoadRuns = true;
     int cutSetting = 1;
@@ -432,7 +443,7 @@ TEST_F(PrintServer, ASilentHostGivesThePortUpAfterTheIdleTimeOut)
 TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCan)
 {
     ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
-    server.SetMaxJobBytes(2 * Job(1).size());
+    server.SetMaxJobBytes(2 * YServerInterface::WaitingJobMemory(Job(1).size()));
     devices::Printer().RaiseCondition(53); // media out
     std::vector<std::unique_ptr<Host>> hosts;
     for (int i = 1; i <= 3; ++i) {
@@ -506,11 +517,11 @@ TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwh
     ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
     jobRoadRuns = false;
     const auto runWithoutALabel = [&](const std::function<void()>& meanwhile) {
-        const std::string job = toRun.front();
+        const YServerInterface::HostJobId id = toRun.front().id;
         toRun.erase(toRun.begin());
-        server.JobRunning(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()));
+        server.JobRunning(id);
         meanwhile();
-        server.JobDone();
+        server.JobDone(id);
     };
     Host(server.ListeningPort()).Send(Job(1));
     ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
@@ -528,19 +539,21 @@ TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwh
     EXPECT_NE(Log().find("the printer took no label of the host job"), std::string::npos) << Log();
 }
 
-// A job of the panel's own between the hand-on and the host job's run tells
-// the server nothing of the host job.
+// A job of the panel's own (no number) between the hand-on and the host
+// job's run tells the server nothing of the host job, and neither does a
+// number that is not the host job's.
 TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
 {
     ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4})) << "the job behind the one in flight has ended";
 
-    const std::string own = Job(99);
-    server.JobRunning(reinterpret_cast<const BYTE*>(own.data()), static_cast<int>(own.size()));
-    EXPECT_TRUE(PrintALabel());
-    server.JobDone();
-    EXPECT_TRUE(server.JobHandedOn()) << "the host job has not run yet";
-    EXPECT_EQ(jobs.size(), 1u);
+    for (const YServerInterface::HostJobId other : {YServerInterface::kNoHostJob, toRun.front().id + 1}) {
+        server.JobRunning(other);
+        EXPECT_TRUE(PrintALabel());
+        server.JobDone(other);
+        EXPECT_TRUE(server.JobHandedOn()) << "the host job has not run yet";
+        EXPECT_EQ(jobs.size(), 1u);
+    }
 
     devices::Printer().RaiseCondition(53);
     jobRoadRuns = true;
@@ -550,13 +563,68 @@ TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
 }
 
+// The job road runs a job that begins with a byte-order mark without the
+// mark: the server knows the job by its number all the same, and the jobs
+// behind it go on.
+TEST_F(PrintServer, AJobTheRoadRunsWithOtherBytesIsKnownByItsNumber)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    const std::vector<std::string> sent = {Job(1), kByteOrderMark + Job(2), Job(3)};
+    for (const std::string& job : sent) Host(server.ListeningPort()).Send(job);
+    ASSERT_TRUE(Serve([&] { return printed.size() == 3; })) << Log();
+    EXPECT_EQ(jobs, sent);
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3)}));
+    EXPECT_FALSE(server.JobHandedOn());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The heap's bytes in use (under the address sanitizer its own count, which
+// leaves out the freed memory it keeps back).
+std::size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Tiny jobs waiting for the media hold what the limit counts of them: their
+// bytes and their place in the queue, not a read buffer each.
+TEST_F(PrintServer, WhatJobsWaitingHoldIsWhatTheLimitCounts)
+{
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    devices::Printer().RaiseCondition(53);
+    const std::string tiny = "^XA^FO9,9^GB9,9,9^FS^XZ";
+    Host(server.ListeningPort()).Send(tiny); // the port's own buffers are made
+    ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 1; })) << Log();
+    window.codes.reserve(2 * 3001);
+    const std::size_t before = HeapInUse();
+    const std::size_t countedBefore = server.WaitingBytes();
+    for (std::size_t waiting = 2; waiting <= 3001; ++waiting) {
+        Host(server.ListeningPort()).Send(tiny);
+        // Taken as they come, so that no host waits on a full backlog.
+        if (waiting % 100 == 0) {
+            ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == waiting; })) << Log();
+        }
+    }
+    ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 3001; })) << Log();
+    const std::size_t held = HeapInUse() - before;
+    const std::size_t counted = server.WaitingBytes() - countedBefore;
+    EXPECT_LE(held, counted) << "3,000 jobs of " << tiny.size() << " bytes";
+    EXPECT_TRUE(jobs.empty());
+}
+
 // Hosts that send while a job is in flight on a printer that can print: once
 // the jobs waiting hold the largest job's bytes, the port takes no more until
 // they go on, and every job prints in its order, none refused.
 TEST_F(PrintServer, JobsWaitingBehindTheOneInFlightHoldThePortOnceTheyHoldTheLargestJob)
 {
     ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
-    server.SetMaxJobBytes(2 * Job(1).size());
+    server.SetMaxJobBytes(2 * YServerInterface::WaitingJobMemory(Job(1).size()));
     jobRoadRuns = false;
     std::vector<std::unique_ptr<Host>> hosts;
     for (int i = 1; i <= 5; ++i) {
@@ -581,10 +649,10 @@ TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)
 {
     ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
 
-    server.JobRunning(reinterpret_cast<const BYTE*>(jobs[0].data()), static_cast<int>(jobs[0].size()));
+    server.JobRunning(toRun.front().id);
     EXPECT_TRUE(PrintALabel());
     PostQuitMessage(0);
-    server.JobDone();
+    server.JobDone(toRun.front().id);
     server.HaveFirmwareError(false, 0);
     EXPECT_EQ(jobs.size(), 1u);
     EXPECT_EQ(server.WaitingJobs(), 1u);

@@ -57,12 +57,18 @@ constexpr WPARAM SERVER_MSG_HOST_JOB_ENDED = 4;
 
 class YServerInterface {
 public:
-    // Where every host job goes, whole: the program's entry sets it to the
-    // job intake. True when the job is queued for the job road, which then
-    // tells the server as it runs it (JobRunning, JobDone); false when it
-    // will not run it (no complete job in a language it knows: the job's log
-    // says why). A job that comes while no sink is set is dropped with a log line.
-    using HostJobSink = std::function<bool(const BYTE* data, int length)>;
+    // The server's number for a host job it hands on; never 0, which stands
+    // for a job of the panel's own.
+    using HostJobId = DWORD;
+    static constexpr HostJobId kNoHostJob = 0;
+
+    // Where every host job goes, whole, with its number: the program's entry
+    // sets it to the job intake. True when the job is queued for the job
+    // road, which then tells the server by that number as it runs it
+    // (JobRunning, JobDone); false when it will not run it (no complete job
+    // in a language it knows, or one it could not queue: the job's log says
+    // why). A job that comes while no sink is set is dropped with a log line.
+    using HostJobSink = std::function<bool(const BYTE* data, int length, HostJobId job)>;
     static void SetHostJobSink(HostJobSink sink);
 
     // The largest host job taken; a connection or spool file that grows past
@@ -99,11 +105,12 @@ public:
     // refused meanwhile, so that its host sees it, and logged.
     virtual void HaveFirmwareError(bool cancelled, int code);
 
-    // The job road runs a job with these bytes (a host job or the panel's
-    // own), and is done with the job it ran. When it is the host job handed
-    // on last, the server learns from the engine what became of it.
-    void JobRunning(const BYTE* data, int length);
-    void JobDone();
+    // The job road runs a job (the number the sink was given with it, or
+    // kNoHostJob for the panel's own), and is done with it. When it is the
+    // host job handed on last, the server learns from the engine what became
+    // of it.
+    void JobRunning(HostJobId job);
+    void JobDone(HostJobId job);
 
     bool IsStarted() const { return m_started; }
     bool IsSuspended() const { return m_suspended; }
@@ -117,10 +124,15 @@ public:
     int CutSetting() const { return m_cutSetting ? *m_cutSetting : -1; }
     bool LastJobCancelled() const { return m_lastCancelled; }
     int LastFirmwareError() const { return m_lastErrorCode; }
-    // Host jobs waiting for the printer, and whether one handed on has not
-    // yet been run to its end by the job road.
+    // Host jobs waiting for the printer, the memory they hold, and whether
+    // one handed on has not yet been run to its end by the job road.
     std::size_t WaitingJobs() const { return m_waiting.size(); }
+    std::size_t WaitingBytes() const { return m_waitingBytes; }
     bool JobHandedOn() const { return m_handedOn.has_value(); }
+
+    // What a job of so many bytes holds in memory while it waits, as the
+    // limit counts it: its bytes, and its place in line.
+    static std::size_t WaitingJobMemory(std::size_t bytes);
 
     void SetMaxJobBytes(std::size_t bytes) { m_maxJobBytes = bytes; }
     std::size_t MaxJobBytes() const { return m_maxJobBytes; }
@@ -132,6 +144,7 @@ private:
     // The host job handed on last, until the job road is done with it, and
     // the engine's label counts as the job road began to run it.
     struct HandedOn {
+        HostJobId id = kNoHostJob;
         std::vector<BYTE> job;
         bool running = false;
         bool stopped = false; // the printer could not print at some time while it ran
@@ -151,8 +164,11 @@ private:
     void HandOnNext();
     // To the job sink.
     void HandOn(std::vector<BYTE> job);
-    // A job that the engine did not take waits again, first in line.
+    // Queues a job to wait, last in line or (one that the engine did not
+    // take) first, and takes the next off; the memory they hold is counted.
+    void Wait(std::vector<BYTE> job);
     void WaitAgain(std::vector<BYTE> job);
+    std::vector<BYTE> TakeNextWaiting();
     // Why a whole job cannot be taken now; empty when it can.
     std::string WhyNotKept(std::size_t bytes) const;
     void Post(WPARAM code);
@@ -180,7 +196,9 @@ private:
     // engine reported it last; 0 none.
     int m_printerStoppedBy = 0;
     std::deque<std::vector<BYTE>> m_waiting;
+    // What the jobs waiting hold in memory, as the limit counts it.
     std::size_t m_waitingBytes = 0;
+    HostJobId m_lastHostJob = kNoHostJob;
     std::optional<HandedOn> m_handedOn;
     // CheckPrinter runs, and was asked for again meanwhile (the engine
     // reports while it is asked).
