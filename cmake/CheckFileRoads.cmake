@@ -1,9 +1,11 @@
 # Every file below the device folder or on a drive is opened through the one
 # checked helper (wince/RegularFiles.h, wince/LinkFreeFiles.h), which opens
 # regular files only, never waits on a pipe and follows no link where none
-# belongs. A source that opens a file another way (std::ifstream,
-# std::ofstream, std::fstream, fopen, open, openat, copy_file, or FreeType's
-# FT_New_Face, for which mfc/FontFileFace.h stands) fails this check, unless
+# belongs; every folder is listed through it too (wince::ForEachNameIn). A
+# source that opens a file another way (std::ifstream, std::ofstream,
+# std::fstream, fopen, open, openat, copy_file, or FreeType's FT_New_Face, for
+# which mfc/FontFileFace.h stands) or lists a folder another way (opendir,
+# scandir, std::filesystem's directory iterators) fails this check, unless
 # it is one of the few allowed below, each for its reason. Run
 # by ctest as
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckFileRoads.cmake
@@ -28,8 +30,6 @@ set(allowed_files
   # the replacement file of a whole write, the target of a copy.
   platform/wince/src/FileIo.cpp
   platform/wince/src/Files.cpp
-  # Opens folders (O_DIRECTORY) to list them, through the helper on a drive.
-  platform/wince/src/Find.cpp
   # Opens the device folder itself (O_DIRECTORY) to lock it; no file in it.
   platform/wince/src/FolderLock.cpp
   # The key script named on the command line: the user's own file, which may
@@ -38,6 +38,9 @@ set(allowed_files
   # Reads /proc to learn whether a host still writes the spool file; nothing
   # of the device folder.
   platform/jobgate/src/OpenWriters.cpp
+  # Lists the program's own folder for a library beside the program; nothing
+  # of the device folder.
+  platform/wince/src/Libraries.cpp
 )
 
 set(opening
@@ -46,6 +49,8 @@ set(opening
   "(^|[^A-Za-z0-9_.>])(::)?open(at)?[ \t]*\\("
   "copy_file[ \t]*\\("
   "FT_New_Face[ \t]*\\("
+  "(^|[^A-Za-z0-9_])(::)?(opendir|scandir)[ \t]*\\("
+  "directory_iterator"
 )
 list(JOIN opening "|" opening_pattern)
 
@@ -73,7 +78,7 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
-  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "fstream|fopen|open|copy_file|FT_New_Face")
+  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "fstream|fopen|open|copy_file|FT_New_Face|scandir|directory_iterator")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "//.*$" "" code "${line}")
     if(code MATCHES "${opening_pattern}")
@@ -93,7 +98,7 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " listing)
-  message(FATAL_ERROR "files opened outside the checked helper (wince/RegularFiles.h, wince/LinkFreeFiles.h):\n  "
+  message(FATAL_ERROR "files opened or folders listed outside the checked helper (wince/RegularFiles.h, wince/LinkFreeFiles.h):\n  "
                       "${listing}")
 endif()
-message(STATUS "file roads: ${checked} sources open no file outside the checked helper")
+message(STATUS "file roads: ${checked} sources open no file and list no folder outside the checked helper")

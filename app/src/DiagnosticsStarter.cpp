@@ -59,10 +59,12 @@ std::optional<fs::path> ProgramOfOurStarter(const std::string& text)
     return fs::path(program);
 }
 
+// Empty for a file that cannot be read, or is far larger than a starter: no
+// starter of ours, so it is never written over.
 std::string Contents(const fs::path& file)
 {
     std::string text;
-    wince::ReadRegularFile(file, text);
+    wince::ReadRegularFile(file, text, wince::kDeviceFileLimit);
     return text;
 }
 

@@ -40,12 +40,10 @@ std::string LanguageListText()
 bool InstallLanguageList()
 {
     const std::optional<std::filesystem::path> file = wince::MapCePath(L"\\Windows\\languages.ini");
-    std::string kept;
-    if (file && wince::ReadRegularFile(*file, kept) == wince::FileRead::NotRegular) {
-        // A link or a pipe in the list's place is never read: it goes out of
-        // the way, and the shipped list takes its place.
-        wince::LogDeviceProblem(wince::DeviceFolder(), wince::SetAsideNotRegular(*file) + ", made anew");
-    }
+    // A link, a pipe or an outsize file in the list's place is never read: it
+    // goes out of the way, and the shipped list takes its place. One that
+    // cannot be read is left as it is: no list is written over a file.
+    if (file) wince::ReadDeviceFile(*file, "", "made anew");
     if (file && WriteNewFile(*file, LanguageListText())) return true;
     std::cerr << "TovraII: cannot write the language list \\Windows\\languages.ini\n";
     return false;

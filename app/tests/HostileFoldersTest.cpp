@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,19 @@ const HostileFolder kHostileFolders[] = {
          EXPECT_TRUE(Has(run.out, "Failed to Copy\n")) << run.out;
          EXPECT_FALSE(fs::exists(fs::symlink_status(device / "Hard Disk/TX77 Error Logs/KVN_ERROR_LOG.TXT")));
      }},
+    {"the drive's error-log folder a link to an outside folder",
+     [](const Folders& at) {
+         at.device.MakeFile("SD/Store/Logging/KVN_ERROR_LOG.TXT", "kvn log\n");
+         at.outside.MakeFile("KVN_ERROR_LOG.TXT", kMarker + "\n");
+         at.device.MakeFolder("Hard Disk");
+         fs::create_directory_symlink(at.outside.Root(), at.device / "Hard Disk/TX77 Error Logs");
+         return std::vector<fs::path>{};
+     },
+     kToCopyScriptLogs + "print\n",
+     [](const testkit::ProgramRun& run, const testkit::TestDeviceFolder& device) {
+         EXPECT_TRUE(Has(run.out, "Failed to Copy")) << run.out;
+         EXPECT_TRUE(fs::is_symlink(device / "Hard Disk/TX77 Error Logs")) << "the link itself stays";
+     }},
     {"a file in place of the lock folder",
      [](const Folders& at) {
          at.device.MakeFile(".locks", "not a folder");
@@ -220,6 +235,101 @@ TEST(HostileFolders, EachRunEndsSetsAsideWhatStandsInTheWayAndLeavesTheOutsideAl
         EXPECT_EQ(Everything(outside.Root()), before) << "nothing outside was written";
         EXPECT_EQ(HoldingTheMarker(device.Root()), std::vector<std::string>{}) << "nothing outside was read in";
     }
+}
+
+// The device files a user's settings live in, each with a setting of its own.
+const std::map<std::string, std::string> kSettingFiles = {
+    {"engine.ini", "[engine]\nprint_speed = 2000\ninstalled_options = 0x0\n"},
+    {"display.ini", "[display]\ncontrast = 40\n"},
+    {"conditions.txt", "53\n"},
+    {"hostports.ini", "COM3 = 19417\nCOM2 = 19418\n"},
+    {"ports.ini", "[lpt1]\nattached = on\n"},
+};
+const std::string kRegistry = "registry 1\n[\"Software\\TovraII\\Preferences\\Output\"]\n\"PrintSpeed\" = int 2000\nend\n";
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A user who cannot read the device files (another owner, mode 000): each is
+// left as it is, a line in devices.log and on the error output names it and
+// why, and the defaults serve the run. Root reads any file, so the program
+// runs as nobody, in a network of its own, where the print server's default
+// ports are no one else's.
+TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
+{
+    const std::string unshare = "/usr/bin/unshare";
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (::geteuid() != 0 || !fs::exists(unshare) || !fs::exists(setpriv)) {
+        GTEST_SKIP() << "needs root, " << unshare << " and " << setpriv << " to run the program as nobody";
+    }
+    const testkit::TestDeviceFolder device{"unreadable"};
+    for (const auto& [name, contents] : kSettingFiles) {
+        device.MakeFile(name, contents);
+        fs::permissions(device / name, fs::perms::none);
+    }
+    device.MakeFile("registry.txt", kRegistry);
+    fs::permissions(device / "registry.txt", fs::perms::none);
+    device.MakeFile("keys.txt", "print\n");
+    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
+
+    const testkit::ProgramRun run =
+        testkit::RunProgram({unshare, "--net", setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                             TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless", "--keys",
+                             (device / "keys.txt").string()});
+    if (Has(run.err, "unshare failed") || Has(run.err, "setpriv:")) GTEST_SKIP() << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n") << "the defaults serve";
+    const std::string devicesLog = device.Contents("devices.log");
+    for (const auto& [name, contents] : kSettingFiles) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(device.Contents(name), contents) << "left as it was";
+        EXPECT_EQ(fs::status(device / name).permissions(), fs::perms::none);
+        const std::string line = ": " + name + " cannot be read (Permission denied); it is left as it is";
+        EXPECT_EQ(Count(devicesLog, line), 1u) << devicesLog;
+        EXPECT_EQ(Count(run.err, line), 1u) << run.err;
+    }
+    EXPECT_TRUE(Has(device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"), "hostports.ini cannot be read"));
+    EXPECT_EQ(device.Contents("registry.txt"), kRegistry);
+    const std::string registryLog = device.Contents("SD/Store/Logging/REGISTRY_LOG.TXT");
+    EXPECT_TRUE(Has(registryLog, "cannot be opened: Permission denied; it is kept and not saved over"));
+    EXPECT_EQ(Count(registryLog, "Registry not saved"), 1u) << "told once, not at every save: " << registryLog;
+}
+
+// A device file of 100 MB is set aside unread, with one line: the program
+// starts and ends about as fast, and in about as much memory, as with none.
+TEST(HostileFolders, AnOutsizeDeviceFileIsSetAsideUnread)
+{
+    const testkit::TestDeviceFolder device{"outsize"};
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    {
+        std::ofstream out(device / "conditions.txt", std::ios::binary);
+        const std::string lines = [] {
+            std::string block;
+            while (block.size() < (1 << 20)) block += "no condition here\n";
+            return block;
+        }();
+        for (int i = 0; i < 100; ++i) out << lines;
+    }
+    const auto size = fs::file_size(device / "conditions.txt");
+    const auto timed = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const testkit::ProgramRun run = testkit::RunKeyScript(TOVRA_II_PROGRAM, device, "print\n");
+        return std::pair{run, std::chrono::steady_clock::now() - start};
+    };
+    const auto [outsize, outsizeTime] = timed();
+    const auto [plain, plainTime] = timed(); // the file set aside by now
+
+    EXPECT_EQ(outsize.status, 0) << outsize.err;
+    EXPECT_EQ(fs::file_size(device / "conditions.txt.too-large"), size);
+    const std::string devicesLog = device.Contents("devices.log");
+    EXPECT_EQ(Count(devicesLog, "\n"), 1u) << devicesLog;
+    EXPECT_TRUE(Has(devicesLog, "conditions.txt holds more than 1 MB; set aside as conditions.txt.too-large"));
+    EXPECT_LT(outsizeTime, plainTime + 5s);
+    EXPECT_LT(outsize.peakKilobytes, plain.peakKilobytes + 64 * 1024);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ std::string ParseCondition(std::string_view word, UserConditions& result)
 
 } // namespace
 
-UserConditions ParseConditionFile(std::string_view text, std::vector<std::string>& problems)
+UserConditions ParseConditionFile(std::string_view text, ProblemLines& problems)
 {
     UserConditions result;
     int lineNumber = 0;

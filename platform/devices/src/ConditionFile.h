@@ -2,6 +2,7 @@
 // conditions and makes its requests fail.
 #pragma once
 
+#include "devices/ProblemLines.h"
 #include "wince/WinTypes.h"
 
 #include <map>
@@ -19,7 +20,7 @@ struct UserConditions {
 // One entry a line, "#" starting a comment: a condition code ("53"), or
 // "fail <control code> [last-error code]" ("fail 0x186034", "fail 0x18608C 31").
 // Lines that name no condition or are not understood are reported in problems.
-UserConditions ParseConditionFile(std::string_view text, std::vector<std::string>& problems);
+UserConditions ParseConditionFile(std::string_view text, ProblemLines& problems);
 
 // The text of a new file: no entries, and comments that list the conditions.
 std::string NewConditionFileText();

@@ -3,6 +3,7 @@
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,21 +13,6 @@
 #include <utility>
 
 namespace devices {
-
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path)
-{
-    std::string text;
-    const wince::FileRead read = wince::ReadRegularFile(path, text);
-    if (read == wince::FileRead::NotRegular) {
-        // A pipe or a device in the file's place would hold the device for
-        // good: it goes out of the way, and the defaults apply.
-        LogDeviceProblem(path.parent_path(), wince::SetAsideNotRegular(path) + ", the defaults apply");
-    }
-    if (read != wince::FileRead::Read) {
-        return std::nullopt;
-    }
-    return text;
-}
 
 namespace {
 
@@ -65,18 +51,14 @@ std::filesystem::path TemporaryNameOf(const std::filesystem::path& path)
 void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
                                const std::function<bool(std::string_view target)>& isOurs)
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    wince::ForEachNameIn(folder, [&](int fd, const char* name) {
         const auto writer = WriterOf(name);
-        if (!writer || !isOurs(writer->second) || IsLiveOtherProcess(writer->first)) {
-            continue;
+        struct stat st {};
+        if (writer && isOurs(writer->second) && !IsLiveOtherProcess(writer->first) &&
+            ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(fd, name, 0);
         }
-        std::error_code typeError;
-        if (entry.symlink_status(typeError).type() == std::filesystem::file_type::regular) {
-            std::filesystem::remove(entry.path(), typeError);
-        }
-    }
+    });
 }
 
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)

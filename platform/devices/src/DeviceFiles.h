@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +14,11 @@
 
 namespace devices {
 
-// The whole file; nullopt when it is missing or cannot be read. What is no
-// regular file (a pipe, a device) is set aside with a line in devices.log.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+// A device's own file is read with wince::ReadDeviceFile: what cannot be
+// used is set aside, and one that cannot be read is left as it is, and the
+// device writes nothing over it.
+using wince::ReadDeviceFile;
+using DeviceFileRead = wince::DeviceFileText::Outcome;
 
 // Writes a temporary file beside the target and renames it over the target,
 // so that a reader sees the old or the new contents, never a mix.

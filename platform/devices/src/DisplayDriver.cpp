@@ -123,24 +123,26 @@ void DisplayDriver::Bind()
     m_folder = std::move(folder);
     m_state = DisplayState();
     RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
-    const auto text = ReadTextFile(m_folder / kStateFileName);
-    if (!text) {
+    const wince::DeviceFileText file = ReadDeviceFile(m_folder / kStateFileName, "display: ", "the defaults apply");
+    m_fileKept = file.outcome == DeviceFileRead::Unreadable;
+    if (file.outcome != DeviceFileRead::Read) {
         Save();
         return;
     }
-    std::vector<std::string> problems;
-    for (const IniEntry& entry : ParseIni(*text, problems)) {
+    ProblemLines problems;
+    for (const IniEntry& entry : ParseIni(file.text, problems)) {
         if (!ApplyStateField(Fields(), m_state, entry, problems)) {
             problems.push_back("line " + std::to_string(entry.line) + ": unknown setting " + entry.key);
         }
     }
-    for (const std::string& problem : problems) {
-        LogDeviceProblem(m_folder, "display: " + std::string(kStateFileName) + " " + problem);
-    }
+    problems.Log(m_folder, "display: " + std::string(kStateFileName) + " ");
 }
 
 void DisplayDriver::Save()
 {
+    if (m_fileKept) {
+        return;
+    }
     IniWriter writer;
     writer.Comment("State of the simulated LCD display.");
     WriteStateFields(Fields(), m_state, writer);

@@ -116,7 +116,7 @@ EngineState::EngineState()
     channels[250] = 126;
 }
 
-EngineState ParseEngineState(std::string_view text, std::vector<std::string>& problems)
+EngineState ParseEngineState(std::string_view text, ProblemLines& problems)
 {
     EngineState state;
     for (const IniEntry& entry : ParseIni(text, problems)) {

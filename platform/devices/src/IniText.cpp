@@ -41,7 +41,7 @@ std::string_view WithoutComment(std::string_view line)
 
 } // namespace
 
-std::vector<IniEntry> ParseIni(std::string_view text, std::vector<std::string>& problems)
+std::vector<IniEntry> ParseIni(std::string_view text, ProblemLines& problems)
 {
     std::vector<IniEntry> entries;
     std::string section;

@@ -2,6 +2,8 @@
 // "key = value" lines, with "#" or ";" starting a comment.
 #pragma once
 
+#include "devices/ProblemLines.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@ struct IniEntry {
 
 // Lines that are neither blank, a comment, a section nor "key = value" are
 // reported in problems ("line 7: ...") and skipped.
-std::vector<IniEntry> ParseIni(std::string_view text, std::vector<std::string>& problems);
+std::vector<IniEntry> ParseIni(std::string_view text, ProblemLines& problems);
 
 // Builds the text of a state file.
 class IniWriter {

@@ -3,6 +3,7 @@
 #include "DeviceFiles.h"
 
 #include "mfc/SurfacePng.h"
+#include "wince/RegularFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,10 +33,9 @@ std::optional<DWORD> LabelNumberOf(const std::string& name)
 DWORD NextFreeLabelNumber(const std::filesystem::path& folder)
 {
     DWORD highest = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        highest = std::max(highest, LabelNumberOf(entry.path().filename().string()).value_or(0));
-    }
+    wince::ForEachNameIn(folder, [&](int, const char* name) {
+        highest = std::max(highest, LabelNumberOf(name).value_or(0));
+    });
     return highest + 1;
 }
 

@@ -147,17 +147,17 @@ bool PortDevice::Load()
         return false;
     }
     m_stateFile->Noted();
-    const auto text = ReadTextFile(m_stateFile->path);
+    // An unreadable file is never written: the port saves only a file that
+    // is missing as it binds.
+    const wince::DeviceFileText file = ReadDeviceFile(m_stateFile->path, "port: ", "the defaults apply");
     PortState state;
-    std::vector<std::string> problems;
-    for (const IniEntry& entry : ParseIni(text.value_or(""), problems)) {
+    ProblemLines problems;
+    for (const IniEntry& entry : ParseIni(file.text, problems)) {
         if (!ApplyStateField(Fields(), state, entry, problems)) {
             problems.push_back("line " + std::to_string(entry.line) + ": unknown setting " + entry.key);
         }
     }
-    for (const std::string& problem : problems) {
-        LogDeviceProblem(m_folder, "port: " + std::string(kStateFileName) + " " + problem);
-    }
+    problems.Log(m_folder, "port: " + std::string(kStateFileName) + " ");
     const bool changed = state.attached != m_attached;
     m_attached = state.attached;
     return changed;

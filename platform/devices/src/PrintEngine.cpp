@@ -381,6 +381,7 @@ void PrintEngine::Bind()
     });
     RemoveLeftoverTemporaries(m_folder / kOutputFolderName,
                               [](std::string_view target) { return LabelNumberOf(std::string(target)).has_value(); });
+    m_state = EngineState();
     LoadState();
     const DWORD firstFree = NextFreeLabelNumber(m_folder / kOutputFolderName);
     if (m_state.nextLabel < firstFree) {
@@ -395,24 +396,33 @@ void PrintEngine::Bind()
     WatchDeviceFolder(m_folder);
 }
 
+// An unreadable file leaves the state as it stands: the defaults at the
+// start, else what was read or set before.
 void PrintEngine::LoadState()
 {
-    const auto text = ReadTextFile(m_stateFile->path);
-    if (!text) {
+    const wince::DeviceFileText file = ReadDeviceFile(m_stateFile->path, "print engine: ", "the defaults apply");
+    m_stateFileKept = file.outcome == DeviceFileRead::Unreadable;
+    if (m_stateFileKept) {
+        m_stateFile->Noted();
+        return;
+    }
+    if (file.outcome != DeviceFileRead::Read) {
         m_state = EngineState();
         SaveState();
         return;
     }
-    std::vector<std::string> problems;
-    m_state = ParseEngineState(*text, problems);
-    for (const std::string& problem : problems) {
-        LogDeviceProblem(m_folder, "print engine: " + std::string(kStateFileName) + " " + problem);
-    }
+    ProblemLines problems;
+    m_state = ParseEngineState(file.text, problems);
+    problems.Log(m_folder, "print engine: " + std::string(kStateFileName) + " ");
     m_stateFile->Noted();
 }
 
 void PrintEngine::SaveState()
 {
+    if (m_stateFileKept) {
+        m_countersUnsaved = false;
+        return;
+    }
     std::error_code error;
     // A folder that is gone (a test's, removed after its job) keeps nothing.
     if (!ReplaceFile(m_stateFile->path, FormatEngineState(m_state)) && std::filesystem::exists(m_folder, error)) {
@@ -464,11 +474,14 @@ void PrintEngine::CheckFiles()
         return;
     }
     m_conditionFile->Noted();
-    std::vector<std::string> problems;
-    const UserConditions user = ParseConditionFile(ReadTextFile(m_conditionFile->path).value_or(""), problems);
-    for (const std::string& problem : problems) {
-        LogDeviceProblem(m_folder, "print engine: " + problem);
+    // Once the engine runs, a file that cannot be read leaves its conditions standing.
+    const wince::DeviceFileText file = ReadDeviceFile(m_conditionFile->path, "print engine: ", "the defaults apply");
+    if (file.outcome == DeviceFileRead::Unreadable) {
+        return;
     }
+    ProblemLines problems;
+    const UserConditions user = ParseConditionFile(file.text, problems);
+    problems.Log(m_folder, "print engine: ");
     for (const UINT code : m_fileConditions) {
         if (std::find(user.conditions.begin(), user.conditions.end(), code) == user.conditions.end()) {
             Clear(code);

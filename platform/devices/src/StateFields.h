@@ -207,7 +207,7 @@ StateField<State> ListField(const char* section, const char* key, Access access,
 // False when no field has the entry's section and key.
 template <class State>
 bool ApplyStateField(const std::vector<StateField<State>>& fields, State& state, const IniEntry& entry,
-                     std::vector<std::string>& problems)
+                     ProblemLines& problems)
 {
     for (const StateField<State>& field : fields) {
         if (entry.section == field.section && entry.key == field.key) {

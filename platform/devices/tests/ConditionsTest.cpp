@@ -7,6 +7,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 using devices::PrinterMessage;
@@ -84,6 +87,40 @@ TEST_F(DeviceTest, LinesOfTheUserFileThatNameNoConditionAreLogged)
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     }
     EXPECT_EQ(log.find("line 6"), std::string::npos) << log;
+}
+
+TEST_F(DeviceTest, AFileOfManyBadLinesLogsAFewAndCountsTheRest)
+{
+    std::string text = "53\n";
+    for (int i = 0; i < 5000; ++i) text += "not a code\n";
+    WriteUserFile("conditions.txt", text);
+    Engine().CheckUserFiles();
+    EXPECT_EQ(Engine().Conditions(), std::vector<UINT>{53}) << "the good line still counts";
+
+    const std::string log = ReadFolderFile("devices.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 11) << log;
+    EXPECT_NE(log.find("line 11: not a code"), std::string::npos) << log;
+    EXPECT_EQ(log.find("line 12:"), std::string::npos) << log;
+    EXPECT_NE(log.find("print engine: and 4990 more lines that cannot be used"), std::string::npos) << log;
+}
+
+// Past a megabyte a device file is set aside unread: its defaults apply and
+// one line says so.
+TEST_F(DeviceTest, AnOutsizeConditionFileIsSetAsideWithOneLine)
+{
+    MessageRecorder messages;
+    const std::string outsize = "53\n" + std::string(std::size_t{1} << 20, '#');
+    WriteUserFile("conditions.txt", outsize);
+    Engine().CheckUserFiles();
+    EXPECT_TRUE(messages.codes.empty()) << "nothing of it is taken";
+    EXPECT_EQ(ReadFolderFile("conditions.txt.too-large"), outsize);
+    EXPECT_FALSE(std::filesystem::exists(folder / "conditions.txt"));
+    const std::string log = ReadFolderFile("devices.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("print engine: conditions.txt holds more than 1 MB; set aside as conditions.txt.too-large, "
+                       "the defaults apply"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(DeviceTest, ANewDeviceFolderGetsAConditionFileThatListsTheCodes)

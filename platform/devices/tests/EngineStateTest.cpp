@@ -80,9 +80,9 @@ TEST_F(DeviceTest, EveryFieldSurvivesTheStateFile)
     state.printedDots = 0x100000000;
     state.paperPath = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFFFFFFFF};
 
-    std::vector<std::string> problems;
+    devices::ProblemLines problems;
     EXPECT_EQ(devices::ParseEngineState(devices::FormatEngineState(state), problems), state);
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(problems.empty()) << problems.Kept().front();
 }
 
 TEST_F(DeviceTest, EditsOfTheStateFileAreNoticed)

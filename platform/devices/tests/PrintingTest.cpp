@@ -298,7 +298,7 @@ TEST_F(PrintingTest, ATestPatternOfOddLengthEndsInABlankCompletedLine)
 TEST_F(PrintingTest, TheCountersReachTheStateFileWithinASecondOfPrinting)
 {
     const auto saved = [this] {
-        std::vector<std::string> problems;
+        devices::ProblemLines problems;
         return devices::ParseEngineState(ReadFolderFile("engine.ini"), problems);
     };
     const std::vector<BYTE> line(1, 0xFF);

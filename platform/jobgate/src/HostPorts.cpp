@@ -8,8 +8,11 @@
 #include "wince/NoCase.h"
 #include "wince/Utf8.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -37,20 +40,33 @@ bool SameName(std::string_view a, std::string_view b)
     return wince::EqualNoCase(wince::FromUtf8(a), wince::FromUtf8(b));
 }
 
-// The text of hostports.ini; empty when there is none. A pipe, a device or a
-// link in its place is set aside, so that it cannot hold the server: logged
-// where every device file set aside is, and in the server's log beside the
-// ports it then listens on.
+// What tells one file at a name from another, or from itself once edited.
+std::string IdentityOf(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return path.string() + ' ' + std::to_string(st.st_ino) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + ' ' + std::to_string(st.st_ctim.tv_sec) + '.' +
+           std::to_string(st.st_ctim.tv_nsec);
+}
+
+// The text of hostports.ini; empty when there is none or it cannot be used.
+// A pipe, a device, a link or a file past the size of a device file in its
+// place is set aside, so that it cannot hold the server; one that cannot be
+// read is left as it is. Logged where every device file's problem is, and in
+// the server's log beside the ports it then listens on. The file is read for
+// each setting: an unreadable one is reported once, until it changes.
 std::string HostPortsText()
 {
+    static std::mutex mutex;
+    static std::string unreadable;
     const std::filesystem::path path = wince::DeviceFolder() / "hostports.ini";
-    std::string text;
-    if (wince::ReadRegularFile(path, text) == wince::FileRead::NotRegular) {
-        const std::string line = wince::SetAsideNotRegular(path) + ", the default ports apply";
-        wince::LogDeviceProblem(wince::DeviceFolder(), "print server: " + line);
-        LogServer(line);
-    }
-    return text;
+    std::lock_guard lock(mutex);
+    if (!unreadable.empty() && unreadable == IdentityOf(path)) return {};
+    wince::DeviceFileText file = wince::ReadDeviceFile(path, "print server: ", "the default ports apply");
+    unreadable = file.outcome == wince::DeviceFileText::Outcome::Unreadable ? IdentityOf(path) : std::string();
+    if (!file.problem.empty()) LogServer(file.problem);
+    return std::move(file.text);
 }
 
 // The whole number the file gives name, within [least, most]; nullopt when
@@ -86,16 +102,24 @@ bool NamesASetting(std::string_view name)
 
 void LogLinesNamingNoSetting()
 {
+    // A file of thousands of such lines gets a few of them and a count.
+    constexpr int kLinesShown = 10;
     std::istringstream file(HostPortsText());
     std::string line;
+    int found = 0;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string_view text = Trimmed(line);
         const auto equals = text.find('=');
         if (text.empty() || text.front() == '#') continue;
         if (equals != std::string_view::npos && NamesASetting(Trimmed(text.substr(0, equals)))) continue;
+        if (++found > kLinesShown) continue;
         LogServer("hostports.ini line " + std::to_string(number) + ": " +
                   wince::ToUtf8(wince::QuotedExcerpt(wince::FromUtf8(text))) +
                   " names no setting (COM3, COM2, idle_timeout); it is left out");
+    }
+    if (found > kLinesShown) {
+        LogServer("hostports.ini: and " + std::to_string(found - kLinesShown) +
+                  " more lines that name no setting; they are left out");
     }
 }
 

@@ -177,8 +177,12 @@ bool Registry::Save()
     bool saved = false;
     if (!m_unreadable.empty()) {
         // Its settings would be lost under a file of this process's writes.
-        LogRegistryProblem(m_folder, "Registry not saved: " + m_file.string() + " " + m_unreadable +
-                                         "; it is not replaced while it cannot be read.");
+        // Told once for each reason, not at every save.
+        if (m_unsavedTold != m_unreadable) {
+            LogRegistryProblem(m_folder, "Registry not saved: " + m_file.string() + " " + m_unreadable +
+                                             "; it is not replaced while it cannot be read.");
+        }
+        m_unsavedTold = m_unreadable;
     } else if (!m_corruptKept) {
         RegistryTree merged = m_saved;
         merged.Merge(m_unsaved);

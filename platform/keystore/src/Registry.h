@@ -74,6 +74,7 @@ private:
     int m_lockFd = -1;
     bool m_corruptKept = false; // a bad file could not be set aside: never replace it
     std::string m_unreadable;   // why the file could not be read last; empty when it could
+    std::string m_unsavedTold;  // the m_unreadable that a refused save was last logged for
 };
 
 } // namespace keystore

@@ -1,5 +1,6 @@
 #include "RegistryLog.h"
 
+#include "wince/BoundedLog.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
 
@@ -19,10 +20,11 @@ void LogRegistryProblem(const std::filesystem::path& deviceFolder, const std::st
                   t.wMinute, t.wSecond);
 
     // The log is a help, not a duty: a card that cannot take the line drops
-    // it, and so does a log reached through a link.
+    // it, and so does a log reached through a link. It keeps to a megabyte
+    // and one older copy.
     const std::filesystem::path folder = deviceFolder / "SD" / "Store" / "Logging";
     wince::MakeFoldersWithoutLinks(folder);
-    wince::AppendWithoutLinks(folder / "REGISTRY_LOG.TXT", stamp + message + "\r\n");
+    wince::AppendToBoundedLog(folder / "REGISTRY_LOG.TXT", stamp + message + "\r\n");
 }
 
 std::string FileTimeStamp()

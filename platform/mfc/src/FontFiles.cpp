@@ -3,6 +3,8 @@
 #include "FontCatalog.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
+#include "wince/Utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -148,13 +150,14 @@ std::vector<fs::path> SystemFontFiles()
     std::vector<fs::path> files;
     for (size_t i = 0; i < kSystemFontFolders; ++i) {
         const auto folder = wince::MapCePath(kFontFolders[i]);
-        std::error_code error;
         if (!folder) continue;
-        for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-            if (EndsWithTtf(it->path().filename().wstring()) && fs::is_regular_file(it->path(), error)) {
-                files.push_back(it->path());
+        // A font folder that a link stands in place of is not listed.
+        wince::ForEachNameIn(*folder, [&](int, const char* name) {
+            std::error_code error;
+            if (EndsWithTtf(wince::FromUtf8(name)) && fs::is_regular_file(*folder / name, error)) {
+                files.push_back(*folder / name);
             }
-        }
+        });
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -6,7 +6,6 @@
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -78,24 +77,18 @@ bool SplitCePath(std::wstring_view cePath, std::vector<std::wstring_view>& eleme
 
 // The name in folder equal to name without regard to case; of several, the
 // first in byte order, so the choice does not depend on the directory order.
+// A folder below the device folder is listed through no link (a drive's own
+// folder aside), as every file is read.
 std::optional<std::string> FindNameNoCase(const fs::path& folder, std::wstring_view name)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        return std::nullopt;
-    }
     const std::wstring wanted = FoldCase(name);
     std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view candidate = entry->d_name;
-        if (candidate == "." || candidate == "..") {
-            continue;
-        }
+    ForEachNameIn(folder, [&](int, const char* entry) {
+        const std::string_view candidate = entry;
         if ((!best || candidate < *best) && FoldCase(FromUtf8(candidate)) == wanted) {
             best = std::string(candidate);
         }
-    }
-    ::closedir(dir);
+    });
     return best;
 }
 

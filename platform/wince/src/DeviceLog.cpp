@@ -1,6 +1,6 @@
 #include "wince/DeviceFolder.h"
 
-#include "wince/LinkFreeFiles.h"
+#include "wince/BoundedLog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 namespace wince {
 
-void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line)
+void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line, DeviceLine where)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32] = {};
@@ -19,8 +19,8 @@ void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line
 
     const std::string entry = std::string(stamp) + ' ' + std::string(line) + '\n';
     // A device folder that cannot take the line leaves the terminal's error output.
-    if (!AppendWithoutLinks(folder / "devices.log", entry)) {
-        std::fputs(("devices: " + entry).c_str(), stderr);
+    if (!AppendToBoundedLog(folder / "devices.log", entry) || where == DeviceLine::AlsoOnErrorOutput) {
+        std::fputs(("devices: " + std::string(line) + '\n').c_str(), stderr);
     }
 }
 

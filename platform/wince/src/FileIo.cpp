@@ -1,8 +1,8 @@
 #include "FileIo.h"
 
 #include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -156,23 +156,14 @@ bool ReplacementFile::Commit()
 
 void RemoveLeftReplacements(const std::filesystem::path& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<pid_t> owner = ReplacementOwner(entry->d_name);
+    ForEachNameIn(folder, [](int fd, const char* name) {
+        const std::optional<pid_t> owner = ReplacementOwner(name);
         struct stat st {};
-        if (owner && ProcessIsGone(*owner) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (owner && ProcessIsGone(*owner) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode)) {
-            ::unlinkat(fd, entry->d_name, 0);
+            ::unlinkat(fd, name, 0);
         }
-    }
-    ::closedir(dir);
+    });
 }
 
 } // namespace wince

@@ -10,9 +10,7 @@
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -121,43 +119,25 @@ bool Describe(int folder, const fs::path& path, const std::wstring& name, WIN32_
     return true;
 }
 
-// The folder opened for its listing, as LinksForReading says; -1 when it
-// is no folder or cannot be opened.
-int OpenFolder(const fs::path& folder)
-{
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    return LinksForReading(folder) == Links::Follow ? ::open(folder.c_str(), flags) : OpenWithoutLinks(folder, flags);
-}
-
-// Every entry of the open folder that matches the folded pattern, in name
-// order; takes the descriptor.
-std::vector<WIN32_FIND_DATA> MatchingEntries(int folder, const std::wstring& pattern)
+// Every entry of the folder that matches the folded pattern, in name order;
+// false when the folder cannot be listed (wince/RegularFiles.h).
+bool MatchingEntries(const fs::path& folder, const std::wstring& pattern, std::vector<WIN32_FIND_DATA>& entries)
 {
     std::vector<FoundEntry> found;
-    if (DIR* dir = ::fdopendir(folder)) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string_view linuxName = entry->d_name;
-            if (linuxName == "." || linuxName == "..") {
-                continue;
-            }
-            const std::wstring name = FromUtf8(linuxName);
-            std::wstring folded = FoldCase(name);
-            WIN32_FIND_DATA data;
-            if (MatchesPattern(folded, pattern) && Describe(::dirfd(dir), linuxName, name, data)) {
-                found.push_back({std::move(folded), data});
-            }
+    const bool listed = ForEachNameIn(folder, [&](int fd, const char* linuxName) {
+        const std::wstring name = FromUtf8(linuxName);
+        std::wstring folded = FoldCase(name);
+        WIN32_FIND_DATA data;
+        if (MatchesPattern(folded, pattern) && Describe(fd, linuxName, name, data)) {
+            found.push_back({std::move(folded), data});
         }
-        ::closedir(dir);
-    } else {
-        ::close(folder);
-    }
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.sortKey < b.sortKey; });
-    std::vector<WIN32_FIND_DATA> entries;
     entries.reserve(found.size());
     for (const FoundEntry& entry : found) {
         entries.push_back(entry.data);
     }
-    return entries;
+    return listed;
 }
 
 std::vector<WIN32_FIND_DATA> FindEntries(std::wstring_view pattern)
@@ -181,14 +161,13 @@ std::vector<WIN32_FIND_DATA> FindEntries(std::wstring_view pattern)
     }
 
     const auto folder = MapCePath(folderPath);
-    const int opened = folder ? OpenFolder(*folder) : -1;
-    if (opened < 0) {
+    // "*.*" takes names without a dot too, as "*" does.
+    const std::wstring folded = namePattern == L"*.*" ? L"*" : FoldCase(namePattern);
+    std::vector<WIN32_FIND_DATA> entries;
+    if (!folder || !MatchingEntries(*folder, folded, entries)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return {};
     }
-    // "*.*" takes names without a dot too, as "*" does.
-    const std::wstring folded = namePattern == L"*.*" ? L"*" : FoldCase(namePattern);
-    auto entries = MatchingEntries(opened, folded);
     if (entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
     }

@@ -4,6 +4,7 @@
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,15 +17,57 @@ namespace wince {
 namespace {
 
 // Moves what stands at path aside as its name and the suffix; what became of
-// it, for a log line.
-std::string SetAside(const std::filesystem::path& path, const char* isNo, const char* suffix)
+// it, for a log line: "NAME <why>; set aside as ...".
+std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix)
 {
     int error = 0;
     const std::string name = path.filename().string();
     const std::string aside = MoveToFreeName(path, name + suffix, error);
-    return name + " is no " + isNo + "; " +
+    return name + " " + why + "; " +
            (aside.empty() ? "it cannot be set aside (" + std::string(std::strerror(error)) + ")"
                           : "set aside as " + aside);
+}
+
+int OpenAsLinksSay(const std::filesystem::path& path, int flags, Links links)
+{
+    return links == Links::Follow     ? ::open(path.c_str(), flags, 0666)
+           : links == Links::FileOnly ? OpenWithoutFolderLinks(path, flags, 0666)
+                                      : OpenWithoutLinks(path, flags, 0666);
+}
+
+std::uintmax_t SizeOf(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+// The whole file, or false when it holds more than limit: the size is
+// looked at before anything is read, and the reads stop past the limit too,
+// for a file that grows meanwhile.
+bool ReadWithin(int fd, std::string& bytes, std::uintmax_t limit, bool& tooLarge)
+{
+    tooLarge = SizeOf(fd) > limit;
+    if (tooLarge) {
+        return false;
+    }
+    if (limit == std::numeric_limits<std::uintmax_t>::max()) {
+        return ReadAll(fd, bytes);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ReadUpTo(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > limit) {
+            tooLarge = true;
+            return false;
+        }
+        if (static_cast<size_t>(n) < sizeof buffer) {
+            return true;
+        }
+    }
 }
 
 } // namespace
@@ -33,9 +76,7 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, Links links)
 {
     // Not waiting on the open: a pipe without a writer would hold it.
     const int openFlags = flags | O_NONBLOCK | O_CLOEXEC;
-    const int fd = links == Links::Follow     ? ::open(path.c_str(), openFlags, 0666)
-                   : links == Links::FileOnly ? OpenWithoutFolderLinks(path, openFlags, 0666)
-                                              : OpenWithoutLinks(path, openFlags, 0666);
+    const int fd = OpenAsLinksSay(path, openFlags, links);
     if (fd < 0) {
         return -1;
     }
@@ -57,16 +98,55 @@ bool IsNoRegularFile(int error)
     return error == ENXIO || error == EISDIR || error == ELOOP;
 }
 
-FileRead ReadRegularFile(const std::filesystem::path& path, std::string& bytes)
+FileRead ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::uintmax_t limit)
 {
     bytes.clear();
     const int fd = OpenRegularFile(path, O_RDONLY, LinksForReading(path));
     if (fd < 0) {
         return errno == ENOENT ? FileRead::Missing : IsNoRegularFile(errno) ? FileRead::NotRegular : FileRead::Failed;
     }
-    const bool read = ReadAll(fd, bytes);
+    bool tooLarge = false;
+    const bool read = ReadWithin(fd, bytes, limit, tooLarge);
+    const int error = errno;
     ::close(fd);
-    return read ? FileRead::Read : FileRead::Failed;
+    if (!read) {
+        bytes.clear();
+        errno = error;
+    }
+    return read ? FileRead::Read : tooLarge ? FileRead::TooLarge : FileRead::Failed;
+}
+
+DeviceFileText ReadDeviceFile(const std::filesystem::path& path, std::string_view prefix,
+                              std::string_view setAsideThen)
+{
+    DeviceFileText file;
+    const std::string name = path.filename().string();
+    switch (ReadRegularFile(path, file.text, kDeviceFileLimit)) {
+    case FileRead::Read:
+        file.outcome = DeviceFileText::Outcome::Read;
+        return file;
+    case FileRead::Missing:
+        return file;
+    case FileRead::Failed:
+        // It may hold every setting: it stays, and no default goes over it.
+        file.outcome = DeviceFileText::Outcome::Unreadable;
+        file.problem =
+            name + " cannot be read (" + std::strerror(errno) + "); it is left as it is, the defaults serve this run";
+        LogDeviceProblem(DeviceFolder(), std::string(prefix) + file.problem, DeviceLine::AlsoOnErrorOutput);
+        return file;
+    case FileRead::NotRegular:
+        // A pipe or a device in the file's place would hold the reader for
+        // good, and a link could lead anywhere.
+        file.problem = SetAsideNotRegular(path);
+        break;
+    case FileRead::TooLarge:
+        file.problem = SetAside(path, "holds more than " + std::to_string(kDeviceFileLimit >> 20) + " MB", ".too-large");
+        break;
+    }
+    file.outcome = DeviceFileText::Outcome::SetAside;
+    file.problem += ", " + std::string(setAsideThen);
+    LogDeviceProblem(DeviceFolder(), std::string(prefix) + file.problem);
+    return file;
 }
 
 std::string MoveToFreeName(const std::filesystem::path& from, const std::string& baseName, int& error)
@@ -103,7 +183,7 @@ std::string MoveToFreeName(const std::filesystem::path& from, const std::string&
 
 std::string SetAsideNotRegular(const std::filesystem::path& path)
 {
-    return SetAside(path, "regular file", ".not-a-file");
+    return SetAside(path, "is no regular file", ".not-a-file");
 }
 
 int OpenOwnFile(const std::filesystem::path& path, int flags)
@@ -133,8 +213,30 @@ bool MakeOwnFolder(const std::filesystem::path& folder)
     if (!standsThere || S_ISDIR(st.st_mode)) {
         return false;
     }
-    LogDeviceProblem(DeviceFolder(), SetAside(folder, "folder", ".not-a-folder") + ", made anew");
+    LogDeviceProblem(DeviceFolder(), SetAside(folder, "is no folder", ".not-a-folder") + ", made anew");
     return MakeFolderWithoutLinks(folder);
+}
+
+bool ForEachNameIn(const std::filesystem::path& folder, const std::function<void(int folderFd, const char* name)>& each)
+{
+    const int fd = OpenAsLinksSay(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, LinksForReading(folder));
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            each(::dirfd(dir), entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return true;
 }
 
 } // namespace wince

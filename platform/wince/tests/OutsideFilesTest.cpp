@@ -6,6 +6,7 @@
 // own files and folders is set aside and they are made anew.
 #include "testkit/Fifos.h"
 #include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/LinkFreeFiles.h"
@@ -137,6 +138,9 @@ TEST(OutsideFiles, NothingIsWrittenNorReadThroughALink)
         {"read a link in the store", [] { return Opens(L"\\SD\\Store\\out.txt", OPEN_EXISTING, GENERIC_READ); }},
         {"read it whole", [] { std::string s; return wince::ReadWholeFile(L"\\SD\\Store\\out.txt", s); }},
         {"list a linked folder off the drive", [] { return !Found(L"\\SD\\Safe\\*.*").empty(); }},
+        {"list a linked folder to match a name in another case",
+         [] { const auto p = wince::MapCePath(L"\\Hard Disk\\TX77 Error Logs\\KEPT.TXT"); return p && p->filename() == "kept.txt"; }},
+        {"list a linked folder by name", [&] { return wince::ForEachNameIn(device / "Hard Disk/TX77 Error Logs", [](int, const char*) {}); }},
         {"copy a log that is a link onto the drive", [] { return CopyFile(L"\\SD\\Store\\Logging\\KVN.TXT", L"\\Hard Disk\\KVN.TXT", FALSE) != FALSE; }},
         {"read a device file that is a link", [&] { std::string s; return wince::ReadRegularFile(device / "engine.ini", s) != wince::FileRead::NotRegular; }},
         {"make the log folder in a linked folder", [&] { return wince::MakeFoldersWithoutLinks(device / "SD/Safe/Logging"); }},

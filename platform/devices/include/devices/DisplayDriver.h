@@ -55,6 +55,9 @@ private:
     bool m_bound = false;
     std::filesystem::path m_folder;
     DisplayState m_state;
+    // The state file is there but cannot be read: left as it is, and this
+    // run's contrast and backlight are not saved over it.
+    bool m_fileKept = false;
     std::map<int, bool> m_failures;
     bool m_recording = false;
     std::vector<SentEscape> m_recorded;

@@ -3,6 +3,7 @@
 // options, paper path and versions.
 #pragma once
 
+#include "devices/ProblemLines.h"
 #include "wince/WinTypes.h"
 
 #include <array>
@@ -86,7 +87,7 @@ struct EngineState {
 
 // Reads the state file; what is missing keeps its default, and each line that
 // cannot be used is reported in problems and keeps its default too.
-EngineState ParseEngineState(std::string_view text, std::vector<std::string>& problems);
+EngineState ParseEngineState(std::string_view text, ProblemLines& problems);
 std::string FormatEngineState(const EngineState& state);
 
 } // namespace devices

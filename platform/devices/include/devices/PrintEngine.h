@@ -164,6 +164,9 @@ private:
     std::filesystem::path m_folder;
     bool m_bound = false;
     EngineState m_state;
+    // The state file is there but cannot be read: it is left as it is, and
+    // the state of this run is not saved over it.
+    bool m_stateFileKept = false;
     // Labels or cuts were counted since the state was last saved.
     bool m_countersUnsaved = false;
     std::chrono::steady_clock::time_point m_lastSave;

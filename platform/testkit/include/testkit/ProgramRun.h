@@ -14,6 +14,7 @@ struct ProgramRun {
     int status = -1; // the exit status; -1 when it did not end normally
     std::string out;
     std::string err;
+    long peakKilobytes = 0; // the most memory it held at once
 };
 
 // Runs the program with its arguments (no shell) and waits for it to end.

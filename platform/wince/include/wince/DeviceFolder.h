@@ -30,8 +30,12 @@ bool EnsureDeviceFolder();
 // device folder, a Linux absolute path ("/etc/passwd") and a drive-letter path.
 std::optional<std::filesystem::path> MapCePath(std::wstring_view cePath);
 
-// Appends a dated line to "devices.log" of the folder, through no link; a
-// line the folder cannot take goes to stderr.
-void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line);
+// Appends a dated line to "devices.log" of the folder, through no link; the
+// log keeps to a megabyte and one older copy (wince/BoundedLog.h). A line
+// the folder cannot take goes to stderr, and so does one the user must act
+// on (a file the program cannot read).
+enum class DeviceLine { LogOnly, AlsoOnErrorOutput };
+void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line,
+                      DeviceLine where = DeviceLine::LogOnly);
 
 } // namespace wince

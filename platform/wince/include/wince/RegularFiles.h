@@ -5,9 +5,13 @@
 // through a link, which could lead anywhere.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace wince {
 
@@ -33,11 +37,32 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, Links links);
 // regular file stands at the name (a folder, a pipe, a device, a link).
 bool IsNoRegularFile(int error);
 
-enum class FileRead { Read, Missing, NotRegular, Failed };
+enum class FileRead { Read, Missing, NotRegular, Failed, TooLarge };
 
 // The whole file into bytes, reached as LinksForReading says; a link that
-// is refused is NotRegular.
-FileRead ReadRegularFile(const std::filesystem::path& path, std::string& bytes);
+// is refused is NotRegular. A file larger than limit is TooLarge and not
+// read. Failed leaves errno set.
+FileRead ReadRegularFile(const std::filesystem::path& path, std::string& bytes,
+                         std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max());
+
+// The most a device file (engine.ini, conditions.txt, hostports.ini, ...)
+// may hold: they hold a few hundred bytes.
+constexpr std::uintmax_t kDeviceFileLimit = std::uintmax_t{1} << 20;
+
+// A file of the device folder that the devices, the print server or the
+// panel read, and may write again. One that cannot be used (a pipe, a link,
+// past kDeviceFileLimit) is set aside, and the log line ends in setAsideThen
+// ("the defaults apply"); one that is there but cannot be read (no
+// permission) is left as it is, its reader takes the defaults for this run
+// and must write nothing over it. Either way a line in devices.log, prefix
+// before it, says so; the unreadable one goes to the error output too.
+struct DeviceFileText {
+    enum class Outcome { Read, Missing, SetAside, Unreadable } outcome = Outcome::Missing;
+    std::string text;    // what was read
+    std::string problem; // the line logged, without its prefix
+};
+DeviceFileText ReadDeviceFile(const std::filesystem::path& path, std::string_view prefix,
+                              std::string_view setAsideThen);
 
 // Renames a file (or whatever stands at the name: a link itself, never what
 // it points to) to baseName in its folder, or baseName-2, baseName-3, ...
@@ -59,5 +84,12 @@ std::string SetAsideNotRegular(const std::filesystem::path& path);
 // gives -1 with errno set when the file cannot be opened.
 int OpenOwnFile(const std::filesystem::path& path, int flags);
 bool MakeOwnFolder(const std::filesystem::path& folder);
+
+// Calls each for every name in the folder but "." and "..", with the open
+// folder for the *at(2) calls. The folder is opened as LinksForReading says,
+// so no link below the device folder is followed to list it; false with
+// errno set (ELOOP for a link refused) when it cannot be opened.
+bool ForEachNameIn(const std::filesystem::path& folder,
+                   const std::function<void(int folderFd, const char* name)>& each);
 
 } // namespace wince
