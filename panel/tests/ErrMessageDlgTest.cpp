@@ -464,9 +464,10 @@ TEST_F(ErrMessageDlg, EveryTitleShowsWholeBesideItsIconOrInItsPlace)
     EXPECT_GE(iconsDropped, 2) << "the long titles take their icon's place";
 }
 
-// The dialogs of the titles that run into the icon in the dialog's font, as
-// the LCD shows them: a narrower cut beside the icon.
-TEST_F(ErrMessageDlg, TitlesThatWouldTouchTheIconShowBesideIt)
+// The dialogs of titles that run into the icon in the dialog's font, as the
+// LCD shows them: a narrower cut beside the icon, and one that cannot be
+// read there across the whole bar, in the icon's place.
+TEST_F(ErrMessageDlg, LongTitlesShowBesideTheIconOrInItsPlace)
 {
     struct {
         const wchar_t* title;
@@ -477,6 +478,7 @@ TEST_F(ErrMessageDlg, TitlesThatWouldTouchTheIconShowBesideIt)
         {L"Check Printer-1029", Dlg::MSG_DLG_ICON_E, "title_check_printer_1029.png"},
         {L"Upgrade from USB", Dlg::MSG_DLG_ICON_A, "title_upgrade_from_usb.png"},
         {L"Printing interrupted.", Dlg::MSG_DLG_RESUME_QUIT, "title_printing_interrupted.png"},
+        {L"Replace Media Wiper-1027", Dlg::MSG_DLG_ICON_E, "title_replace_media_wiper_1027.png"},
     };
     for (const auto& c : cases) {
         Dlg dialog(nullptr, c.type, c.title, L"Message.");
