@@ -1,7 +1,8 @@
 // TovraII as a newcomer first meets it, from key scripts on a fresh device
 // folder (an engine without a cutter): the status screen; the menu down to
 // the USB flash drive and the sample label printed from it, upright on the
-// media as print_job prints it, its bar codes scanning to the file's data;
+// media and filling the label as print_job prints it, its bar codes scanning
+// to the file's data;
 // media out shown and cleared; Mirror Print set to On; and after a restart
 // the row still On and the sample printed mirrored.
 #include "BarcodeScan.h"
@@ -9,12 +10,14 @@
 #include "PageTestSupport.h"
 
 #include "easel/ImageFile.h"
+#include "mfc/Geometry.h"
 #include "mfc/SurfacePng.h"
 #include "support/PrintJobRunner.h"
 #include "testkit/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +44,24 @@ std::string FieldData(std::string_view zpl, std::string_view marker)
     const size_t end = zpl.find("^FS", field);
     if (field == std::string_view::npos || end == std::string_view::npos) return {};
     return std::string(zpl.substr(field + 3, end - field - 3));
+}
+
+// The box around the black dots inside a frame's inner edge, rows that run
+// black from side to side (the frame's dividers) left out.
+CRect FramedInk(const easel::Raster& label, const CRect& inside)
+{
+    CRect ink(inside.right, inside.bottom, inside.left, inside.top);
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        if (BlackDots(label, inside.left, y, inside.right, y + 1) == inside.Width()) continue;
+        for (int x = inside.left; x < inside.right; ++x) {
+            if (!label.Get(x, y)) continue;
+            ink.left = std::min<LONG>(ink.left, x);
+            ink.right = std::max<LONG>(ink.right, x + 1);
+            ink.top = std::min<LONG>(ink.top, y);
+            ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+    }
+    return ink;
 }
 
 class NewcomerWalk : public ::testing::Test {
@@ -104,10 +125,16 @@ TEST_F(NewcomerWalk, PrintsTheSampleFromTheDriveAndKeepsMirrorPrintOverARestart)
 
     const auto plain = Label(1);
     ASSERT_TRUE(plain) << "the sample printed";
-    // Upright on the 4 x 6 inch media: every dot inside the sample's frame,
-    // 752 dots wide and 1150 long from (30, 30), and its top edge whole.
-    EXPECT_EQ(BlackDots(*plain, 30, 30, 782, 1180), plain->CountBlack());
-    EXPECT_EQ(BlackDots(*plain, 30, 30, 782, 34), 752 * 4);
+    // Upright on the 4 x 6 inch label at 300 dpi, filling it: every dot
+    // inside the sample's frame, 45 dots in from each edge, its top edge
+    // whole, and what it frames spanning most of the label both ways.
+    ASSERT_EQ(plain->Width(), 1200);
+    ASSERT_EQ(plain->Height(), 1800);
+    EXPECT_EQ(BlackDots(*plain, 45, 45, 1155, 1755), plain->CountBlack());
+    EXPECT_EQ(BlackDots(*plain, 45, 45, 1155, 51), 1110 * 6);
+    const CRect content = FramedInk(*plain, CRect(51, 51, 1149, 1749));
+    EXPECT_GE(content.Width(), 1200 * 3 / 4) << content.left << " to " << content.right;
+    EXPECT_GE(content.Height(), 1800 * 3 / 4) << content.top << " to " << content.bottom;
     // print_job on the same engine prints the file as the panel did.
     testkit::TestDeviceFolder other{"walk-print-job"};
     other.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n");

@@ -104,7 +104,16 @@ private:
     void PaintLines(CDC& dc);
     void PaintArrows(CDC& dc);
     void PaintKeyLine(CDC& dc);
-    void PaintTitle(CDC& dc);
+    // Whether the icon keeps its place beside the title.
+    bool PaintTitle(CDC& dc);
+    struct TitleFit {
+        CSize extent;
+        bool iconShown;
+    };
+    // Selects the title's cut into dc (narrow holds a narrower one) and says
+    // where it stands: beside the icon, or in its place.
+    TitleFit FitTitle(CDC& dc, CFont& narrow);
+    int IconWidth() const;
 
     int m_nCurrentPage = 0;
     int m_nPageCount = 0;
@@ -120,5 +129,6 @@ private:
     std::unique_ptr<CResourceImage> m_pKeyImage;
     std::vector<CString> m_Lines;
     tovra::WaitingRing m_Ring{true}; // the waiting icon starts as a black square
+    bool m_bIconShown = true;        // no title took its place
     CRect m_MessageRect;
 };

@@ -220,10 +220,11 @@ void CTovraErrMessageDlg::TurnPage(int step)
 }
 
 // Waiting dialogs erase the points of their icon one a tick for 16 ticks,
-// then put them back one a tick, and so on.
+// then put them back one a tick, and so on; not where the title took the
+// icon's place.
 void CTovraErrMessageDlg::OnTimer(UINT_PTR)
 {
-    if (!isWaitingDlg()) {
+    if (!isWaitingDlg() || !m_bIconShown) {
         return;
     }
     m_Ring.Tick();
@@ -288,8 +289,11 @@ void CTovraErrMessageDlg::PaintAll(CDC& dc)
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, kWhite);
-    PaintIcon(dc);
-    m_Ring.PaintTurned(dc);
+    m_bIconShown = PaintTitle(dc);
+    if (m_bIconShown) {
+        PaintIcon(dc);
+        m_Ring.PaintTurned(dc);
+    }
     if (!m_Lines.empty()) {
         PaintLines(dc);
         PaintArrows(dc);
@@ -297,7 +301,6 @@ void CTovraErrMessageDlg::PaintAll(CDC& dc)
     if (m_nDlgType == MSG_DLG_RESUME_QUIT) {
         PaintKeyLine(dc);
     }
-    PaintTitle(dc);
 }
 
 // The icon in inverse video at the top right: the waiting icon shows as a
@@ -357,7 +360,8 @@ void CTovraErrMessageDlg::PaintArrows(CDC& dc)
 
 // The key line under a black line at y 48: the left-key picture and its
 // text, centred below the line so that it never cuts the text, and in a
-// narrower cut of the font where it would run past the screen's edge.
+// narrower cut of the font, as far as it reads, where it would run past the
+// screen's edge.
 void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
 {
     int textLeft = 0;
@@ -368,11 +372,8 @@ void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
     const int room = LCD_SCREEN_WIDTH - textLeft;
-    CSize extent = dc.GetTextExtent(m_strKeyLine);
     CFont narrow;
-    if (extent.cx > room) {
-        extent = mfc::SelectNarrowFont(dc, m_Font, m_strKeyLine, room, narrow);
-    }
+    const CSize extent = mfc::SelectReadableFont(dc, m_Font, m_strKeyLine, room, narrow);
     CRect box(textLeft, kKeyLineTop, textLeft + extent.cx, LCD_SCREEN_HEIGHT);
     dc.DrawText(m_strKeyLine, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc.SelectObject(&m_Font);
@@ -382,29 +383,21 @@ void CTovraErrMessageDlg::PaintKeyLine(CDC& dc)
 }
 
 // The title in white on black from (3, 2), framed in black up to the icon.
-// The title shows whole, its code above all: one too long for the screen is
-// drawn in a narrower cut of the font, and the icon gives way to one that
-// does not end a column short of it (where the last letter would run into
-// the icon's white). The waiting animation never gives way; its square is
-// black, so a title may reach it.
-void CTovraErrMessageDlg::PaintTitle(CDC& dc)
+// The title shows whole, its code above all: one that would run into the
+// icon is drawn in a narrower cut of the font beside it, and only one that
+// no readable cut fits there takes the icon's place, in a narrower cut where
+// the whole width needs one. The bar then runs black to the screen's edge.
+bool CTovraErrMessageDlg::PaintTitle(CDC& dc)
 {
-    const int iconWidth = m_pIconImage->IsNull() ? 0 : m_pIconImage->GetWidth();
-    const int besideIcon = LCD_SCREEN_WIDTH - iconWidth - kTextLeft - (isWaitingDlg() ? 0 : 1);
-    const int room = isWaitingDlg() ? besideIcon : LCD_SCREEN_WIDTH - kTextLeft;
-    CSize extent = dc.GetTextExtent(m_strTitle);
     CFont narrow;
-    if (extent.cx > room) {
-        extent = mfc::SelectNarrowFont(dc, m_Font, m_strTitle, room, narrow);
-    }
-    const bool iconShown = extent.cx <= besideIcon || isWaitingDlg();
-    const int iconLeft = LCD_SCREEN_WIDTH - (iconShown ? iconWidth : 0);
-    const int right = std::min<int>(kTextLeft + extent.cx, iconLeft);
+    const TitleFit fit = FitTitle(dc, narrow);
+    const int iconLeft = LCD_SCREEN_WIDTH - (fit.iconShown ? IconWidth() : 0);
+    const int right = std::min<int>(kTextLeft + fit.extent.cx, iconLeft);
     if (!m_strTitle.IsEmpty()) {
         dc.SetBkMode(OPAQUE);
         dc.SetBkColor(kBlack);
         dc.SetTextColor(kWhite);
-        CRect box(kTextLeft, 2, right, 2 + extent.cy);
+        CRect box(kTextLeft, 2, right, 2 + fit.extent.cy);
         dc.DrawText(m_strTitle, &box, DT_NOPREFIX | DT_SINGLELINE);
     }
     dc.SelectObject(&m_Font);
@@ -413,8 +406,30 @@ void CTovraErrMessageDlg::PaintTitle(CDC& dc)
     dc.Rectangle(kTextLeft, 15, right, 16);
     dc.Rectangle(right, 0, iconLeft, 16);
     dc.Rectangle(0, 0, kTextLeft, 16);
-    // A white gap this narrow would read as a stroke of the last letter.
-    if (iconLeft - right < kNarrowestTitleGap) {
+    // Where no icon stands, a framed white end would look like an empty
+    // icon; a white gap this narrow would read as a stroke of the last letter.
+    if (!fit.iconShown || iconLeft - right < kNarrowestTitleGap) {
         dc.FillSolidRect(CRect(right, 0, iconLeft, 16), kBlack);
     }
+    return fit.iconShown;
+}
+
+// The room beside the icon leaves a black column between the title and an
+// icon whose edge is white; the waiting icon's square is black, so a title
+// may reach it.
+CTovraErrMessageDlg::TitleFit CTovraErrMessageDlg::FitTitle(CDC& dc, CFont& narrow)
+{
+    const int iconWidth = IconWidth();
+    const int besideIcon = LCD_SCREEN_WIDTH - iconWidth - kTextLeft - (isWaitingDlg() ? 0 : 1);
+    const CSize beside = mfc::SelectReadableFont(dc, m_Font, m_strTitle, besideIcon, narrow);
+    if (beside.cx <= besideIcon || iconWidth == 0) {
+        return {beside, iconWidth > 0};
+    }
+    dc.SelectObject(&m_Font);
+    return {mfc::SelectReadableFont(dc, m_Font, m_strTitle, LCD_SCREEN_WIDTH - kTextLeft, narrow), false};
+}
+
+int CTovraErrMessageDlg::IconWidth() const
+{
+    return m_pIconImage->IsNull() ? 0 : m_pIconImage->GetWidth();
 }

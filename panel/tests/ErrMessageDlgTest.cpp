@@ -79,20 +79,20 @@ protected:
     }
     // Whether the title bar holds title pixel for pixel as drawn alone in
     // font, white on black from (3, 2), in rows 2 to 14 (between the frame's
-    // lines) and inside the LCD; right gets the column where it ends.
+    // lines), as far as the LCD goes; right gets the column where it ends,
+    // past the LCD for a title too long for it.
     bool BarHolds(const CString& title, const LOGFONTW& font, int& right)
     {
         LineAlone alone(&font);
         CDC& dc = alone.dc;
         right = Dlg::MSG_TEXT_LEFT + dc.GetTextExtent(title).cx;
-        if (right > Dlg::LCD_SCREEN_WIDTH) return false;
         dc.SetBkMode(OPAQUE);
         dc.SetBkColor(RGB(0, 0, 0));
         dc.SetTextColor(RGB(255, 255, 255));
         CRect box(Dlg::MSG_TEXT_LEFT, 2, right, Dlg::MSG_LINE_HEIGHT);
         dc.DrawText(title, &box, DT_NOPREFIX | DT_SINGLELINE);
         for (int y = 2; y < Dlg::MSG_LINE_HEIGHT - 1; ++y)
-            for (int x = Dlg::MSG_TEXT_LEFT; x < right; ++x)
+            for (int x = Dlg::MSG_TEXT_LEFT; x < std::min(right, Dlg::LCD_SCREEN_WIDTH); ++x)
                 if ((dc.GetPixel(x, y) == RGB(0, 0, 0)) != Black(x, y)) return false;
         return true;
     }
@@ -347,14 +347,43 @@ TEST_F(ErrMessagePages, WindowsOfTwoLinesPageTwoLinesWithTheirArrowsInside)
     }
 }
 
-// Every title a message dialog shows, the printer messages' and the job's:
-// the LCD holds it whole, inside the screen, pixel for pixel as drawn alone
-// in the dialog's font or, when too long, in a narrower cut of it (narrower
-// average character widths, bold or regular). A title with room beside its
-// icon shows as it always has, in the dialog's font beside the icon; the
-// waiting animation always shows. A shown icon keeps a black column from the
-// title where its edge is white, and a white gap left between the title and
-// the icon or the edge is never a sliver that reads as a letter's stroke.
+// The cuts of the dialog's font a title or the key line may be drawn in:
+// the font itself, then narrower average character widths down to three
+// quarters of its own, bold or regular. Narrower letters run together.
+std::vector<LOGFONTW> ReadableCuts(const LOGFONTW& font)
+{
+    LineAlone alone(&font);
+    TEXTMETRICW metrics{};
+    alone.dc.GetTextMetrics(&metrics);
+    const LONG floor = (3 * metrics.tmAveCharWidth + 3) / 4;
+    std::vector<LOGFONTW> cuts{font};
+    for (LONG width = metrics.tmAveCharWidth; width >= floor; --width) {
+        for (const LONG weight : {FW_BOLD, FW_NORMAL}) {
+            LOGFONTW cut = font;
+            cut.lfWidth = width == metrics.tmAveCharWidth ? 0 : width;
+            cut.lfWeight = weight;
+            cuts.push_back(cut);
+        }
+    }
+    return cuts;
+}
+
+int TextWidth(const CString& text, const LOGFONTW& font)
+{
+    LineAlone alone(&font);
+    return alone.dc.GetTextExtent(text).cx;
+}
+
+// Every title a message dialog shows, the printer messages' and the job's
+// and the upgrade's: the LCD holds it whole, inside the screen, pixel for
+// pixel as drawn alone in the dialog's font or, when too long, in a cut of
+// it that still reads. Its icon keeps its place wherever a readable cut of
+// the title fits beside it (the waiting animation too, and it keeps turning
+// without touching the title); a title that fits there in the dialog's font
+// shows in it. A shown icon keeps a black column from the title where its
+// edge is white, and a white gap left between the title and the icon is
+// never a sliver that reads as a letter's stroke; where the icon gave way,
+// the bar runs black to the screen's edge, no empty frame in its place.
 TEST_F(ErrMessageDlg, EveryTitleShowsWholeBesideItsIconOrInItsPlace)
 {
     struct Titled {
@@ -364,7 +393,9 @@ TEST_F(ErrMessageDlg, EveryTitleShowsWholeBesideItsIconOrInItsPlace)
     std::vector<Titled> titles = {
         {L"Printing cancelled.", Dlg::MSG_DLG_ICON_B},
         {L"Printing interrupted.", Dlg::MSG_DLG_RESUME_QUIT},
+        {L"Upgrade from USB", Dlg::MSG_DLG_ICON_A},
         {L"Unable to Print, Media Out-53", Dlg::MSG_DLG_WAIT_A}, // longer than the animation leaves room for
+        {L"Unable to Print, the Media Ran Out-53", Dlg::MSG_DLG_ICON_D}, // too long for the screen
     };
     CTovraErrMsgHandler handler;
     CTovraErrMsgHandler::ElementList elements;
@@ -374,55 +405,84 @@ TEST_F(ErrMessageDlg, EveryTitleShowsWholeBesideItsIconOrInItsPlace)
         if (CTovraErrMsgHandler::getMsgTitleID(element) != 0)
             titles.push_back({handler.getMsgTitleStr(element), CTovraErrMsgHandler::getMsgCodeDlgType(element)});
     }
-    ASSERT_EQ(titles.size(), 3u + 40u) << "every element with a title, codes 0 to 9 aside";
+    ASSERT_EQ(titles.size(), 5u + 40u) << "every element with a title, codes 0 to 9 aside";
 
-    // The dialog's font first.
-    const LOGFONTW dialogFont = PanelFont();
-    std::vector<LOGFONTW> cuts;
-    for (const LONG width : {0, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}) {
-        for (const LONG weight : {FW_BOLD, FW_NORMAL}) {
-            LOGFONTW cut = dialogFont;
-            cut.lfWidth = width;
-            cut.lfWeight = weight;
-            cuts.push_back(cut);
-        }
-    }
+    const std::vector<LOGFONTW> cuts = ReadableCuts(PanelFont());
+    int iconsDropped = 0;
     for (const Titled& t : titles) {
         const std::string what = "\"" + wince::ToUtf8(t.title.str()) + "\"";
         const bool waiting = Dlg::isWaitingDlg(t.type);
         const bool ok = t.type >= Dlg::MSG_DLG_ICON_A && t.type <= Dlg::MSG_DLG_MISMATCH;
         const UINT bitmap = waiting ? 4009 : ok ? 4012 : 172;
+        const int iconLeft = Dlg::LCD_SCREEN_WIDTH - 16;
+        const int besideIcon = iconLeft - (waiting ? 0 : 1);
+        const bool fitsBeside = std::any_of(cuts.begin(), cuts.end(), [&](const LOGFONTW& font) {
+            return Dlg::MSG_TEXT_LEFT + TextWidth(t.title, font) <= besideIcon;
+        });
         Dlg dialog(nullptr, t.type, t.title, L"M");
+        ThenWait(milliseconds(1100)); // the animation turns meanwhile
         Then([&] {
-            const int iconLeft = Dlg::LCD_SCREEN_WIDTH - 16;
-            const int besideIcon = iconLeft - (waiting ? 0 : 1);
+            const bool iconShown = (waiting ? BlackPoints() < 16 : IconPixelsWrong(bitmap) == 0);
+            EXPECT_EQ(iconShown, fitsBeside) << what;
+            iconsDropped += iconShown ? 0 : 1;
             int right = 0;
             const auto cut = std::find_if(cuts.begin(), cuts.end(),
                                           [&](const LOGFONTW& font) { return BarHolds(t.title, font, right); });
-            ASSERT_TRUE(cut != cuts.end()) << what << " is not shown whole";
-            const bool iconShown = IconPixelsWrong(bitmap) == 0;
-            int fullRight = 0;
-            BarHolds(t.title, dialogFont, fullRight);
-            if (fullRight <= besideIcon) {
-                EXPECT_TRUE(cut == cuts.begin() && iconShown) << what << " has room beside its icon";
+            ASSERT_TRUE(cut != cuts.end()) << what << " is not shown in a cut that reads";
+            if (right > Dlg::LCD_SCREEN_WIDTH) {
+                // Too long for any cut that reads: it runs to the edge.
+                EXPECT_GT(Dlg::MSG_TEXT_LEFT + TextWidth(t.title, cuts.back()), Dlg::LCD_SCREEN_WIDTH) << what;
+                EXPECT_FALSE(iconShown) << what;
+                return;
             }
-            EXPECT_TRUE(iconShown || !waiting) << what;
+            if (Dlg::MSG_TEXT_LEFT + TextWidth(t.title, cuts.front()) <= besideIcon) {
+                EXPECT_TRUE(cut == cuts.begin()) << what << " has room beside its icon";
+            }
             if (iconShown) {
                 EXPECT_LE(right, besideIcon) << what;
                 for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
                     EXPECT_TRUE(Black(iconLeft, y) || Black(iconLeft - 1, y)) << what << " touches the icon, row " << y;
-            }
-            // The white runs of the bar's middle row after the title.
-            const int end = iconShown ? iconLeft : Dlg::LCD_SCREEN_WIDTH;
-            for (int x = right, run = 0; x <= end; ++x) {
-                if (x < end && !Black(x, 8)) {
-                    ++run;
-                    continue;
+                // The white runs of the bar's middle row after the title.
+                for (int x = right, run = 0; x <= iconLeft; ++x) {
+                    if (x < iconLeft && !Black(x, 8)) {
+                        ++run;
+                        continue;
+                    }
+                    EXPECT_TRUE(run == 0 || run >= 4) << what << " is followed by a white sliver";
+                    run = 0;
                 }
-                EXPECT_TRUE(run == 0 || run >= 4) << what << " is followed by a white sliver";
-                run = 0;
+            } else {
+                int white = 0;
+                for (int y = 0; y < Dlg::MSG_LINE_HEIGHT; ++y)
+                    for (int x = right; x < Dlg::LCD_SCREEN_WIDTH; ++x) white += Black(x, y) ? 0 : 1;
+                EXPECT_EQ(white, 0) << what << " leaves an empty box where its icon was";
             }
         });
+        ThenPress(VK_RETURN);
+        dialog.DoModal();
+    }
+    EXPECT_GE(iconsDropped, 2) << "the long titles take their icon's place";
+}
+
+// The dialogs of titles that run into the icon in the dialog's font, as the
+// LCD shows them: a narrower cut beside the icon, and one that cannot be
+// read there across the whole bar, in the icon's place.
+TEST_F(ErrMessageDlg, LongTitlesShowBesideTheIconOrInItsPlace)
+{
+    struct {
+        const wchar_t* title;
+        Dlg::TovraMsgCodeDlg_t type;
+        const char* picture;
+    } const cases[] = {
+        {L"Unable to Print-18", Dlg::MSG_DLG_ICON_A, "title_unable_to_print_18.png"},
+        {L"Check Printer-1029", Dlg::MSG_DLG_ICON_E, "title_check_printer_1029.png"},
+        {L"Upgrade from USB", Dlg::MSG_DLG_ICON_A, "title_upgrade_from_usb.png"},
+        {L"Printing interrupted.", Dlg::MSG_DLG_RESUME_QUIT, "title_printing_interrupted.png"},
+        {L"Replace Media Wiper-1027", Dlg::MSG_DLG_ICON_E, "title_replace_media_wiper_1027.png"},
+    };
+    for (const auto& c : cases) {
+        Dlg dialog(nullptr, c.type, c.title, L"Message.");
+        Then([&] { EXPECT_TRUE(LcdMatches(c.picture)) << wince::ToUtf8(c.title); });
         ThenPress(VK_RETURN);
         dialog.DoModal();
     }
@@ -472,19 +532,11 @@ TEST_F(ErrMessageDlg, TheResumeQuestionShowsItsKeyLineWholeInsideTheScreen)
         EXPECT_EQ(dialog.getKeyLineText(), keyLine);
         EXPECT_TRUE(Shows(L"= Quit OK = Resume")) << Screen();
         EXPECT_TRUE(Black(0, 48) && Black(131, 48));
-        // Too wide for the screen in the dialog's own font: a narrower cut of it.
-        const LOGFONTW dialogFont = PanelFont();
-        EXPECT_FALSE(holds(dialogFont));
-        bool whole = false;
-        for (LONG width = 12; width > 0 && !whole; --width) {
-            for (const LONG weight : {FW_BOLD, FW_NORMAL}) {
-                LOGFONTW cut = dialogFont;
-                cut.lfWidth = width;
-                cut.lfWeight = weight;
-                whole = whole || holds(cut);
-            }
-        }
-        EXPECT_TRUE(whole) << "the key line is not shown whole";
+        // Too wide for the screen in the dialog's own font: a narrower cut
+        // of it that still reads.
+        const std::vector<LOGFONTW> cuts = ReadableCuts(PanelFont());
+        EXPECT_FALSE(holds(cuts.front()));
+        EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(), holds)) << "the key line is not shown whole";
     });
     ThenPress(VK_LEFT);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
