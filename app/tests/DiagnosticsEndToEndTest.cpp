@@ -15,6 +15,7 @@
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <termios.h>
 
@@ -27,6 +28,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <cstring>
 
 namespace {
 
@@ -154,15 +156,50 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
     EXPECT_EQ(tovra.Quit(), 0);
 }
 
+// The test's thread, and so the programs it starts, on one processor while
+// it lives: what runs first after a signal shows the same way every time.
+class OnOneProcessor {
+public:
+    OnOneProcessor()
+    {
+        sched_getaffinity(0, sizeof m_all, &m_all);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OnOneProcessor() { sched_setaffinity(0, sizeof m_all, &m_all); }
+    OnOneProcessor(const OnOneProcessor&) = delete;
+    OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+
+private:
+    cpu_set_t m_all{};
+};
+
 // A signal that ends TovraII while the diagnostics program runs ends that
 // program too, before the terminal is given back: nothing draws over the
 // shell afterwards, and no program is left reading the terminal's keys.
+// Before that, TovraII is stopped and goes on, continued alone or, as a
+// shell's fg does, with its whole process group: only once TovraII has taken
+// the terminal back does the diagnostics program draw its LCD whole there.
 TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    const struct {
+        int signal;
+        bool continueTheGroup;
+    } cases[] = {{SIGTERM, true}, {SIGHUP, false}};
+    for (const auto& [signal, continueTheGroup] : cases) {
+        SCOPED_TRACE(strsignal(signal));
         testkit::TestDeviceFolder device("app");
         device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        std::optional<OnOneProcessor> oneProcessor(std::in_place);
         app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
+        oneProcessor.reset();
         ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
         const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
         ASSERT_TRUE(shared);
@@ -174,40 +211,44 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         tovra.Idle(300ms);
         GoToUsbDiagnostics(tovra);
         Press(tovra, kReturn);
-        ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; })) << signal;
+        ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; }));
 
         // TovraII leads a process group of its own, which holds nothing more
         // once it has ended.
         const pid_t group = tovra.Pid();
-        if (signal == SIGTERM) {
-            // Stopped, both stop; going on, both go on, and the diagnostics
-            // program draws its LCD whole in the terminal taken back.
-            tovra.Signal(SIGTSTP);
-            EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group) == "TT"; })) << GroupStates(group);
-            tovra.Idle(100ms);
-            const size_t stoppedAt = tovra.Screen().size();
+        // Stopped, both stop; going on, both go on, and the diagnostics
+        // program draws its LCD whole in the terminal taken back.
+        tovra.Signal(SIGTSTP);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group) == "TT"; })) << GroupStates(group);
+        tovra.Idle(100ms);
+        const size_t stoppedAt = tovra.Screen().size();
+        if (continueTheGroup) {
+            ::kill(-group, SIGCONT);
+        } else {
             tovra.Signal(SIGCONT);
-            EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group).find('T') == std::string::npos; }));
-            EXPECT_TRUE(tovra.WaitUntil([&] { return tovra.Screen().find("└", stoppedAt) != std::string::npos; }));
-            tovra.Idle(100ms);
-            testkit::TerminalScreen drawn(40, 80);
-            drawn.Feed(tovra.Screen().substr(stoppedAt));
-            EXPECT_EQ(testkit::LcdFrameFault(drawn, 32), "") << drawn.Text();
         }
+        EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group).find('T') == std::string::npos; }));
+        EXPECT_TRUE(tovra.WaitUntil([&] { return tovra.Screen().find("└", stoppedAt) != std::string::npos; }));
+        tovra.Idle(100ms);
+        const std::string drawn = tovra.Screen().substr(stoppedAt);
+        EXPECT_TRUE(drawn.starts_with("\x1b[?1049h")) << "the terminal taken back before anything is drawn";
+        testkit::TerminalScreen afterContinue(40, 80);
+        afterContinue.Feed(drawn);
+        EXPECT_EQ(testkit::LcdFrameFault(afterContinue, 32), "") << afterContinue.Text();
+
         tovra.Signal(signal);
-        ASSERT_TRUE(tovra.WaitForEnd()) << signal;
+        ASSERT_TRUE(tovra.WaitForEnd());
         const auto end = std::chrono::steady_clock::now() + 2s;
         while (::kill(-group, 0) == 0 && std::chrono::steady_clock::now() < end) tovra.Idle(10ms);
         const bool programLeft = ::kill(-group, 0) == 0;
         if (programLeft) ::kill(-group, SIGKILL);
-        EXPECT_FALSE(programLeft) << signal << ": the diagnostics program runs on";
+        EXPECT_FALSE(programLeft) << "the diagnostics program runs on";
         tovra.Idle(300ms);
         const std::string& screen = tovra.Screen();
         const size_t givenBack = screen.rfind("\x1b[?1049l");
-        ASSERT_NE(givenBack, std::string::npos) << signal;
-        EXPECT_EQ(screen.find("\x1b[", givenBack + 1), std::string::npos)
-            << signal << ": drawn after the terminal was given back";
-        EXPECT_TRUE(tovra.TerminalAsBefore()) << signal;
+        ASSERT_NE(givenBack, std::string::npos);
+        EXPECT_EQ(screen.find("\x1b[", givenBack + 1), std::string::npos) << "drawn after the terminal was given back";
+        EXPECT_TRUE(tovra.TerminalAsBefore());
     }
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -177,8 +178,8 @@ inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
 
 } // namespace terminal_keys
 
-// The ways a user ends the program in its terminal: Esc, Ctrl+C, SIGTERM
-// and SIGHUP.
+// The ways a user ends the program in its terminal: Esc, Ctrl+C, and the
+// signals that ask it to end (any that would end it, SIGUSR1 among them).
 struct QuitWay {
     const char* how;
     std::function<void(RunningTovraII&)> quit;
@@ -190,6 +191,7 @@ inline const std::vector<QuitWay>& QuitWays()
         {"Ctrl+C", [](RunningTovraII& tovra) { tovra.Type("\x03"); }},
         {"SIGTERM", [](RunningTovraII& tovra) { tovra.Signal(SIGTERM); }},
         {"SIGHUP", [](RunningTovraII& tovra) { tovra.Signal(SIGHUP); }},
+        {"SIGUSR1", [](RunningTovraII& tovra) { tovra.Signal(SIGUSR1); }},
     };
     return ways;
 }
@@ -231,6 +233,23 @@ inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit:
     if (ended != child) return std::nullopt;
     return testkit::ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, device.Contents("run-out.txt"),
                                device.Contents("run-err.txt")};
+}
+
+// The state of a process as /proc shows it ('S' sleeping, 'T' stopped, 'Z'
+// ended and not reaped, ...); 0 once it is gone.
+inline char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ...; the name may hold blanks.
+    const size_t state = line.rfind(')') + 2;
+    return line.empty() || state >= line.size() ? 0 : line[state];
+}
+inline bool ProcessEnded(pid_t pid)
+{
+    const char state = ProcessState(pid);
+    return state == 0 || state == 'Z';
 }
 
 // Whether the device folder's registry file is whole: its heading and its end.

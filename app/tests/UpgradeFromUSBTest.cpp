@@ -509,5 +509,41 @@ TEST(UpgradeFromUSBRun, TheInstallerOfAKeyScriptRunTakesNoInputAndLeavesTheOutpu
     EXPECT_EQ(device.Contents("SD/Boot/BOOT.BAT"), "upgrade boot");
 }
 
+// SIGTERM to TovraII in a terminal while the installer runs: the installer
+// and what it started (a copy going on in the background, here a sleep that
+// shrugs SIGTERM off) end with TovraII, and the upgrade goes no further.
+TEST(UpgradeFromUSBRun, TheInstallersOwnChildrenEndWithTovraII)
+{
+    testkit::TestDeviceFolder device{"app"};
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    device.MakeFile("Hard Disk/BootUpgrade/version.ini", kVersions);
+    device.MakeFile("Hard Disk/AppUpgrade/setup.exe",
+                    "#!/bin/sh\n(trap '' TERM; sleep 60) &\necho $! > \"$TOVRA_DEVICE/child.tmp\"\n"
+                    "mv \"$TOVRA_DEVICE/child.tmp\" \"$TOVRA_DEVICE/child.pid\"\nwait\n");
+    fs::permissions(device / "Hard Disk/AppUpgrade/setup.exe", fs::perms::owner_all);
+    device.MakeFile("upgrade.exe", "upgrader");
+    device.MakeFile("boot-upgrade.bat", "upgrade boot");
+    app_test::RunningTovraII tovra(device, 24, 80);
+    ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
+    using namespace app_test::terminal_keys;
+    Press(tovra, kMenu);
+    Press(tovra, kDown, 4); // Tools
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 3); // Upgrade from USB
+    Press(tovra, kReturn);
+    Press(tovra, kReturn); // OK to the question
+    ASSERT_TRUE(tovra.WaitFor(device / "child.pid")) << "the installer did not run";
+    const pid_t child = std::stoi(device.Contents("child.pid"));
+
+    tovra.Signal(SIGTERM);
+    const std::optional<int> status = tovra.WaitForEnd();
+    ASSERT_TRUE(status) << "TovraII did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    const bool left = !tovra.WaitUntil([&] { return app_test::ProcessEnded(child); });
+    if (left) ::kill(child, SIGKILL);
+    EXPECT_FALSE(left) << "the installer's child runs on";
+    EXPECT_FALSE(fs::exists(device / "SD/Boot/upgrade.dat")) << "the upgrade went on";
+}
+
 } // namespace
 } // namespace menu_test

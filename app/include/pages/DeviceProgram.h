@@ -9,10 +9,14 @@ namespace menu_pages {
 // True when a file or folder matches the Windows CE path.
 bool PathMatches(const CString& cePath);
 
+// How a program stands to the panel's terminal: apart from it (a process
+// group of its own, no input), or sharing it, drawing and reading keys there.
+enum class ProgramTerminal { Apart, Shared };
+
 // Starts the program and blocks until it has ended, however long it runs:
 // this thread handles nothing meanwhile. A program reached through a link
 // that leads out of the device folder is not started. False when it did not
 // start (missing, a folder, not executable, or refused).
-bool RunProgramToItsEnd(const CString& cePath);
+bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal);
 
 } // namespace menu_pages

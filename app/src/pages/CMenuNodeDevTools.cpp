@@ -67,7 +67,7 @@ bool CMenuNodeDevTools::CopyLogs()
 
 bool CMenuNodeDevTools::CopyLogsProc()
 {
-    return menu_pages::RunProgramToItsEnd(kCopyProgram);
+    return menu_pages::RunProgramToItsEnd(kCopyProgram, menu_pages::ProgramTerminal::Apart);
 }
 
 CMenuNode* CMenuNodeDevTools::AddErrorDlgSubNodes(CMenuNode* parent, const RECT& rect, int rowHeight)

@@ -47,7 +47,7 @@ bool PathMatches(const CString& cePath)
     return true;
 }
 
-bool RunProgramToItsEnd(const CString& cePath)
+bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal)
 {
     if (!LeadsToDeviceFolder(cePath)) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -55,7 +55,8 @@ bool RunProgramToItsEnd(const CString& cePath)
     }
     StartupInfo startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcess(cePath, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    const DWORD flags = terminal == ProgramTerminal::Shared ? wince::kShareTerminal : 0;
+    if (!CreateProcess(cePath, nullptr, nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process)) {
         return false;
     }
     WaitForSingleObject(process.hProcess, INFINITE);

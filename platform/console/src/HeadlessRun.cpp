@@ -1,6 +1,7 @@
 // `--headless --keys FILE`: the panel on the headless front end, driven by a
 // key script on a manual clock that starts at the host's local time.
 #include "console/KeyScript.h"
+#include "console/QuitSignals.h"
 
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
@@ -8,6 +9,7 @@
 #include "wince/Processes.h"
 #include "wince/Time.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace console {
@@ -54,6 +56,12 @@ int RunHeadless(const std::filesystem::path& script, const std::function<void()>
     // A program the panel starts has no keys of its own either.
     wince::SetProgramsHeadless(true);
     int status = 0;
+    // A signal that would end the run quits it as the script's end does (its
+    // destructor then ends the run by that signal).
+    QuitSignals signals;
+    const int quitSource = signals.Requests() < 0 ? -1
+                                                  : mfc::AddInputSource(signals.Requests(), [] { PostQuitMessage(0); },
+                                                                        mfc::SourceKind::Watch);
     try {
         HeadlessFrontEnd frontEnd;
         StepQueue queue;
@@ -67,9 +75,14 @@ int RunHeadless(const std::filesystem::path& script, const std::function<void()>
         err << "the panel stopped: " << e.what() << '\n';
         status = 1;
     }
+    if (quitSource >= 0) mfc::RemoveInputSource(quitSource);
     mfc::ResetWindowSystem();
     wince::SetProgramsHeadless(false);
     wince::SetClock(nullptr);
+    // What the run wrote is out before a signal ends it.
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
     return status;
 }
 

@@ -12,7 +12,6 @@
 #include "wince/Time.h"
 
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <poll.h>
 #include <string_view>
@@ -34,13 +33,6 @@ constexpr int kEscapeWaitMs = 30;
 constexpr const char* kReportLog = "terminal.log";
 // A report this long without a line break counts as a line.
 constexpr size_t kLongestReport = 4096;
-
-volatile sig_atomic_t g_resized = 0;
-
-void OnResize(int)
-{
-    g_resized = 1;
-}
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -85,7 +77,6 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
         m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
     }
     m_lcd = m_shown ? &m_shown->Lcd() : &mfc::Screen();
-    std::signal(SIGWINCH, OnResize);
     m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
     m_releaseTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_releaseTimer >= 0) {
@@ -143,10 +134,15 @@ void TerminalFrontEnd::Refresh()
 {
     std::lock_guard lock(m_drawing);
     TakeReports();
+    // Gone on after a stop, the terminal is the shell's until the program
+    // that set it up has taken it back (a shell continues that program and
+    // the diagnostics program sharing its terminal at once).
+    if (!m_mode.InItsMode()) {
+        m_view.Invalidate();
+        return;
+    }
     // After a stop the shell had the terminal: drawn whole, as after a resize.
-    const bool continued = TerminalMode::Continued();
-    if (g_resized || continued) {
-        g_resized = 0;
+    if (TerminalMode::DrawWhole()) {
         m_columns = m_mode.Columns();
         m_view.Resize(m_mode.Rows(), m_columns);
         m_reportChanged = true;

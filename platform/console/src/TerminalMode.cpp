@@ -1,5 +1,6 @@
 #include "console/TerminalMode.h"
 
+#include "CaughtSignals.h"
 #include "WriteAll.h"
 
 #include "wince/Processes.h"
@@ -26,35 +27,6 @@ constexpr const char* kPipedVariable = "TOVRA_ERROR_OUTPUT_PIPED";
 constexpr const char kEnter[] = "\x1b[?1049h\x1b[?25l"; // own screen, no cursor
 constexpr const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
-// Whether a signal's default action ends the program: every one but those
-// that stop or continue it or are ignored (SIGKILL cannot be caught), the
-// real-time signals included.
-bool EndsTheProgram(int signal)
-{
-    switch (signal) {
-    case SIGKILL:
-    case SIGSTOP:
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-    case SIGCONT:
-    case SIGCHLD:
-    case SIGURG:
-    case SIGWINCH:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// The signals that ask the program to end (kill's default, a closed terminal,
-// an interrupt): the first one quits as Esc does, so that a job under way is
-// cancelled and what was not printed is logged.
-bool AsksToQuit(int signal)
-{
-    return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
-}
-
 // What the signal handler and the exit restore; only async-signal-safe
 // calls use it.
 struct Saved {
@@ -63,8 +35,6 @@ struct Saved {
     int out = -1;
     termios original{};
     termios raw{};
-    bool taken[NSIG]{};
-    struct sigaction previous[NSIG]{};
 };
 Saved g_saved;
 
@@ -75,15 +45,6 @@ struct Piped {
     int reports = -1;  // the pipe's end the front end reads
 };
 Piped g_piped;
-
-// A signal that asked the program to end, and the pipe that tells the
-// message loop so.
-struct QuitAsked {
-    volatile sig_atomic_t signal = 0;
-    int reader = -1;
-    int writer = -1;
-};
-QuitAsked g_quit;
 
 // Puts the error output back; what was written to the pipe and not read yet
 // goes there, so that nothing is lost.
@@ -114,36 +75,9 @@ void Restore()
     GiveBackErrorOutput();
 }
 
-void OnSignal(int signal)
-{
-    // A program started from this one (the diagnostics program) shares the
-    // terminal: it ends first, so that it neither draws over what the
-    // terminal shows next nor keeps reading its keys.
-    wince::EndRunningPrograms();
-    Restore();
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// The first such signal is handed to the loop, which quits; the program
-// ends by it once it has quit. Another one ends it at once.
-void OnQuitSignal(int signal)
-{
-    if (g_quit.signal != 0 || g_quit.writer < 0) {
-        OnSignal(signal);
-        return;
-    }
-    g_quit.signal = signal;
-    const int saved = errno;
-    // A program started from this one, which the loop waits for, ends first.
-    wince::SignalRunningPrograms(SIGTERM);
-    const char quit = 'q';
-    (void)::write(g_quit.writer, &quit, 1);
-    errno = saved;
-}
-
-// Set when the program goes on after a stop, for the front end to draw whole.
-volatile sig_atomic_t g_continued = 0;
+// Set when the terminal is to be drawn whole: it was resized, or the program
+// went on after a stop.
+volatile sig_atomic_t g_drawWhole = 0;
 
 // Stopped from outside (SIGTSTP): a program started from this one stops too,
 // and the terminal is given back as at the end, for the shell that takes it
@@ -161,17 +95,24 @@ void OnStop(int)
 
 // Going on after a stop, however it was stopped: the shell had the terminal
 // in its own mode, so it is taken back and the screen drawn whole; a program
-// started from this one goes on too.
+// started from this one goes on too. The raw mode comes last: a program
+// sharing the terminal draws again once it sees it (a shell's fg continues
+// both at once).
 void OnContinue(int)
 {
     const int error = errno;
     if (g_saved.active) {
-        ::tcsetattr(g_saved.in, TCSADRAIN, &g_saved.raw);
         detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
+        ::tcsetattr(g_saved.in, TCSADRAIN, &g_saved.raw);
     }
     wince::SignalRunningPrograms(SIGCONT);
-    g_continued = 1;
+    g_drawWhole = 1;
     errno = error;
+}
+
+void OnResize(int)
+{
+    g_drawWhole = 1;
 }
 
 void RestoreAtExit()
@@ -197,7 +138,8 @@ bool IsPipe(int fd)
 
 } // namespace
 
-TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
+TerminalMode::TerminalMode(int inFd, int outFd)
+    : m_in(inFd), m_out(outFd), m_caught(std::make_unique<detail::CaughtSignals>())
 {
     termios mode{};
     if (!::isatty(inFd) || ::tcgetattr(inFd, &mode) != 0) return;
@@ -208,9 +150,8 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     // this one, which shares the terminal and reads its pipe).
     const bool piped = m_nested && std::getenv(kPipedVariable) && IsPipe(STDERR_FILENO);
     if (SameTerminal(STDERR_FILENO, outFd) || piped) PipeErrorOutput();
-    // A program sharing the terminal is stopped and goes on with the one
-    // that started it: it draws whole again too.
-    CatchSignal(SIGCONT, OnContinue);
+    m_caught->Catch(SIGCONT, OnContinue);
+    m_caught->Catch(SIGWINCH, OnResize);
     if (m_nested) return;
 
     g_saved.in = inFd;
@@ -226,13 +167,8 @@ TerminalMode::TerminalMode(int inFd, int outFd) : m_in(inFd), m_out(outFd)
     detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
     g_saved.active = 1;
     ::setenv(kNestedVariable, "1", 1);
-    int quit[2];
-    if (::pipe2(quit, O_CLOEXEC | O_NONBLOCK) == 0) {
-        g_quit.reader = quit[0];
-        g_quit.writer = quit[1];
-    }
-    CatchEndingSignals();
-    CatchSignal(SIGTSTP, OnStop);
+    m_quit = std::make_unique<QuitSignals>(Restore);
+    m_caught->Catch(SIGTSTP, OnStop);
     RestoreAtExit();
 }
 
@@ -243,10 +179,7 @@ TerminalMode::~TerminalMode()
         Restore();
         ::unsetenv(kNestedVariable);
     }
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (g_saved.taken[signal]) ::sigaction(signal, &g_saved.previous[signal], nullptr);
-        g_saved.taken[signal] = false;
-    }
+    m_caught->PutBack();
     if (m_reports >= 0) {
         GiveBackErrorOutput();
         ::close(m_reports);
@@ -261,55 +194,26 @@ TerminalMode::~TerminalMode()
             ::unsetenv(kPipedVariable);
         }
     }
-    if (!m_nested) EndByTheSignalThatAskedToQuit();
+    // m_quit, if any, ends the program by the signal that asked it to quit.
 }
 
 int TerminalMode::QuitRequests() const
 {
-    return m_nested ? -1 : g_quit.reader;
+    return m_quit ? m_quit->Requests() : -1;
 }
 
-// The program has quit, and now ends as that signal ends it, so that whoever
-// sent it sees it so (the handlers are the program's first ones again).
-void TerminalMode::EndByTheSignalThatAskedToQuit()
+bool TerminalMode::DrawWhole()
 {
-    const int signal = g_quit.signal;
-    if (g_quit.reader >= 0) ::close(g_quit.reader);
-    if (g_quit.writer >= 0) ::close(g_quit.writer);
-    g_quit = QuitAsked{};
-    if (signal != 0) ::raise(signal);
+    const bool whole = g_drawWhole != 0;
+    g_drawWhole = 0;
+    return whole;
 }
 
-// Each signal that would end the program gives the terminal back first; a
-// signal the program was started ignoring or handling (SIGHUP under nohup)
-// stays as it was.
-void TerminalMode::CatchEndingSignals()
+bool TerminalMode::InItsMode() const
 {
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (EndsTheProgram(signal)) CatchSignal(signal, AsksToQuit(signal) ? OnQuitSignal : OnSignal);
-    }
-}
-
-// The handler for a signal at its default; one the program was started
-// ignoring or handling stays as it was.
-void TerminalMode::CatchSignal(int signal, void (*handler)(int))
-{
-    struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) != 0) return;
-    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    ::sigemptyset(&action.sa_mask);
-    // A stop or a continue interrupts no write or read of the running program.
-    action.sa_flags = SA_RESTART;
-    g_saved.taken[signal] = ::sigaction(signal, &action, &g_saved.previous[signal]) == 0;
-}
-
-bool TerminalMode::Continued()
-{
-    const bool continued = g_continued != 0;
-    g_continued = 0;
-    return continued;
+    if (!m_raw) return true;
+    termios now{};
+    return ::tcgetattr(m_in, &now) == 0 && (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
 }
 
 void TerminalMode::PipeErrorOutput()

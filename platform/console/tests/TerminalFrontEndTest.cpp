@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include <csignal>
 #include <cstdio>
@@ -221,7 +222,7 @@ pid_t FrontEndThatRaises(PseudoTerminal& pty, int signal)
             console::TerminalFrontEnd frontEnd(
                 {.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
             raise(signal);
-            // SIGTERM, SIGHUP and SIGINT quit the loop as Esc does; the
+            // A signal that would end the program quits the loop as Esc does; the
             // program ends by the signal once the front end has gone.
             if (mfc::RunUntil([] { return false; }, 10s) != mfc::LoopEnd::Quit) _exit(3);
         }
@@ -252,18 +253,28 @@ TEST_F(TerminalFrontEndTest, EverySignalThatEndsTheProgramGivesTheTerminalBack)
     }
 
     {
-        // A second SIGTERM ends the program at once, should its quit be slow.
+        // One hang-up brings two SIGHUPs at once: one quit. A quit signal that
+        // comes a second later, should the quit be slow, ends it at once.
         PseudoTerminal pty(40, 80);
+        int reached[2];
+        ASSERT_EQ(pipe(reached), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-            raise(SIGTERM);
+            raise(SIGHUP);
+            raise(SIGHUP);
+            (void)!write(reached[1], "1", 1);
+            std::this_thread::sleep_for(1100ms);
             raise(SIGTERM);
             _exit(0);
         }
+        close(reached[1]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        char mark = 0;
+        EXPECT_EQ(read(reached[0], &mark, 1), 1) << "the second SIGHUP did not end it";
+        close(reached[0]);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         EXPECT_NE(pty.Screen().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << "cursor and screen given back";
     }
@@ -315,6 +326,51 @@ TEST_F(TerminalFrontEndTest, AStopGivesTheTerminalBackAndGoingOnDrawsTheLcdWhole
     testkit::TerminalScreen screen(40, 80);
     screen.Feed(drawn);
     EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
+}
+
+// A program sharing the terminal (started from one that holds it) draws
+// nothing after a continue while the terminal is still in the shell's mode:
+// a shell's fg continues it with the program that owns the terminal, which
+// takes the terminal back (its raw mode) only in its own time. Then it draws
+// the LCD whole.
+TEST_F(TerminalFrontEndTest, SharingTheTerminalAContinueWaitsForTheOwnersMode)
+{
+    PseudoTerminal pty(40, 80);
+    termios shells{};
+    ASSERT_EQ(tcgetattr(pty.Terminal(), &shells), 0);
+    termios owners = shells;
+    owners.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN | ISIG);
+    ASSERT_EQ(tcsetattr(pty.Terminal(), TCSANOW, &owners), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("TOVRA_TERMINAL_IN_USE", "1", 1); // as its owner leaves it
+        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+        raise(SIGSTOP);
+        mfc::RunUntil([] { return false; }, 20s);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    EXPECT_NE(pty.Screen().find("└"), std::string::npos) << "drawn before the stop";
+
+    // The owner stopped gave the terminal back to the shell's mode.
+    tcsetattr(pty.Terminal(), TCSANOW, &shells);
+    kill(child, SIGCONT);
+    std::string early;
+    const auto quiet = std::chrono::steady_clock::now() + 500ms;
+    while (std::chrono::steady_clock::now() < quiet) early += pty.Screen();
+    tcsetattr(pty.Terminal(), TCSANOW, &owners);
+    std::string drawn;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (drawn.find("└") == std::string::npos && std::chrono::steady_clock::now() < end) drawn += pty.Screen();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(early, "") << "drawn on the shell's terminal";
+    testkit::TerminalScreen screen(40, 80);
+    screen.Feed(drawn);
+    EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << "drawn whole once the terminal is back: " << screen.Text();
 }
 
 // The terminal as the test's own error output, while a test lives.

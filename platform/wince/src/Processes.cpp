@@ -1,7 +1,9 @@
 // CreateProcess and the process handle: waiting for a program's end and its
 // exit code. A program's child is reaped once waited for, or in the
 // background once its last handle is closed, so none is left a zombie. While
-// this program runs headless, the programs it starts run headless too.
+// this program runs headless, the programs it starts run headless too. A
+// program runs in a process group of its own unless it shares this one's
+// terminal, and none outlives this program.
 #include "wince/Processes.h"
 
 #include "FileErrors.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -43,27 +46,54 @@ std::atomic<int> g_running{0};
 std::atomic<unsigned long> g_ended{0};
 std::atomic<bool> g_headless{false};
 
-// The programs running, where a signal handler can find them: a slot each,
+// Where a signal handler can find what this program started: a slot each,
 // 0 when free. Programs past the slots are still waited for and counted.
 constexpr size_t kProgramSlots = 64;
-std::atomic<pid_t> g_programs[kProgramSlots];
+using Slots = std::atomic<pid_t>[kProgramSlots];
 static_assert(std::atomic<pid_t>::is_always_lock_free);
+// The programs running that share this program's process group (its terminal).
+Slots g_programs;
+// The process groups of the programs started in a group of their own, kept
+// while anything of the group runs, the program's own children included.
+Slots g_groups;
 
-void NoteStarted(pid_t pid)
+bool Take(Slots& slots, pid_t pid)
 {
-    ++g_running;
-    for (std::atomic<pid_t>& slot : g_programs) {
+    for (std::atomic<pid_t>& slot : slots) {
         pid_t free = 0;
-        if (slot.compare_exchange_strong(free, pid)) return;
+        if (slot.compare_exchange_strong(free, pid)) return true;
     }
+    return false;
+}
+
+void Free(Slots& slots, pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : slots) {
+        pid_t taken = pid;
+        if (slot.compare_exchange_strong(taken, 0)) return;
+    }
+}
+
+bool GroupIsEmpty(pid_t group)
+{
+    return ::kill(-group, 0) != 0 && errno == ESRCH;
+}
+
+void NoteStarted(pid_t pid, bool ownGroup)
+{
+    // However this program ends (an exit, a signal handled), what it started
+    // ends with it.
+    static const bool endedAtExit = std::atexit(wince::EndRunningPrograms) == 0;
+    (void)endedAtExit;
+    ++g_running;
+    Take(ownGroup ? g_groups : g_programs, pid);
 }
 
 void NoteEnded(pid_t pid)
 {
-    for (std::atomic<pid_t>& slot : g_programs) {
-        pid_t ended = pid;
-        if (slot.compare_exchange_strong(ended, 0)) break;
-    }
+    Free(g_programs, pid);
+    // A group whose program has ended is kept while its children run on.
+    if (GroupIsEmpty(pid)) Free(g_groups, pid);
     --g_running;
     ++g_ended;
 }
@@ -78,7 +108,7 @@ bool HasEnded(pid_t pid)
 
 class ProcessState {
 public:
-    explicit ProcessState(pid_t pid) : m_pid(pid) { NoteStarted(pid); }
+    ProcessState(pid_t pid, bool ownGroup) : m_pid(pid) { NoteStarted(pid, ownGroup); }
     ~ProcessState()
     {
         if (!m_reaped) {
@@ -256,7 +286,7 @@ bool FindProgram(const std::wstring& cePath, fs::path& program)
 }
 
 // Spawns the program; 0 with the last-error code set on failure.
-pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const fs::path* folder)
+pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const fs::path* folder, bool ownGroup)
 {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -265,9 +295,13 @@ pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const f
     if (folder) {
         posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
     }
-    if (g_headless) {
-        // No input to wait on, and no word among the headless run's output.
+    // No input to wait on: headless, or outside the terminal's foreground
+    // group, where a read from the terminal would stop the program for good.
+    if (g_headless || ownGroup) {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    if (g_headless) {
+        // No word among the headless run's output.
         posix_spawn_file_actions_adddup2(&actions, 2, 1);
     }
     // The program starts with no signal blocked or ignored.
@@ -277,7 +311,14 @@ pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const f
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (ownGroup) {
+        // Its own process group, which whatever it starts joins: the whole
+        // group can be ended, however deep it goes.
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
 
     std::vector<std::string> environment = ChildEnvironment();
     std::vector<char*> argv = Pointers(arguments);
@@ -295,7 +336,7 @@ pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const f
 
 } // namespace
 
-BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, DWORD, void*,
+BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, DWORD creationFlags, void*,
                    LPCWSTR currentDirectory, void*, PROCESS_INFORMATION* info)
 {
     // Without an image name the command line's first argument is the program.
@@ -320,11 +361,12 @@ BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, D
     for (const std::wstring& word : words) {
         arguments.push_back(ToUtf8(word));
     }
-    const pid_t pid = Spawn(program, std::move(arguments), folder ? &*folder : nullptr);
+    const bool ownGroup = (creationFlags & wince::kShareTerminal) == 0;
+    const pid_t pid = Spawn(program, std::move(arguments), folder ? &*folder : nullptr, ownGroup);
     if (pid == 0) {
         return FALSE;
     }
-    auto state = std::make_shared<ProcessState>(pid);
+    auto state = std::make_shared<ProcessState>(pid, ownGroup);
     const HANDLE process = AddHandle(std::make_shared<ProcessObject>(state));
     const HANDLE thread = AddHandle(std::make_shared<ProcessObject>(state));
     if (info) {
@@ -361,21 +403,36 @@ void wince::SignalRunningPrograms(int signal)
     for (const std::atomic<pid_t>& slot : g_programs) {
         if (const pid_t pid = slot.load(); pid > 0) ::kill(pid, signal);
     }
+    for (const std::atomic<pid_t>& slot : g_groups) {
+        if (const pid_t group = slot.load(); group > 0) ::kill(-group, signal);
+    }
 }
+
+namespace {
+
+// Whether a program started (a group's own program, for a group) still runs.
+bool AnyRunning()
+{
+    for (const Slots* slots : {&g_programs, &g_groups}) {
+        for (const std::atomic<pid_t>& slot : *slots) {
+            if (const pid_t pid = slot.load(); pid > 0 && !HasEnded(pid)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 void wince::EndRunningPrograms()
 {
+    const int error = errno;
     SignalRunningPrograms(SIGTERM);
-    // Half a second at most: a program that outlives the signal is left be.
+    // Half a second to end; then whatever is left of them is killed, the
+    // children of a group's program included.
     const timespec step{0, 5'000'000};
-    for (int waits = 0; waits < 100; ++waits) {
-        bool running = false;
-        for (const std::atomic<pid_t>& slot : g_programs) {
-            if (const pid_t pid = slot.load(); pid > 0 && !HasEnded(pid)) running = true;
-        }
-        if (!running) return;
-        ::nanosleep(&step, nullptr);
-    }
+    for (int waits = 0; waits < 100 && AnyRunning(); ++waits) ::nanosleep(&step, nullptr);
+    SignalRunningPrograms(SIGKILL);
+    errno = error;
 }
 
 unsigned long wince::EndedPrograms()

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -106,6 +108,56 @@ TEST_F(ProcessesTest, AProgramWhoseHandlesAreClosedIsNotLeftAZombie)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+// Whether the process has ended (a zombie has).
+bool Ended(pid_t pid)
+{
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!stat) return true;
+    char line[512] = {};
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* state = read ? std::strrchr(line, ')') : nullptr;
+    return !state || state[2] == 'Z';
+}
+
+// A program runs in a process group of its own unless it shares this one's
+// terminal; ending the programs ends each group whole: the program's own
+// child, which shrugs SIGTERM off, is killed with it.
+TEST_F(ProcessesTest, EndingTheProgramsEndsTheirProcessGroupsWhole)
+{
+    MakeProgram("apart.exe", "(trap '' TERM; exec sleep 60) &\n"
+                             "echo $! > \"$TOVRA_DEVICE/child.tmp\"\n"
+                             "mv \"$TOVRA_DEVICE/child.tmp\" \"$TOVRA_DEVICE/child.pid\"\nwait");
+    MakeProgram("shared.exe", "exec sleep 60");
+    const PROCESS_INFORMATION apart = Start(L"\\apart.exe");
+    PROCESS_INFORMATION shared{};
+    ASSERT_TRUE(CreateProcess(L"\\shared.exe", nullptr, nullptr, nullptr, FALSE, wince::kShareTerminal, nullptr,
+                              nullptr, nullptr, &shared));
+    const auto apartPid = static_cast<pid_t>(apart.dwProcessId);
+    const auto sharedPid = static_cast<pid_t>(shared.dwProcessId);
+    EXPECT_EQ(::getpgid(apartPid), apartPid);
+    EXPECT_EQ(::getpgid(sharedPid), ::getpgrp());
+    const auto deadline = Steady::now() + std::chrono::seconds(10);
+    while (!fs::exists(device / "child.pid") && Steady::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(device / "child.pid"));
+    const pid_t child = std::stoi(device.Contents("child.pid"));
+    EXPECT_EQ(::getpgid(child), apartPid) << "the child is in its program's group";
+
+    wince::EndRunningPrograms();
+    EXPECT_EQ(WaitForSingleObject(apart.hProcess, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(shared.hProcess, 5000), WAIT_OBJECT_0);
+    while (!Ended(child) && Steady::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool childLeft = !Ended(child);
+    if (childLeft) ::kill(child, SIGKILL);
+    EXPECT_FALSE(childLeft) << "the program's child runs on";
+    for (const PROCESS_INFORMATION& info : {apart, shared}) {
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+}
+
 TEST_F(ProcessesTest, ProgramsThatCannotStartSetTheErrorCode)
 {
     MakeProgram("Hard Disk/data.exe", "exit 0", false);
@@ -170,21 +222,35 @@ private:
 
 // While this program runs headless, a program it starts gets none of its
 // input, writes to its error output only and finds $TOVRA_HEADLESS set;
-// otherwise it shares this program's files, and the variable, inherited or
-// not, is taken out.
+// otherwise it shares this program's output, and the variable, inherited or
+// not, is taken out. Only a program that shares this one's terminal shares
+// its input: any other runs apart, in a process group of its own, where a
+// read from the terminal would stop it for good.
 TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
 {
     MakeProgram("SD/Boot/child.exe", "echo \"headless=$TOVRA_HEADLESS\" > \"$TOVRA_DEVICE/env.txt\"\n"
                                      "echo said\nexec cat > \"$TOVRA_DEVICE/input.txt\"");
-    for (const bool headless : {true, false}) {
-        SCOPED_TRACE(headless ? "headless" : "in a terminal");
+    const struct {
+        const char* how;
+        bool headless;
+        DWORD flags;
+        bool readsOurInput;
+    } cases[] = {
+        {"headless", true, 0, false},
+        {"in a terminal, apart", false, 0, false},
+        {"in a terminal, sharing it", false, wince::kShareTerminal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
         ::setenv(wince::kHeadlessVariable, "1", 1); // as a headless run that started this one leaves it
-        wince::SetProgramsHeadless(headless);
+        wince::SetProgramsHeadless(c.headless);
         DWORD waited = WAIT_FAILED;
         {
             const StandardFiles files(device / "out.txt", device / "err.txt");
-            const PROCESS_INFORMATION info = Start(L"\\SD\\Boot\\child.exe");
-            waited = WaitForSingleObject(info.hProcess, headless ? 10000 : 200);
+            PROCESS_INFORMATION info{};
+            EXPECT_TRUE(CreateProcess(L"\\SD\\Boot\\child.exe", nullptr, nullptr, nullptr, FALSE, c.flags, nullptr,
+                                      nullptr, nullptr, &info));
+            waited = WaitForSingleObject(info.hProcess, c.readsOurInput ? 200 : 10000);
             if (waited != WAIT_OBJECT_0) ::kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
             WaitForSingleObject(info.hProcess, INFINITE);
             CloseHandle(info.hProcess);
@@ -192,15 +258,15 @@ TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
         }
         wince::SetProgramsHeadless(false);
         ::unsetenv(wince::kHeadlessVariable);
-        if (headless) {
-            EXPECT_EQ(waited, WAIT_OBJECT_0) << "it waited for input";
-            EXPECT_EQ(device.Contents("env.txt"), "headless=1\n");
-            EXPECT_EQ(device.Contents("out.txt"), "");
-            EXPECT_EQ(device.Contents("err.txt"), "said\n");
-        } else {
+        if (c.readsOurInput) {
             EXPECT_EQ(waited, WAIT_TIMEOUT) << "the input, open, is this program's";
-            EXPECT_EQ(device.Contents("env.txt"), "headless=\n");
-            EXPECT_EQ(device.Contents("out.txt"), "said\n");
+        } else {
+            EXPECT_EQ(waited, WAIT_OBJECT_0) << "it waited for input";
+        }
+        EXPECT_EQ(device.Contents("env.txt"), c.headless ? "headless=1\n" : "headless=\n");
+        EXPECT_EQ(device.Contents("out.txt"), c.headless ? "" : "said\n");
+        if (c.headless) {
+            EXPECT_EQ(device.Contents("err.txt"), "said\n");
         }
     }
 }

@@ -3,12 +3,20 @@
 // program's error output taken in through a pipe, so that what the program
 // reports never lands over the LCD. Everything is put back on exit and
 // when a signal ends the program; what was reported and not yet read goes
-// to the error output given back. SIGTERM, SIGHUP and SIGINT ask the program
-// to quit (QuitRequests), and it ends by that signal once it has; a second
-// one, or any other signal that ends the program, ends it at once.
+// to the error output given back. The signals that would end the program
+// ask it to quit (QuitSignals, QuitRequests) and end it once it has; a fault
+// ends it at once, the terminal given back.
 #pragma once
 
+#include "console/QuitSignals.h"
+
+#include <memory>
+
 namespace console {
+
+namespace detail {
+class CaughtSignals;
+}
 
 class TerminalMode {
 public:
@@ -34,15 +42,17 @@ public:
     // Readable once a signal has asked the program to quit (the front end
     // then quits the message loop); -1 when signals are not caught here.
     int QuitRequests() const;
-    // Whether the program went on after a stop since the last call: the
-    // terminal was the shell's meanwhile, and the screen is to be drawn whole.
-    static bool Continued();
+    // Whether the screen is to be drawn whole since the last call: the
+    // terminal was resized, or was the shell's during a stop.
+    static bool DrawWhole();
+    // Whether the terminal is in the raw mode this program (or the one that
+    // started it) set: while stopped, and after a continue until that
+    // program has taken the terminal back, it is the shell's, and nothing is
+    // drawn on it.
+    bool InItsMode() const;
 
 private:
-    void CatchEndingSignals();
-    static void CatchSignal(int signal, void (*handler)(int));
     void PipeErrorOutput();
-    void EndByTheSignalThatAskedToQuit();
 
     int m_in;
     int m_out;
@@ -52,6 +62,8 @@ private:
     // The pipe of a front end of the same program that this one took over.
     int m_outerOriginal = -1;
     int m_outerPipe = -1;
+    std::unique_ptr<detail::CaughtSignals> m_caught;
+    std::unique_ptr<QuitSignals> m_quit;
 };
 
 } // namespace console

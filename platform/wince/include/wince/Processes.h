@@ -21,7 +21,9 @@ constexpr DWORD STILL_ACTIVE = 259;
 // command line holds the arguments only, split at blanks with double quotes
 // grouping, as Windows programs split theirs. Without an image name, the
 // command line's first argument is the program. The program gets the device
-// folder in $TOVRA_DEVICE. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when
+// folder in $TOVRA_DEVICE. It runs in a process group of its own, which
+// whatever it starts joins, with no input (/dev/null), unless the creation
+// flags hold wince::kShareTerminal. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when
 // it is missing, ERROR_ACCESS_DENIED when it is not executable. Both handles
 // of PROCESS_INFORMATION stand for the program; close both.
 BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void* processAttributes, void* threadAttributes,
@@ -42,6 +44,12 @@ HANDLE CreateMutex(void* attributes, BOOL initialOwner, LPCWSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
 
 namespace wince {
+
+// A creation flag of CreateProcess: the program shares this program's
+// terminal and process group, so that a stop, a continue and the terminal's
+// signals reach it as they reach this one (the diagnostics program, which
+// draws and reads keys in the same terminal).
+inline constexpr DWORD kShareTerminal = 0x80000000;
 
 // Holds a mutex for a scope: waits for it up to the given time, counting a
 // mutex that a dead holder abandoned as taken, and releases it when the
@@ -67,12 +75,15 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
-// Sends the signal to every program this process started that still runs
-// (safe in a signal handler: a program stopped, continued or ended by a
-// signal takes those it started, which share its terminal, along).
+// Sends the signal to every program this process started that still runs,
+// to the whole process group of one that runs in its own (safe in a signal
+// handler: a program stopped, continued or ended by a signal takes those it
+// started along).
 void SignalRunningPrograms(int signal);
 // Sends them SIGTERM as above (whatever ends this one: a fault here is none
-// of theirs) and waits up to half a second for them to end.
+// of theirs), waits up to half a second for them to end, and kills what is
+// left, so that no process started from this one outlives it. Safe in a
+// signal handler; it also runs at exit.
 void EndRunningPrograms();
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
