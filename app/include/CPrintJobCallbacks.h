@@ -25,6 +25,9 @@ public:
     // Asked before each label. The Menu key's cancel shows the cancelled
     // dialog; a job interrupted by the printer asks whether to resume.
     static bool IsJobCancelled();
+    // Asked before each label: a condition that stops the printer has ended
+    // the job (CTovraMainWnd::EndJobForCondition), or interrupted it where
+    // the resume question cannot be asked.
     static bool IsCancelledByPrinter();
     static void OnJobEnd();
     // A field entered at print time: the user's text becomes the text of a

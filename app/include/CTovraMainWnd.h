@@ -114,6 +114,9 @@ public:
     // the cutter, printhead and wiper that is due; its due point moves on
     // once the reminder has been shown (ShowDueReminder).
     void CheckMaintenanceReminders();
+    // A condition ends the running job, every label format left in it,
+    // whatever the printer reports before the job next looks.
+    void EndJobForCondition();
     // The message dialog of a code of the printer-message table, unless the
     // table has none for it or a message dialog is open; true when shown.
     bool ShowMessageOfCode(COrbelPrinter::AppMessage_t code);

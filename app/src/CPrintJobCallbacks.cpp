@@ -91,7 +91,17 @@ bool CPrintJobCallbacks::IsJobCancelled()
 bool CPrintJobCallbacks::IsCancelledByPrinter()
 {
     CTovraMainWnd* main = TovraMainWnd();
-    return main && main->m_pErrMsgHandler && EndsTheJob(main, main->m_pErrMsgHandler->getPrintJobCancelledFlag());
+    if (!main || !main->SessionManager()) {
+        return false;
+    }
+    // A job that runs under a message dialog cannot be asked to resume
+    // before it has ended, and the engine takes no label meanwhile.
+    const TovraIdleWnd* screen = StatusScreen(main);
+    if (screen && screen->GetState() == TovraIdleWnd::PRINTING_INTERUPTED_STATE && main->m_pMsgDlg) {
+        return EndsTheJob(main, true);
+    }
+    // A condition that ends the job ended it in the session when it came.
+    return main->SessionManager()->JobEnded();
 }
 
 void CPrintJobCallbacks::OnJobEnd()

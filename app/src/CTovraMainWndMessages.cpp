@@ -6,6 +6,7 @@
 #include "CMenuNode.h"
 #include "CMenuNodeEnergy.h"
 #include "CMenuNodePrintSpeed.h"
+#include "CSessionManager.h"
 #include "CTovraMenu.h"
 #include "CTovraErrMsgHandler.h"
 #include "CTovraMenuScrollingWnd.h"
@@ -89,8 +90,15 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
     }
 
     const Action action = m_pErrMsgHandler->HandlePrinterMsg(code);
+    const bool cancelsJobs = m_pErrMsgHandler->getPrintJobCancelledFlag();
     if (m_pPrintServer) {
-        m_pPrintServer->HaveFirmwareError(m_pErrMsgHandler->getPrintJobCancelledFlag(), code);
+        m_pPrintServer->HaveFirmwareError(cancelsJobs, code);
+    }
+    // The job ends now, as its dialog will say: the handler's flag follows
+    // the next message (the condition cleared, a label printed) before the
+    // job looks. Media and ribbon out that interrupt the job ask instead.
+    if (cancelsJobs && action != CTovraErrMsgHandler::MSG_ACTION_SHOW_INTERRUPTED) {
+        EndJobForCondition();
     }
 
     bool handled = true;
@@ -120,6 +128,11 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
         if (m_pIdleWnd) {
             m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_INTERUPTED_STATE);
         }
+        // Only a label being printed is interrupted; a job between its labels
+        // (at a question before a print) is not asked to resume: it ends.
+        if (!m_pIdleWnd || m_pIdleWnd->GetState() != TovraIdleWnd::PRINTING_INTERUPTED_STATE) {
+            EndJobForCondition();
+        }
         break;
     default:
         handled = false;
@@ -127,6 +140,14 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
     }
     TakeFocus();
     return handled;
+}
+
+void CTovraMainWnd::EndJobForCondition()
+{
+    // Between jobs this ends nothing: each job starts uncancelled.
+    if (m_pSessionManager) {
+        m_pSessionManager->CancelJob();
+    }
 }
 
 int CTovraMainWnd::ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title,

@@ -362,7 +362,8 @@ bool CTovraMainWnd::PromptScriptErrors()
 
 void CTovraMainWnd::ClearPrintJobCancelledFlag()
 {
-    // A printer message of an earlier label does not cancel this one.
+    // The handler's flag, which the print server is told, starts afresh for
+    // each print; a condition that ended the job has done so in the session.
     CTovraMainWnd* main = TovraMainWnd();
     if (main && main->m_pErrMsgHandler) {
         main->m_pErrMsgHandler->setPrintJobCancelledFlag(false);

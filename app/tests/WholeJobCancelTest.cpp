@@ -1,10 +1,10 @@
 // Cancel and quit end the whole job, every label format left in it: a file
 // of many formats from the drive and a host's job, cancelled with the Menu
-// key, with Quit at the resume question, at a prompt, by a condition or by
-// the end of a key script, and in a terminal by the Menu key and Esc; the
-// panel's log says in one line how many labels the job printed. A key
-// script's steps reach the panel between the labels of a long job, its
-// waits among them.
+// key, with Quit at the resume question, at a prompt, by a condition (also
+// one whose end closes its dialog) or by the end of a key script, and in a
+// terminal by the Menu key and Esc; the panel's log says in one line how
+// many labels the job printed. A key script's steps reach the panel between
+// the labels of a long job, its waits among them.
 #include "DriveSamples.h"
 #include "PageTestSupport.h"
 #include "RunningTovraII.h"
@@ -29,6 +29,7 @@ constexpr int kFormats = 3000;
 constexpr const char* kPrintFromTheDrive = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
 const std::string kReady = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
 const std::string kCancelled = "Printing cancelled.\nPress OK.\n--\n";
+const std::string kMediaOut = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n";
 // A label whose text is asked for when it prints.
 const std::string kPromptedLabel =
     "STARTLABEL\nSTARTTEXT\nTEXT A\nGETTEXT Name?\nPOSITION 0.5, 0.5\nENDTEXT\nENDLABEL\n";
@@ -116,6 +117,12 @@ TEST(WholeJobCancel, MenuOrTheScriptsEndEndsAJobOfManyFormatsOnEveryRoad)
         {"a condition that cancels the job", Times(SampleLabel(), 5), false,
          kPrintFromTheDrive + twoLabels + "condition 80 on\nreturn\ncondition 80 off\nprint\n", kReady, 2,
          "Print job cancelled after 2 labels"},
+        // Media out after one before the job ends the job, though its end
+        // closes the dialog before the job looks again: no label after it.
+        {"media out whose end closes its dialog", "^XA^FO50,50^A0N,40,40^FDLabel^FS^PQ200^XZ", false,
+         "condition 53 on\ncondition 53 off\n" + std::string(kPrintFromTheDrive) + twoLabels +
+             "condition 53 on\nprint\ncondition 53 off\nwait 0.1\nwait 0.1\nprint\n",
+         kMediaOut + kReady, 2, "Print job cancelled after 2 of 200 labels"},
         // Menu on the second format's prompt: the first was answered.
         {"a cancelled prompt", "STARTKVN\n" + Times(kPromptedLabel, 3) + "ENDKVN\n", false,
          kPrintFromTheDrive + std::string("return\nwait 0.1\nmenu\nprint\nreturn\nprint\n"), kCancelled + kReady,

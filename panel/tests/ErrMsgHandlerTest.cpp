@@ -6,6 +6,7 @@
 #include "PanelUiTest.h"
 
 #include "devices/Devices.h"
+#include "devices/PrinterConditions.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,18 @@ TEST_F(ErrMsgHandler, ElementsCarryTheirDebugNamesAndDialogTypes)
     EXPECT_EQ(H::getMsgCodeDlgType(handler.getErrMsgCodeElement(H::MediaSizeMismatch)),
               CTovraErrMessageDlg::MSG_DLG_MISMATCH);
     EXPECT_EQ(handler.getErrMsgCodeElement(H::PrintingCanceled), nullptr);
+}
+
+// The panel ends a job on exactly the conditions that the engine's
+// conditions.txt marks as stopping printing.
+TEST_F(ErrMsgHandler, TheConditionsThatCancelJobsAreThoseThatStopPrinting)
+{
+    H handler;
+    for (const devices::PrinterConditionInfo& condition : devices::PrinterConditionTable()) {
+        const auto* element = handler.getErrMsgCodeElement(Code(condition.code));
+        ASSERT_NE(element, nullptr) << condition.code;
+        EXPECT_EQ(element->m_bCancelsPrintJob, condition.stopsPrinting) << condition.code;
+    }
 }
 
 TEST_F(ErrMsgHandler, TheUserHandlerAnswersNothingAndItsCopiesShareOneRegistryManager)

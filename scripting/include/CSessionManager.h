@@ -57,8 +57,11 @@ public:
     // Ends the job that ProcessData runs once the current command is done:
     // nothing more of it is parsed, carried out or printed. A quit asked
     // for meanwhile ends it the same way. The job's end says in the panel's
-    // log how many labels it printed (a built-in label's too).
+    // log how many labels it printed (a built-in label's too). Between jobs
+    // it ends nothing: each job starts uncancelled.
     void CancelJob();
+    // The running job was cancelled, or the program is to quit.
+    bool JobEnded() const;
 
     // Keeps copies of the fonts; the caller keeps its list.
     void SetSystemFonts(const SystemFontList* fonts);
@@ -284,8 +287,6 @@ private:
     };
     JobProgress m_JobProgress;
 
-    // The running job was cancelled, or the program is to quit.
-    bool JobEnded() const;
     // A job of the session, a script's or a built-in label, starts not
     // cancelled and with nothing printed; one that a cancel or a quit ended
     // says in the panel's log, in one line, how far it got.

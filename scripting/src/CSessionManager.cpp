@@ -295,7 +295,8 @@ bool CSessionManager::CreateEmptyLabel()
 bool CSessionManager::PrintLabel()
 {
     PostScriptMessage(SCRIPT_MSG_PRINTING);
-    if (!DoPrintTimeCheck()) {
+    // A condition that came during the questions may have ended the job.
+    if (!DoPrintTimeCheck() || JobEnded()) {
         return false;
     }
     if (!m_pDrawing) {

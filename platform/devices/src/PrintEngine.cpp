@@ -122,6 +122,10 @@ bool PrintEngine::IoControl(DWORD code, const void* in, DWORD inSize, void* out,
     DWORD answered = 0;
     const DWORD error = Locked([&] {
         CheckFiles();
+        if (const auto due = m_raiseAtRequest.find(code); due != m_raiseAtRequest.end()) {
+            Raise(due->second);
+            m_raiseAtRequest.erase(due);
+        }
         if (m_recording) {
             const auto* bytes = static_cast<const BYTE*>(in);
             m_recorded.push_back({code, bytes ? std::vector<BYTE>(bytes, bytes + inSize) : std::vector<BYTE>()});
@@ -233,6 +237,17 @@ void PrintEngine::Announce(UINT code)
     Locked([&] {
         m_pending.push_back(code);
         return 0;
+    });
+}
+
+bool PrintEngine::RaiseConditionAtRequest(DWORD controlCode, UINT condition)
+{
+    return Locked([&] {
+        if (!FindPrinterCondition(condition)) {
+            return false;
+        }
+        m_raiseAtRequest[controlCode] = condition;
+        return true;
     });
 }
 
@@ -366,6 +381,7 @@ void PrintEngine::Bind()
     m_failuresLeft.clear();
     m_fileFailures.clear();
     m_answers.clear();
+    m_raiseAtRequest.clear();
     m_recording = false;
     m_recorded.clear();
     m_label.reset();

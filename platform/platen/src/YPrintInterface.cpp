@@ -60,8 +60,8 @@ void YPrintInterface::HandleMessages() const
     }
 }
 
-bool YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job,
-                                DWORD sequence)
+YPrintInterface::LabelSent YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster,
+                                                     const easel::PrintJob& job, DWORD sequence)
 {
     devices::RasterLabelHeader header;
     header.widthDots = static_cast<DWORD>(raster.Width());
@@ -73,27 +73,35 @@ bool YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster, cons
     DWORD returned = 0;
     if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_START, &header, sizeof header, nullptr, 0, &returned,
                          nullptr)) {
-        m_lastEngineError = GetLastError();
-        LogEngineError(L"the engine refused the label", m_lastEngineError);
-        return false;
+        return EngineFailed(L"the engine refused the label");
     }
     // The raster's lines follow one another: all of them in one write.
     const DWORD size = header.bytesPerLine * header.heightLines;
     DWORD written = 0;
     if (!WriteFile(engine, raster.Row(0), size, &written, nullptr) || written != size) {
-        m_lastEngineError = GetLastError();
-        LogEngineError(L"the engine stopped taking lines", m_lastEngineError);
+        const LabelSent failed = EngineFailed(L"the engine stopped taking lines");
         DeviceIoControl(engine, IOCTL_PRN_CANCEL_PRINTING, nullptr, 0, nullptr, 0, &returned, nullptr);
-        return false;
+        return failed;
     }
     DWORD number = 0;
     if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &number, sizeof number, &returned,
                          nullptr)) {
-        m_lastEngineError = GetLastError();
-        LogEngineError(L"the engine did not finish the label", m_lastEngineError);
-        return false;
+        return EngineFailed(L"the engine did not finish the label");
     }
-    return true;
+    return LabelSent::Printed;
+}
+
+YPrintInterface::LabelSent YPrintInterface::EngineFailed(const wchar_t* what)
+{
+    const DWORD error = GetLastError();
+    // A condition stopped the engine: its printer message is on its way,
+    // and the program, which handles it before each label, decides.
+    if (error == devices::ERROR_NOT_READY_TO_PRINT && m_pfnMessageFilter) {
+        return LabelSent::Stopped;
+    }
+    m_lastEngineError = error;
+    LogEngineError(what, error);
+    return LabelSent::Failed;
 }
 
 bool YPrintInterface::HasCutter(HANDLE engine)
@@ -149,7 +157,7 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     const bool cuts = job.options.cut != 2 && HasCutter(engine.Get());
     int done = 0;
     for (const easel::PrintDataEntry& entry : job.entries) {
-        for (int label = 0; label < entry.LabelCount(); ++label) {
+        for (int label = 0; label < entry.LabelCount();) {
             HandleMessages();
             // The job that asked for this print says how far it got: a
             // cancel ends it whole, of which this print may be one part.
@@ -164,9 +172,14 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
             context.firstOfJob = done == 0;
             GetLocalTime(&context.time);
             job.renderer->Render(*job.label, job.printer, job.options, context, raster);
-            if (!SendLabel(engine.Get(), raster, job, static_cast<DWORD>(done + 1))) {
+            const LabelSent sent = SendLabel(engine.Get(), raster, job, static_cast<DWORD>(done + 1));
+            if (sent == LabelSent::Failed) {
                 return endJob(false);
             }
+            if (sent == LabelSent::Stopped) {
+                continue; // the same label again, unless the condition ends the job
+            }
+            ++label;
             ++done;
             m_labelsPrinted = done;
             if (cuts && (job.options.cut == 0 || done == total)) {

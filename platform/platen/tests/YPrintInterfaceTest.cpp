@@ -18,13 +18,14 @@ using easel_test::SampleLabel;
 using ZXing::BarcodeFormat;
 
 // A print engine that keeps the labels it is sent, and refuses the label
-// start of one label when asked to.
+// start of one label, once, when asked to.
 class RecordingEngine : public wince::DeviceDriver {
 public:
     bool IoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override
     {
         if (code == devices::IOCTL_RASTER_LABEL_START) {
             if (static_cast<int>(labels.size()) + 1 == refuseLabel) {
+                refuseLabel = 0;
                 SetLastError(devices::ERROR_NOT_READY_TO_PRINT);
                 return false;
             }
@@ -195,6 +196,32 @@ TEST_F(YPrintInterfaceTest, AConditionOfTheEngineEndsTheJobAndIsReported)
     EXPECT_FALSE(yi.StartPrint(3, 0, 1, 1));
     EXPECT_TRUE(log.Has(L"no print engine"));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"start", "end"}));
+}
+
+bool g_endedByPrinter = false;
+
+TEST_F(YPrintInterfaceTest, WithAFilterALabelAConditionStoppedGoesAgainUnlessTheConditionEndsTheJob)
+{
+    mfc::ManualTimeScope time;
+    print.m_pfnMessageFilter = [](void*, UINT, WPARAM, LPARAM) { return true; };
+    print.m_pfnIsCancelledByPrinter = [] { return g_endedByPrinter; };
+    for (const bool ends : {false, true}) {
+        SCOPED_TRACE(ends ? "the condition ends the job" : "the job goes on");
+        engine->labels.clear();
+        engine->sequences.clear();
+        g_calls.clear();
+        g_endedByPrinter = false;
+        engine->refuseLabel = 2;
+        if (ends) {
+            // The refused label's condition is one that ends the job.
+            print.m_pfnComposingProgress = [](int, int current, int) { g_endedByPrinter = current == 2; };
+        }
+        EXPECT_EQ(yi.StartPrint(3, 0, 1, 1) != FALSE, !ends);
+        EXPECT_EQ(engine->sequences, ends ? std::vector<DWORD>{1} : (std::vector<DWORD>{1, 2}));
+        EXPECT_EQ(print.GetLabelsPrinted(), ends ? 1 : 2);
+        EXPECT_EQ(print.GetLastEngineError(), 0u) << "the job did not end on the engine's refusal";
+        EXPECT_TRUE(log.lines.empty());
+    }
 }
 
 TEST_F(YPrintInterfaceTest, CutOptions)

@@ -60,6 +60,12 @@ public:
     std::vector<UINT> Conditions();
     // Sends a printer message without holding it (the events 0-9).
     void Announce(UINT code);
+    // Raises the condition as the engine takes the next request with the
+    // control code, before it answers: a condition that comes at that very
+    // instant, as an edit of "conditions.txt" noticed there does (at a label's
+    // start the label is refused, before its end it is spoiled). False, as
+    // for RaiseCondition, for a code that is no condition.
+    bool RaiseConditionAtRequest(DWORD controlCode, UINT condition);
 
     // Makes every later request with the control code fail with the
     // last-error code, until cleared.
@@ -182,6 +188,8 @@ private:
     std::map<DWORD, int> m_failuresLeft;
     std::map<DWORD, DWORD> m_fileFailures;
     std::map<DWORD, std::vector<BYTE>> m_answers;
+    // Conditions of RaiseConditionAtRequest, by the control code they wait for.
+    std::map<DWORD, UINT> m_raiseAtRequest;
     bool m_recording = false;
     std::vector<SentRequest> m_recorded;
     std::unique_ptr<RasterLabel> m_label;

@@ -32,7 +32,10 @@ public:
 
     // Prints every label of the job's print data. False when the job was
     // cancelled (GetLabelsPrinted tells how far it got), the engine refused
-    // it (logged with the engine's error) or there was no engine.
+    // it (logged with the engine's error) or there was no engine. With a
+    // message filter, a label that a condition of the engine stopped is
+    // sent again after the program has handled the condition's message and
+    // not cancelled the job: none is lost, none printed twice.
     bool PrintLabels(const easel::PrintJob& job) override;
 
     // Whether a window message may be handled while a job runs.
@@ -65,7 +68,12 @@ private:
     // The program's messages before a label, when there is a filter, and
     // one step of a test or key script.
     void HandleMessages() const;
-    bool SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
+    // How a label went: printed; not printed because a condition stopped the
+    // engine, which the program deals with before the label goes again;
+    // not printed, and the job ends (logged with the engine's error).
+    enum class LabelSent { Printed, Stopped, Failed };
+    LabelSent SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
+    LabelSent EngineFailed(const wchar_t* what);
     static bool HasCutter(HANDLE engine);
     static void Cut(HANDLE engine);
 
