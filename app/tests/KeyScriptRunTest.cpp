@@ -1,6 +1,6 @@
 // TovraII --headless --keys FILE runs a key script: it prints the LCD's
 // texts, saves pictures of it, lets a job print on and ends with 0, or names
-// the line it cannot read and ends with 2.
+// the line it cannot read and ends with 2. --help answers with the usage.
 #include "PageTestSupport.h"
 
 #include "mfc/Screen.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,26 @@ TEST_F(KeyScriptRun, ADeviceFolderOrScriptThatNamesNothingEndsItWithItsLine)
             EXPECT_NE(run.err.find(c.message), std::string::npos) << program << ": " << run.err;
             EXPECT_EQ(run.out, "") << program;
         }
+    }
+}
+
+// --help answers with the usage and 0, before any folder is made; an
+// unknown option still ends with 2 and points to it.
+TEST_F(KeyScriptRun, HelpShowsTheUsageAndEndsWithZero)
+{
+    const std::filesystem::path folder = m_device / "not-made";
+    for (const char* program : {TOVRA_II_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM}) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        for (const char* help : {"--help", "-h"}) {
+            const ProgramRun run = testkit::RunProgram({program, "--device", folder.string(), help});
+            EXPECT_EQ(run.status, 0) << name << " " << help << ": " << run.err;
+            EXPECT_TRUE(run.out.starts_with("usage: " + name + " [--device DIR]")) << run.out;
+            EXPECT_EQ(run.err, "") << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder)) << name << " made no device folder";
+        const ProgramRun unknown = testkit::RunProgram({program, "--verbose"});
+        EXPECT_EQ(unknown.status, 2) << name;
+        EXPECT_NE(unknown.err.find(name + " --help explains each option"), std::string::npos) << unknown.err;
     }
 }
 
