@@ -2,6 +2,7 @@
 //
 //     TovraII [--device DIR]                         runs the panel in the terminal
 //     TovraII [--device DIR] --headless --keys FILE  runs the panel from a key script
+//     TovraII --help                                 its usage, each option explained
 #include "CTovraApp.h"
 #include "CTovraMainWnd.h"
 #include "DeviceFolderLock.h"
@@ -68,6 +69,12 @@ int main(int argc, char** argv)
     const std::optional<console::ProgramOptions> options =
         console::ReadProgramOptions(argc, argv, "TovraII", std::cerr);
     if (!options) return 2;
+    if (options->help) {
+        console::PrintUsage(std::cout, "TovraII",
+                            "The printer's front panel: its LCD and keypad in this terminal, printing label\n"
+                            "script files from its USB drive and host jobs from its ports.");
+        return 0;
+    }
     const bool newDrive = app::DriveIsNew();
     if (!wince::EnsureDeviceFolder()) return 1;
     if (const std::optional<int> refused = TakeDeviceFolder(std::cerr)) return *refused;

@@ -1,12 +1,15 @@
 // TovraII --headless --keys FILE runs a key script: it prints the LCD's
-// texts, saves pictures of it and ends with 0, or names the line it cannot
-// read and ends with 2.
+// texts, saves pictures of it, lets a job print on and ends with 0, or names
+// the line it cannot read and ends with 2. --help answers with the usage.
+#include "PageTestSupport.h"
+
 #include "mfc/Screen.h"
 #include "mfc/SurfacePng.h"
 #include "testkit/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,54 @@ TEST_F(KeyScriptRun, MediaOutShowsItsDialogUntilClearedAndStandbyClosesTheMenu)
               "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n" + ready + menu + menu + ready);
 }
 
+// A job takes one step between two labels, and the script's end quits it:
+// wait job lets the job print to its end, or until it asks the user
+// something, where the script goes on. With no job it passes at once.
+TEST_F(KeyScriptRun, WaitJobLetsAJobPrintToItsEndOrToWhatItAsks)
+{
+    const std::string thirtyLabels = "^XA^FO50,50^A0N,40,40^FDThirty^FS^PQ30^XZ";
+    const std::string promptedLabel = "STARTKVN\nSTARTLABEL\nSTARTTEXT\nTEXT A\nGETTEXT Name?\n"
+                                      "POSITION 0.5, 0.5\nENDTEXT\nENDLABEL\nENDKVN\n";
+    // From the status screen to the drive's one file, which the last Return prints.
+    const std::string printFile = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
+    const std::string ready = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
+    const struct {
+        const char* what;
+        std::string job;
+        std::string script;
+        std::string shown;
+        int labels; // -1: fewer than the job's 30, which the end of the script cancelled
+    } cases[] = {
+        {"to its end", thirtyLabels, "wait job\n" + printFile + "wait job\nprint\n", ready, 30},
+        {"to a condition's dialog", thirtyLabels, printFile + "condition 53 on\nwait job\nprint\n",
+         "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n", -1},
+        {"to the resume question, and on to its end once resumed", thirtyLabels,
+         printFile + "condition 53 on\nwait job\ncondition 53 off\nwait job\nprint\nreturn\nwait job\nprint\n",
+         "Printing interrupted.\nResume job or\nquit printing?\n= Quit OK = Resume\n--\n" + ready, 30},
+        {"to a prompt, and on to its end once answered", promptedLabel,
+         printFile + "wait job\nprint\nreturn\nwait job\nprint\n", "Name?\nA\nOK = Print\nMenu = Cancel\n--\n" + ready,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TestDeviceFolder device("waitjob");
+        // An engine without a cutter: the menu opens on Status Info.
+        device.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n");
+        device.MakeFile("Hard Disk/job.zpl", c.job);
+        const ProgramRun run = testkit::RunKeyScript(TOVRA_II_PROGRAM, device, c.script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.shown);
+        const int labels = page_test::LabelsPrinted(device / "Output");
+        if (c.labels < 0) {
+            EXPECT_LT(labels, 30);
+            EXPECT_NE(run.err.find("Print job cancelled after"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(labels, c.labels);
+            EXPECT_EQ(run.err.find("cancelled"), std::string::npos) << run.err;
+        }
+    }
+}
+
 TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)
 {
     const ProgramRun run = RunKeys("print\n\ndown\njump\nprint\n");
@@ -88,6 +139,26 @@ TEST_F(KeyScriptRun, ADeviceFolderOrScriptThatNamesNothingEndsItWithItsLine)
             EXPECT_NE(run.err.find(c.message), std::string::npos) << program << ": " << run.err;
             EXPECT_EQ(run.out, "") << program;
         }
+    }
+}
+
+// --help answers with the usage and 0, before any folder is made; an
+// unknown option still ends with 2 and points to it.
+TEST_F(KeyScriptRun, HelpShowsTheUsageAndEndsWithZero)
+{
+    const std::filesystem::path folder = m_device / "not-made";
+    for (const char* program : {TOVRA_II_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM}) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        for (const char* help : {"--help", "-h"}) {
+            const ProgramRun run = testkit::RunProgram({program, "--device", folder.string(), help});
+            EXPECT_EQ(run.status, 0) << name << " " << help << ": " << run.err;
+            EXPECT_TRUE(run.out.starts_with("usage: " + name + " [--device DIR]")) << run.out;
+            EXPECT_EQ(run.err, "") << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder)) << name << " made no device folder";
+        const ProgramRun unknown = testkit::RunProgram({program, "--verbose"});
+        EXPECT_EQ(unknown.status, 2) << name;
+        EXPECT_NE(unknown.err.find(name + " --help explains each option"), std::string::npos) << unknown.err;
     }
 }
 

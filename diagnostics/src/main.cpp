@@ -3,6 +3,7 @@
 //
 //     Tovra2Diagnostics [--device DIR]                         in the terminal
 //     Tovra2Diagnostics [--device DIR] --headless --keys FILE  from a key script
+//     Tovra2Diagnostics --help                                 its usage
 #include "CDiagnosticsApp.h"
 
 #include "bedrock/CEPrinter.h"
@@ -27,6 +28,12 @@ int main(int argc, char** argv)
     const std::optional<console::ProgramOptions> options =
         console::ReadProgramOptions(argc, argv, "Tovra2Diagnostics", std::cerr);
     if (!options) return 2;
+    if (options->help) {
+        console::PrintUsage(std::cout, "Tovra2Diagnostics",
+                            "The printer's diagnostics program: its sensor, USB and keyboard tools, on the LCD\n"
+                            "it shares with TovraII, in this terminal.");
+        return 0;
+    }
     if (!wince::EnsureDeviceFolder()) return 1;
     devices::InstallDevices();
     // The printer object watches the device folder, so that what a user

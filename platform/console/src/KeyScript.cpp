@@ -137,7 +137,8 @@ std::optional<KeyStep> ParseStep(std::string_view line, std::string& problem)
         return KeyStep{.kind = KeyStep::Kind::Draw, .terminalRows = rows};
     }
     if (verb == "wait") {
-        const std::string usage = "wait needs the seconds to wait: wait 2.5";
+        const std::string usage = "wait needs the seconds to wait, or job: wait 2.5, wait job";
+        if (words.size() == 2 && Lower(words[1]) == "job") return KeyStep{.kind = KeyStep::Kind::WaitJob};
         if (words.size() != 2) {
             problem = usage;
             return std::nullopt;
@@ -245,6 +246,9 @@ void QueueKeyScript(const std::vector<KeyStep>& steps, StepQueue& queue, Headles
             break;
         case KeyStep::Kind::Wait:
             queue.AddWait(step.duration);
+            break;
+        case KeyStep::Kind::WaitJob:
+            queue.AddWaitForWork();
             break;
         case KeyStep::Kind::Condition:
             queue.Add([step] {

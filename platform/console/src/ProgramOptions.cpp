@@ -7,6 +7,34 @@
 
 namespace console {
 
+namespace {
+
+// What follows the program's name in every line of its usage.
+constexpr const char* kSynopsis = " [--device DIR] [--headless --keys FILE]";
+
+constexpr const char* kOptions = R"(
+  --device DIR   the device folder: the printer's own files (its USB drive in
+                 DIR/Hard Disk/, its SD card, its settings). Without it,
+                 $TOVRA_DEVICE, else ./device; made with its defaults when
+                 missing. Printed labels land in DIR/Output/ as PNG images.
+  --headless --keys FILE
+                 runs without a terminal, from a key script, on a clock that
+                 moves only as the script says. One step a line: a key (menu,
+                 up, down, left, right, return, f11, f12, with ctrl+, alt+,
+                 shift+), "text" typed, hold KEY SECONDS, wait SECONDS,
+                 wait job, condition CODE on|off, snap FILE.png, print,
+                 draw ROWS; # starts a comment. Ends with 0 after the last
+                 step, 1 when a picture could not be saved, 2 for a line that
+                 is no step (nothing runs then).
+  -h, --help     shows this and ends.
+
+In the terminal the keypad is the arrows, Enter (Return) and F2 (Menu); F11
+and Ctrl+Alt+F12 come as they are, other keys type characters, and Esc or
+Ctrl+C quits. The LCD needs a terminal of at least 68 columns and 19 rows.
+)";
+
+} // namespace
+
 std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const std::string& program,
                                                  std::ostream& err)
 {
@@ -20,7 +48,11 @@ std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const st
     }
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--headless") {
+        if (option == "--help" || option == "-h") {
+            ProgramOptions help;
+            help.help = true;
+            return help;
+        } else if (option == "--headless") {
             options.headless = true;
         } else if (option == "--keys" && i + 1 < argc) {
             options.keys = argv[++i];
@@ -31,8 +63,8 @@ std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const st
             err << program << ": --device needs a folder: --device DIR\n";
             return std::nullopt;
         } else {
-            err << program << ": unknown option " << option << "\nusage: " << program
-                << " [--device DIR] [--headless --keys FILE]\n";
+            err << program << ": unknown option " << option << "\nusage: " << program << kSynopsis << "\n"
+                << program << " --help explains each option.\n";
             return std::nullopt;
         }
     }
@@ -41,6 +73,11 @@ std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const st
         return std::nullopt;
     }
     return options;
+}
+
+void PrintUsage(std::ostream& out, const std::string& program, const std::string& what)
+{
+    out << "usage: " << program << kSynopsis << "\n       " << program << " --help\n" << what << "\n" << kOptions;
 }
 
 } // namespace console

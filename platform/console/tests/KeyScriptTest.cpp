@@ -29,8 +29,8 @@ std::vector<console::KeyStep> Read(const std::string& script, console::KeyScript
 TEST(KeyScript, ReadsEveryKindOfStep)
 {
     const auto steps = Read("# comment\n\n  DOWN \nmenu\nctrl+alt+f12\n\"é a\"\nhold up 1.5\nwait 0.25\n"
-                            "condition 53 off\nsnap out put.png\nprint\ndraw 24\nwait 3600\nhold left 60\n");
-    ASSERT_EQ(steps.size(), 12u);
+                            "condition 53 off\nsnap out put.png\nprint\ndraw 24\nwait 3600\nhold left 60\nwait Job\n");
+    ASSERT_EQ(steps.size(), 13u);
     EXPECT_EQ(steps[0].kind, Kind::Key);
     EXPECT_EQ(steps[0].key, VK_DOWN);
     EXPECT_EQ(steps[0].line, 3);
@@ -53,6 +53,7 @@ TEST(KeyScript, ReadsEveryKindOfStep)
     EXPECT_EQ(steps[9].terminalRows, 24);
     EXPECT_EQ(steps[10].duration, 3600s) << "the longest wait";
     EXPECT_EQ(steps[11].duration, 60s) << "the longest hold";
+    EXPECT_EQ(steps[12].kind, Kind::WaitJob);
 }
 
 TEST(KeyScript, NamesTheFirstLineThatIsNoStep)
@@ -74,6 +75,8 @@ TEST(KeyScript, NamesTheFirstLineThatIsNoStep)
         {"wait 1e300", "wait 1e300: at most 3600 seconds"},
         {"wait inf", "at most 3600 seconds"},
         {"wait nan", "wait needs the seconds"},
+        {"wait job 2", "wait needs the seconds to wait, or job"},
+        {"wait jobs", "wait needs the seconds to wait, or job"},
         {"hold down", "hold needs a key"},
         {"hold jump 1", "hold needs a key"},
         {"hold down x", "hold needs a key"},

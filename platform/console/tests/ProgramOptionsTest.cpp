@@ -1,6 +1,6 @@
-// The options the panel's programs share: a key script to run headless, and
-// a clear message for anything else; a program started by a headless run
-// with no options of its own runs headless with no keys.
+// The options the panel's programs share: a key script to run headless, the
+// usage on --help, and a clear message for anything else; a program started
+// by a headless run with no options of its own runs headless with no keys.
 #include "console/ProgramOptions.h"
 
 #include "wince/Processes.h"
@@ -23,6 +23,7 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         std::string keys;
         std::string message;
         bool startedHeadless = false; // by a program that runs headless
+        bool help = false;
     } cases[] = {
         {{}, true, false, "", ""},
         {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", ""},
@@ -33,6 +34,12 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         {{}, true, true, "/dev/null", "", true},
         {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", "", true},
         {{"-x"}, false, false, "", "Tool: unknown option -x", true},
+        {{"--help"}, true, false, "", "", false, true},
+        {{"-h"}, true, false, "", "", true, true},
+        // Asked for help, a user gets it, whatever else the line holds.
+        {{"--headless", "-h", "-x"}, true, false, "", "", false, true},
+        {{"-x", "--help"}, false, false, "", "Tool: unknown option -x", false, false},
+        {{"--help=yes"}, false, false, "", "Tool: unknown option --help=yes"},
     };
     for (const auto& c : cases) {
         if (c.startedHeadless)
@@ -51,8 +58,22 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         if (options) {
             EXPECT_EQ(options->headless, c.headless) << what;
             EXPECT_EQ(options->keys.value_or(""), c.keys) << what;
+            EXPECT_EQ(options->help, c.help) << what;
         }
     }
+}
+
+TEST(ProgramOptions, TheUsageExplainsEachOptionAndTheKeys)
+{
+    std::ostringstream out;
+    console::PrintUsage(out, "Tool", "What the tool is.");
+    const std::string usage = out.str();
+    EXPECT_TRUE(usage.starts_with("usage: Tool [--device DIR] [--headless --keys FILE]\n"
+                                  "       Tool --help\nWhat the tool is.\n"))
+        << usage;
+    for (const char* told : {"--device DIR", "$TOVRA_DEVICE", "./device", "DIR/Output/", "--headless --keys FILE",
+                             "wait job", "-h, --help", "F2 (Menu)", "Ctrl+C quits"})
+        EXPECT_NE(usage.find(told), std::string::npos) << told << " in\n" << usage;
 }
 
 } // namespace

@@ -177,6 +177,11 @@ void SetIdleHook(std::function<IdleAnswer()> hook)
     detail::SetIdleHook(std::move(hook));
 }
 
+bool IdleHookAskedByHeldWork()
+{
+    return detail::IdleHookAskedByHeldWork();
+}
+
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     ::SendMessage(HWND_BROADCAST, message, wParam, lParam);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -92,15 +93,23 @@ std::function<IdleAnswer()>& IdleHook()
     return hook;
 }
 
+// Whether the idle hook that runs now was asked by a holding loop.
+bool g_hookAskedHolding = false;
+
 // Runs the idle hook, not inside itself: a step it runs may open a modal loop,
 // whose idle calls the hook again for the steps after it.
-IdleAnswer RunIdleHook()
+IdleAnswer RunIdleHook(Take take)
 {
     auto& hook = IdleHook();
     if (!hook) {
         return IdleAnswer::Nothing;
     }
     auto run = hook;
+    // Put back however the hook ends: a modal loop it opens asks for itself.
+    struct Asker {
+        bool outer;
+        ~Asker() { g_hookAskedHolding = outer; }
+    } asker{std::exchange(g_hookAskedHolding, take == Take::Holding)};
     return run();
 }
 
@@ -257,7 +266,7 @@ Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline, 
         if (PollInputSources(0)) {
             continue;
         }
-        const IdleAnswer idle = take == Take::HoldingStepTaken ? IdleAnswer::Nothing : RunIdleHook();
+        const IdleAnswer idle = take == Take::HoldingStepTaken ? IdleAnswer::Nothing : RunIdleHook(take);
         if (idle == IdleAnswer::Acted) {
             // A WM_NULL, so that the caller looks again at what it waits for
             // (a step may have ended the dialog or met the condition).
@@ -435,6 +444,11 @@ void RemoveTimersOf(HWND hwnd)
 void SetIdleHook(std::function<IdleAnswer()> hook)
 {
     IdleHook() = std::move(hook);
+}
+
+bool IdleHookAskedByHeldWork()
+{
+    return g_hookAskedHolding;
 }
 
 void PushModal(HWND hwnd)

@@ -65,6 +65,7 @@ HWND InnermostModal();
 
 // The hook that a test or key script drives the loop with (MessageLoop.h).
 void SetIdleHook(std::function<IdleAnswer()> hook);
+bool IdleHookAskedByHeldWork();
 
 // Drops queued messages, timers and a pending quit.
 void ClearQueue();

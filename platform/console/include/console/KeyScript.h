@@ -8,6 +8,8 @@
 //     hold down 1.5        a key held for 1.5 seconds, repeating (at most 60)
 //     wait 2.5             2.5 seconds pass (on the manual clock, at once;
 //                          at most 3600)
+//     wait job             the job under way prints to its end, or until it
+//                          asks something (a dialog, a prompt); no time passes
 //     condition 53 on      a printer condition of the print engine set or
 //     condition 53 off       cleared (53: media out, as in conditions.txt)
 //     snap lcd.png         the LCD saved as a PNG file
@@ -34,7 +36,7 @@
 namespace console {
 
 struct KeyStep {
-    enum class Kind { Key, Hold, Type, Wait, Condition, Snap, Print, Draw };
+    enum class Kind { Key, Hold, Type, Wait, WaitJob, Condition, Snap, Print, Draw };
     Kind kind = Kind::Key;
     int line = 0;
     UINT key = 0;

@@ -3,6 +3,7 @@
 //
 //     PROGRAM [--device DIR]                         in the terminal
 //     PROGRAM [--device DIR] --headless --keys FILE  from a key script
+//     PROGRAM --help                                 the usage, each option explained
 //
 // A program started by a headless run ($TOVRA_HEADLESS set, wince/Processes.h)
 // with no options of its own runs headless with no keys: it opens and ends.
@@ -17,11 +18,16 @@ namespace console {
 struct ProgramOptions {
     bool headless = false;
     std::optional<std::string> keys;
+    // --help or -h: the program shows its usage (PrintUsage) and ends with 0.
+    bool help = false;
 };
 
 // nullopt, with the program's name and its usage on err, for an option that
 // is not known and for --headless without a key script.
 std::optional<ProgramOptions> ReadProgramOptions(int argc, char** argv, const std::string& program,
                                                  std::ostream& err);
+
+// The usage with each option explained, under a line of what the program is.
+void PrintUsage(std::ostream& out, const std::string& program, const std::string& what);
 
 } // namespace console

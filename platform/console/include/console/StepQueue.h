@@ -3,7 +3,8 @@
 // while a modal dialog's loop runs (the dialog takes the keys; a check reads
 // the screen it shows) and between the labels of a job that prints. A step
 // runs once the loop is idle after the step before it; a wait lets virtual
-// time pass (the loop runs the timers due), also between two labels.
+// time pass (the loop runs the timers due), also between two labels, and a
+// wait for work lets a job print on.
 // One queue drives the loop at a time.
 #pragma once
 
@@ -31,6 +32,11 @@ public:
     // next run, or nothing once it is done. Nothing of it is made before it
     // runs, however long it goes on.
     void AddRepeating(std::function<std::optional<std::chrono::milliseconds>()> step);
+    // Lets work under way between two of its steps (a job between two
+    // labels) go on to its end, or until it asks the user something (a
+    // dialog's loop runs the next step); passes at once when no work is under
+    // way. Lets no time pass.
+    void AddWaitForWork();
     // True when every step ran and no wait is pending.
     bool Done() const { return m_steps.empty() && m_waitTimer == 0; }
     // Forgets the steps not run yet.
@@ -38,9 +44,10 @@ public:
 
 private:
     struct Step {
-        std::function<void()> action;
+        std::function<void()> action{};
         std::chrono::milliseconds wait{0};
-        std::function<std::optional<std::chrono::milliseconds>()> repeating;
+        std::function<std::optional<std::chrono::milliseconds>()> repeating{};
+        bool untilWorkEnds = false;
     };
 
     mfc::IdleAnswer RunNext();

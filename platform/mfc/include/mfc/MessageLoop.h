@@ -116,6 +116,11 @@ enum class IdleAnswer { Acted, Nothing, WaitsForTime };
 // sets a timer to wait for) and answers Acted, or tells why it did not.
 // Null removes it.
 void SetIdleHook(std::function<IdleAnswer()> hook);
+// While the idle hook runs: whether a run inside work that must not be
+// entered again asked it (RunUntilIdleHolding: a job between two labels),
+// so that the work goes on once the hook answers Nothing. A loop that such
+// work opens to ask the user something (a dialog's) asks as any loop does.
+bool IdleHookAskedByHeldWork();
 
 // Sends message to every top-level window (WM_DEVICECHANGE, WM_FONTCHANGE).
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam);
