@@ -1,13 +1,12 @@
 // TovraII from its start to the ready screen and out again, on a fresh
 // device folder each time, as a user starts it: the time, and the most it
 // held resident (which its idle state stays under).
+#include "RunTovraII.h"
+
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,26 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// One run; the most it held resident in kilobytes, -1 when it failed.
-long RunToReady(const fs::path& device, const fs::path& keys)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const std::string folder = device.string();
-        const std::string script = keys.string();
-        std::freopen("/dev/null", "w", stdout);
-        execl(TOVRA_II_PROGRAM, "TovraII", "--device", folder.c_str(), "--headless", "--keys", script.c_str(),
-              static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
-}
 
 void BM_StartUpToReadyScreen(benchmark::State& state)
 {
@@ -46,7 +25,7 @@ void BM_StartUpToReadyScreen(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         const fs::path device = root / std::to_string(run++);
-        const long resident = RunToReady(device, keys);
+        const long resident = bench::RunTovraII(device, keys);
         if (resident < 0) {
             state.SkipWithError("TovraII did not reach the ready screen");
             break;

@@ -34,6 +34,7 @@ void TextJournal::Clear()
 {
     m_shown.clear();
     m_drawn.clear();
+    m_pruneAt = kFewestBeforePrune;
 }
 
 // Texts of the LCD before belong to no pixel of this one.
@@ -43,30 +44,36 @@ void TextJournal::ScreenChanged()
     m_height = Screen().Height();
     m_owners.assign(static_cast<size_t>(m_width) * m_height, Owner{});
     m_shown.clear();
+    m_pruneAt = kFewestBeforePrune;
 }
 
-TextJournal::Owner* TextJournal::OwnerAt(int x, int y)
+TextJournal::Owner* TextJournal::Row(int y)
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
-    return &m_owners[static_cast<size_t>(y) * m_width + x];
+    return &m_owners[static_cast<size_t>(y) * m_width];
 }
 
-const TextJournal::Owner* TextJournal::OwnerAt(int x, int y) const
+const TextJournal::Owner* TextJournal::Row(int y) const
 {
-    return const_cast<TextJournal*>(this)->OwnerAt(x, y);
+    return const_cast<TextJournal*>(this)->Row(y);
+}
+
+CRect TextJournal::OnLcd(const CRect& rect) const
+{
+    return CRect(std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
+                 std::min<LONG>(rect.bottom, m_height));
 }
 
 // Whatever draws a pixel takes it from the text that drew it, except an
 // inversion, which leaves the text readable.
 void TextJournal::Written(int y, int x0, int x1, Ink ink)
 {
-    for (int x = x0; x < x1; ++x) {
-        Owner* owner = OwnerAt(x, y);
-        if (!owner) continue;
+    if (y < 0 || y >= m_height) return;
+    Owner* row = Row(y);
+    for (int x = std::max(x0, 0); x < std::min(x1, m_width); ++x) {
         if (ink == Ink::Invert)
-            owner->inverted = !owner->inverted;
+            row[x].inverted = !row[x].inverted;
         else
-            *owner = Owner{};
+            row[x] = Owner{};
     }
 }
 
@@ -85,9 +92,11 @@ void TextJournal::Note(std::wstring_view text, const CRect& cell, const std::vec
     wholeCell.IntersectRect(&cell, &lcd);
     if (cut.IsRectEmpty()) return;
     // A window that paints part of itself again (an area uncovered) draws
-    // the same text in the same cell: one text, now shown in both parts.
+    // the same text in the same cell: one text, now shown in both parts. One
+    // painted over since, not pruned yet, is no longer that text.
     const auto same = std::find_if(m_shown.begin(), m_shown.end(), [&](const Entry& e) {
-        return e.text.text == text && e.cell == wholeCell && e.text.window == window && e.blackInk == blackInk;
+        return e.text.text == text && e.cell == wholeCell && e.text.window == window && e.blackInk == blackInk &&
+               Compare(e) != Match::Gone;
     });
     if (same != m_shown.end()) {
         same->text.place.UnionRect(&same->text.place, &cut);
@@ -99,22 +108,30 @@ void TextJournal::Note(std::wstring_view text, const CRect& cell, const std::vec
     Take(entry, parts);
     // A run cut down to blank columns left nothing to read.
     if (Compare(entry) == Match::Gone) return;
-    // Texts painted over since go, so the list stays as short as the screen.
-    std::erase_if(m_shown, [&](const Entry& e) { return Compare(e) == Match::Gone; });
     m_shown.push_back(std::move(entry));
+    // Texts painted over since go once the list has doubled, so that it stays
+    // about as short as the screen while a text drawn again and again (a
+    // marquee's every step) costs no look at all the others.
+    if (m_shown.size() >= m_pruneAt) {
+        std::erase_if(m_shown, [&](const Entry& e) { return Compare(e) == Match::Gone; });
+        m_pruneAt = std::max(kFewestBeforePrune, 2 * m_shown.size());
+    }
 }
 
 // Only the pixels the run drew are its own: those of a window over it (a
 // hole among the parts) stay with whatever drew them.
 void TextJournal::Take(Entry& entry, const std::vector<CRect>& parts)
 {
+    const Surface& lcd = Screen();
     for (const CRect& part : parts) {
         CRect drawn;
         if (!drawn.IntersectRect(&part, &entry.cell)) continue;
+        drawn = OnLcd(drawn);
         for (int y = drawn.top; y < drawn.bottom; ++y) {
+            Owner* row = Row(y);
             for (int x = drawn.left; x < drawn.right; ++x) {
-                entry.pixels.SetPixel(x - entry.cell.left, y - entry.cell.top, Screen().GetPixel(x, y));
-                *OwnerAt(x, y) = Owner{entry.id, false};
+                entry.pixels.SetPixel(x - entry.cell.left, y - entry.cell.top, lcd.GetPixel(x, y));
+                row[x] = Owner{entry.id, false};
             }
         }
     }
@@ -125,18 +142,19 @@ void TextJournal::Take(Entry& entry, const std::vector<CRect>& parts)
 TextJournal::Match TextJournal::Compare(const Entry& entry) const
 {
     const Surface& lcd = Screen();
-    const CRect& place = entry.text.place;
+    const CRect place = OnLcd(entry.text.place);
     bool seen = false;
     bool inverted = true;
     for (int y = place.top; y < place.bottom; ++y) {
+        const Owner* row = Row(y);
         for (int x = place.left; x < place.right; ++x) {
-            const Owner* owner = OwnerAt(x, y);
-            if (!owner || owner->id != entry.id) continue;
+            const Owner& owner = row[x];
+            if (owner.id != entry.id) continue;
             const bool then = entry.pixels.GetPixel(x - entry.cell.left, y - entry.cell.top);
             // Another program painting on a shared LCD changes pixels unseen.
-            if (then != entry.blackInk || lcd.GetPixel(x, y) != (then != owner->inverted)) continue;
+            if (then != entry.blackInk || lcd.GetPixel(x, y) != (then != owner.inverted)) continue;
             seen = true;
-            inverted = inverted && owner->inverted;
+            inverted = inverted && owner.inverted;
         }
     }
     return !seen ? Match::Gone : inverted ? Match::Inverted : Match::Same;

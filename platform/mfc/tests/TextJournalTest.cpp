@@ -120,6 +120,22 @@ TEST_F(TextJournal, TheSameTextDrawnAgainCountsOnceAndBlanksOrHiddenTextsNever)
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Again"}) << "nothing of these shows";
 }
 
+// A marquee's text drawn a column further on at each step, its band filled
+// first, as an hour of a key-hint bar's steps draws it: it reads once, and
+// the texts held for that stay few however long it runs.
+TEST_F(TextJournal, AMarqueeRunningForLongHoldsNoMoreTextsThanItShows)
+{
+    CClientDC dc(&m_window);
+    dc.TextOut(0, 0, CString(L"Title"));
+    for (int step = 0; step < 24000; ++step) {
+        dc.FillSolidRect(0, 20, 120, 16, RGB(255, 255, 255));
+        dc.TextOut(step % 100, 20, CString(L"OK = Continue"));
+        ASSERT_LE(m_journal.Held(), 64u) << "step " << step;
+    }
+    EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Title", L"OK = Continue"}));
+    EXPECT_EQ(m_journal.Drawn().size(), mfc::TextJournal::kHistory);
+}
+
 // A bar rendered once into a memory bitmap and copied on as a ring, the
 // band's start after its end: its texts read where the copies put them,
 // plain or inverted, but not one painted over in the bitmap since.

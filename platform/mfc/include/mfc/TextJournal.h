@@ -55,6 +55,9 @@ public:
               bool blackInk);
 
     static constexpr size_t kHistory = 4096;
+    // The texts held to answer Shown(), those painted over among them until
+    // they are looked at again: at most twice those shown, or a few.
+    size_t Held() const { return m_shown.size(); }
 
 private:
     struct Entry {
@@ -74,12 +77,18 @@ private:
     Match Compare(const Entry& entry) const;
     // The text's drawing of parts: their pixels noted and owned by it.
     void Take(Entry& entry, const std::vector<CRect>& parts);
-    Owner* OwnerAt(int x, int y);
-    const Owner* OwnerAt(int x, int y) const;
+    // The owners of row y of the LCD, which must be on it.
+    Owner* Row(int y);
+    const Owner* Row(int y) const;
+    // The part of rect on the LCD.
+    CRect OnLcd(const CRect& rect) const;
     void Written(int y, int x0, int x1, Ink ink) override;
     void ScreenChanged() override;
 
+    static constexpr size_t kFewestBeforePrune = 32;
+
     std::vector<Entry> m_shown; // may hold texts overdrawn since
+    size_t m_pruneAt = kFewestBeforePrune; // the size at which those go
     std::deque<JournalText> m_drawn;
     std::vector<Owner> m_owners; // a pixel of the LCD each, row by row
     int m_width = 0;
