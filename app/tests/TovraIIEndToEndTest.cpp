@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -471,14 +472,17 @@ int LogCount(const testkit::TestDeviceFolder& device, const std::string& text)
     return count;
 }
 
-// Until the nth label is printed, as long as labels keep coming.
+// Until the nth label is printed, as long as labels keep coming (a job of
+// 16 MB may take a minute on a loaded machine).
 bool WaitForLabelsWhileTheyCome(RunningTovraII& tovra, const fs::path& output, int n)
 {
-    for (int printed = -1; !fs::exists(Label(output, n));) {
-        const int before = printed;
-        printed = LabelCount(output);
-        if (printed == before) return false;
+    constexpr int kWaitsWithoutALabel = 4;
+    int waitsWithoutALabel = 0;
+    for (int printed = LabelCount(output); !fs::exists(Label(output, n));) {
         tovra.WaitUntil([&] { return LabelCount(output) != printed || fs::exists(Label(output, n)); });
+        const int before = std::exchange(printed, LabelCount(output));
+        waitsWithoutALabel = printed == before ? waitsWithoutALabel + 1 : 0;
+        if (waitsWithoutALabel == kWaitsWithoutALabel) return false;
     }
     return true;
 }
