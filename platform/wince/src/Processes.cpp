@@ -57,13 +57,12 @@ Slots g_programs;
 // while anything of the group runs, the program's own children included.
 Slots g_groups;
 
-bool Take(Slots& slots, pid_t pid)
+void Take(Slots& slots, pid_t pid)
 {
     for (std::atomic<pid_t>& slot : slots) {
         pid_t free = 0;
-        if (slot.compare_exchange_strong(free, pid)) return true;
+        if (slot.compare_exchange_strong(free, pid)) return;
     }
-    return false;
 }
 
 void Free(Slots& slots, pid_t pid)
