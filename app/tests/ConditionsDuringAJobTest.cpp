@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,8 @@ protected:
 
     JobWindow& Main() { return *m_main; }
     void Condition(UINT code, bool on) { Then([this, code, on] { SetCondition(code, on); }); }
-    // The dialog of the condition shows (the job waits under it).
+    // The text is on the LCD when the step runs (in a dialog's loop, the
+    // job waiting under it).
     void ThenShows(const wchar_t* text)
     {
         Then([this, text] { EXPECT_TRUE(Shows(text)) << Screen(); });
