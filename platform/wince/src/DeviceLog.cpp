@@ -2,6 +2,7 @@
 
 #include "wince/BoundedLog.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,8 +19,14 @@ void LogDeviceProblem(const std::filesystem::path& folder, std::string_view line
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
     const std::string entry = std::string(stamp) + ' ' + std::string(line) + '\n';
-    // A device folder that cannot take the line leaves the terminal's error output.
-    if (!AppendToBoundedLog(folder / "devices.log", entry) || where == DeviceLine::AlsoOnErrorOutput) {
+    // A device folder that cannot take the line leaves the terminal's error
+    // output, saying why when a link stands in the log's place.
+    const std::filesystem::path log = folder / "devices.log";
+    const bool logged = AppendToBoundedLog(log, entry);
+    if (!logged && errno == ELOOP) {
+        std::fprintf(stderr, "%s: a link stands in the way, which is not followed; not written\n", log.c_str());
+    }
+    if (!logged || where == DeviceLine::AlsoOnErrorOutput) {
         std::fputs(("devices: " + std::string(line) + '\n').c_str(), stderr);
     }
 }

@@ -18,8 +18,8 @@ std::filesystem::path OlderCopyOf(const std::filesystem::path& log);
 
 // Appends bytes to the log at path, making it when it is missing. False,
 // without a word (a log of the error output must not write to it), for a
-// log that cannot be written, one reached through a link or one that is no
-// regular file.
+// log that cannot be written, one reached through a link (errno ELOOP) or
+// one that is no regular file.
 bool AppendToBoundedLog(const std::filesystem::path& path, std::string_view bytes,
                         std::uintmax_t limit = kLogLimit);
 
