@@ -168,12 +168,12 @@ void CTovraProgressDlg::OnPaint()
     int pictureTop = client.top + kMargin;
     if (!m_strTitle.IsEmpty()) {
         // A title that would run under the gauge is drawn in a narrower cut
-        // of the font.
+        // of the font, no narrower than still reads.
         const int room = BAR_LEFT - kMargin - (client.left + kMargin);
         CSize title = dc.GetTextExtent(m_strTitle);
         CFont narrow;
         if (title.cx > room) {
-            title = mfc::SelectNarrowFont(dc, m_font, m_strTitle, room, narrow);
+            title = mfc::SelectReadableFont(dc, m_font, m_strTitle, room, narrow);
         }
         CRect titleRect(client.left + kMargin, client.top + kMargin, client.left + kMargin + title.cx,
                         client.top + kMargin + title.cy);

@@ -50,24 +50,7 @@ bool ReadWithin(int fd, std::string& bytes, std::uintmax_t limit, bool& tooLarge
     if (tooLarge) {
         return false;
     }
-    if (limit == std::numeric_limits<std::uintmax_t>::max()) {
-        return ReadAll(fd, bytes);
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ReadUpTo(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            return false;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > limit) {
-            tooLarge = true;
-            return false;
-        }
-        if (static_cast<size_t>(n) < sizeof buffer) {
-            return true;
-        }
-    }
+    return ReadAll(fd, bytes, limit, &tooLarge);
 }
 
 } // namespace
