@@ -237,6 +237,15 @@ public:
         for (int row = 2; row <= 25; ++row) rows += m_screen.Row(row) + "\n";
         return rows;
     }
+    // Whether anything shows inside the frame.
+    bool Drawn()
+    {
+        std::string rows = Now();
+        for (std::size_t at = rows.find("\u2502"); at != std::string::npos; at = rows.find("\u2502")) {
+            rows.erase(at, 3);
+        }
+        return rows.find_first_not_of(" \n") != std::string::npos;
+    }
     // Once it has stayed the same for a fifth of a second.
     std::string Settled()
     {
@@ -275,10 +284,16 @@ TEST(TovraIIEndToEnd, HeldHostJobsPrintOnceInOrderOnlyOnceTheMediaIsBack)
     ASSERT_TRUE(tovra.WaitForScreen("Esc = quit"));
     // The menu and the status screen, as they show with no job anywhere (the
     // status screen once the menu has been, when its start is long over).
+    // On a loaded machine the frame can stand a while before the LCD inside
+    // it is drawn, and a key can take longer than the settling time to show.
     LcdAboveTheHints lcd(tovra);
+    ASSERT_TRUE(tovra.WaitUntil([&] { return lcd.Drawn(); }));
+    const std::string start = lcd.Settled();
     tovra.Press(app_test::kMenu);
+    ASSERT_TRUE(tovra.WaitUntil([&] { return lcd.Now() != start; }));
     const std::string menu = lcd.Settled();
     tovra.Press(app_test::kMenu);
+    ASSERT_TRUE(tovra.WaitUntil([&] { return lcd.Now() != menu; }));
     const std::string ready = lcd.Settled();
     ASSERT_NE(menu, ready);
     const auto expectReadyForMenu = [&](const char* after) {
