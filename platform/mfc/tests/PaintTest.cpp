@@ -3,8 +3,8 @@
 #include "mfc/CWnd.h"
 #include "mfc/Screen.h"
 #include "mfc/WindowDC.h"
+#include "testkit/Growth.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -205,31 +205,38 @@ TEST_F(Painting, OnlyTheInvalidPartIsRepaintedAndErasedOnlyWhenAsked)
 
 TEST_F(Painting, AListOfManyRowsPaintsRowByRowInOrderInTimeLinearInTheRows)
 {
-    // Twenty thousand rows, as a USB drive full of files lists them: the
-    // next row to paint is not searched for from the first row again each
-    // time (that took seconds).
-    constexpr int kRows = 20000;
-    SolidWnd list(false);
-    ASSERT_TRUE(list.CreatePopup(CRect(0, 0, 132, 64)));
-    std::vector<std::unique_ptr<RowWnd>> rows = MakeRows(list, kRows);
-    mfc::RunUntilIdle();
-    ASSERT_TRUE(m_rowPaints.empty());
+    // Thousands of rows, as a USB drive full of files lists them: the next
+    // row to paint is not searched for from the first row again each time
+    // (at twenty thousand rows that took seconds).
+    const auto showAndSlide = [&](int count) {
+        SolidWnd list(false);
+        EXPECT_TRUE(list.CreatePopup(CRect(0, 0, 132, 64)));
+        std::vector<std::unique_ptr<RowWnd>> rows = MakeRows(list, count);
+        mfc::RunUntilIdle();
+        EXPECT_TRUE(m_rowPaints.empty()) << "a hidden row painted";
 
-    const auto start = std::chrono::steady_clock::now();
-    for (auto& row : rows) {
-        row->ShowWindow(SW_SHOW);
-    }
-    mfc::RunUntilIdle();
-    for (int i = 0; i < kRows; ++i) {
-        rows[i]->SetWindowPos(nullptr, 0, 16 * i - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // the list slides a row
-    }
-    mfc::RunUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << "as if each row searched from the first";
+        const auto start = testkit::ThreadCpuTime();
+        for (auto& row : rows) {
+            row->ShowWindow(SW_SHOW);
+        }
+        mfc::RunUntilIdle();
+        for (int i = 0; i < count; ++i) {
+            rows[i]->SetWindowPos(nullptr, 0, 16 * i - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // the list slides a row
+        }
+        mfc::RunUntilIdle();
+        const auto spent = testkit::ThreadCpuTime() - start;
 
-    ASSERT_EQ(m_rowPaints.size(), 2u * kRows);
-    for (int i = 0; i < 2 * kRows; ++i) {
-        ASSERT_EQ(m_rowPaints[i], i % kRows) << "paint " << i << " out of order";
-    }
+        EXPECT_EQ(m_rowPaints.size(), 2u * count);
+        for (size_t i = 0; i < m_rowPaints.size(); ++i) {
+            if (m_rowPaints[i] != static_cast<int>(i % count)) {
+                ADD_FAILURE() << "paint " << i << " out of order";
+                break;
+            }
+        }
+        m_rowPaints.clear();
+        return spent;
+    };
+    EXPECT_LT(testkit::GrowthFromSizeToFourTimesIt(showAndSlide, 2500), 7.0) << "as if each row searched from the first";
 }
 
 TEST_F(Painting, AWindowThatAPaintMakesInvalidPaintsNextWhereverItStands)

@@ -2,9 +2,10 @@
 // job's units, effects, texts cut by separators, and named text fields.
 #include "JplParserFixture.h"
 
+#include "testkit/Growth.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -103,22 +104,31 @@ TEST_F(JplText, ReferencesMakeAtMostAMillionCharactersAJob)
 
 TEST_F(JplText, AReferenceIsFoundAmongManyNamedFieldsAtOnce)
 {
-    // Twenty thousand named fields, then two hundred thousand references to a
-    // name none of them has: each reference was looked for field by field.
-    std::string job = "J\n";
-    for (int i = 0; i < 20000; ++i) {
-        job += "T:N" + std::to_string(i) + ";1,1,0,3,1;x\n";
-    }
-    job += "T 1,1,0,3,1,b;";
-    for (int i = 0; i < 200000; ++i) {
-        job += "[Z]";
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const Commands commands = Parse(job + "\n");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    ASSERT_GE(commands.size(), 3u);
-    const std::string& last = commands[commands.size() - 3];
-    EXPECT_EQ(last.rfind("19|Z Z Z ", 0), 0u) << last.substr(0, 40);
+    // Thousands of named fields, then ten times as many references to a name
+    // none of them has: each reference was looked for field by field.
+    const auto parseFieldsAndReferences = [](int fields) {
+        std::string job = "J\n";
+        for (int i = 0; i < fields; ++i) {
+            job += "T:N" + std::to_string(i) + ";1,1,0,3,1;x\n";
+        }
+        job += "T 1,1,0,3,1,b;";
+        for (int i = 0; i < 10 * fields; ++i) {
+            job += "[Z]";
+        }
+        job += "\n";
+        JPLData data;
+        CJPLParser parser(&data);
+        const auto start = testkit::ThreadCpuTime();
+        const Commands commands = ParseJob(parser, job, kDpi);
+        const auto spent = testkit::ThreadCpuTime() - start;
+        EXPECT_GE(commands.size(), 3u);
+        if (commands.size() >= 3) {
+            const std::string& last = commands[commands.size() - 3];
+            EXPECT_EQ(last.rfind("19|Z Z Z ", 0), 0u) << last.substr(0, 40);
+        }
+        return spent;
+    };
+    EXPECT_LT(testkit::GrowthFromSizeToFourTimesIt(parseFieldsAndReferences, 2500), 7.0);
 }
 
 TEST_F(JplText, EachTextResetsTheTextDefaults)
