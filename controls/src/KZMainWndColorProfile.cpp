@@ -16,6 +16,7 @@
 #include "bedrock/CLanguageIni.h"
 #include "wince/CodePage.h"
 #include "wince/Files.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf16.h"
 
 #include <climits>
@@ -56,7 +57,7 @@ bool WriteProfile(const CString& file, const std::wstring& text)
 std::wstring ReadProfile(const CString& file)
 {
     std::string bytes;
-    if (!wince::ReadWholeFile(file.str(), bytes)) {
+    if (!wince::ReadWholeFile(file.str(), bytes, wince::kDeviceFileLimit)) {
         return {};
     }
     if (bytes.starts_with(kByteOrderMark)) {

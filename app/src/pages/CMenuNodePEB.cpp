@@ -8,6 +8,7 @@
 
 #include "bedrock/CIniFile.h"
 #include "wince/Files.h"
+#include "wince/RegularFiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -270,7 +271,7 @@ bool CMenuNodePEB::LoadMfgPEBValues()
     std::string file;
     PEBValues values{};
     // Only a whole set of six may reach the engine.
-    if (!wince::ReadWholeFile(RESULTS_FILE, file) || ScanResultsFile(file, values) != PEB_VALUE_COUNT) {
+    if (!wince::ReadWholeFile(RESULTS_FILE, file, wince::kDeviceFileLimit) || ScanResultsFile(file, values) != PEB_VALUE_COUNT) {
         return false;
     }
     lPEBMFGValues = values;

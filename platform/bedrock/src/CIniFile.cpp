@@ -1,6 +1,7 @@
 #include "bedrock/CIniFile.h"
 
 #include "wince/CodePage.h"
+#include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/NoCase.h"
 #include "wince/Utf16.h"
@@ -52,12 +53,13 @@ BOOL CIniFile::LoadIniFile(const CString& cePath)
     m_current.clear();
     m_path = cePath.str();
     std::string bytes;
-    if (!wince::ReadWholeFile(m_path, bytes)) {
-        return FALSE;
-    }
-    if (bytes.size() > kMaxFileSize) {
-        std::fprintf(stderr, "ini file %ls: %zu bytes, more than an ini file can be; not read\n", m_path.c_str(),
-                     bytes.size());
+    // One on a drive may be of any size: it is not read past what an ini
+    // file can be.
+    if (!wince::ReadWholeFile(m_path, bytes, kMaxFileSize)) {
+        if (GetLastError() == ERROR_FILE_TOO_LARGE) {
+            std::fprintf(stderr, "ini file %ls: more than a megabyte, more than an ini file can be; not read\n",
+                         m_path.c_str());
+        }
         return FALSE;
     }
     std::wstring text;

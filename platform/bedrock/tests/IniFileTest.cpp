@@ -2,7 +2,11 @@
 
 #include "bedrock/CIniFile.h"
 #include "bedrock/CLanguageIni.h"
+#include "testkit/Growth.h"
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -64,6 +68,18 @@ TEST_F(IniFiles, AMissingOrBrokenFileReadsAsEmpty)
     Write("broken.ini", "garbage without equals\n[General\n=no key\nsoftware=1\n[General]\nsoftware=2\n");
     ASSERT_TRUE(ini.LoadIniFile(L"\\SD\\broken.ini"));
     EXPECT_EQ(ini.GetStringValue(L"General", L"software"), L"2");
+
+    // A drive's version file of 4 GB (sparse: it costs no disk) is not
+    // read at all (that took half a minute); one of a megabyte still is.
+    Write("huge.ini", "[General]\nsoftware=3\n");
+    std::filesystem::resize_file(m_folder / "SD" / "huge.ini", std::uintmax_t{4} << 30);
+    const auto start = testkit::ThreadCpuTime();
+    EXPECT_FALSE(ini.LoadIniFile(L"\\SD\\huge.ini"));
+    EXPECT_LT(testkit::ThreadCpuTime() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ini.GetStringValue(L"General", L"software"), L"");
+    std::filesystem::resize_file(m_folder / "SD" / "huge.ini", std::uintmax_t{1} << 20);
+    ASSERT_TRUE(ini.LoadIniFile(L"\\SD\\huge.ini"));
+    EXPECT_EQ(ini.GetStringValue(L"General", L"software"), L"3");
 }
 
 TEST_F(IniFiles, SavingKeepsTheOtherLinesAndTheEncoding)

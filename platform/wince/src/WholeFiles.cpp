@@ -15,37 +15,18 @@
 
 namespace wince {
 
-namespace {
-
-// Opens the regular file of a CE path for reading, as LinksForReading says;
-// -1 with the last-error code set on failure.
-int OpenCePath(std::wstring_view cePath)
-{
-    const auto mapped = MapCePath(cePath);
-    if (!mapped) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return -1;
-    }
-    const int fd = OpenRegularFile(*mapped, O_RDONLY, LinksForReading(*mapped));
-    if (fd < 0) {
-        SetLastError(ErrorFromErrno(errno, *mapped));
-    }
-    return fd;
-}
-
-} // namespace
-
-bool ReadWholeFile(std::wstring_view cePath, std::string& bytes)
+bool ReadWholeFile(std::wstring_view cePath, std::string& bytes, std::uintmax_t limit)
 {
     bytes.clear();
-    const int fd = OpenCePath(cePath);
-    if (fd < 0) {
-        return false;
+    const auto mapped = MapCePath(cePath);
+    if (!mapped) {
+        return Fail(ERROR_PATH_NOT_FOUND);
     }
-    const bool ok = ReadAll(fd, bytes);
-    const int error = errno;
-    ::close(fd);
-    return ok || Fail(ErrorFromErrno(error));
+    switch (ReadRegularFile(*mapped, bytes, limit)) {
+    case FileRead::Read: return true;
+    case FileRead::TooLarge: return Fail(ERROR_FILE_TOO_LARGE);
+    default: return Fail(ErrorFromErrno(errno, *mapped));
+    }
 }
 
 bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes)

@@ -6,6 +6,8 @@
 
 #include "wince/WinTypes.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -135,8 +137,10 @@ namespace wince {
 // code set when the file cannot be read or written. WriteWholeFile replaces
 // the file in one rename: a crash leaves the old or the new file, whole.
 // AppendToFile makes the file when it is missing, and writes through no
-// link (wince/LinkFreeFiles.h).
-bool ReadWholeFile(std::wstring_view cePath, std::string& bytes);
+// link (wince/LinkFreeFiles.h). A file larger than limit is not read at all:
+// false with ERROR_FILE_TOO_LARGE.
+bool ReadWholeFile(std::wstring_view cePath, std::string& bytes,
+                   std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max());
 bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes);
 bool AppendToFile(std::wstring_view cePath, std::string_view bytes);
 
