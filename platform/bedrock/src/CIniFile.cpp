@@ -57,7 +57,7 @@ BOOL CIniFile::LoadIniFile(const CString& cePath)
     // file can be.
     if (!wince::ReadWholeFile(m_path, bytes, kMaxFileSize)) {
         if (GetLastError() == ERROR_FILE_TOO_LARGE) {
-            std::fprintf(stderr, "ini file %ls: more than a megabyte, more than an ini file can be; not read\n",
+            std::fprintf(stderr, "ini file %ls: larger than a megabyte, which no ini file is; not read\n",
                          m_path.c_str());
         }
         return FALSE;
