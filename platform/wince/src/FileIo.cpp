@@ -88,7 +88,7 @@ ssize_t ReadUpTo(int fd, void* data, size_t size)
     return static_cast<ssize_t>(total);
 }
 
-bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool* overLimit)
+bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit)
 {
     bytes.clear();
     // A file's bytes land in place, not copied along as the string grows
@@ -106,9 +106,7 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool* overLimit)
         }
         bytes.append(buffer, static_cast<size_t>(n));
         if (bytes.size() > limit) {
-            if (overLimit) {
-                *overLimit = true;
-            }
+            overLimit = true;
             return false;
         }
         if (static_cast<size_t>(n) < sizeof buffer) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,10 +13,9 @@ namespace wince {
 
 // False with errno set; both go on after interrupted calls and short counts.
 bool WriteAll(int fd, const void* data, size_t size);
-// Reads to the end. Past limit bytes it stops, false with *overLimit set
-// (when given): a file that grows while it is read is not taken whole.
-bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max(),
-             bool* overLimit = nullptr);
+// Reads to the end. Past limit bytes it stops, false with overLimit set: a
+// file that grows while it is read is not taken whole.
+bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit);
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadUpTo(int fd, void* data, size_t size);
 

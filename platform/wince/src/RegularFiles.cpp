@@ -50,7 +50,7 @@ bool ReadWithin(int fd, std::string& bytes, std::uintmax_t limit, bool& tooLarge
     if (tooLarge) {
         return false;
     }
-    return ReadAll(fd, bytes, limit, &tooLarge);
+    return ReadAll(fd, bytes, limit, tooLarge);
 }
 
 } // namespace

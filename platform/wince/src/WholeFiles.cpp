@@ -7,9 +7,7 @@
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
