@@ -83,12 +83,10 @@ std::optional<KeptName> KeptName::Keep(std::wstring_view cePath)
             return std::nullopt;
         }
         std::string record = MakeWorkingName(folder.name(), kFreeTag);
-        const int fd = ::openat(folder.fd(), record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        if (!WriteNewFileWithoutLinks(mapped->parent_path() / record, {})) {
             Failed(errno);
             return std::nullopt;
         }
-        ::close(fd);
         return KeptName(*mapped, std::move(record), Was::Free);
     }
     if (S_ISDIR(st.st_mode)) {
