@@ -1,7 +1,7 @@
 // Return on Tools > Diagnostics > Info > Last Errors with a 50 MB error log:
-// the log read whole, scanned (its few shown entries at the very end) and
-// its dialog shown, with TovraII's main window on the simulated printer.
-// Well under a second.
+// the log read a piece at a time and scanned (its few shown entries at the
+// very end), and its dialog shown, with TovraII's main window on the
+// simulated printer. Well under a second.
 #include "CMenuNodeErrors.h"
 #include "MainWindowBench.h"
 

@@ -210,7 +210,8 @@ public:
     void UpgradeFromUSB();
     // The safe-upgrade folder's files into the safe area, and the safe boot
     // files from there into the boot folder; changes notes what they replace.
-    void SafeUpgrade(app::UpgradeChanges& changes);
+    // False when what they would replace cannot be kept.
+    bool SafeUpgrade(app::UpgradeChanges& changes);
     // The first of the store's and the drives' safe-upgrade folders that
     // exists; empty when none does.
     CString FindSafeUpgradeFolder();

@@ -12,6 +12,7 @@
 #include "PrintServerPort.h"
 #include "TovraIdleWnd.h"
 #include "TovraSupport.h"
+#include "UpgradeChanges.h"
 
 #include "bedrock/CCeFileFind.h"
 #include "bedrock/CEPrinter.h"
@@ -111,6 +112,7 @@ BOOL CTovraMainWnd::OnInitDialog()
     SyncLabelWithPrinter(true);
     SetFocus();
     SetFirstStatusState();
+    app::UpgradeChanges::PutBackLeftByAnEarlierRun();
     DeleteUpgradeFolders();
     return TRUE;
 }

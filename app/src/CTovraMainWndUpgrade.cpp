@@ -83,6 +83,17 @@ bool IsLink(CString folder)
     return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// The folder, made when missing, noted first so that a failed upgrade
+// removes it again.
+bool MakeNotedFolder(app::UpgradeChanges& changes, const CString& folder)
+{
+    if (!changes.NoteFolder(folder)) {
+        return false;
+    }
+    TovraSupport::createUSBDirectory(folder);
+    return true;
+}
+
 bool CreateEmptyFile(const wchar_t* path)
 {
     const HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -123,20 +134,20 @@ void CTovraMainWnd::UpgradeFromUSB()
         return;
     }
     app::UpgradeChanges changes;
-    SafeUpgrade(changes);
     // The markers are armed, and the printer reboots, only after every step
     // before them ended well; otherwise the printer boots as it did.
-    const bool installed = RunApplicationUpgrade();
-    if (installed) {
-        changes.NoteFile(kRegistryBackup);
+    const bool installed = SafeUpgrade(changes) && RunApplicationUpgrade();
+    const bool backedUp = installed && changes.NoteFile(kRegistryBackup);
+    if (backedUp) {
         RegSaveKey(HKEY_LOCAL_MACHINE, kRegistryBackup, nullptr);
     }
-    if (!installed || !InstallBootFiles(changes)) {
+    if (!backedUp || !InstallBootFiles(changes)) {
         changes.PutBack();
         RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
                          TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED));
         return;
     }
+    changes.Keep();
     CEPrinter::RebootPrinter();
 }
 
@@ -156,28 +167,31 @@ CString CTovraMainWnd::FindSafeUpgradeFolder()
                                TovraSupport::DirExists);
 }
 
-void CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
+bool CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
 {
     CString folder = FindSafeUpgradeFolder();
     if (folder.IsEmpty()) {
-        return;
+        return true;
     }
     if (IsLink(folder)) {
         PanelLog(L"Safe upgrade skipped: " + folder + L" is a link, which is not followed");
-        return;
+        return true;
     }
     // Files only: a folder or a link on the drive is not copied.
     CArray<CString> files;
     if (TovraSupport::createRegularFileList(folder + L"*.*", &files) <= 0) {
-        return;
+        return true;
     }
     CString safeArea(kSafeArea);
-    changes.NoteFolder(safeArea);
-    TovraSupport::createUSBDirectory(safeArea);
+    if (!MakeNotedFolder(changes, safeArea)) {
+        return false;
+    }
     CTovraPopupMsgDlgOwner progress = std::make_unique<CTovraPopupMsgDlg>(this, L"Safe upgrade started", true);
     progress->setMessageSubText1(L"Upgrading    ");
     progress->setMessageSubText2(L"Please wait ");
-    changes.NoteFiles(safeArea, files);
+    if (!changes.NoteFiles(safeArea, files)) {
+        return false;
+    }
     if (TovraSupport::CopyFiles(files, safeArea, folder, progress.get()) < files.GetSize()) {
         // Among the reasons: a link in place of the safe area, not followed.
         PanelLog(L"Safe upgrade: not every file of " + folder + L" could be copied into " + safeArea);
@@ -187,10 +201,11 @@ void CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
     bootFiles.Add(L"Boot.bat");
     bootFiles.Add(L"CmdShellLauncher.exe");
     CString bootFolder(kBootFolder);
-    changes.NoteFolder(bootFolder);
-    TovraSupport::createUSBDirectory(bootFolder);
-    changes.NoteFiles(bootFolder, bootFiles);
+    if (!MakeNotedFolder(changes, bootFolder) || !changes.NoteFiles(bootFolder, bootFiles)) {
+        return false;
+    }
     TovraSupport::CopyFiles(bootFiles, bootFolder, safeArea, progress.get());
+    return true;
 }
 
 bool CTovraMainWnd::RunApplicationUpgrade()
@@ -218,19 +233,22 @@ bool CTovraMainWnd::RunApplicationUpgrade()
 bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
 {
     CString upgradeFolder(kUpgradeProgramFolder);
-    changes.NoteFolder(upgradeFolder);
-    TovraSupport::createUSBDirectory(upgradeFolder);
     CArray<CString> program;
     program.Add(kUpgradeProgram);
-    changes.NoteFiles(upgradeFolder, program);
+    if (!MakeNotedFolder(changes, upgradeFolder) || !changes.NoteFiles(upgradeFolder, program)) {
+        return false;
+    }
     TovraSupport::CopyFiles(program, upgradeFolder);
 
     // The markers and the boot script live here: made when missing, so that
     // neither a rename nor a marker goes astray.
-    changes.NoteFolder(kBootFolder);
-    TovraSupport::createUSBDirectory(kBootFolder);
+    if (!MakeNotedFolder(changes, kBootFolder)) {
+        return false;
+    }
     for (const wchar_t* file : {kBootScriptBackup, kBootScript, kUpgradeRenamedMarker, kUpgradeMarker}) {
-        changes.NoteFile(file);
+        if (!changes.NoteFile(file)) {
+            return false;
+        }
     }
     if (!FileFound(kUpgradeBootScript)) {
         PanelLog(L"Upgrade stopped: no boot script to upgrade with (" + CString(kUpgradeBootScript) + L")");

@@ -4,65 +4,87 @@
 #include "TovraSupport.h"
 
 #include "wince/Errors.h"
-#include "wince/Files.h"
+#include "wince/Utf8.h"
 
 namespace app {
 
 namespace {
 
-bool Missing(DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
+// Where an upgrade changes anything: the folders' own files first, then the
+// card's root, which holds the folders an upgrade may make.
+constexpr const wchar_t* kUpgradedFolders[] = {L"\\SD\\Safe", L"\\SD\\Boot", L"\\SD\\UPGRADE", L"\\SD\\Store",
+                                               L"\\SD"};
 
 } // namespace
 
-void UpgradeChanges::NoteFile(const CString& cePath)
+UpgradeChanges::~UpgradeChanges()
 {
-    Before before{.path = cePath};
-    before.existed = wince::ReadWholeFile(cePath.GetString(), before.bytes);
-    if (!before.existed && !Missing(GetLastError())) {
-        PanelLog(L"Upgrade: " + cePath + L" cannot be read, so a failed upgrade cannot put it back");
-        return;
-    }
-    m_before.push_back(std::move(before));
+    PutBack();
 }
 
-void UpgradeChanges::NoteFiles(const CString& folder, const CArray<CString>& entries)
+bool UpgradeChanges::NoteFile(const CString& cePath)
+{
+    std::optional<wince::KeptName> kept = wince::KeptName::Keep(cePath.GetString());
+    if (!kept) {
+        CString line;
+        line.Format(L"Upgrade stopped: %s cannot be kept to put back on failure (error %lu)", cePath.GetString(),
+                    static_cast<unsigned long>(GetLastError()));
+        PanelLog(line);
+        return false;
+    }
+    m_noted.push_back({cePath, std::move(*kept)});
+    return true;
+}
+
+bool UpgradeChanges::NoteFiles(const CString& folder, const CArray<CString>& entries)
 {
     for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
-        NoteFile(folder + TovraSupport::getOnlyFileName(entries[i]));
+        if (!NoteFile(folder + TovraSupport::getOnlyFileName(entries[i]))) {
+            return false;
+        }
     }
+    return true;
 }
 
-void UpgradeChanges::NoteFolder(const CString& cePath)
+bool UpgradeChanges::NoteFolder(const CString& cePath)
 {
-    const bool existed = GetFileAttributes(cePath) != INVALID_FILE_ATTRIBUTES;
-    m_before.push_back({.path = cePath, .folder = true, .existed = existed});
+    // Noted by its name, without the "\" that ends it.
+    CString name = cePath;
+    while (name.GetLength() > 1 && name[name.GetLength() - 1] == L'\\') {
+        name.Truncate(name.GetLength() - 1);
+    }
+    return NoteFile(name);
 }
 
 void UpgradeChanges::PutBack()
 {
-    for (auto before = m_before.rbegin(); before != m_before.rend(); ++before) {
-        if (!PutBack(*before)) {
-            PanelLog(L"Upgrade failed: " + before->path + L" could not be put back as it was");
+    for (auto noted = m_noted.rbegin(); noted != m_noted.rend(); ++noted) {
+        if (!noted->kept.PutBack()) {
+            PanelLog(L"Upgrade failed: " + noted->path + L" could not be put back as it was");
         }
     }
-    m_before.clear();
+    m_noted.clear();
 }
 
-bool UpgradeChanges::PutBack(const Before& before) const
+void UpgradeChanges::Keep()
 {
-    if (before.folder) {
-        return before.existed || RemoveDirectory(before.path) || Missing(GetLastError());
+    for (const Noted& noted : m_noted) {
+        // A record left would undo the change at the next start.
+        if (!noted.kept.Drop()) {
+            PanelLog(L"Upgrade: what was kept of " + noted.path + L" could not be removed");
+        }
     }
-    if (!before.existed) {
-        return DeleteFile(before.path) || Missing(GetLastError());
+    m_noted.clear();
+}
+
+void UpgradeChanges::PutBackLeftByAnEarlierRun()
+{
+    for (const wchar_t* folder : kUpgradedFolders) {
+        for (const std::string& name : wince::KeptName::PutBackLeft(folder)) {
+            PanelLog(L"An upgrade cut short was undone: " + CString(folder) + L"\\" +
+                     CString(wince::FromUtf8(name).c_str()) + L" put back");
+        }
     }
-    // A file the upgrade left as it was is not written again.
-    std::string now;
-    return (wince::ReadWholeFile(before.path.GetString(), now) && now == before.bytes) ||
-           wince::WriteWholeFile(before.path.GetString(), before.bytes);
 }
 
 } // namespace app

@@ -7,8 +7,11 @@
 #include "CTovraPopupMsgDlg.h"
 #include "ErrorLogScan.h"
 
+#include "testkit/ProgramRun.h"
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,8 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// Each case alike whether the log comes whole or in pieces of any size, as
+// the page reads it: a piece may end anywhere in an entry or its code.
 TEST(ErrorLogScan, ShowsTheFirstSixteenEntriesWithAShownCodeCutToDateTimeAndCode)
 {
     std::string twenty;
@@ -67,6 +72,13 @@ TEST(ErrorLogScan, ShowsTheFirstSixteenEntriesWithAShownCodeCutToDateTimeAndCode
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wince::ToUtf8(menu_pages::ErrorLogDisplayText(c.log)), c.shown) << c.what;
+        for (const size_t piece : {1, 2, 25, 26, 27, 28, 60}) {
+            menu_pages::ErrorLogScan scan;
+            for (size_t at = 0; at < c.log.size() && scan.Feed(std::string_view(c.log).substr(at, piece));
+                 at += piece) {
+            }
+            EXPECT_EQ(wince::ToUtf8(scan.Finish()), c.shown) << c.what << ", in pieces of " << piece;
+        }
     }
 }
 
@@ -146,6 +158,42 @@ TEST_F(ErrorLogPage, ASampleLogShowsItsFirstEntriesInTheDialog)
     EXPECT_TRUE(sample.dialog);
     EXPECT_EQ(sample.lines, (std::vector<std::string>{"Error Logs", "12/15/26-08:01-53", "12/15/26-13:45-20",
                                                        "12/15/26-23:59-68"}));
+}
+
+// TovraII from a key script, Last Errors on a log of 4 GB (its two first
+// entries, then 4 GB of nothing, as a sparse file, then two more), with its
+// address space capped at 3 GB: the four entries are shown, and the run
+// holds no more memory than with a log of four lines.
+TEST(ErrorLogPageRun, ALogOfFourGigabytesShowsItsEntriesInLittleMemory)
+{
+    const std::string head = Entry("53|", "08:01:17") + Entry("87|") + Entry("20|", "13:45:09");
+    const std::string tail = Entry("99|") + Entry("68|", "23:59:59") + Entry("15|", "00:00:01");
+    // Tools, Diagnostics, Info, Last Errors; the dialog's pages, then Return
+    // ends it.
+    const std::string keys = "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\ndown\nreturn\n"
+                             "down\ndown\ndown\ndown\nreturn\ndown\ndown\nreturn\nprint\ndown\nprint\nreturn\n";
+    const auto run = [&](const testkit::TestDeviceFolder& device) {
+        device.MakeFile("keys.txt", keys);
+        return testkit::RunProgram(testkit::WithAddressSpaceCap(
+            {TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless", "--keys",
+             (device / "keys.txt").string()},
+            3ull << 30));
+    };
+    const testkit::TestDeviceFolder small{"errorlog"};
+    small.MakeFile("SD/Store/Error_Log.txt", head + tail);
+    const testkit::ProgramRun few = run(small);
+
+    const testkit::TestDeviceFolder large{"errorlog"};
+    large.MakeFile("SD/Store/Error_Log.txt", head);
+    std::filesystem::resize_file(large / "SD/Store/Error_Log.txt", (4ull << 30) + head.size());
+    std::ofstream(large / "SD/Store/Error_Log.txt", std::ios::binary | std::ios::app) << tail;
+    const testkit::ProgramRun huge = run(large);
+
+    EXPECT_EQ(few.status, 0) << few.err;
+    EXPECT_EQ(huge.status, 0) << huge.err;
+    EXPECT_NE(huge.out.find(Shown("53", "08:01")), std::string::npos) << huge.out;
+    EXPECT_EQ(huge.out, few.out) << "the same entries shown";
+    EXPECT_LT(huge.peakKilobytes, few.peakKilobytes + 32 * 1024) << few.peakKilobytes;
 }
 
 } // namespace

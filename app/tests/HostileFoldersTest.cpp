@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,18 +255,28 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-// A user who cannot read the device files (another owner, mode 000): each is
-// left as it is, a line in devices.log and on the error output names it and
-// why, and the defaults serve the run. Root reads any file, so the program
-// runs as nobody, in a network of its own, where the print server's default
-// ports are no one else's.
-TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
+// TovraII run headless from the folder's keys.txt as nobody, in a network of
+// its own, where the print server's default ports are no one else's: root
+// reads any file. None where that cannot be done here.
+std::optional<testkit::ProgramRun> RunAsNobody(const testkit::TestDeviceFolder& device)
 {
     const std::string unshare = "/usr/bin/unshare";
     const std::string setpriv = "/usr/bin/setpriv";
-    if (::geteuid() != 0 || !fs::exists(unshare) || !fs::exists(setpriv)) {
-        GTEST_SKIP() << "needs root, " << unshare << " and " << setpriv << " to run the program as nobody";
-    }
+    if (::geteuid() != 0 || !fs::exists(unshare) || !fs::exists(setpriv)) return std::nullopt;
+    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
+    testkit::ProgramRun run =
+        testkit::RunProgram({unshare, "--net", setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                             TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless", "--keys",
+                             (device / "keys.txt").string()});
+    if (Has(run.err, "unshare failed") || Has(run.err, "setpriv:")) return std::nullopt;
+    return run;
+}
+
+// A user who cannot read the device files (another owner, mode 000): each is
+// left as it is, a line in devices.log and on the error output names it and
+// why, and the defaults serve the run.
+TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
+{
     const testkit::TestDeviceFolder device{"unreadable"};
     for (const auto& [name, contents] : kSettingFiles) {
         device.MakeFile(name, contents);
@@ -274,13 +285,10 @@ TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
     device.MakeFile("registry.txt", kRegistry);
     fs::permissions(device / "registry.txt", fs::perms::none);
     device.MakeFile("keys.txt", "print\n");
-    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
 
-    const testkit::ProgramRun run =
-        testkit::RunProgram({unshare, "--net", setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                             TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless", "--keys",
-                             (device / "keys.txt").string()});
-    if (Has(run.err, "unshare failed") || Has(run.err, "setpriv:")) GTEST_SKIP() << run.err;
+    const std::optional<testkit::ProgramRun> nobody = RunAsNobody(device);
+    if (!nobody) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
+    const testkit::ProgramRun& run = *nobody;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n") << "the defaults serve";
     const std::string devicesLog = device.Contents("devices.log");
@@ -297,6 +305,29 @@ TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
     const std::string registryLog = device.Contents("SD/Store/Logging/REGISTRY_LOG.TXT");
     EXPECT_TRUE(Has(registryLog, "cannot be opened: Permission denied; it is kept and not saved over"));
     EXPECT_EQ(Count(registryLog, "Registry not saved"), 1u) << "told once, not at every save: " << registryLog;
+}
+
+// The upgrade's version file on the drive, another user's and mode 600: the
+// upgrade page finds no version file, and one line in devices.log and on
+// the error output names the file and why, though the panel reads it at
+// start and again on the page.
+TEST(HostileFolders, AVersionFileTheUserCannotReadIsNamedWithTheReason)
+{
+    const testkit::TestDeviceFolder device{"unreadable"};
+    device.MakeFile("Hard Disk/BootUpgrade/version.ini", "software = 2.0\nfirmware = 7.1\n");
+    fs::permissions(device / "Hard Disk/BootUpgrade/version.ini", fs::perms::owner_read | fs::perms::owner_write);
+    // Tools, Upgrade from USB; the dialog shown, then ended.
+    device.MakeFile("keys.txt", "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nprint\nreturn\n");
+
+    const std::optional<testkit::ProgramRun> nobody = RunAsNobody(device);
+    if (!nobody) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
+    const testkit::ProgramRun& run = *nobody;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "No file Found")) << run.out;
+    const std::string line = "\\Hard Disk\\BootUpgrade\\version.ini cannot be read (Permission denied)";
+    EXPECT_EQ(Count(device.Contents("devices.log"), line), 1u) << device.Contents("devices.log");
+    EXPECT_EQ(Count(run.err, line), 1u) << run.err;
+    EXPECT_EQ(device.Contents("Hard Disk/BootUpgrade/version.ini"), "software = 2.0\nfirmware = 7.1\n");
 }
 
 // A device file of 100 MB is set aside unread, with one line: the program

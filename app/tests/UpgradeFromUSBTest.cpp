@@ -18,10 +18,19 @@
 #include "wince/DeviceFolder.h"
 #include "wince/Processes.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -543,6 +552,164 @@ TEST(UpgradeFromUSBRun, TheInstallersOwnChildrenEndWithTovraII)
     if (left) ::kill(child, SIGKILL);
     EXPECT_FALSE(left) << "the installer's child runs on";
     EXPECT_FALSE(fs::exists(device / "SD/Boot/upgrade.dat")) << "the upgrade went on";
+}
+
+// A folder that nothing can be added to, removed from or renamed in, not
+// even by root, while the guard lives; ok() false where the file system or
+// the user cannot make one.
+class UnchangeableFolder {
+public:
+    explicit UnchangeableFolder(const fs::path& folder) : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        m_set = m_fd >= 0 && SetFlag(true);
+    }
+    ~UnchangeableFolder()
+    {
+        if (m_set) SetFlag(false);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    UnchangeableFolder(const UnchangeableFolder&) = delete;
+    UnchangeableFolder& operator=(const UnchangeableFolder&) = delete;
+    bool ok() const { return m_set; }
+
+private:
+    bool SetFlag(bool on)
+    {
+        int flags = 0;
+        if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0) return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int m_fd;
+    bool m_set = false;
+};
+
+// Everything under the folder, no link followed: a small file by its
+// contents, a large one by its inode and size (the same file, not a copy),
+// a folder and a link as such.
+FileContents Snapshot(const fs::path& folder)
+{
+    FileContents state;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().lexically_relative(folder).string();
+        if (path.starts_with("Store/Logging")) continue;
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        if (S_ISLNK(st.st_mode)) {
+            state[path] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (S_ISDIR(st.st_mode)) {
+            state[path] = "(folder)";
+        } else if (st.st_size > (1 << 20)) {
+            state[path] = "inode " + std::to_string(st.st_ino) + ", " + std::to_string(st.st_size) + " bytes";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            state[path] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return state;
+}
+
+// TovraII from a key script, each upgrade with its address space capped at
+// 3 GB, the boot script or a file of the safe area it replaces small or of
+// 4 GB (sparse): one that ends well reboots (status 3) with every new file
+// in place, the old ones gone; one that fails says "Upgrade failed" and
+// leaves the SD card as it was, the large file the same file again; one cut
+// short by a kill is put back by the next start. No run holds the large
+// file in memory.
+TEST(UpgradeFromUSBRun, AnyFileSizeIsReplacedOrPutBackWhole)
+{
+    enum class Large { BootScript, SafeFile };
+    enum class Ending { Installed, InstallerFails, BootScriptNotInPlace, CannotSetAside, Killed };
+    const char* const largeNames[] = {"the boot script", "a file of the safe area"};
+    const char* const endingNames[] = {"installed", "the installer fails", "the boot script cannot be put in place",
+                                       "the old file cannot be set aside", "TovraII killed during the installer"};
+    const std::string keys = "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nreturn\nprint\nreturn\n";
+    std::map<std::string, long> smallPeaks;
+    std::string skipped;
+    for (const Large large : {Large::BootScript, Large::SafeFile}) {
+        for (const bool huge : {false, true}) {
+            for (const Ending ending : {Ending::Installed, Ending::InstallerFails, Ending::BootScriptNotInPlace,
+                                        Ending::CannotSetAside, Ending::Killed}) {
+                const std::string row = std::string(largeNames[static_cast<int>(large)]) + ", " +
+                                        endingNames[static_cast<int>(ending)];
+                SCOPED_TRACE(row + (huge ? ", 4 GB" : ", small"));
+                testkit::TestDeviceFolder device{"upgrade"};
+                device.MakeFile("Hard Disk/BootUpgrade/version.ini", kVersions);
+                device.MakeFile("Hard Disk/SafeUpgrade/safe.bin", "new safe");
+                device.MakeFile("Hard Disk/SafeUpgrade/Boot.bat", "safe boot");
+                device.MakeFile("Hard Disk/SafeUpgrade/CmdShellLauncher.exe", "launcher");
+                const char* installer = ending == Ending::InstallerFails ? "#!/bin/sh\nexit 3\n"
+                                        : ending == Ending::Killed      ? "#!/bin/sh\nkill -9 $PPID\n"
+                                                                        : "#!/bin/sh\nexit 0\n";
+                device.MakeFile("Hard Disk/AppUpgrade/setup.exe", installer);
+                fs::permissions(device / "Hard Disk/AppUpgrade/setup.exe", fs::perms::owner_all);
+                device.MakeFile("upgrade.exe", "upgrader");
+                if (ending == Ending::BootScriptNotInPlace) {
+                    device.MakeFolder("boot-upgrade.bat"); // no file to copy
+                } else {
+                    device.MakeFile("boot-upgrade.bat", "upgrade boot");
+                }
+                // A second upgrade: the boot script is backed up, the marker renamed.
+                device.MakeFile("SD/Boot/upgrade.dat");
+                device.MakeFile("SD/Boot/BOOT.BAT", "normal boot");
+                device.MakeFile("SD/Safe/safe.bin", "earlier safe");
+                for (const char* folder : {"SD/Store/Fonts", "SD/Store/Graphics"}) device.MakeFolder(folder);
+                const fs::path largeFile = device / (large == Large::BootScript ? "SD/Boot/BOOT.BAT" : "SD/Safe/safe.bin");
+                if (huge) fs::resize_file(largeFile, 4ull << 30);
+                const FileContents before = Snapshot(device / "SD");
+
+                std::optional<UnchangeableFolder> unchangeable;
+                if (ending == Ending::CannotSetAside) {
+                    unchangeable.emplace(largeFile.parent_path());
+                    if (!unchangeable->ok()) {
+                        skipped += row + "; ";
+                        continue;
+                    }
+                }
+                device.MakeFile("keys.txt", keys);
+                const testkit::ProgramRun run = testkit::RunProgram(testkit::WithAddressSpaceCap(
+                    {TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless", "--keys",
+                     (device / "keys.txt").string()},
+                    3ull << 30));
+                unchangeable.reset();
+                EXPECT_EQ(run.err.find("bad_alloc"), std::string::npos) << run.err;
+                if (!huge) {
+                    smallPeaks[row] = run.peakKilobytes;
+                } else {
+                    EXPECT_LT(run.peakKilobytes, smallPeaks[row] + 32 * 1024) << smallPeaks[row];
+                }
+                if (ending == Ending::Installed) {
+                    EXPECT_EQ(run.status, 3) << run.err;
+                    EXPECT_EQ(run.out, "");
+                    const FileContents after = Snapshot(device / "SD");
+                    EXPECT_EQ(after.at("Boot/BOOT.BAT"), "upgrade boot");
+                    EXPECT_EQ(after.at("Boot/BOOT.BAT.BAK"), "safe boot");
+                    EXPECT_EQ(after.at("Safe/safe.bin"), "new safe");
+                    EXPECT_EQ(after.count("Boot/upgrade.dat"), 0u);
+                    EXPECT_EQ(after.count("Boot/upgrade.ren"), 1u);
+                    for (const auto& [path, contents] : after) {
+                        EXPECT_FALSE(fs::path(path).filename().string().starts_with(".")) << path << " left";
+                        EXPECT_FALSE(contents.starts_with("inode")) << path << ": the old file stays";
+                    }
+                    continue;
+                }
+                if (ending == Ending::Killed) {
+                    EXPECT_EQ(run.status, -1) << "killed: " << run.err;
+                    EXPECT_NE(Snapshot(device / "SD"), before) << "the upgrade was under way";
+                    const testkit::ProgramRun next = testkit::RunKeyScript(TOVRA_II_PROGRAM, device, "print\n");
+                    EXPECT_EQ(next.status, 0) << next.err;
+                    EXPECT_NE(next.err.find("An upgrade cut short was undone"), std::string::npos) << next.err;
+                } else {
+                    EXPECT_EQ(run.status, 0) << run.err;
+                    EXPECT_NE(run.out.find("Upgrade failed"), std::string::npos) << run.out;
+                }
+                EXPECT_EQ(Snapshot(device / "SD"), before) << "the SD card as it was";
+            }
+        }
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "needs root on a file system whose folders can be made unchangeable: " << skipped;
+    }
 }
 
 } // namespace

@@ -57,7 +57,7 @@ bool WriteProfile(const CString& file, const std::wstring& text)
 std::wstring ReadProfile(const CString& file)
 {
     std::string bytes;
-    if (!wince::ReadWholeFile(file.str(), bytes, wince::kDeviceFileLimit)) {
+    if (wince::ReadGivenFile(file.str(), bytes, wince::kDeviceFileLimit) != wince::FileRead::Read) {
         return {};
     }
     if (bytes.starts_with(kByteOrderMark)) {

@@ -1,7 +1,7 @@
 // Fuzz target of the error-log page's scan: any bytes as the printer's error
 // log. The text shown stays within what 16 entries can show, the scan's own
 // line breaks come between entries only, and the same bytes give the same
-// text.
+// text, fed whole or in pieces of any size, as the page reads a log.
 #include "ErrorLogScan.h"
 
 #include <algorithm>
@@ -58,5 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(text[i] == plain[i] || (plain[i] == L' ' && (text[i] == L'\r' || text[i] == L'\n')));
     }
     Require(menu_pages::ErrorLogDisplayText(log) == text);
+    // In pieces whose sizes the first byte chooses, from a byte at a time on.
+    const size_t piece = log.empty() ? 1 : 1 + static_cast<unsigned char>(log[0]) % 64;
+    menu_pages::ErrorLogScan scan;
+    for (size_t at = 0; at < log.size() && scan.Feed(log.substr(at, piece)); at += piece) {
+    }
+    Require(scan.Finish() == text);
     return 0;
 }

@@ -271,7 +271,8 @@ bool CMenuNodePEB::LoadMfgPEBValues()
     std::string file;
     PEBValues values{};
     // Only a whole set of six may reach the engine.
-    if (!wince::ReadWholeFile(RESULTS_FILE, file, wince::kDeviceFileLimit) || ScanResultsFile(file, values) != PEB_VALUE_COUNT) {
+    if (wince::ReadGivenFile(RESULTS_FILE, file, wince::kDeviceFileLimit) != wince::FileRead::Read ||
+        ScanResultsFile(file, values) != PEB_VALUE_COUNT) {
         return false;
     }
     lPEBMFGValues = values;

@@ -1,9 +1,9 @@
 #include "bedrock/CIniFile.h"
 
 #include "wince/CodePage.h"
-#include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf16.h"
 #include "wince/Utf8.h"
 
@@ -54,12 +54,8 @@ BOOL CIniFile::LoadIniFile(const CString& cePath)
     m_path = cePath.str();
     std::string bytes;
     // One on a drive may be of any size: it is not read past what an ini
-    // file can be.
-    if (!wince::ReadWholeFile(m_path, bytes, kMaxFileSize)) {
-        if (GetLastError() == ERROR_FILE_TOO_LARGE) {
-            std::fprintf(stderr, "ini file %ls: larger than a megabyte, which no ini file is; not read\n",
-                         m_path.c_str());
-        }
+    // file can be. One that cannot be read says so.
+    if (wince::ReadGivenFile(m_path, bytes, kMaxFileSize) != wince::FileRead::Read) {
         return FALSE;
     }
     std::wstring text;

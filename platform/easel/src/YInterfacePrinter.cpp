@@ -172,9 +172,11 @@ BOOL YInterface::SetTempLabel(const CString& cePath)
 {
     const auto file = wince::MapCePath(cePath.str());
     // Only a regular file is read: a pipe in its place would hold the panel.
+    // A label's few lines are far within a device file's bound; a larger
+    // file is no label and is not read.
     std::string text;
     if (file) {
-        wince::ReadRegularFile(*file, text);
+        wince::ReadRegularFile(*file, text, wince::kDeviceFileLimit);
     }
     std::istringstream in(text);
     std::string line;

@@ -27,29 +27,35 @@ bool AllDigits(std::string_view text)
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-// The process that made the temporary file of this name; none when the name
-// is no replacement's.
-std::optional<pid_t> ReplacementOwner(std::string_view name)
+} // namespace
+
+std::string MakeWorkingName(std::string_view name, std::string_view tag)
 {
-    const size_t counter = name.rfind('-');
-    const size_t tag = counter == std::string_view::npos ? counter : name.rfind(kTempTag, counter);
-    if (name.size() < 2 || name[0] != '.' || tag == std::string_view::npos || tag < 2 ||
-        tag + kTempTag.size() >= counter) {
+    static std::atomic<unsigned> counter{0};
+    return "." + std::string(name) + std::string(tag) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_view tag)
+{
+    const size_t counter = entry.rfind('-');
+    const size_t at = counter == std::string_view::npos ? counter : entry.rfind(tag, counter);
+    if (entry.size() < 2 || entry[0] != '.' || at == std::string_view::npos || at < 2 ||
+        at + tag.size() >= counter) {
         return std::nullopt;
     }
-    const std::string_view pid = name.substr(tag + kTempTag.size(), counter - tag - kTempTag.size());
-    if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(name.substr(counter + 1))) {
+    const std::string_view pid = entry.substr(at + tag.size(), counter - at - tag.size());
+    const std::string_view count = entry.substr(counter + 1);
+    if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(count) || count.size() > 9) {
         return std::nullopt;
     }
-    return static_cast<pid_t>(std::stol(std::string(pid)));
+    return WorkingName{std::string(entry.substr(1, at - 1)), static_cast<pid_t>(std::stol(std::string(pid))),
+                       std::stoul(std::string(count))};
 }
 
 bool ProcessIsGone(pid_t pid)
 {
     return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
-
-} // namespace
 
 bool WriteAll(int fd, const void* data, size_t size)
 {
@@ -117,13 +123,11 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit)
 
 ReplacementFile::ReplacementFile(const std::filesystem::path& target)
 {
-    static std::atomic<unsigned> counter{0};
     m_folder = OpenFolderOf(target, m_name);
     if (m_folder < 0) {
         return;
     }
-    m_temp = "." + m_name.string() + std::string(kTempTag) + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++);
+    m_temp = MakeWorkingName(m_name.string(), kTempTag);
     m_fd = ::openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
@@ -161,9 +165,9 @@ bool ReplacementFile::Commit()
 void RemoveLeftReplacements(const std::filesystem::path& folder)
 {
     ForEachNameIn(folder, [](int fd, const char* name) {
-        const std::optional<pid_t> owner = ReplacementOwner(name);
+        const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
         struct stat st {};
-        if (owner && ProcessIsGone(*owner) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (temp && ProcessIsGone(temp->owner) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode)) {
             ::unlinkat(fd, name, 0);
         }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,21 @@ bool WriteAll(int fd, const void* data, size_t size);
 bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit);
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadUpTo(int fd, void* data, size_t size);
+
+// A hidden working name beside a file in its folder, ".NAME" + tag + "PID-N":
+// the process that made it and a count, so that no two are alike and one
+// whose process is gone can be told.
+std::string MakeWorkingName(std::string_view name, std::string_view tag);
+// The NAME and the process of a working name of that tag; none when the
+// entry is no such name.
+struct WorkingName {
+    std::string name;
+    pid_t owner = 0;
+    unsigned long count = 0; // in the order the process made them
+};
+std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_view tag);
+// Whether the process no longer runs.
+bool ProcessIsGone(pid_t pid);
 
 class ReplacementFile {
 public:

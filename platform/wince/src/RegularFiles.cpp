@@ -3,6 +3,7 @@
 #include "FileIo.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/Utf8.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace wince {
 
@@ -130,6 +133,32 @@ DeviceFileText ReadDeviceFile(const std::filesystem::path& path, std::string_vie
     file.problem += ", " + std::string(setAsideThen);
     LogDeviceProblem(DeviceFolder(), std::string(prefix) + file.problem);
     return file;
+}
+
+FileRead ReadGivenFile(std::wstring_view cePath, std::string& bytes, std::uintmax_t limit)
+{
+    bytes.clear();
+    const auto path = MapCePath(cePath);
+    if (!path) {
+        return FileRead::Missing; // outside the device folder: nothing there for the panel
+    }
+    const FileRead read = ReadRegularFile(*path, bytes, limit);
+    const std::string why = read == FileRead::Failed       ? "cannot be read (" + std::string(std::strerror(errno)) + ")"
+                            : read == FileRead::NotRegular ? "is no regular file, or a link, which is not followed"
+                            : read == FileRead::TooLarge   ? "holds more than " + std::to_string(limit) + " bytes"
+                                                           : std::string();
+    if (why.empty()) {
+        return read;
+    }
+    const std::string line = ToUtf8(cePath) + " " + why + "; it is left as it is and not read";
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    std::unique_lock lock(mutex);
+    if (told.insert(line).second) {
+        lock.unlock();
+        LogDeviceProblem(DeviceFolder(), line, DeviceLine::AlsoOnErrorOutput);
+    }
+    return read;
 }
 
 std::string MoveToFreeName(const std::filesystem::path& from, const std::string& baseName, int& error)

@@ -64,6 +64,14 @@ struct DeviceFileText {
 DeviceFileText ReadDeviceFile(const std::filesystem::path& path, std::string_view prefix,
                               std::string_view setAsideThen);
 
+// A file that a user or a drive gives the panel (an ini file, a colour
+// profile, a manufacturing file), read whole within limit through its
+// Windows CE path. One that is there and cannot be read, is no regular file
+// or holds more than limit is left as it is and not read, and a line in
+// devices.log and on the error output names it and why, once a run for each
+// file and reason. Missing is no problem: no line.
+FileRead ReadGivenFile(std::wstring_view cePath, std::string& bytes, std::uintmax_t limit);
+
 // Renames a file (or whatever stands at the name: a link itself, never what
 // it points to) to baseName in its folder, or baseName-2, baseName-3, ...
 // when that is taken; the folder is reached through no link. The name it
