@@ -509,7 +509,7 @@ TEST(TovraIIEndToEnd, ThreeThousandTinyJobsWaitInLittleMemoryAndEachPrintsOnceTh
 {
     constexpr int kJobs = 3000;
     const auto data = [](int n) {
-        char digits[8];
+        char digits[12];
         std::snprintf(digits, sizeof digits, "%04d", n);
         return std::string(digits);
     };
