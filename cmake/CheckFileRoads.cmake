@@ -41,6 +41,12 @@ set(allowed_files
   # Lists the program's own folder for a library beside the program; nothing
   # of the device folder.
   platform/wince/src/Libraries.cpp
+  # Reads /proc for what the started programs left; nothing of the device
+  # folder.
+  platform/wince/src/ProcessTable.cpp
+  # Opens /dev/null as a started program's input; nothing of the device
+  # folder.
+  platform/wince/src/Processes.cpp
 )
 
 set(opening

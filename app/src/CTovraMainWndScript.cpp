@@ -324,8 +324,9 @@ void CTovraMainWnd::LaunchBollard()
         FindClose(find);
         m_bOutsideActivity = true;
         PROCESS_INFORMATION process{};
-        if (!CreateProcess(kRemoteLinkProgram, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                           &process)) {
+        // It takes over as the panel ends, and goes on after it.
+        if (!CreateProcess(kRemoteLinkProgram, nullptr, nullptr, nullptr, FALSE, wince::kOutliveThisProgram, nullptr,
+                           nullptr, nullptr, &process)) {
             m_bOutsideActivity = false;
             return; // the panel runs on
         }

@@ -143,6 +143,10 @@ void CTovraMainWnd::UpgradeFromUSB()
     }
     if (!backedUp || !InstallBootFiles(changes)) {
         changes.PutBack();
+        // A quit needs no word: the panel is ending.
+        if (wince::QuitBegun()) {
+            return;
+        }
         RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
                          TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED));
         return;
@@ -218,6 +222,12 @@ bool CTovraMainWnd::RunApplicationUpgrade()
     DWORD exitCode = STILL_ACTIVE;
     if (!LaunchApp(folder + L"setup.exe", CString(), true, &exitCode)) {
         PanelLog(L"Upgrade stopped: the installer " + folder + L"setup.exe is missing or cannot run");
+        return false;
+    }
+    // A quit ended the installer, however it ended itself: the upgrade is
+    // undone, never carried on.
+    if (wince::QuitBegun()) {
+        PanelLog(L"Upgrade stopped: the panel quit while the installer " + folder + L"setup.exe ran");
         return false;
     }
     if (exitCode != 0) {

@@ -39,21 +39,11 @@ using namespace std::chrono_literals;
 constexpr const char* kMenu = "\x1bOQ"; // F2
 constexpr const char* kUp = "\x1b[A";
 constexpr const char* kDown = "\x1b[B";
-constexpr const char* kRight = "\x1b[C";
 constexpr const char* kLeft = "\x1b[D";
 constexpr const char* kReturn = "\r";
 
-// The rows of the LCD above the key-hint bar, whose marquee runs on its own.
-constexpr int kListHeight = 48;
-
-mfc::Surface ListArea(const mfc::Surface& lcd)
-{
-    mfc::Surface area(mfc::kLcdWidth, kListHeight);
-    for (int y = 0; y < kListHeight; ++y) {
-        for (int x = 0; x < mfc::kLcdWidth; ++x) area.SetPixel(x, y, lcd.GetPixel(x, y));
-    }
-    return area;
-}
+using app_test::kListHeight;
+using app_test::ListArea;
 
 // A key at a time, as a person types them, each handled before the next.
 void Press(app_test::RunningTovraII& tovra, const std::string& key, int times = 1)
@@ -87,21 +77,7 @@ std::string GroupStates(pid_t group)
     return text;
 }
 
-// From the status screen to the USB Diagnostics row, with the advanced code.
-void GoToUsbDiagnostics(app_test::RunningTovraII& tovra)
-{
-    Press(tovra, kMenu);
-    Press(tovra, kDown, 4); // Tools
-    Press(tovra, kReturn);
-    Press(tovra, kDown, 4); // Diagnostics
-    Press(tovra, kReturn);
-    Press(tovra, kDown, 5); // Adv. Diagnostics
-    Press(tovra, kReturn);
-    for (const char* key : {kRight, kRight, kDown, kDown, kRight, kRight, kDown, kDown}) Press(tovra, key);
-    Press(tovra, kReturn);
-    Press(tovra, kDown, 3); // USB Diagnostics
-    tovra.Idle(300ms);
-}
+using app_test::terminal_keys::GoToUsbDiagnostics;
 
 TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStarter)
 {
@@ -266,23 +242,8 @@ TEST(DiagnosticsEndToEnd, FromAKeyScriptTheDiagnosticsProgramOpensHeadlessAndThe
                         std::string(TOVRA_DIAGNOSTICS_PROGRAM) +
                         "' --device \"$TOVRA_DEVICE\" \"$@\"\necho \"ended $?\" >> \"$TOVRA_DEVICE/ran.txt\"\n");
     fs::permissions(device / "Hard Disk/Diagnostics/Diagnostics.exe", fs::perms::owner_all);
-    std::string script = "menu\n";
-    const auto add = [&](const char* step, int times = 1) {
-        for (int i = 0; i < times; ++i) script += std::string(step) + "\n";
-    };
-    add("down", 4); // Tools
-    add("return");
-    add("down", 4); // Diagnostics
-    add("return");
-    add("down", 5); // Adv. Diagnostics
-    add("return");
-    for (const char* key : {"right", "right", "down", "down", "right", "right", "down", "down", "return"}) add(key);
-    add("down", 3); // USB Diagnostics
-    add("print");
-    add("return");
-    add("print");
-    add("up", 3); // the menu takes keys again: to its first row
-    add("print");
+    // The menu takes keys again after the program: Up to its first row.
+    const std::string script = app_test::kStepsToUsbDiagnostics + "print\nreturn\nprint\nup\nup\nup\nprint\n";
 
     const std::optional<testkit::ProgramRun> run = app_test::RunKeyScriptOnOpenInput(device, script);
     ASSERT_TRUE(run) << "the run did not end";

@@ -3,6 +3,9 @@
 // in real time within a limit, for what it does.
 #pragma once
 
+#include "mfc/Screen.h"
+#include "mfc/SharedScreen.h"
+#include "mfc/SurfacePng.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -157,6 +161,27 @@ private:
     std::string m_screen;
 };
 
+// The rows of the LCD above the key-hint bar, whose marquee runs on its own.
+inline constexpr int kListHeight = 48;
+
+inline mfc::Surface ListArea(const mfc::Surface& lcd)
+{
+    mfc::Surface area(mfc::kLcdWidth, kListHeight);
+    for (int y = 0; y < kListHeight; ++y) {
+        for (int x = 0; x < mfc::kLcdWidth; ++x) area.SetPixel(x, y, lcd.GetPixel(x, y));
+    }
+    return area;
+}
+
+// Until the diagnostics program shows its main list on the LCD it shares
+// with TovraII, and so takes the terminal's keys.
+inline bool WaitForDiagnosticsMainList(RunningTovraII& tovra, const testkit::TestDeviceFolder& device)
+{
+    const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    const std::optional<mfc::Surface> mainList = mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
+    return shared && mainList && tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; });
+}
+
 // The panel's keys at its terminal, for tests that take them in
 // (using namespace app_test::terminal_keys).
 namespace terminal_keys {
@@ -176,7 +201,44 @@ inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
     }
 }
 
+// From the status screen to Tools > Diagnostics > Adv. Diagnostics (with the
+// advanced code) > USB Diagnostics, whose Return starts the diagnostics
+// program.
+inline void GoToUsbDiagnostics(RunningTovraII& tovra)
+{
+    constexpr const char* kRight = "\x1b[C";
+    Press(tovra, kMenu);
+    Press(tovra, kDown, 4); // Tools
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 4); // Diagnostics
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 5); // Adv. Diagnostics
+    Press(tovra, kReturn);
+    for (const char* key : {kRight, kRight, kDown, kDown, kRight, kRight, kDown, kDown}) Press(tovra, key);
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 3); // USB Diagnostics
+    tovra.Idle(std::chrono::milliseconds(300));
+}
+
+// From the status screen to Tools > Upgrade from USB, whose Return asks the
+// question.
+inline void GoToUpgradeFromUsb(RunningTovraII& tovra)
+{
+    Press(tovra, kMenu);
+    Press(tovra, kDown, 4); // Tools
+    Press(tovra, kReturn);
+    Press(tovra, kDown, 3); // Upgrade from USB
+}
+
 } // namespace terminal_keys
+
+// The same ways in a key script, one step a line.
+inline const std::string kStepsToUsbDiagnostics = "menu\ndown\ndown\ndown\ndown\nreturn\n"  // Tools
+                                                  "down\ndown\ndown\ndown\nreturn\n"          // Diagnostics
+                                                  "down\ndown\ndown\ndown\ndown\nreturn\n"    // Adv. Diagnostics
+                                                  "right\nright\ndown\ndown\nright\nright\ndown\ndown\nreturn\n"
+                                                  "down\ndown\ndown\n"; // USB Diagnostics
+inline const std::string kStepsToUpgradeFromUsb = "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\n";
 
 // The ways a user ends the program in its terminal: Esc, Ctrl+C, and the
 // signals that ask it to end (any that would end it, SIGUSR1 among them).

@@ -21,14 +21,20 @@
 #include "easel/ImageFile.h"
 #include "easel/YDrawObj.h"
 #include "mfc/MessageLoop.h"
+#include "wince/Processes.h"
 #include "wince/Utf8.h"
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -357,11 +363,25 @@ TEST_F(ScriptRoad, TheRemoteLinkProgramStartsAndThePanelEndsUnlessTheProgramCann
     EXPECT_EQ(RunUntilIdle(), mfc::LoopEnd::Idle) << "the panel runs on";
     EXPECT_FALSE(Main().m_bOutsideActivity);
 
-    Files().MakeFile("SD/BOOT/BOLLARD.EXE", "#!/bin/sh\nexit 0\n");
+    // The program takes over: it runs on after the panel has ended, in a
+    // session of its own, where the panel's end reaches it no more.
+    Files().MakeFile("SD/BOOT/BOLLARD.EXE", "#!/bin/sh\necho $$ > \"$TOVRA_DEVICE/link.tmp\"\n"
+                                            "mv \"$TOVRA_DEVICE/link.tmp\" \"$TOVRA_DEVICE/link.pid\"\nexec sleep 60\n");
     fs::permissions(Folder() / "SD/BOOT/BOLLARD.EXE", fs::perms::owner_all);
     Script(9);
     EXPECT_EQ(RunUntilIdle(), mfc::LoopEnd::Quit);
     EXPECT_FALSE(Main().m_bOutsideActivity);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(Folder() / "link.pid") && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(Folder() / "link.pid"));
+    const pid_t link = std::stoi(Files().Contents("link.pid"));
+    wince::EndRunningPrograms(); // as the panel's end does
+    wince::ForgetQuit();
+    EXPECT_EQ(::kill(link, 0), 0) << "the remote-link program was ended with the panel";
+    EXPECT_EQ(::getsid(link), link);
+    ::kill(link, SIGKILL);
 }
 
 // ---- the print library's callbacks and the prompt ----

@@ -7,6 +7,7 @@
 #include "KZSettings.h"
 #include "MainDrawingCore.h"
 
+#include "mfc/MessageLoop.h"
 #include "mfc/WinUser.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
@@ -21,10 +22,11 @@ void HandOverDocTypeFilePath(KZMainWnd& main, const CString& path)
     main.RegObj()->SaveRegistry();
 }
 
-bool StartProgram(const CString& program, const CString& commandLine, PROCESS_INFORMATION& info)
+bool StartProgram(const CString& program, const CString& commandLine, PROCESS_INFORMATION& info,
+                  DWORD creationFlags = 0)
 {
     return CreateProcess(program, commandLine.IsEmpty() ? nullptr : commandLine.GetString(), nullptr, nullptr, FALSE,
-                         0, nullptr, nullptr, nullptr, &info) != FALSE;
+                         creationFlags, nullptr, nullptr, nullptr, &info) != FALSE;
 }
 
 void CloseProgramHandles(PROCESS_INFORMATION& info)
@@ -63,7 +65,8 @@ bool KZMainWnd::LaunchApp(const CString& program, const CString& docTypeFilePath
         return false;
     }
     if (wait) {
-        WaitForSingleObject(info.hProcess, INFINITE);
+        // A quit meanwhile, a key among them, ends the program.
+        mfc::WaitForProgram(info.hProcess);
         if (exitCode) {
             GetExitCodeProcess(info.hProcess, exitCode);
         }
@@ -94,8 +97,9 @@ bool KZMainWnd::ChainApp(const CString& program, const CString& docTypeFilePath)
     CString commandLine;
     commandLine.Format(L"/program=\"%s\" /callerid=%#X /returnto=\"%s\"", program.GetString(),
                        static_cast<unsigned>(GetCurrentProcessId()), OwnProgramPath().GetString());
+    // It takes over as this program ends, and goes on after it.
     PROCESS_INFORMATION info;
-    if (!StartProgram(chainer, commandLine, info)) {
+    if (!StartProgram(chainer, commandLine, info, wince::kOutliveThisProgram)) {
         if (main) {
             CEPrinter::SetMessagingWindow(main->m_hWnd);
         }

@@ -117,8 +117,9 @@ void OnQuitSignal(int signal)
         g_quit.signal = signal;
         ::clock_gettime(CLOCK_MONOTONIC, &g_quit.at);
         for (const int stopper : {SIGPIPE, SIGTTOU, SIGTTIN}) Ignore(stopper);
-        // A program started from this one, which the loop may wait for, ends first.
-        wince::SignalRunningPrograms(SIGTERM);
+        // A program started from this one, which the loop may wait for, ends
+        // first: within half a second, whatever it does.
+        wince::QuitRunningPrograms();
         const char quit = 'q';
         (void)::write(g_quit.writer, &quit, 1);
     } else if (NanosecondsSince(g_quit.at) >= kSameQuitNanoseconds) {

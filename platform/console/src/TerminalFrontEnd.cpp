@@ -12,6 +12,7 @@
 #include "wince/Time.h"
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <poll.h>
 #include <string_view>
@@ -220,6 +221,10 @@ void TerminalFrontEnd::Post(const TerminalKey& key)
     switch (key.kind) {
     case TerminalKey::Kind::Quit:
         PostQuitMessage(0);
+        // Started by the panel in its terminal, this program is part of it:
+        // its quit key quits the panel too, as the terminal's interrupt
+        // reaches every program of the job in the foreground.
+        if (m_mode.IsNested()) ::kill(0, SIGINT);
         break;
     case TerminalKey::Kind::Char:
         mfc::PostChar(key.ch);

@@ -61,6 +61,15 @@ void ResetKeyState()
     TheKeys().poller = std::move(poller);
 }
 
+void PollKeys()
+{
+    auto& keys = TheKeys();
+    if (keys.poller) {
+        auto poll = keys.poller;
+        poll();
+    }
+}
+
 } // namespace mfc::detail
 
 namespace mfc {
@@ -86,11 +95,8 @@ SHORT GetKeyState(int key)
 
 SHORT GetAsyncKeyState(int key)
 {
-    auto& keys = mfc::detail::TheKeys();
-    if (keys.poller) {
-        auto poll = keys.poller;
-        poll();
-    }
+    mfc::detail::PollKeys();
+    const auto& keys = mfc::detail::TheKeys();
     const auto index = static_cast<size_t>(key & 0xFF);
     const auto& until = keys.heldUntil[index];
     // A modifier counts while the key it came with is handled.

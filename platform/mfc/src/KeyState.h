@@ -10,5 +10,7 @@ namespace mfc::detail {
 // that were held as it was posted.
 void NoteKeyTaken(const MSG& msg, unsigned modifiers);
 void ResetKeyState();
+// Lets the front end read the keys that arrived meanwhile (SetKeyPoller).
+void PollKeys();
 
 } // namespace mfc::detail

@@ -7,6 +7,7 @@
 #include "WindowTree.h"
 #include "Windowing.h"
 
+#include "wince/Processes.h"
 #include "wince/Time.h"
 
 namespace mfc {
@@ -124,6 +125,18 @@ LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed)
 bool QuitPending()
 {
     return detail::QuitWaiting();
+}
+
+DWORD WaitForProgram(HANDLE process)
+{
+    // Keys are looked at as often as a person notices.
+    constexpr DWORD kKeyLookMs = 20;
+    DWORD result = WAIT_TIMEOUT;
+    while ((result = WaitForSingleObject(process, kKeyLookMs)) == WAIT_TIMEOUT) {
+        detail::PollKeys();
+        if (QuitPending() && !wince::QuitBegun()) wince::QuitRunningPrograms();
+    }
+    return result;
 }
 
 void PostKeyDown(UINT key)

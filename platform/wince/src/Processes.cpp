@@ -1,35 +1,44 @@
 // CreateProcess and the process handle: waiting for a program's end and its
 // exit code. A program's child is reaped once waited for, or in the
 // background once its last handle is closed, so none is left a zombie. While
-// this program runs headless, the programs it starts run headless too. A
-// program runs in a process group of its own unless it shares this one's
-// terminal, and none outlives this program.
+// this program runs headless, the programs it starts run headless too.
+//
+// What a started program leaves is found in the process table: this program
+// adopts its orphaned descendants (a child subreaper), so every process
+// below it is a program it started or something such a program left, and
+// signals go to what the table shows at that moment, never to a process
+// remembered. A program that takes over from this one is let go: a session
+// of its own, which is never signalled.
 #include "wince/Processes.h"
 
 #include "FileErrors.h"
 #include "HandleTable.h"
 #include "PathText.h"
+#include "ProcessTable.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -46,68 +55,130 @@ std::atomic<int> g_running{0};
 std::atomic<unsigned long> g_ended{0};
 std::atomic<bool> g_headless{false};
 
-// Where a signal handler can find what this program started: a slot each,
-// 0 when free. Programs past the slots are still waited for and counted.
-constexpr size_t kProgramSlots = 64;
-using Slots = std::atomic<pid_t>[kProgramSlots];
+// The programs let go (each leads a session of its own), where a signal
+// handler can find them: a slot each, 0 when free.
+constexpr size_t kLetGoSlots = 16;
+std::atomic<pid_t> g_letGo[kLetGoSlots];
 static_assert(std::atomic<pid_t>::is_always_lock_free);
-// The programs running that share this program's process group (its terminal).
-Slots g_programs;
-// The process groups of the programs started in a group of their own, kept
-// while anything of the group runs, the program's own children included.
-Slots g_groups;
 
-void Take(Slots& slots, pid_t pid)
+// When a quit began, on the monotonic clock in nanoseconds; 0 before.
+std::atomic<long long> g_quitAt{0};
+static_assert(std::atomic<long long>::is_always_lock_free);
+// What a quit asked to end is killed this long after.
+constexpr long long kQuitGraceNs = 500'000'000;
+
+// The programs started that have a process handle: their exit codes are for
+// their handles to take, so nothing else reaps them. Held while a program
+// starts, so that one ending at once is already known.
+std::mutex g_startedMutex;
+std::set<pid_t> g_started;
+
+long long MonotonicNs()
 {
-    for (std::atomic<pid_t>& slot : slots) {
-        pid_t free = 0;
-        if (slot.compare_exchange_strong(free, pid)) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+void Pause(long long nanoseconds)
+{
+    const timespec step{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+    ::nanosleep(&step, nullptr);
+}
+
+// Everything below this program but what was let go. Safe in a signal handler.
+void FindLeft(detail::Descendants& found)
+{
+    pid_t letGo[kLetGoSlots];
+    size_t count = 0;
+    for (const std::atomic<pid_t>& slot : g_letGo) {
+        if (const pid_t pid = slot.load(); pid > 0) letGo[count++] = pid;
+    }
+    detail::FindDescendants(found, letGo, count);
+}
+
+// Sends the signal (none for 0) to every process below this program that
+// still runs; how many those are. Safe in a signal handler.
+size_t SignalLeft(int signal)
+{
+    detail::Descendants found;
+    FindLeft(found);
+    size_t running = 0;
+    for (size_t i = 0; i < found.count; ++i) {
+        const detail::ProcessEntry& entry = found.entries[i];
+        if (entry.state == 'Z') continue; // ended already
+        ++running;
+        if (signal != 0) ::kill(entry.pid, signal);
+    }
+    return running;
+}
+
+// Kills what is left, again as long as something is: a process killed hands
+// its own children to this program, which kills them in turn.
+void KillLeft()
+{
+    constexpr int kMostRounds = 100;
+    for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL) > 0; ++round) Pause(5'000'000);
+}
+
+bool QuitGraceOver()
+{
+    const long long quitAt = g_quitAt.load();
+    return quitAt != 0 && MonotonicNs() >= quitAt + kQuitGraceNs;
+}
+
+// Reaps the processes this program adopted that have ended: ended programs
+// it started are their handles' to reap.
+void ReapAdopted()
+{
+    detail::Descendants found;
+    FindLeft(found);
+    const pid_t self = ::getpid();
+    std::lock_guard lock(g_startedMutex);
+    for (size_t i = 0; i < found.count; ++i) {
+        const detail::ProcessEntry& entry = found.entries[i];
+        if (entry.state == 'Z' && entry.parent == self && !g_started.contains(entry.pid)) {
+            ::waitpid(entry.pid, nullptr, WNOHANG);
+        }
     }
 }
 
-void Free(Slots& slots, pid_t pid)
+// A slot for a program let go; one whose program has ended is taken again.
+void LetGo(pid_t pid)
 {
-    for (std::atomic<pid_t>& slot : slots) {
-        pid_t taken = pid;
-        if (slot.compare_exchange_strong(taken, 0)) return;
+    for (std::atomic<pid_t>& slot : g_letGo) {
+        pid_t taken = slot.load();
+        if ((taken == 0 || (::kill(taken, 0) != 0 && errno == ESRCH)) && slot.compare_exchange_strong(taken, pid)) {
+            return;
+        }
     }
 }
 
-bool GroupIsEmpty(pid_t group)
+// Before the first program starts: what a started program leaves comes to
+// this one, and however this program ends (an exit, a signal handled), what
+// it started ends with it.
+void PrepareToStart()
 {
-    return ::kill(-group, 0) != 0 && errno == ESRCH;
-}
-
-void NoteStarted(pid_t pid, bool ownGroup)
-{
-    // However this program ends (an exit, a signal handled), what it started
-    // ends with it.
-    static const bool endedAtExit = std::atexit(wince::EndRunningPrograms) == 0;
-    (void)endedAtExit;
-    ++g_running;
-    Take(ownGroup ? g_groups : g_programs, pid);
+    static const bool prepared = [] {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        return std::atexit(wince::EndRunningPrograms) == 0;
+    }();
+    (void)prepared;
 }
 
 void NoteEnded(pid_t pid)
 {
-    Free(g_programs, pid);
-    // A group whose program has ended is kept while its children run on.
-    if (GroupIsEmpty(pid)) Free(g_groups, pid);
+    {
+        std::lock_guard lock(g_startedMutex);
+        g_started.erase(pid);
+    }
     --g_running;
     ++g_ended;
 }
 
-// Whether the program has ended (or was reaped already); it stays a zombie
-// to be reaped as usual.
-bool HasEnded(pid_t pid)
-{
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
-}
-
 class ProcessState {
 public:
-    ProcessState(pid_t pid, bool ownGroup) : m_pid(pid) { NoteStarted(pid, ownGroup); }
+    explicit ProcessState(pid_t pid) : m_pid(pid) { ++g_running; }
     ~ProcessState()
     {
         if (!m_reaped) {
@@ -145,29 +216,25 @@ public:
         return m_reaped;
     }
 
+    // A quit under way ends the wait too: half a second after it began,
+    // whatever is left of the programs is killed.
     DWORD Wait(DWORD milliseconds)
     {
         const auto deadline = Steady::now() + std::chrono::milliseconds(milliseconds);
         auto step = std::chrono::milliseconds(1);
         while (!Ended()) {
-            if (milliseconds == INFINITE) {
-                // Waits for the end without reaping, so other waiters and
-                // GetExitCodeProcess are not held up meanwhile.
-                siginfo_t info{};
-                ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT);
-                continue;
-            }
+            if (QuitGraceOver()) KillLeft();
             const auto now = Steady::now();
-            if (now >= deadline) {
+            if (milliseconds != INFINITE && now >= deadline) {
                 return WAIT_TIMEOUT;
             }
-            std::this_thread::sleep_for(std::min<Steady::duration>(step, deadline - now));
+            const auto left = milliseconds == INFINITE ? step : std::min<Steady::duration>(step, deadline - now);
+            std::this_thread::sleep_for(left);
             step = std::min(step * 2, std::chrono::milliseconds(20));
         }
+        ReapAdopted();
         return WAIT_OBJECT_0;
     }
-
-    pid_t pid() const { return m_pid; }
 
 private:
     const pid_t m_pid;
@@ -239,6 +306,13 @@ bool IsVariable(const char* entry, std::string_view name)
     return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
 }
 
+// How a program runs beside this one.
+enum class Place {
+    Apart,  // a process group of its own, without the terminal's input
+    Shared, // this program's process group and terminal
+    LetGo,  // a session of its own, to outlive this program
+};
+
 // The environment of this process, with the device folder passed on, and
 // whether this program runs headless.
 std::vector<std::string> ChildEnvironment()
@@ -284,53 +358,100 @@ bool FindProgram(const std::wstring& cePath, fs::path& program)
     return true;
 }
 
-// Spawns the program; 0 with the last-error code set on failure.
-pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const fs::path* folder, bool ownGroup)
+// What the new process does before it becomes the program: only calls that
+// are safe between fork and exec. Reports an error number on the pipe.
+[[noreturn]] void BecomeProgram(const char* program, char* const* argv, char* const* envp, const char* folder,
+                                Place place, bool headless, pid_t parent, int report)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    if (folder) {
-        posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
+    // The program starts with no signal handled, ignored or blocked.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &byDefault, nullptr);
+    if (place == Place::Apart) {
+        // Its own process group, which whatever it starts joins.
+        ::setpgid(0, 0);
+    } else if (place == Place::LetGo) {
+        ::setsid();
     }
+    if (place != Place::LetGo) {
+        // Killed with this program, even by a signal that cannot be caught
+        // (a parent already gone cannot send it: it ends at once).
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+    }
+    int error = 0;
+    if (folder && ::chdir(folder) != 0) error = errno;
     // No input to wait on: headless, or outside the terminal's foreground
     // group, where a read from the terminal would stop the program for good.
-    if (g_headless || ownGroup) {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (error == 0 && (headless || place != Place::Shared)) {
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (input < 0 || ::dup2(input, 0) < 0) error = errno;
+        if (input > 0) ::close(input);
     }
-    if (g_headless) {
-        // No word among the headless run's output.
-        posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    // No word among the headless run's output.
+    if (error == 0 && headless && ::dup2(2, 1) < 0) error = errno;
+    if (error == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(program, argv, envp);
+        error = errno;
     }
-    // The program starts with no signal blocked or ignored.
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (ownGroup) {
-        // Its own process group, which whatever it starts joins: the whole
-        // group can be ended, however deep it goes.
-        posix_spawnattr_setpgroup(&attributes, 0);
-        flags |= POSIX_SPAWN_SETPGROUP;
-    }
-    posix_spawnattr_setflags(&attributes, flags);
+    (void)::write(report, &error, sizeof error);
+    ::_exit(127);
+}
 
+// Starts the program; 0 with the last-error code set on failure.
+pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const fs::path* folder, Place place)
+{
     std::vector<std::string> environment = ChildEnvironment();
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return 0;
+    }
+    // No handler of this program runs in the new process before it has put
+    // every signal back to its default.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        BecomeProgram(program.c_str(), argv.data(), envp.data(), folder ? folder->c_str() : nullptr, place,
+                      g_headless, parent, report[1]);
+    }
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::close(report[1]);
+    int error = pid < 0 ? forkError : 0;
+    if (pid > 0) {
+        ssize_t got = 0;
+        while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (got != sizeof error) {
+            error = 0; // the program is running
+        } else {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    ::close(report[0]);
     if (error != 0) {
         SetLastError(ErrorFromErrno(error, program));
         return 0;
     }
     return pid;
+}
+
+Place PlaceOf(DWORD creationFlags)
+{
+    if (creationFlags & wince::kOutliveThisProgram) return Place::LetGo;
+    if (creationFlags & wince::kShareTerminal) return Place::Shared;
+    return Place::Apart;
 }
 
 } // namespace
@@ -355,17 +476,30 @@ BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, D
     if (currentDirectory && !(folder = MapCallPath(currentDirectory))) {
         return FALSE;
     }
+    // A quit ends programs; it starts none.
+    if (wince::QuitBegun()) {
+        return Fail(ERROR_REQUEST_ABORTED);
+    }
 
     std::vector<std::string> arguments{program.string()};
     for (const std::wstring& word : words) {
         arguments.push_back(ToUtf8(word));
     }
-    const bool ownGroup = (creationFlags & wince::kShareTerminal) == 0;
-    const pid_t pid = Spawn(program, std::move(arguments), folder ? &*folder : nullptr, ownGroup);
-    if (pid == 0) {
-        return FALSE;
+    const Place place = PlaceOf(creationFlags);
+    PrepareToStart();
+    pid_t pid = 0;
+    {
+        std::lock_guard lock(g_startedMutex);
+        pid = Spawn(program, std::move(arguments), folder ? &*folder : nullptr, place);
+        if (pid == 0) {
+            return FALSE;
+        }
+        g_started.insert(pid);
     }
-    auto state = std::make_shared<ProcessState>(pid, ownGroup);
+    if (place == Place::LetGo) {
+        LetGo(pid);
+    }
+    auto state = std::make_shared<ProcessState>(pid);
     const HANDLE process = AddHandle(std::make_shared<ProcessObject>(state));
     const HANDLE thread = AddHandle(std::make_shared<ProcessObject>(state));
     if (info) {
@@ -399,38 +533,34 @@ int wince::RunningPrograms()
 
 void wince::SignalRunningPrograms(int signal)
 {
-    for (const std::atomic<pid_t>& slot : g_programs) {
-        if (const pid_t pid = slot.load(); pid > 0) ::kill(pid, signal);
-    }
-    for (const std::atomic<pid_t>& slot : g_groups) {
-        if (const pid_t group = slot.load(); group > 0) ::kill(-group, signal);
-    }
+    SignalLeft(signal);
 }
 
-namespace {
-
-// Whether a program started (a group's own program, for a group) still runs.
-bool AnyRunning()
+void wince::QuitRunningPrograms()
 {
-    for (const Slots* slots : {&g_programs, &g_groups}) {
-        for (const std::atomic<pid_t>& slot : *slots) {
-            if (const pid_t pid = slot.load(); pid > 0 && !HasEnded(pid)) return true;
-        }
-    }
-    return false;
+    long long none = 0;
+    g_quitAt.compare_exchange_strong(none, MonotonicNs());
+    SignalLeft(SIGTERM);
 }
 
-} // namespace
+bool wince::QuitBegun()
+{
+    return g_quitAt.load() != 0;
+}
+
+void wince::ForgetQuit()
+{
+    g_quitAt = 0;
+}
 
 void wince::EndRunningPrograms()
 {
     const int error = errno;
-    SignalRunningPrograms(SIGTERM);
-    // Half a second to end; then whatever is left of them is killed, the
-    // children of a group's program included.
-    const timespec step{0, 5'000'000};
-    for (int waits = 0; waits < 100 && AnyRunning(); ++waits) ::nanosleep(&step, nullptr);
-    SignalRunningPrograms(SIGKILL);
+    QuitRunningPrograms();
+    // Half a second from the quit's start to end; then whatever is left of
+    // them is killed, what they started included.
+    while (SignalLeft(0) > 0 && !QuitGraceOver()) Pause(10'000'000);
+    KillLeft();
     errno = error;
 }
 

@@ -1,3 +1,4 @@
+#include "testkit/MarkedProcesses.h"
 #include "testkit/MutexHolder.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
@@ -18,8 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -120,42 +124,133 @@ bool Ended(pid_t pid)
     return !state || state[2] == 'Z';
 }
 
-// A program runs in a process group of its own unless it shares this one's
-// terminal; ending the programs ends each group whole: the program's own
-// child, which shrugs SIGTERM off, is killed with it.
-TEST_F(ProcessesTest, EndingTheProgramsEndsTheirProcessGroupsWhole)
+// Lines of the file, as numbers.
+std::vector<pid_t> Pids(const std::string& text)
 {
-    MakeProgram("apart.exe", "(trap '' TERM; exec sleep 60) &\n"
-                             "echo $! > \"$TOVRA_DEVICE/child.tmp\"\n"
-                             "mv \"$TOVRA_DEVICE/child.tmp\" \"$TOVRA_DEVICE/child.pid\"\nwait");
-    MakeProgram("shared.exe", "exec sleep 60");
-    const PROCESS_INFORMATION apart = Start(L"\\apart.exe");
-    PROCESS_INFORMATION shared{};
-    ASSERT_TRUE(CreateProcess(L"\\shared.exe", nullptr, nullptr, nullptr, FALSE, wince::kShareTerminal, nullptr,
-                              nullptr, nullptr, &shared));
-    const auto apartPid = static_cast<pid_t>(apart.dwProcessId);
-    const auto sharedPid = static_cast<pid_t>(shared.dwProcessId);
-    EXPECT_EQ(::getpgid(apartPid), apartPid);
-    EXPECT_EQ(::getpgid(sharedPid), ::getpgrp());
-    const auto deadline = Steady::now() + std::chrono::seconds(10);
-    while (!fs::exists(device / "child.pid") && Steady::now() < deadline) {
+    std::vector<pid_t> pids;
+    std::istringstream lines(text);
+    for (pid_t pid = 0; lines >> pid;) pids.push_back(pid);
+    return pids;
+}
+
+// What a program the panel starts leaves behind (a child that shrugs SIGTERM
+// off, one that leaves for a session of its own, one orphaned at once) ends
+// with the program that started it, however that one ends: from main, its
+// leftovers killed half a second after SIGTERM; killed itself, its programs
+// killed by the system. A program let go runs on, in a session of its own,
+// with what it started.
+TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
+{
+    MakeProgram("apart.exe", "trap '' TERM\n"
+                             "(trap '' TERM; exec sleep 60) &\n"
+                             "setsid sh -c 'trap \"\" TERM; exec sleep 60' &\n"
+                             "sh -c '(trap \"\" TERM; exec sleep 60) &'\n"
+                             "touch \"$TOVRA_DEVICE/apart.ready\"\nexec sleep 60");
+    MakeProgram("shared.exe", "trap '' TERM\ntouch \"$TOVRA_DEVICE/shared.ready\"\nexec sleep 60");
+    MakeProgram("letgo.exe", "(exec sleep 60) &\ntouch \"$TOVRA_DEVICE/letgo.ready\"\nexec sleep 60");
+    const struct {
+        const char* how;
+        bool killed;
+    } roads[] = {{"returns from main", false}, {"killed with SIGKILL", true}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.how);
+        for (const char* made : {"apart.ready", "shared.ready", "letgo.ready", "pids"}) fs::remove(device / made);
+        const testkit::MarkedProcesses marked;
+        int input[2];
+        ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+        const pid_t starter = ::fork();
+        if (starter == 0) {
+            ::dup2(input[0], 0);
+            ::putenv(const_cast<char*>(marked.Variable().c_str()));
+            ::execl(WINCE_STARTING_PROGRAM, WINCE_STARTING_PROGRAM, device.Root().c_str(),
+                    (device / "pids").c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        const auto waitFor = [](const std::function<bool()>& done) {
+            const auto deadline = Steady::now() + std::chrono::seconds(20);
+            while (!done() && Steady::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return done();
+        };
+        const bool started = waitFor([&] {
+            return fs::exists(device / "pids") && fs::exists(device / "apart.ready") &&
+                   fs::exists(device / "shared.ready") && fs::exists(device / "letgo.ready");
+        });
+        const std::vector<pid_t> programs = Pids(device.Contents("pids"));
+        if (road.killed) ::kill(starter, SIGKILL);
+        ::close(input[1]);
+        int status = 0;
+        ::waitpid(starter, &status, 0);
+        ASSERT_TRUE(started) << "the programs did not start";
+        ASSERT_EQ(programs.size(), 3u);
+        const pid_t apart = programs[0];
+        const pid_t shared = programs[1];
+        const pid_t letGo = programs[2];
+        if (!road.killed) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+
+        // What runs on: the program let go and its child, in its session.
+        const auto othersThanLetGo = [&] {
+            std::vector<pid_t> others;
+            for (const pid_t pid : marked.Running()) {
+                if (::getsid(pid) != letGo) others.push_back(pid);
+            }
+            return others;
+        };
+        if (road.killed) {
+            EXPECT_TRUE(waitFor([&] { return Ended(apart) && Ended(shared); })) << "a program outlived its starter";
+        } else {
+            EXPECT_TRUE(othersThanLetGo().empty()) << othersThanLetGo().size() << " left at the starter's end";
+        }
+        EXPECT_FALSE(Ended(letGo));
+        EXPECT_EQ(::getsid(letGo), letGo) << "a session of its own";
+        size_t inItsSession = 0;
+        for (const pid_t pid : marked.Running()) inItsSession += ::getsid(pid) == letGo;
+        EXPECT_EQ(inItsSession, 2u) << "it and its child";
+    }
+}
+
+// A quit while a program is waited for: the program, which shrugs SIGTERM
+// off, and its child are killed half a second after the quit began, the wait
+// ends, and no program starts any more.
+TEST_F(ProcessesTest, AQuitEndsTheProgramWaitedForWhateverItIgnores)
+{
+    MakeProgram("stubborn.exe", "trap '' TERM\n(trap '' TERM; exec sleep 60) &\n"
+                                "touch \"$TOVRA_DEVICE/ready\"\nexec sleep 60");
+    const testkit::MarkedProcesses marked;
+    ::putenv(const_cast<char*>(marked.Variable().c_str()));
+    const PROCESS_INFORMATION info = Start(L"\\stubborn.exe");
+    ::unsetenv(testkit::MarkedProcesses::Name());
+    const auto deadline = Steady::now() + std::chrono::seconds(20);
+    while (!fs::exists(device / "ready") && Steady::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(fs::exists(device / "child.pid"));
-    const pid_t child = std::stoi(device.Contents("child.pid"));
-    EXPECT_EQ(::getpgid(child), apartPid) << "the child is in its program's group";
+    ASSERT_TRUE(fs::exists(device / "ready"));
+    EXPECT_EQ(marked.Running().size(), 2u);
 
-    wince::EndRunningPrograms();
-    EXPECT_EQ(WaitForSingleObject(apart.hProcess, 5000), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(shared.hProcess, 5000), WAIT_OBJECT_0);
-    while (!Ended(child) && Steady::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool childLeft = !Ended(child);
-    if (childLeft) ::kill(child, SIGKILL);
-    EXPECT_FALSE(childLeft) << "the program's child runs on";
-    for (const PROCESS_INFORMATION& info : {apart, shared}) {
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
+    std::thread quit([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        wince::QuitRunningPrograms();
+    });
+    const auto start = Steady::now();
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    const auto waited = Steady::now() - start;
+    quit.join();
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "the wait went on";
+    DWORD exitCode = 0;
+    ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, 128u + SIGKILL);
+    EXPECT_TRUE(wince::QuitBegun());
+    EXPECT_TRUE(marked.WaitUntilNoneRuns(5)) << "the program's child runs on";
+
+    PROCESS_INFORMATION late{};
+    EXPECT_FALSE(CreateProcess(L"\\stubborn.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                               &late));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    wince::ForgetQuit();
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
 }
 
 TEST_F(ProcessesTest, ProgramsThatCannotStartSetTheErrorCode)

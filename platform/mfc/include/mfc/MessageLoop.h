@@ -66,6 +66,13 @@ LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed);
 // runs its own loop (a print job) stops on it as on a cancel.
 bool QuitPending();
 
+// Waits, as WaitForSingleObject does with no time limit, for a program that
+// takes none of this program's keys (one apart from its terminal): the keys
+// typed meanwhile are read, as the loop reads them, and a quit among them
+// (or one asked otherwise) ends the programs started
+// (wince::QuitRunningPrograms), so that the wait ends soon after.
+DWORD WaitForProgram(HANDLE process);
+
 // Keys as the keypad gives them, for the focus window (or, without one, the
 // innermost modal dialog, then the main window). A key for a disabled
 // window is dropped.

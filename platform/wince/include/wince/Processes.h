@@ -23,9 +23,13 @@ constexpr DWORD STILL_ACTIVE = 259;
 // command line's first argument is the program. The program gets the device
 // folder in $TOVRA_DEVICE. It runs in a process group of its own, which
 // whatever it starts joins, with no input (/dev/null), unless the creation
-// flags hold wince::kShareTerminal. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when
-// it is missing, ERROR_ACCESS_DENIED when it is not executable. Both handles
-// of PROCESS_INFORMATION stand for the program; close both.
+// flags hold wince::kShareTerminal or wince::kOutliveThisProgram. It is
+// killed when the thread that started it ends (for this program, the one
+// thread that starts programs), so that none outlives a kill of this one.
+// ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when it is missing,
+// ERROR_ACCESS_DENIED when it is not executable, ERROR_REQUEST_ABORTED once a
+// quit has begun. Both handles of PROCESS_INFORMATION stand for the program;
+// close both.
 BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void* processAttributes, void* threadAttributes,
                    BOOL inheritHandles, DWORD creationFlags, void* environment, LPCWSTR currentDirectory,
                    void* startupInfo, PROCESS_INFORMATION* info);
@@ -50,6 +54,10 @@ namespace wince {
 // signals reach it as they reach this one (the diagnostics program, which
 // draws and reads keys in the same terminal).
 inline constexpr DWORD kShareTerminal = 0x80000000;
+// A creation flag of CreateProcess: the program takes over from this one,
+// which ends: it leads a session of its own, with no input, and neither it
+// nor anything it starts is ever signalled or ended by this program.
+inline constexpr DWORD kOutliveThisProgram = 0x40000000;
 
 // Holds a mutex for a scope: waits for it up to the given time, counting a
 // mutex that a dead holder abandoned as taken, and releases it when the
@@ -75,15 +83,26 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
-// Sends the signal to every program this process started that still runs,
-// to the whole process group of one that runs in its own (safe in a signal
-// handler: a program stopped, continued or ended by a signal takes those it
-// started along).
+// Sends the signal to every process that the programs this process started
+// are or left behind, as the process table shows them now (this process
+// adopts what they orphan), but for those let go (kOutliveThisProgram). Safe
+// in a signal handler: a program stopped, continued or ended by a signal
+// takes them along. This process forks nothing but the programs it starts.
 void SignalRunningPrograms(int signal);
-// Sends them SIGTERM as above (whatever ends this one: a fault here is none
-// of theirs), waits up to half a second for them to end, and kills what is
-// left, so that no process started from this one outlives it. Safe in a
-// signal handler; it also runs at exit.
+// A quit has begun: every program started and what it left is sent SIGTERM,
+// and what is still there half a second later is killed, by whatever waits
+// for a program meanwhile (WaitForSingleObject) or by EndRunningPrograms.
+// No program starts after it. Safe in a signal handler.
+void QuitRunningPrograms();
+// Whether a quit has begun: a program waited for meanwhile was ended by it,
+// whatever its exit code says.
+bool QuitBegun();
+// For tests: a quit forgotten, so that programs start again.
+void ForgetQuit();
+// Begins a quit, waits for the programs to end until half a second after it
+// began, and kills what is left, so that nothing started from this one
+// outlives it (but what was let go). Safe in a signal handler; it also runs
+// at exit.
 void EndRunningPrograms();
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
@@ -106,7 +125,9 @@ BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
 
 // Waits on a process, mutex or event handle, in real time whatever clock is
-// installed. WAIT_FAILED with ERROR_INVALID_HANDLE on any other handle.
+// installed. WAIT_FAILED with ERROR_INVALID_HANDLE on any other handle. A
+// wait on a program ends half a second after a quit has begun at the latest
+// (QuitRunningPrograms): the programs are then killed.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 // Libraries by their Windows name: "EN_TovraControls.dll" finds
