@@ -207,6 +207,7 @@ TEST_P(QuitWhileAProgramRuns, EndsTovraIIAndEverythingTheProgramLeftAndUndoesAnU
         if (c.program == Program::Installer) {
             GoToUpgradeFromUsb(*terminal);
             Press(*terminal, kReturn);
+            ASSERT_TRUE(app_test::WaitForUpgradeQuestion(*terminal, device)) << "no upgrade question";
             Press(*terminal, kReturn); // OK to the question
         } else {
             GoToUsbDiagnostics(*terminal);

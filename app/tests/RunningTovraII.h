@@ -182,6 +182,27 @@ inline bool WaitForDiagnosticsMainList(RunningTovraII& tovra, const testkit::Tes
     return shared && mainList && tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; });
 }
 
+// The rows of the LCD a dialog's title fills.
+inline constexpr int kDialogTitleHeight = 16;
+
+// Until the LCD shows the upgrade's question (its title, above the version
+// texts, which change with every release), so that the next key answers it.
+inline bool WaitForUpgradeQuestion(RunningTovraII& tovra, const testkit::TestDeviceFolder& device)
+{
+    const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    const std::optional<mfc::Surface> question = mfc::LoadPng(testkit::TestDataFolder() / "upgrade-question.png");
+    const auto titleShown = [&] {
+        const mfc::Surface& lcd = shared->Lcd();
+        for (int y = 0; y < kDialogTitleHeight; ++y) {
+            for (int x = 0; x < mfc::kLcdWidth; ++x) {
+                if (lcd.GetPixel(x, y) != question->GetPixel(x, y)) return false;
+            }
+        }
+        return true;
+    };
+    return shared && question && tovra.WaitUntil(titleShown);
+}
+
 // The panel's keys at its terminal, for tests that take them in
 // (using namespace app_test::terminal_keys).
 namespace terminal_keys {
