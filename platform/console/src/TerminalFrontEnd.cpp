@@ -33,6 +33,9 @@ constexpr int kEscapeWaitMs = 30;
 constexpr const char* kReportLog = "terminal.log";
 // A report this long without a line break counts as a line.
 constexpr size_t kLongestReport = 4096;
+// How often a program in the background looks whether it is in the
+// foreground again, to read the keys once more.
+constexpr auto kForegroundLook = std::chrono::milliseconds(100);
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -89,6 +92,9 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
                 ArmRelease();
         });
     }
+    m_foregroundTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_foregroundTimer >= 0)
+        m_foregroundSource = mfc::AddInputSource(m_foregroundTimer, [this] { ResumeKeysInForeground(); });
     if (m_mode.QuitRequests() >= 0)
         m_quitSource = mfc::AddInputSource(m_mode.QuitRequests(), [this] { TakeQuitRequest(); });
     mfc::SetKeyPoller([this] {
@@ -113,9 +119,12 @@ TerminalFrontEnd::~TerminalFrontEnd()
     if (m_quitSource >= 0) mfc::RemoveInputSource(m_quitSource);
     if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
     if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
+    if (m_foregroundSource >= 0) mfc::RemoveInputSource(m_foregroundSource);
     if (m_releaseTimer >= 0) ::close(m_releaseTimer);
-    // Leaves the cursor under the status line, for whatever comes next.
-    WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
+    if (m_foregroundTimer >= 0) ::close(m_foregroundTimer);
+    // Leaves the cursor under the status line, for whatever comes next (not
+    // on the shell's screen, which a program in the background never shows).
+    if (m_mode.InItsMode()) WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
     m_shown.reset();
     m_shared.reset(); // takes itself out as the LCD
 }
@@ -134,9 +143,10 @@ void TerminalFrontEnd::Refresh()
 {
     std::lock_guard lock(m_drawing);
     TakeReports();
-    // Gone on after a stop, the terminal is the shell's until the program
-    // that set it up has taken it back (a shell continues that program and
-    // the diagnostics program sharing its terminal at once).
+    m_mode.TakeBackInForeground();
+    // Stopped or in the background, the terminal is the shell's until the
+    // program that set it up has taken it back (a shell continues that
+    // program and the diagnostics program sharing its terminal at once).
     if (!m_mode.InItsMode()) {
         m_view.Invalidate();
         return;
@@ -189,6 +199,10 @@ void TerminalFrontEnd::TakeReports()
 
 void TerminalFrontEnd::ReadKeys()
 {
+    if (!m_mode.InForeground()) {
+        PauseKeys();
+        return;
+    }
     char buffer[256];
     const ssize_t count = ::read(m_options.input, buffer, sizeof buffer);
     if (count <= 0) {
@@ -204,6 +218,32 @@ void TerminalFrontEnd::ReadKeys()
         if (::poll(&more, 1, kEscapeWaitMs) <= 0)
             for (const TerminalKey& key : m_decoder.Flush()) Post(key);
     }
+}
+
+// In the background the keys typed are the shell's, and a read would stop
+// the program: the terminal is not read until the program is in the
+// foreground again, looked at every kForegroundLook.
+void TerminalFrontEnd::PauseKeys()
+{
+    if (m_keySource < 0 || m_foregroundTimer < 0) return;
+    mfc::RemoveInputSource(m_keySource);
+    m_keySource = -1;
+    m_keysPaused = true;
+    const auto look = std::chrono::duration_cast<std::chrono::nanoseconds>(kForegroundLook).count();
+    const timespec every{0, static_cast<long>(look)};
+    const itimerspec spec{every, every};
+    ::timerfd_settime(m_foregroundTimer, 0, &spec, nullptr);
+}
+
+void TerminalFrontEnd::ResumeKeysInForeground()
+{
+    std::uint64_t expirations = 0;
+    (void)::read(m_foregroundTimer, &expirations, sizeof expirations);
+    if (!m_keysPaused || !m_mode.InForeground()) return;
+    const itimerspec stop{};
+    ::timerfd_settime(m_foregroundTimer, 0, &stop, nullptr);
+    m_keysPaused = false;
+    m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
 }
 
 // A signal asked the program to end: it quits as Esc quits it.
