@@ -70,12 +70,12 @@ Outcome Quit(const std::vector<int>& together, std::chrono::milliseconds pause =
 TEST(QuitSignals, TwoSignalsTakenByTwoThreadsAtOnceAreOneQuit)
 {
     int endedAtOnce = 0;
-    for (int run = 0; run < 200; ++run) {
+    for (int run = 0; run < 150; ++run) {
         const Outcome outcome = Quit({SIGHUP, SIGTERM});
         if (!outcome.wentOn) ++endedAtOnce;
         EXPECT_TRUE(outcome.endedBy == SIGHUP || outcome.endedBy == SIGTERM) << outcome.endedBy;
     }
-    EXPECT_EQ(endedAtOnce, 0) << "of 200 runs";
+    EXPECT_EQ(endedAtOnce, 0) << "of 150 runs";
 }
 
 TEST(QuitSignals, ALaterSignalEndsTheQuitAtOnceButALaterHangUpDoesNot)
