@@ -183,17 +183,22 @@ public:
             program += " --headless --keys \"" + (device / "keys.txt").string() + "\"";
         }
         window.Type("sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec " + program + "'\r");
-        started = window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); });
-        if (!started) return;
+        if (!window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); })) {
+            notStarted = "the shell did not start it";
+            return;
+        }
         tovra = std::stoi(device.Contents("tovra.pid"));
         if (front == Front::Terminal) {
-            started = window.WaitForScreen("Esc = quit");
+            if (!window.WaitForScreen("Esc = quit")) {
+                notStarted = "no first frame" + Seen();
+                return;
+            }
             for (const char* key : {app_test::kMenu, app_test::kDown, app_test::kDown, app_test::kDown,
                                     app_test::kDown, app_test::kReturn, app_test::kReturn, app_test::kReturn}) {
                 window.Press(key);
             }
         }
-        started = started && window.WaitUntil([&] { return device.Printing(); });
+        if (!window.WaitUntil([&] { return device.Printing(); })) notStarted = "the job did not print" + Seen();
     }
     ~PrintingInAShell()
     {
@@ -256,9 +261,19 @@ public:
 
     ShellWindow window;
     pid_t tovra = -1;
-    bool started = false;
+    // Empty once the job prints; else where it stopped short.
+    std::string notStarted;
 
 private:
+    // What the window shows and what the program reported, for a failure.
+    std::string Seen() const
+    {
+        testkit::TerminalScreen screen(24, 80);
+        screen.Feed(window.Screen());
+        return std::string(": state ") + app_test::ProcessState(tovra) + "\n" + screen.Text() +
+               m_device.Contents("terminal.log");
+    }
+
     Front m_front;
     const LongJobDevice& m_device;
 };
@@ -342,7 +357,7 @@ TEST_P(SignalsInAShell, EachRoadEndsTheProgramWholeWithTheJobsLine)
         SCOPED_TRACE(road.name);
         const LongJobDevice device;
         Run run(front, device);
-        ASSERT_TRUE(run.started) << "the job did not print";
+        ASSERT_EQ(run.notStarted, "");
         EXPECT_TRUE(road.end(run));
         const bool ended = run.window.WaitUntil([&] { return app_test::ProcessEnded(run.tovra); });
         EXPECT_TRUE(ended) << "TovraII runs on, state " << app_test::ProcessState(run.tovra);

@@ -12,8 +12,11 @@
 #include "wince/Time.h"
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
+#include <functional>
 #include <poll.h>
+#include <pthread.h>
 #include <string_view>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -68,6 +71,21 @@ void KeepReports(const std::vector<std::string>& lines)
     wince::AppendToBoundedLog(wince::DeviceFolder() / kReportLog, text);
 }
 
+// A thread that never runs a signal handler: the drawing thread, whose
+// writes a stop or a quit on another thread waits for, and which no handler
+// breaks into half-way. Only a fault of its own still reaches it.
+std::thread StartTakingNoSignals(std::function<void()> work)
+{
+    sigset_t signals;
+    ::sigfillset(&signals);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) ::sigdelset(&signals, fault);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &signals, &before);
+    std::thread thread(std::move(work));
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+}
+
 } // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
@@ -102,7 +120,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
         if (m_mode.QuitRequests() >= 0 && Readable(m_mode.QuitRequests())) TakeQuitRequest();
     });
     Refresh();
-    m_drawer = std::thread([this] { Draw(); });
+    m_drawer = StartTakingNoSignals([this] { Draw(); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd()
@@ -169,7 +187,7 @@ void TerminalFrontEnd::Refresh()
     }
     m_view.SetDimmed(!devices::Display().State().backlight);
     const std::string update = m_view.Update(*m_lcd);
-    if (!update.empty()) WriteAll(m_options.output, update);
+    if (!update.empty()) m_mode.Draw(update);
 }
 
 // What the program wrote to its error output since the last time: each

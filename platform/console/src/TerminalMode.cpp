@@ -68,6 +68,18 @@ bool ChangeHolder(Next next)
     }
 }
 
+// Set while the drawing thread writes to the terminal. A stop or the end
+// that gives the terminal back waits for the write under way; a write that
+// starts after them finds the terminal no more the program's.
+std::atomic<int> g_drawing{0};
+
+void WaitForTheDrawing()
+{
+    const timespec moment{0, 1'000'000};
+    // A second at most, should the terminal ever stop taking output.
+    for (int waits = 0; g_drawing.load() != 0 && waits < 1000; ++waits) ::nanosleep(&moment, nullptr);
+}
+
 // The error output while a pipe stands in for it.
 struct Piped {
     volatile sig_atomic_t active = 0;
@@ -113,7 +125,9 @@ void LeaveTerminal()
 
 void Restore()
 {
-    if (ChangeHolder([](int) { return kNotTaken; })) LeaveTerminal();
+    const bool held = ChangeHolder([](int) { return kNotTaken; });
+    WaitForTheDrawing();
+    if (held) LeaveTerminal();
     GiveBackErrorOutput();
 }
 
@@ -154,7 +168,9 @@ void OnStop(int)
 {
     const int error = errno;
     wince::SignalRunningPrograms(SIGSTOP);
-    if (ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kStopped; })) LeaveTerminal();
+    const bool held = ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kStopped; });
+    WaitForTheDrawing();
+    if (held) LeaveTerminal();
     ::raise(SIGSTOP);
     errno = error;
 }
@@ -287,6 +303,15 @@ bool TerminalMode::InItsMode() const
 bool TerminalMode::InForeground() const
 {
     return !m_raw || InForegroundOn(m_in);
+}
+
+void TerminalMode::Draw(std::string_view update)
+{
+    g_drawing = 1;
+    // Set up by a program that started this one, or no terminal: written as
+    // the caller found it.
+    if (m_nested || !m_raw || g_saved.holder == kHeld) detail::WriteAll(m_out, update.data(), update.size());
+    g_drawing = 0;
 }
 
 void TerminalMode::TakeBackInForeground()

@@ -17,6 +17,7 @@
 #include "console/QuitSignals.h"
 
 #include <memory>
+#include <string_view>
 
 namespace console {
 
@@ -63,6 +64,9 @@ public:
     // foreground again, as a continue by fg does: a shell's fg of a job that
     // runs in the background brings no continue. The drawing calls it.
     void TakeBackInForeground();
+    // Writes what the drawing thread drew, while the program holds the
+    // terminal: never after a stop or the end has given it to the shell.
+    void Draw(std::string_view update);
 
 private:
     void PipeErrorOutput();
