@@ -22,6 +22,7 @@
 
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
 {
     wince::ConfigureDeviceFolder(argc, argv);
     const std::optional<console::ProgramOptions> options =
-        console::ReadProgramOptions(argc, argv, "TovraII", std::cerr);
+        console::ReadProgramOptions(argc, argv, "TovraII", std::cerr, console::HeadlessWithoutOptions::Refused);
     if (!options) return 2;
     if (options->help) {
         console::PrintUsage(std::cout, "TovraII",
@@ -75,6 +76,9 @@ int main(int argc, char** argv)
                             "script files from its USB drive and host jobs from its ports.");
         return 0;
     }
+    // A script it cannot run leaves nothing made behind.
+    std::optional<std::vector<console::KeyStep>> steps;
+    if (options->keys && !(steps = console::LoadKeyScript(*options->keys, std::cerr))) return 2;
     const bool newDrive = app::DriveIsNew();
     if (!wince::EnsureDeviceFolder()) return 1;
     if (const std::optional<int> refused = TakeDeviceFolder(std::cerr)) return *refused;
@@ -86,8 +90,7 @@ int main(int argc, char** argv)
     devices::InstallDevices();
     ConnectHostJobs();
     ConnectLibraryLog();
-    if (options->keys)
-        return console::RunHeadless(*options->keys, console::StartApplicationInScriptLoop, std::cout, std::cerr);
+    if (steps) return console::RunHeadless(*steps, console::StartApplicationInScriptLoop, std::cout, std::cerr);
     console::TerminalFrontEnd frontEnd;
     return mfc::RunApplication();
 }

@@ -23,10 +23,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <cstring>
 
@@ -52,29 +49,6 @@ void Press(app_test::RunningTovraII& tovra, const std::string& key, int times = 
         tovra.Type(key);
         tovra.Idle(60ms);
     }
-}
-
-// The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
-// in the order of their ids.
-std::string GroupStates(pid_t group)
-{
-    std::map<pid_t, char> states;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (name) state ppid pgrp ...; the name may hold blanks.
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        pid_t parent = 0;
-        pid_t inGroup = 0;
-        if (rest >> state >> parent >> inGroup && inGroup == group) states[std::stoi(name)] = state;
-    }
-    std::string text;
-    for (const auto& [pid, state] : states) text += state == 't' ? 'T' : state;
-    return text;
 }
 
 using app_test::terminal_keys::GoToUsbDiagnostics;
@@ -195,7 +169,7 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         // Stopped, both stop; going on, both go on, and the diagnostics
         // program draws its LCD whole in the terminal taken back.
         tovra.Signal(SIGTSTP);
-        EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group) == "TT"; })) << GroupStates(group);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return app_test::GroupStates(group) == "TT"; })) << app_test::GroupStates(group);
         tovra.Idle(100ms);
         const size_t stoppedAt = tovra.Screen().size();
         if (continueTheGroup) {
@@ -203,7 +177,7 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         } else {
             tovra.Signal(SIGCONT);
         }
-        EXPECT_TRUE(tovra.WaitUntil([&] { return GroupStates(group).find('T') == std::string::npos; }));
+        EXPECT_TRUE(tovra.WaitUntil([&] { return app_test::GroupStates(group).find('T') == std::string::npos; }));
         EXPECT_TRUE(tovra.WaitUntil([&] { return tovra.Screen().find("└", stoppedAt) != std::string::npos; }));
         tovra.Idle(100ms);
         const std::string drawn = tovra.Screen().substr(stoppedAt);

@@ -1,14 +1,17 @@
 // TovraII --headless --keys FILE runs a key script: it prints the LCD's
 // texts, saves pictures of it, lets a job print on and ends with 0, or names
-// the line it cannot read and ends with 2. --help answers with the usage.
+// the line it cannot read and ends with 2, having made nothing. --help
+// answers with the usage.
 #include "PageTestSupport.h"
 
 #include "mfc/Screen.h"
 #include "mfc/SurfacePng.h"
 #include "testkit/ProgramRun.h"
+#include "wince/Processes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,11 +118,14 @@ TEST_F(KeyScriptRun, AStepItCannotReadEndsItWithItsLine)
 }
 
 // Either program, given a device folder or key script that names nothing to
-// use, says so and ends with 2 before it touches any folder.
+// use, a script it cannot read, or --keys without its file or without
+// --headless, says so and ends with 2 before it makes any folder.
 TEST_F(KeyScriptRun, ADeviceFolderOrScriptThatNamesNothingEndsItWithItsLine)
 {
     m_device.MakeFile("keys.txt", "print\n");
+    m_device.MakeFile("bad.txt", "print\njump\n");
     const std::string keys = (m_device / "keys.txt").string();
+    const std::string notMade = (m_device / "not-made").string();
     const struct {
         std::vector<std::string> options;
         std::string message;
@@ -127,19 +133,44 @@ TEST_F(KeyScriptRun, ADeviceFolderOrScriptThatNamesNothingEndsItWithItsLine)
         {{"--device", "", "--headless", "--keys", keys}, "--device needs a folder"},
         {{"--device=", "--headless", "--keys", keys}, "--device needs a folder"},
         {{"--headless", "--keys", keys, "--device"}, "--device needs a folder"},
-        {{"--device", m_device.Root().string(), "--headless", "--keys", m_device.Root().string()},
+        {{"--device", notMade, "--headless", "--keys", m_device.Root().string()}, "cannot read the key script"},
+        {{"--device", notMade, "--headless", "--keys", (m_device / "missing.txt").string()},
          "cannot read the key script"},
+        {{"--device", notMade, "--headless", "--keys", (m_device / "bad.txt").string()},
+         "bad.txt:2: not a step: \"jump\""},
+        {{"--device", notMade, "--headless", "--keys"}, "--keys needs the key script's file: --headless --keys FILE"},
+        {{"--device", notMade, "--keys", keys}, "--keys runs the panel from a key script, without a terminal"},
     };
     for (const char* program : {TOVRA_II_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM}) {
         for (const auto& c : cases) {
             std::vector<std::string> command{program};
             command.insert(command.end(), c.options.begin(), c.options.end());
             const ProgramRun run = testkit::RunProgram(command);
-            EXPECT_EQ(run.status, 2) << program << " " << c.options.front() << ": " << run.err;
-            EXPECT_NE(run.err.find(c.message), std::string::npos) << program << ": " << run.err;
-            EXPECT_EQ(run.out, "") << program;
+            const std::string what = std::string(program) + " " + c.options.back() + ": " + run.err;
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << what;
+            EXPECT_EQ(run.out, "") << what;
+            EXPECT_FALSE(std::filesystem::exists(notMade)) << what;
         }
     }
+}
+
+// $TOVRA_HEADLESS without options is how a headless TovraII starts the
+// diagnostics program, which then opens and ends. TovraII itself is never
+// started so: it says that a run without a terminal needs a key script, and
+// makes nothing.
+TEST_F(KeyScriptRun, TovraIIStartedHeadlessWithoutAKeyScriptSaysItNeedsOne)
+{
+    const std::filesystem::path folder = m_device / "not-made";
+    ::setenv(wince::kHeadlessVariable, "1", 1);
+    const ProgramRun tovra = testkit::RunProgram({TOVRA_II_PROGRAM, "--device", folder.string()});
+    const ProgramRun diagnostics = testkit::RunProgram({TOVRA_DIAGNOSTICS_PROGRAM, "--device", folder.string()});
+    ::unsetenv(wince::kHeadlessVariable);
+    EXPECT_EQ(tovra.status, 2) << tovra.err;
+    EXPECT_EQ(tovra.err, "TovraII: $TOVRA_HEADLESS is set, and a run without a terminal needs a key script: "
+                         "TovraII --headless --keys FILE\n");
+    EXPECT_EQ(diagnostics.status, 0) << diagnostics.err;
+    EXPECT_TRUE(std::filesystem::exists(folder)) << "the diagnostics program ran on its folder";
 }
 
 // --help answers with the usage and 0, before any folder is made; an

@@ -23,7 +23,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -333,6 +335,29 @@ inline bool ProcessEnded(pid_t pid)
 {
     const char state = ProcessState(pid);
     return state == 0 || state == 'Z';
+}
+
+// The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
+// in the order of their ids.
+inline std::string GroupStates(pid_t group)
+{
+    std::map<pid_t, char> states;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (name) state ppid pgrp ...; the name may hold blanks.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t inGroup = 0;
+        if (rest >> state >> parent >> inGroup && inGroup == group) states[std::stoi(name)] = state;
+    }
+    std::string text;
+    for (const auto& [pid, state] : states) text += state == 't' ? 'T' : state;
+    return text;
 }
 
 // Whether the device folder's registry file is whole: its heading and its end.

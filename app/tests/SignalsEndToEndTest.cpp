@@ -1,10 +1,14 @@
-// Signals that end TovraII during a long print, as they come to a user:
-// the terminal window closed under an interactive shell (a real hang-up,
-// which brings the shell's SIGHUP and the kernel's), also after a stop and
-// fg; SIGTERM and SIGUSR1 to a key-script run. Each time the job's line is
-// written, as a quit writes it.
+// Signals that end TovraII during a long print, as they come to a user at
+// an interactive shell: a signal in the foreground, the terminal window
+// closed (the shell's SIGHUP and the kernel's), a stop and then `kill %1`,
+// `exit` twice, `bg` and `fg`; in the terminal and from a key script. Each
+// time the job's line is written, as a quit writes it, nothing of the program
+// is left stopped or running, and the shell has its terminal back. SIGHUP and
+// SIGTERM together, and SIGTERM or SIGUSR1 alone, end a key-script run by
+// the signal, the job's line written every time.
 #include "RunningTovraII.h"
 
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 
 #include <fcntl.h>
@@ -18,12 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +93,13 @@ public:
     ShellWindow& operator=(const ShellWindow&) = delete;
 
     void Type(const std::string& keys) { EXPECT_EQ(write(m_window, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // Everything written to the window so far.
+    const std::string& Screen() const { return m_screen; }
+    void Idle(std::chrono::milliseconds duration)
+    {
+        const auto end = Steady::now() + duration;
+        while (Steady::now() < end) Read(10);
+    }
     // Until done answers true, within the limit, the window read meanwhile
     // as a terminal emulator reads it.
     bool WaitUntil(const std::function<bool()>& done)
@@ -130,55 +144,285 @@ private:
     pid_t m_shell = -1;
 };
 
-// The job control of the terminal is what a hang-up tests: a stop and fg
-// through the shell, then the window closed, which sends TovraII the
-// shell's SIGHUP and the kernel's together. The job's line is written every
-// time.
-TEST(SignalsEndToEnd, ClosingTheTerminalWindowDuringALongPrintWritesTheJobsLine)
+// How the program runs in the shell's terminal.
+enum class Front { Terminal, Headless };
+
+// The key script of a headless run: the drive's job started, then a step
+// between each two labels for longer than a test waits.
+std::string LongJobScript()
+{
+    std::string script = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
+    for (int step = 0; step < 20000; ++step) script += "wait 0.01\n";
+    return script;
+}
+
+size_t LabelsPrinted(const LongJobDevice& device)
+{
+    std::error_code error;
+    fs::directory_iterator labels(device / "Output", error);
+    return error ? 0 : static_cast<size_t>(std::distance(labels, fs::directory_iterator()));
+}
+
+// Whether the terminal shows the alternate screen after what was written to it.
+bool OnTheAlternateScreen(const std::string& written)
+{
+    const size_t entered = written.rfind("\x1b[?1049h");
+    const size_t left = written.rfind("\x1b[?1049l");
+    return entered != std::string::npos && (left == std::string::npos || left < entered);
+}
+
+// TovraII in the shell of a window, printing the drive's long job.
+class PrintingInAShell {
+public:
+    PrintingInAShell(Front front, const LongJobDevice& device) : m_front(front), m_device(device)
+    {
+        const fs::path pidFile = device / "tovra.pid";
+        std::string program = std::string("\"") + TOVRA_II_PROGRAM + "\" --device \"" + device.Root().string() + "\"";
+        if (front == Front::Headless) {
+            device.MakeFile("keys.txt", LongJobScript());
+            program += " --headless --keys \"" + (device / "keys.txt").string() + "\"";
+        }
+        window.Type("sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec " + program + "'\r");
+        if (!window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); })) {
+            notStarted = "the shell did not start it";
+            return;
+        }
+        tovra = std::stoi(device.Contents("tovra.pid"));
+        if (front == Front::Terminal) {
+            if (!window.WaitForScreen("Esc = quit")) {
+                notStarted = "no first frame" + Seen();
+                return;
+            }
+            for (const char* key : {app_test::kMenu, app_test::kDown, app_test::kDown, app_test::kDown,
+                                    app_test::kDown, app_test::kReturn, app_test::kReturn, app_test::kReturn}) {
+                window.Press(key);
+            }
+        }
+        if (!window.WaitUntil([&] { return device.Printing(); })) notStarted = "the job did not print" + Seen();
+    }
+    ~PrintingInAShell()
+    {
+        if (tovra > 0 && !app_test::ProcessEnded(tovra)) kill(-tovra, SIGKILL);
+    }
+    PrintingInAShell(const PrintingInAShell&) = delete;
+    PrintingInAShell& operator=(const PrintingInAShell&) = delete;
+
+    // kill -TSTP from elsewhere, and the shell back at its prompt.
+    bool Stop()
+    {
+        const size_t before = window.Screen().size();
+        kill(tovra, SIGTSTP);
+        return window.WaitUntil([&] {
+            return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
+        });
+    }
+    // A command typed at the shell's prompt, and the shell's answer seen.
+    bool Shell(const std::string& command, const std::string& answer)
+    {
+        const size_t before = window.Screen().size();
+        window.Type(command + "\r");
+        return window.WaitUntil([&] { return window.Screen().find(answer, before) != std::string::npos; });
+    }
+    // The shell has the terminal while the program goes on in the
+    // background: the shell answers, the program draws nothing and reads no
+    // key (which would stop it), and its labels go on printing.
+    ::testing::AssertionResult GoesOnInTheBackground()
+    {
+        const size_t before = window.Screen().size();
+        const size_t labels = LabelsPrinted(m_device);
+        if (!Shell("echo shell-$((6*7))", "shell-42")) return ::testing::AssertionFailure() << "the shell is not back";
+        if (!window.WaitUntil([&] { return LabelsPrinted(m_device) >= labels + 3; }))
+            return ::testing::AssertionFailure() << "no labels printed in the background";
+        if (app_test::ProcessState(tovra) == 'T')
+            return ::testing::AssertionFailure() << "stopped in the background";
+        const std::string written = window.Screen().substr(before);
+        if (written.find("\x1b[?1049h") != std::string::npos || written.find("└") != std::string::npos)
+            return ::testing::AssertionFailure() << "the LCD drawn over the shell";
+        return ::testing::AssertionSuccess();
+    }
+    // fg, and (in the terminal) the LCD drawn whole on its own screen.
+    ::testing::AssertionResult BackInTheForeground()
+    {
+        const size_t before = window.Screen().size();
+        window.Type("fg\r");
+        if (!window.WaitUntil([&] { return app_test::ProcessState(tovra) != 'T'; }))
+            return ::testing::AssertionFailure() << "stays stopped after fg";
+        if (m_front == Front::Headless) return ::testing::AssertionSuccess();
+        if (!window.WaitUntil([&] { return window.Screen().find("Esc = quit", before) != std::string::npos; }))
+            return ::testing::AssertionFailure() << "not drawn after fg";
+        window.Idle(300ms);
+        const std::string drawn = window.Screen().substr(window.Screen().find("\x1b[?1049h", before));
+        testkit::TerminalScreen screen(24, 80);
+        screen.Feed(drawn);
+        const std::string fault = testkit::LcdFrameFault(screen, 16);
+        if (!fault.empty()) return ::testing::AssertionFailure() << fault << "\n" << screen.Text();
+        return ::testing::AssertionSuccess();
+    }
+
+    ShellWindow window;
+    pid_t tovra = -1;
+    // Empty once the job prints; else where it stopped short.
+    std::string notStarted;
+
+private:
+    // What the window shows and what the program reported, for a failure.
+    std::string Seen() const
+    {
+        testkit::TerminalScreen screen(24, 80);
+        screen.Feed(window.Screen());
+        return std::string(": state ") + app_test::ProcessState(tovra) + "\n" + screen.Text() +
+               m_device.Contents("terminal.log");
+    }
+
+    Front m_front;
+    const LongJobDevice& m_device;
+};
+
+class SignalsInAShell : public ::testing::TestWithParam<Front> {};
+
+// Every road by which a user at an interactive shell ends the program
+// printing a long job, stopped or not, in the foreground or the background;
+// in the terminal, and from a key script where the road exists. Each ends
+// within the limit with the job's line and nothing of its process group
+// left; where the shell lives on, it has its terminal back, off the
+// program's screen.
+TEST_P(SignalsInAShell, EachRoadEndsTheProgramWholeWithTheJobsLine)
 {
     if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
-    for (const bool stoppedBefore : {false, false, true, true}) {
-        SCOPED_TRACE(stoppedBefore ? "stopped and gone on before" : "closed while printing");
+    const Front front = GetParam();
+    using Run = PrintingInAShell;
+    const struct Road {
+        const char* name;
+        bool inTheTerminalOnly;
+        bool shellGone;
+        std::function<::testing::AssertionResult(Run&)> end;
+    } roads[] = {
+        {"SIGTERM in the foreground", false, false,
+         [](Run& run) {
+             kill(run.tovra, SIGTERM);
+             return ::testing::AssertionSuccess();
+         }},
+        {"SIGHUP and SIGTERM together", false, false,
+         [](Run& run) {
+             kill(run.tovra, SIGHUP);
+             kill(run.tovra, SIGTERM);
+             return ::testing::AssertionSuccess();
+         }},
+        {"the window closed", false, true,
+         [](Run& run) {
+             run.window.Close();
+             return ::testing::AssertionSuccess();
+         }},
+        {"stopped, fg, the window closed", false, true,
+         [](Run& run) {
+             if (!run.Stop()) return ::testing::AssertionFailure() << "not stopped";
+             const ::testing::AssertionResult back = run.BackInTheForeground();
+             run.window.Close();
+             return back;
+         }},
+        {"stopped, then kill %1", false, false,
+         [](Run& run) {
+             if (!run.Stop()) return ::testing::AssertionFailure() << "not stopped";
+             run.window.Type("kill %1\r");
+             return ::testing::AssertionSuccess();
+         }},
+        {"stopped, then exit and exit", false, true,
+         [](Run& run) {
+             if (!run.Stop()) return ::testing::AssertionFailure() << "not stopped";
+             if (!run.Shell("exit", "There are stopped jobs"))
+                 return ::testing::AssertionFailure() << "the shell did not warn of its stopped job";
+             run.window.Type("exit\r");
+             return ::testing::AssertionSuccess();
+         }},
+        {"stopped, bg, then kill %1", false, false,
+         [](Run& run) {
+             if (!run.Stop()) return ::testing::AssertionFailure() << "not stopped";
+             run.window.Type("bg\r");
+             const ::testing::AssertionResult background = run.GoesOnInTheBackground();
+             run.window.Type("kill %1\r");
+             return background;
+         }},
+        {"stopped, bg, fg, then Esc", true, false,
+         [](Run& run) {
+             if (!run.Stop()) return ::testing::AssertionFailure() << "not stopped";
+             run.window.Type("bg\r");
+             ::testing::AssertionResult result = run.GoesOnInTheBackground();
+             if (result) result = run.BackInTheForeground();
+             run.window.Type("\x1b");
+             return result;
+         }},
+    };
+    for (const Road& road : roads) {
+        if (road.inTheTerminalOnly && front == Front::Headless) continue;
+        SCOPED_TRACE(road.name);
         const LongJobDevice device;
-        ShellWindow window;
-        const fs::path pidFile = device / "tovra.pid";
-        window.Type("sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec \"" + TOVRA_II_PROGRAM +
-                    "\" --device \"" + device.Root().string() + "\"'\r");
-        ASSERT_TRUE(window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); }));
-        const pid_t tovra = std::stoi(device.Contents("tovra.pid"));
-        ASSERT_TRUE(window.WaitForScreen("Esc = quit")) << "the first frame";
-        for (const char* key : {app_test::kMenu, app_test::kDown, app_test::kDown, app_test::kDown, app_test::kDown,
-                                app_test::kReturn, app_test::kReturn, app_test::kReturn}) {
-            window.Press(key);
-        }
-        ASSERT_TRUE(window.WaitUntil([&] { return device.Printing(); })) << "the job prints";
-        if (stoppedBefore) {
-            kill(tovra, SIGTSTP);
-            ASSERT_TRUE(window.WaitUntil([&] { return app_test::ProcessState(tovra) == 'T'; }));
-            window.Type("fg\r");
-            ASSERT_TRUE(window.WaitUntil([&] { return app_test::ProcessState(tovra) != 'T'; }));
-        }
-        window.Close();
-        const bool ended = window.WaitUntil([&] { return app_test::ProcessEnded(tovra); });
-        if (!ended) kill(tovra, SIGKILL);
-        ASSERT_TRUE(ended) << "TovraII runs on";
+        Run run(front, device);
+        ASSERT_EQ(run.notStarted, "");
+        EXPECT_TRUE(road.end(run));
+        const bool ended = run.window.WaitUntil([&] { return app_test::ProcessEnded(run.tovra); });
+        EXPECT_TRUE(ended) << "TovraII runs on, state " << app_test::ProcessState(run.tovra);
+        EXPECT_TRUE(run.window.WaitUntil([&] { return app_test::GroupStates(run.tovra).find_first_not_of('Z') == std::string::npos; }))
+            << "its group left: " << app_test::GroupStates(run.tovra);
         EXPECT_NE(device.PanelLog().find(kCancelled), std::string::npos) << device.PanelLog();
+        if (road.shellGone) continue;
+        EXPECT_TRUE(run.Shell("echo after-$((6*7))", "after-42")) << "the shell has its terminal back";
+        EXPECT_FALSE(OnTheAlternateScreen(run.window.Screen())) << "the shell's screen hidden";
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fronts, SignalsInAShell, ::testing::Values(Front::Terminal, Front::Headless),
+                         [](const ::testing::TestParamInfo<Front>& info) {
+                             return info.param == Front::Terminal ? "InTheTerminal" : "FromAKeyScript";
+                         });
+
+// Started in the background (`TovraII &`), the panel leaves the terminal to
+// the shell, running and not stopped, until fg gives it the foreground: then
+// it takes the terminal, draws the LCD whole and takes keys; Esc ends it and
+// the shell has its terminal back.
+TEST(SignalsEndToEnd, StartedInTheBackgroundThePanelWaitsForFgToTakeTheTerminal)
+{
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
+    const LongJobDevice device;
+    ShellWindow window;
+    window.Type("sh -c 'echo $$ > \"" + (device / "tovra.pid").string() + "\"; exec \"" + TOVRA_II_PROGRAM +
+                "\" --device \"" + device.Root().string() + "\"' &\r");
+    ASSERT_TRUE(window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); }));
+    const pid_t tovra = std::stoi(device.Contents("tovra.pid"));
+    // Started: its front end has opened the folder's LCD (or it stopped first).
+    ASSERT_TRUE(window.WaitUntil([&] { return fs::exists(device / ".lcd") || app_test::ProcessState(tovra) == 'T'; }));
+    window.Idle(500ms);
+    window.Type("echo shell-$((6*7))\r");
+    EXPECT_TRUE(window.WaitUntil([&] { return window.Screen().find("shell-42") != std::string::npos; }));
+    EXPECT_NE(app_test::ProcessState(tovra), 'T') << "stopped in the background";
+    EXPECT_EQ(window.Screen().find("\x1b[?1049h"), std::string::npos) << "the LCD drawn over the shell";
+
+    const size_t beforeFg = window.Screen().size();
+    window.Type("fg\r");
+    ASSERT_TRUE(window.WaitUntil([&] { return window.Screen().find("Esc = quit", beforeFg) != std::string::npos; }));
+    window.Idle(300ms);
+    testkit::TerminalScreen screen(24, 80);
+    screen.Feed(window.Screen().substr(window.Screen().find("\x1b[?1049h", beforeFg)));
+    EXPECT_EQ(testkit::LcdFrameFault(screen, 16), "") << screen.Text();
+    window.Type("\x1b");
+    EXPECT_TRUE(window.WaitUntil([&] { return app_test::ProcessEnded(tovra); })) << "Esc did not end it";
+    window.Type("echo after-$((6*7))\r");
+    EXPECT_TRUE(window.WaitUntil([&] { return window.Screen().find("after-42") != std::string::npos; }));
+    EXPECT_FALSE(OnTheAlternateScreen(window.Screen())) << "the shell's screen hidden";
 }
 
 // A key-script run that a signal meets while its job prints: the run quits
 // as the script's end quits it, the job's line written, and then ends by
-// that signal.
+// that signal. Two signals at once (SIGHUP and SIGTERM, which two threads of
+// the program may take at the same moment) are one quit: the line every
+// run, and the run ends by one of them.
 TEST(SignalsEndToEnd, ASignalToAKeyScriptRunDuringAJobQuitsItAndEndsItByThatSignal)
 {
-    // The job started, then a step between each two labels for longer than
-    // the test waits.
-    std::string script = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
-    for (int step = 0; step < 20000; ++step) script += "wait 0.01\n";
-    for (const int signal : {SIGTERM, SIGUSR1}) {
-        SCOPED_TRACE(strsignal(signal));
+    std::vector<std::vector<int>> cases = {{SIGTERM}, {SIGUSR1}};
+    for (int again = 0; again < 8; ++again) cases.push_back({SIGHUP, SIGTERM});
+    for (const std::vector<int>& signals : cases) {
+        SCOPED_TRACE(strsignal(signals.front()) + std::string(signals.size() > 1 ? " and another" : ""));
         const LongJobDevice device;
-        device.MakeFile("keys.txt", script);
+        device.MakeFile("keys.txt", LongJobScript());
         const pid_t run = fork();
         ASSERT_GE(run, 0);
         if (run == 0) {
@@ -200,7 +444,7 @@ TEST(SignalsEndToEnd, ASignalToAKeyScriptRunDuringAJobQuitsItAndEndsItByThatSign
             return done();
         };
         const bool printing = waitFor([&] { return device.Printing(); });
-        kill(run, signal);
+        for (const int signal : signals) kill(run, signal);
         const bool quit = waitFor(ended);
         if (!quit) {
             kill(run, SIGKILL);
@@ -208,7 +452,7 @@ TEST(SignalsEndToEnd, ASignalToAKeyScriptRunDuringAJobQuitsItAndEndsItByThatSign
         }
         ASSERT_TRUE(printing) << "the job did not print: " << device.Contents("run-err.txt");
         ASSERT_TRUE(quit) << "the run did not end";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && std::ranges::count(signals, WTERMSIG(status)) == 1) << status;
         EXPECT_NE(device.PanelLog().find(kCancelled), std::string::npos) << device.Contents("run-err.txt");
     }
 }

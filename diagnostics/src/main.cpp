@@ -16,6 +16,7 @@
 
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
 {
     wince::ConfigureDeviceFolder(argc, argv);
     const std::optional<console::ProgramOptions> options =
-        console::ReadProgramOptions(argc, argv, "Tovra2Diagnostics", std::cerr);
+        console::ReadProgramOptions(argc, argv, "Tovra2Diagnostics", std::cerr,
+                                    console::HeadlessWithoutOptions::OpensAndEnds);
     if (!options) return 2;
     if (options->help) {
         console::PrintUsage(std::cout, "Tovra2Diagnostics",
@@ -34,13 +36,15 @@ int main(int argc, char** argv)
                             "it shares with TovraII, in this terminal.");
         return 0;
     }
+    // A script it cannot run leaves nothing made behind.
+    std::optional<std::vector<console::KeyStep>> steps;
+    if (options->keys && !(steps = console::LoadKeyScript(*options->keys, std::cerr))) return 2;
     if (!wince::EnsureDeviceFolder()) return 1;
     devices::InstallDevices();
     // The printer object watches the device folder, so that what a user
     // changes there (a sensor, the port's cable) reaches this program too.
     GetCEPrinter();
-    if (options->keys)
-        return console::RunHeadless(*options->keys, console::StartApplicationInScriptLoop, std::cout, std::cerr);
+    if (steps) return console::RunHeadless(*steps, console::StartApplicationInScriptLoop, std::cout, std::cerr);
     console::TerminalFrontEnd frontEnd;
     return mfc::RunApplication();
 }

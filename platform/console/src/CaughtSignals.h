@@ -3,7 +3,6 @@
 #pragma once
 
 #include <csignal>
-#include <initializer_list>
 
 namespace console::detail {
 
@@ -17,15 +16,17 @@ public:
     // The handler for a signal at its default; one the program was started
     // ignoring or handling (SIGHUP under nohup) stays as it was. The signals
     // of alsoBlocked wait while the handler runs.
-    void Catch(int signal, void (*handler)(int), std::initializer_list<int> alsoBlocked = {})
+    void Catch(int signal, void (*handler)(int), const sigset_t* alsoBlocked = nullptr)
     {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0) return;
         if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
         struct sigaction action {};
         action.sa_handler = handler;
-        ::sigemptyset(&action.sa_mask);
-        for (const int blocked : alsoBlocked) ::sigaddset(&action.sa_mask, blocked);
+        if (alsoBlocked)
+            action.sa_mask = *alsoBlocked;
+        else
+            ::sigemptyset(&action.sa_mask);
         // A stop or a continue interrupts no write or read of the running program.
         action.sa_flags = SA_RESTART;
         m_taken[signal] = ::sigaction(signal, &action, &m_previous[signal]) == 0;

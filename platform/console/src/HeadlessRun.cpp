@@ -35,23 +35,34 @@ void StartApplicationInScriptLoop()
     starter.PostMessage(WM_APP);
 }
 
-int RunHeadless(const std::filesystem::path& script, const std::function<void()>& startPanel, std::ostream& out,
-                std::ostream& err)
+std::optional<std::vector<KeyStep>> LoadKeyScript(const std::filesystem::path& script, std::ostream& err)
 {
     std::ifstream in(script);
     // A folder opens as a file here, and would read as a script of no steps.
     std::error_code notFolder;
     if (!in || std::filesystem::is_directory(script, notFolder)) {
         err << "cannot read the key script " << script.string() << '\n';
-        return 2;
+        return std::nullopt;
     }
     std::vector<KeyStep> steps;
     KeyScriptError error;
     if (!ReadKeyScript(in, steps, error)) {
         err << script.string() << ":" << error.line << ": " << error.message << '\n';
-        return 2;
+        return std::nullopt;
     }
+    return steps;
+}
 
+int RunHeadless(const std::filesystem::path& script, const std::function<void()>& startPanel, std::ostream& out,
+                std::ostream& err)
+{
+    const std::optional<std::vector<KeyStep>> steps = LoadKeyScript(script, err);
+    return steps ? RunHeadless(*steps, startPanel, out, err) : 2;
+}
+
+int RunHeadless(const std::vector<KeyStep>& steps, const std::function<void()>& startPanel, std::ostream& out,
+                std::ostream& err)
+{
     wince::SetClock(std::make_shared<wince::ManualClock>(wince::SystemClock().LocalTime()));
     // A program the panel starts has no keys of its own either.
     wince::SetProgramsHeadless(true);

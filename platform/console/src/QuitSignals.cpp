@@ -4,8 +4,10 @@
 
 #include "wince/Processes.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,17 +56,22 @@ bool IsFault(int signal)
 }
 
 // A quit signal this long after the first is no part of the same hang-up.
-constexpr long kSameQuitNanoseconds = 1'000'000'000;
+constexpr std::int64_t kSameQuitNanoseconds = 1'000'000'000;
 
 // The signal that asked the program to quit, when, and the pipe that tells
-// the message loop so; only async-signal-safe calls use it.
+// the message loop so; only async-signal-safe calls use it. Every thread of
+// the program may take a signal, two at the same moment: the first quit is
+// claimed at once, and its time is 0 until it is written (a signal that finds
+// it so is part of the same quit).
 struct QuitAsked {
-    volatile sig_atomic_t signal = 0;
-    timespec at{};
+    std::atomic<int> signal{0};
+    std::atomic<std::int64_t> at{0};
     int reader = -1;
     int writer = -1;
     void (*giveBack)() = nullptr;
 };
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
+              "the quit is recorded from signal handlers");
 QuitAsked g_quit;
 
 void Ignore(int signal)
@@ -99,11 +106,23 @@ void OnSignalThatEndsAtOnce(int signal)
     EndBy(signal);
 }
 
-long NanosecondsSince(const timespec& then)
+std::int64_t MonotonicNanoseconds()
 {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return (now.tv_sec - then.tv_sec) * 1'000'000'000L + (now.tv_nsec - then.tv_nsec);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// Whether a quit signal that came at the time now is a later one than the
+// quit under way: one of the same hang-up may find the first one's time not
+// written yet, or written after its own. A terminal hangs up once, and no one
+// is left at it to ask again: a SIGHUP is always part of the quit (the
+// shell's, which follows the kernel's, comes as late as a loaded machine lets
+// the shell send it).
+bool LaterThanTheQuit(int signal, std::int64_t now)
+{
+    const std::int64_t at = g_quit.at.load();
+    return signal != SIGHUP && at != 0 && now - at >= kSameQuitNanoseconds;
 }
 
 void OnQuitSignal(int signal)
@@ -113,16 +132,17 @@ void OnQuitSignal(int signal)
         return;
     }
     const int error = errno;
-    if (g_quit.signal == 0) {
-        g_quit.signal = signal;
-        ::clock_gettime(CLOCK_MONOTONIC, &g_quit.at);
+    const std::int64_t now = MonotonicNanoseconds();
+    int none = 0;
+    if (g_quit.signal.compare_exchange_strong(none, signal)) {
+        g_quit.at.store(now);
         for (const int stopper : {SIGPIPE, SIGTTOU, SIGTTIN}) Ignore(stopper);
         // A program started from this one, which the loop may wait for, ends
         // first: within half a second, whatever it does.
         wince::QuitRunningPrograms();
         const char quit = 'q';
         (void)::write(g_quit.writer, &quit, 1);
-    } else if (NanosecondsSince(g_quit.at) >= kSameQuitNanoseconds) {
+    } else if (LaterThanTheQuit(signal, now)) {
         OnSignalThatEndsAtOnce(signal);
     }
     errno = error;
@@ -138,8 +158,19 @@ QuitSignals::QuitSignals(void (*giveBack)()) : m_caught(std::make_unique<detail:
         g_quit.reader = quit[0];
         g_quit.writer = quit[1];
     }
+    // While a thread takes one quit signal, the others wait for it, so that
+    // no handler breaks into another on the same thread.
+    sigset_t quitSignals;
+    ::sigemptyset(&quitSignals);
     for (int signal = 1; signal < NSIG; ++signal) {
-        if (EndsTheProgram(signal)) m_caught->Catch(signal, IsFault(signal) ? OnSignalThatEndsAtOnce : OnQuitSignal);
+        if (EndsTheProgram(signal) && !IsFault(signal)) ::sigaddset(&quitSignals, signal);
+    }
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!EndsTheProgram(signal)) continue;
+        if (IsFault(signal))
+            m_caught->Catch(signal, OnSignalThatEndsAtOnce);
+        else
+            m_caught->Catch(signal, OnQuitSignal, &quitSignals);
     }
 }
 
@@ -147,14 +178,19 @@ QuitSignals::QuitSignals(void (*giveBack)()) : m_caught(std::make_unique<detail:
 // sent it sees it so.
 QuitSignals::~QuitSignals()
 {
+    // The handlers stay to the end: a signal of the same quit that comes
+    // meanwhile changes nothing, and the program ends by the first.
+    if (const int signal = g_quit.signal.load(); signal != 0) {
+        wince::EndRunningPrograms();
+        EndBy(signal);
+    }
     m_caught->PutBack();
-    const int signal = g_quit.signal;
     if (g_quit.reader >= 0) ::close(g_quit.reader);
     if (g_quit.writer >= 0) ::close(g_quit.writer);
-    g_quit = QuitAsked{};
-    if (signal == 0) return;
-    wince::EndRunningPrograms();
-    EndBy(signal);
+    g_quit.reader = g_quit.writer = -1;
+    g_quit.giveBack = nullptr;
+    g_quit.signal.store(0);
+    g_quit.at.store(0);
 }
 
 int QuitSignals::Requests() const

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <poll.h>
+#include <pthread.h>
 #include <string_view>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -34,6 +36,9 @@ constexpr int kEscapeWaitMs = 30;
 constexpr const char* kReportLog = "terminal.log";
 // A report this long without a line break counts as a line.
 constexpr size_t kLongestReport = 4096;
+// How often a program in the background looks whether it is in the
+// foreground again, to read the keys once more.
+constexpr auto kForegroundLook = std::chrono::milliseconds(100);
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -66,6 +71,21 @@ void KeepReports(const std::vector<std::string>& lines)
     wince::AppendToBoundedLog(wince::DeviceFolder() / kReportLog, text);
 }
 
+// A thread that never runs a signal handler: the drawing thread, whose
+// writes a stop or a quit on another thread waits for, and which no handler
+// breaks into half-way. Only a fault of its own still reaches it.
+std::thread StartTakingNoSignals(std::function<void()> work)
+{
+    sigset_t signals;
+    ::sigfillset(&signals);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) ::sigdelset(&signals, fault);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &signals, &before);
+    std::thread thread(std::move(work));
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+}
+
 } // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
@@ -90,6 +110,9 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
                 ArmRelease();
         });
     }
+    m_foregroundTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_foregroundTimer >= 0)
+        m_foregroundSource = mfc::AddInputSource(m_foregroundTimer, [this] { ResumeKeysInForeground(); });
     if (m_mode.QuitRequests() >= 0)
         m_quitSource = mfc::AddInputSource(m_mode.QuitRequests(), [this] { TakeQuitRequest(); });
     mfc::SetKeyPoller([this] {
@@ -97,7 +120,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
         if (m_mode.QuitRequests() >= 0 && Readable(m_mode.QuitRequests())) TakeQuitRequest();
     });
     Refresh();
-    m_drawer = std::thread([this] { Draw(); });
+    m_drawer = StartTakingNoSignals([this] { Draw(); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd()
@@ -114,9 +137,12 @@ TerminalFrontEnd::~TerminalFrontEnd()
     if (m_quitSource >= 0) mfc::RemoveInputSource(m_quitSource);
     if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
     if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
+    if (m_foregroundSource >= 0) mfc::RemoveInputSource(m_foregroundSource);
     if (m_releaseTimer >= 0) ::close(m_releaseTimer);
-    // Leaves the cursor under the status line, for whatever comes next.
-    WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
+    if (m_foregroundTimer >= 0) ::close(m_foregroundTimer);
+    // Leaves the cursor under the status line, for whatever comes next (not
+    // on the shell's screen, which a program in the background never shows).
+    if (m_mode.InItsMode()) WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
     m_shown.reset();
     m_shared.reset(); // takes itself out as the LCD
 }
@@ -135,9 +161,10 @@ void TerminalFrontEnd::Refresh()
 {
     std::lock_guard lock(m_drawing);
     TakeReports();
-    // Gone on after a stop, the terminal is the shell's until the program
-    // that set it up has taken it back (a shell continues that program and
-    // the diagnostics program sharing its terminal at once).
+    m_mode.TakeBackInForeground();
+    // Stopped or in the background, the terminal is the shell's until the
+    // program that set it up has taken it back (a shell continues that
+    // program and the diagnostics program sharing its terminal at once).
     if (!m_mode.InItsMode()) {
         m_view.Invalidate();
         return;
@@ -160,7 +187,7 @@ void TerminalFrontEnd::Refresh()
     }
     m_view.SetDimmed(!devices::Display().State().backlight);
     const std::string update = m_view.Update(*m_lcd);
-    if (!update.empty()) WriteAll(m_options.output, update);
+    if (!update.empty()) m_mode.Draw(update);
 }
 
 // What the program wrote to its error output since the last time: each
@@ -190,6 +217,10 @@ void TerminalFrontEnd::TakeReports()
 
 void TerminalFrontEnd::ReadKeys()
 {
+    if (!m_mode.InForeground()) {
+        PauseKeys();
+        return;
+    }
     char buffer[256];
     const ssize_t count = ::read(m_options.input, buffer, sizeof buffer);
     if (count <= 0) {
@@ -205,6 +236,32 @@ void TerminalFrontEnd::ReadKeys()
         if (::poll(&more, 1, kEscapeWaitMs) <= 0)
             for (const TerminalKey& key : m_decoder.Flush()) Post(key);
     }
+}
+
+// In the background the keys typed are the shell's, and a read would stop
+// the program: the terminal is not read until the program is in the
+// foreground again, looked at every kForegroundLook.
+void TerminalFrontEnd::PauseKeys()
+{
+    if (m_keySource < 0 || m_foregroundTimer < 0) return;
+    mfc::RemoveInputSource(m_keySource);
+    m_keySource = -1;
+    m_keysPaused = true;
+    const auto look = std::chrono::duration_cast<std::chrono::nanoseconds>(kForegroundLook).count();
+    const timespec every{0, static_cast<long>(look)};
+    const itimerspec spec{every, every};
+    ::timerfd_settime(m_foregroundTimer, 0, &spec, nullptr);
+}
+
+void TerminalFrontEnd::ResumeKeysInForeground()
+{
+    std::uint64_t expirations = 0;
+    (void)::read(m_foregroundTimer, &expirations, sizeof expirations);
+    if (!m_keysPaused || !m_mode.InForeground()) return;
+    const itimerspec stop{};
+    ::timerfd_settime(m_foregroundTimer, 0, &stop, nullptr);
+    m_keysPaused = false;
+    m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
 }
 
 // A signal asked the program to end: it quits as Esc quits it.

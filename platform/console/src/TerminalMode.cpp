@@ -5,11 +5,14 @@
 
 #include "wince/Processes.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -27,16 +30,55 @@ constexpr const char* kPipedVariable = "TOVRA_ERROR_OUTPUT_PIPED";
 constexpr const char kEnter[] = "\x1b[?1049h\x1b[?25l"; // own screen, no cursor
 constexpr const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
-// What the signal handler and the exit restore; only async-signal-safe
-// calls use it.
+// Who has the terminal: nobody here (it was never taken, or it was given
+// back for good); the shell for now (in the background), or for good until
+// the program goes on (stopped); the program, in its mode and on its own
+// screen, or about to be (taking it back). A stop never meets a half-taken
+// terminal: it waits for the taking to end, so that nothing of it is done
+// after the stop gave the terminal to the shell.
+enum Holder : int { kNotTaken, kAway, kStopped, kTaking, kHeld };
+
+// What the signal handlers, the drawing thread and the exit share; only
+// async-signal-safe calls use it.
 struct Saved {
-    volatile sig_atomic_t active = 0;
+    std::atomic<int> holder{kNotTaken};
     int in = -1;
     int out = -1;
     termios original{};
     termios raw{};
 };
+static_assert(std::atomic<int>::is_always_lock_free, "the terminal's holder changes in signal handlers");
 Saved g_saved;
+
+// Changes the holder from what it is (not while another thread takes the
+// terminal back, which is over in a moment) to what next makes of it;
+// answers whether the program had the terminal (or was taking it).
+template <typename Next>
+bool ChangeHolder(Next next)
+{
+    const timespec moment{0, 1'000'000};
+    for (int waits = 0;; ++waits) {
+        int was = g_saved.holder.load();
+        // A second at most, should the taking ever hang.
+        if (was == kTaking && waits < 1000) {
+            ::nanosleep(&moment, nullptr);
+            continue;
+        }
+        if (g_saved.holder.compare_exchange_strong(was, next(was))) return was == kHeld || was == kTaking;
+    }
+}
+
+// Set while the drawing thread writes to the terminal. A stop or the end
+// that gives the terminal back waits for the write under way; a write that
+// starts after them finds the terminal no more the program's.
+std::atomic<int> g_drawing{0};
+
+void WaitForTheDrawing()
+{
+    const timespec moment{0, 1'000'000};
+    // A second at most, should the terminal ever stop taking output.
+    for (int waits = 0; g_drawing.load() != 0 && waits < 1000; ++waits) ::nanosleep(&moment, nullptr);
+}
 
 // The error output while a pipe stands in for it.
 struct Piped {
@@ -59,25 +101,65 @@ void GiveBackErrorOutput()
         detail::WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(count));
 }
 
+// Whether the terminal is this program's to use: its process group is the
+// terminal's foreground one. One that is no controlling terminal (a test's)
+// knows no job control and is used as it is.
+bool InForegroundOn(int terminal)
+{
+    const int error = errno;
+    const pid_t owner = ::tcgetpgrp(terminal);
+    const bool ours = owner < 0 ? errno == ENOTTY : owner == ::getpgrp();
+    errno = error;
+    return ours;
+}
+
 // The terminal's mode and screen as they were before the program took it.
+// Not in the background: the terminal is the shell's there, in the shell's
+// own mode, and its screen shows the shell.
 void LeaveTerminal()
 {
+    if (!InForegroundOn(g_saved.in)) return;
     ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
     detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
 }
 
 void Restore()
 {
-    if (g_saved.active) {
-        g_saved.active = 0;
-        LeaveTerminal();
-    }
+    const bool held = ChangeHolder([](int) { return kNotTaken; });
+    WaitForTheDrawing();
+    if (held) LeaveTerminal();
     GiveBackErrorOutput();
 }
 
 // Set when the terminal is to be drawn whole: it was resized, or the program
-// went on after a stop.
+// took it back after a stop.
 volatile sig_atomic_t g_drawWhole = 0;
+
+// The terminal taken back from the shell, once the program is in the
+// foreground again. The raw mode comes last: a program sharing the terminal
+// draws again once it sees it (a shell's fg continues both at once).
+// (TCSAFLUSH drops what was typed before: the keys typed ahead of the start.)
+void TakeBack(int when = TCSADRAIN)
+{
+    int away = kAway;
+    if (!InForegroundOn(g_saved.in) || !g_saved.holder.compare_exchange_strong(away, kTaking)) return;
+    detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
+    ::tcsetattr(g_saved.in, when, &g_saved.raw);
+    int taking = kTaking;
+    g_saved.holder.compare_exchange_strong(taking, kHeld);
+    g_drawWhole = 1;
+}
+
+// The stop and the continue wait for each other's handler on a thread, so
+// that neither breaks into the other's taking or giving back there.
+sigset_t JobControlSignals()
+{
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    ::sigaddset(&signals, SIGTSTP);
+    ::sigaddset(&signals, SIGCONT);
+    return signals;
+}
 
 // Stopped from outside (SIGTSTP): a program started from this one stops too,
 // and the terminal is given back as at the end, for the shell that takes it
@@ -86,25 +168,25 @@ void OnStop(int)
 {
     const int error = errno;
     wince::SignalRunningPrograms(SIGSTOP);
-    if (g_saved.active) {
-        LeaveTerminal();
-    }
+    const bool held = ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kStopped; });
+    WaitForTheDrawing();
+    if (held) LeaveTerminal();
     ::raise(SIGSTOP);
     errno = error;
 }
 
-// Going on after a stop, however it was stopped: the shell had the terminal
-// in its own mode, so it is taken back and the screen drawn whole; a program
-// started from this one goes on too. The raw mode comes last: a program
-// sharing the terminal draws again once it sees it (a shell's fg continues
-// both at once).
+// Going on after a stop, however it was stopped: a program started from this
+// one goes on too. The terminal is taken back only in the foreground (after
+// fg); continued in the background (bg, or a shell that ends its stopped
+// job), the program leaves it to the shell, whose mode a change of the
+// background's would stop the program again, and takes it back once a later
+// fg gives it the foreground (TerminalMode::TakeBackInForeground).
 void OnContinue(int)
 {
     const int error = errno;
-    if (g_saved.active) {
-        detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
-        ::tcsetattr(g_saved.in, TCSADRAIN, &g_saved.raw);
-    }
+    int stopped = kStopped;
+    g_saved.holder.compare_exchange_strong(stopped, kAway);
+    TakeBack();
     wince::SignalRunningPrograms(SIGCONT);
     g_drawWhole = 1;
     errno = error;
@@ -150,7 +232,8 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     // this one, which shares the terminal and reads its pipe).
     const bool piped = m_nested && std::getenv(kPipedVariable) && IsPipe(STDERR_FILENO);
     if (SameTerminal(STDERR_FILENO, outFd) || piped) PipeErrorOutput();
-    m_caught->Catch(SIGCONT, OnContinue);
+    const sigset_t jobControl = JobControlSignals();
+    m_caught->Catch(SIGCONT, OnContinue, &jobControl);
     m_caught->Catch(SIGWINCH, OnResize);
     if (m_nested) return;
 
@@ -162,13 +245,14 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | BRKINT | INPCK | ISTRIP);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
-    ::tcsetattr(inFd, TCSAFLUSH, &mode);
     g_saved.raw = mode;
-    detail::WriteAll(outFd, kEnter, sizeof kEnter - 1);
-    g_saved.active = 1;
+    // Started in the background (`TovraII &`), the program takes the
+    // terminal once fg gives it the foreground.
+    g_saved.holder = kAway;
+    TakeBack(TCSAFLUSH);
     ::setenv(kNestedVariable, "1", 1);
     m_quit = std::make_unique<QuitSignals>(Restore);
-    m_caught->Catch(SIGTSTP, OnStop);
+    m_caught->Catch(SIGTSTP, OnStop, &jobControl);
     RestoreAtExit();
 }
 
@@ -213,7 +297,33 @@ bool TerminalMode::InItsMode() const
 {
     if (!m_raw) return true;
     termios now{};
-    return ::tcgetattr(m_in, &now) == 0 && (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    return InForegroundOn(m_in) && ::tcgetattr(m_in, &now) == 0 && (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+}
+
+bool TerminalMode::InForeground() const
+{
+    return !m_raw || InForegroundOn(m_in);
+}
+
+void TerminalMode::Draw(std::string_view update)
+{
+    g_drawing = 1;
+    // Set up by a program that started this one, or no terminal: written as
+    // the caller found it.
+    if (m_nested || !m_raw || g_saved.holder == kHeld) detail::WriteAll(m_out, update.data(), update.size());
+    g_drawing = 0;
+}
+
+void TerminalMode::TakeBackInForeground()
+{
+    if (!m_raw || m_nested || g_saved.holder != kAway) return;
+    // A stop waits for the taking to end: it must not break into it on this
+    // thread.
+    const sigset_t jobControl = JobControlSignals();
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &jobControl, &before);
+    TakeBack();
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalMode::PipeErrorOutput()

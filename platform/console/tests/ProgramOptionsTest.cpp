@@ -1,6 +1,7 @@
 // The options the panel's programs share: a key script to run headless, the
 // usage on --help, and a clear message for anything else; a program started
-// by a headless run with no options of its own runs headless with no keys.
+// by a headless run with no options of its own runs headless with no keys,
+// unless it is one that a panel never starts so.
 #include "console/ProgramOptions.h"
 
 #include "wince/Processes.h"
@@ -24,16 +25,27 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         std::string message;
         bool startedHeadless = false; // by a program that runs headless
         bool help = false;
+        console::HeadlessWithoutOptions headlessWithoutOptions = console::HeadlessWithoutOptions::OpensAndEnds;
     } cases[] = {
         {{}, true, false, "", ""},
         {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", ""},
         {{"--keys=steps.txt", "--headless"}, true, true, "steps.txt", ""},
         {{"--headless"}, false, false, "", "Tool: --headless runs the panel from a key script"},
-        {{"--keys"}, false, false, "", "Tool: unknown option --keys\nusage: Tool [--device DIR]"},
+        // The key script's file missing, or the run without a terminal not
+        // asked for.
+        {{"--headless", "--keys"}, false, false, "", "Tool: --keys needs the key script's file: --headless --keys FILE"},
+        {{"--keys", "--headless"}, false, false, "", "Tool: --keys needs the key script's file"},
+        {{"--headless", "--keys="}, false, false, "", "Tool: --keys needs the key script's file"},
+        {{"--keys", "steps.txt"}, false, false, "", "Tool: --keys runs the panel from a key script, without a terminal"},
         {{"-x"}, false, false, "", "Tool: unknown option -x"},
         {{}, true, true, "/dev/null", "", true},
         {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", "", true},
         {{"-x"}, false, false, "", "Tool: unknown option -x", true},
+        // A program a panel never starts so tells why it does not run.
+        {{}, false, false, "", "Tool: $TOVRA_HEADLESS is set, and a run without a terminal needs a key script: Tool "
+         "--headless --keys FILE", true, false, console::HeadlessWithoutOptions::Refused},
+        {{"--headless", "--keys", "steps.txt"}, true, true, "steps.txt", "", true, false,
+         console::HeadlessWithoutOptions::Refused},
         {{"--help"}, true, false, "", "", false, true},
         {{"-h"}, true, false, "", "", true, true},
         // Asked for help, a user gets it, whatever else the line holds.
@@ -49,7 +61,8 @@ TEST(ProgramOptions, TakesAKeyScriptAndRefusesAnythingElse)
         std::vector<char*> argv{const_cast<char*>("Tool")};
         for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
         std::ostringstream err;
-        const auto options = console::ReadProgramOptions(static_cast<int>(argv.size()), argv.data(), "Tool", err);
+        const auto options = console::ReadProgramOptions(static_cast<int>(argv.size()), argv.data(), "Tool", err,
+                                                         c.headlessWithoutOptions);
         ::unsetenv(wince::kHeadlessVariable);
         const std::string what = (c.args.empty() ? "no options" : c.args.front()) +
                                  (c.startedHeadless ? ", started headless" : "");

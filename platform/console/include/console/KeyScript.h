@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -74,9 +75,17 @@ void QueueKeyScript(const std::vector<KeyStep>& steps, StepQueue& queue, Headles
 // that ended the application's loop ends the script's loop too.
 void StartApplicationInScriptLoop();
 
+// The steps of the script file; nullopt, with the file or its line that
+// cannot be read on err. A program reads its script first, before it makes
+// anything (its device folder) that a script it refuses would leave behind.
+std::optional<std::vector<KeyStep>> LoadKeyScript(const std::filesystem::path& script, std::ostream& err);
+
 // `--headless --keys FILE`: runs the panel that startPanel opens on the
-// headless front end and a manual clock, driven by the script; the
-// program's exit status (2 for a script that cannot be read).
+// headless front end and a manual clock, driven by the script's steps; the
+// program's exit status.
+int RunHeadless(const std::vector<KeyStep>& steps, const std::function<void()>& startPanel, std::ostream& out,
+                std::ostream& err);
+// The same for the script file: 2 for one that cannot be read (nothing runs).
 int RunHeadless(const std::filesystem::path& script, const std::function<void()>& startPanel, std::ostream& out,
                 std::ostream& err);
 

@@ -9,8 +9,10 @@
 // ends by that signal once it has (the destructor raises it again). One
 // hang-up brings several signals within microseconds (the shell's SIGHUP
 // and the kernel's): any quit signal within a second of the first is part
-// of the same quit; one that comes later, while the quit still goes on,
-// ends the program at once. While it quits, a terminal that is gone stops
+// of the same quit, whichever thread of the program takes it, and even when
+// two threads take two at the same moment, and so is any SIGHUP, however
+// late the shell sends its own; another that comes later, while the quit
+// still goes on, ends the program at once. While it quits, a terminal that is gone stops
 // nothing: SIGPIPE, SIGTTOU and SIGTTIN are ignored, and the writes simply
 // fail. A fault (SIGSEGV, SIGABRT, ...) cannot quit gracefully: it ends the
 // program at once. Ending at once first ends the programs it started and

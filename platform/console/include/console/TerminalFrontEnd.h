@@ -13,6 +13,9 @@
 // it in) lands in the device folder's "terminal.log", kept to a megabyte and
 // one older copy, and its last line on the status line under the LCD.
 //
+// In the background (bg, a start with &) it neither draws nor reads keys,
+// and takes the terminal back once it is in the foreground again.
+//
 // A key the terminal repeats while it is held comes as repeated key-downs and
 // counts as held (GetAsyncKeyState) until the repeats stop; its key-up follows.
 #pragma once
@@ -65,6 +68,8 @@ private:
 
     void Post(const TerminalKey& key);
     void TakeQuitRequest();
+    void PauseKeys();
+    void ResumeKeysInForeground();
     void PressKey(UINT key, unsigned modifiers);
     void ReleaseHeldKey();
     void ArmRelease();
@@ -96,6 +101,10 @@ private:
     int m_releaseTimer = -1;
     int m_releaseSource = -1;
     int m_quitSource = -1; // the signals that ask the program to quit
+    // In the background the keys wait; a timer looks for the foreground.
+    bool m_keysPaused = false;
+    int m_foregroundTimer = -1;
+    int m_foregroundSource = -1;
 };
 
 } // namespace console

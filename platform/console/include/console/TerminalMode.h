@@ -6,11 +6,18 @@
 // to the error output given back. The signals that would end the program
 // ask it to quit (QuitSignals, QuitRequests) and end it once it has; a fault
 // ends it at once, the terminal given back.
+//
+// The terminal is the program's only while its process group is the
+// terminal's foreground one: stopped, or continued in the background (bg, a
+// shell ending its stopped job, a start with &), the program leaves the
+// terminal, its mode, screen and keys, to the shell, and takes it back once
+// it is in the foreground again.
 #pragma once
 
 #include "console/QuitSignals.h"
 
 #include <memory>
+#include <string_view>
 
 namespace console {
 
@@ -46,10 +53,20 @@ public:
     // terminal was resized, or was the shell's during a stop.
     static bool DrawWhole();
     // Whether the terminal is in the raw mode this program (or the one that
-    // started it) set: while stopped, and after a continue until that
-    // program has taken the terminal back, it is the shell's, and nothing is
-    // drawn on it.
+    // started it) set, and the program in its foreground: while stopped, in
+    // the background, and after a continue until that program has taken the
+    // terminal back, it is the shell's, and nothing is drawn on it.
     bool InItsMode() const;
+    // Whether the program may read the terminal's keys: in the background a
+    // read would stop it (SIGTTIN). True for no terminal.
+    bool InForeground() const;
+    // Takes the terminal back from the shell once the program is in the
+    // foreground again, as a continue by fg does: a shell's fg of a job that
+    // runs in the background brings no continue. The drawing calls it.
+    void TakeBackInForeground();
+    // Writes what the drawing thread drew, while the program holds the
+    // terminal: never after a stop or the end has given it to the shell.
+    void Draw(std::string_view update);
 
 private:
     void PipeErrorOutput();
