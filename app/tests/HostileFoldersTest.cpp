@@ -3,6 +3,8 @@
 // what stands in the way is set aside (the link itself, never its target)
 // with a line in its log, nothing outside the device folder is written, and
 // nothing of it is read into the folder or onto the drive.
+#include "FolderContents.h"
+
 #include "testkit/Fifos.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/TestDeviceFolder.h"
@@ -35,29 +37,8 @@ const std::string kMarker = "# OUTSIDE THE DEVICE FOLDER";
 const std::string kToCopyScriptLogs =
     "menu\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\ndown\nreturn\ndown\nreturn\ndown\nreturn\n";
 
-std::string Contents(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Every name under a folder with what it is: a link's target, a regular
-// file's contents, or its kind; no link is followed.
-std::map<std::string, std::string> Everything(const fs::path& folder)
-{
-    std::map<std::string, std::string> found;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-        const std::string name = entry->path().lexically_relative(folder).string();
-        const fs::file_status status = entry->symlink_status();
-        found[name] = fs::is_symlink(status)     ? "link to " + fs::read_symlink(entry->path()).string()
-                      : fs::is_regular_file(status) ? Contents(entry->path())
-                      : fs::is_directory(status)    ? "folder"
-                                                    : "other";
-    }
-    return found;
-}
+using app_test::Contents;
+using app_test::Everything;
 
 // The regular files of the folder (no link followed) that hold the marker.
 std::vector<std::string> HoldingTheMarker(const fs::path& folder)

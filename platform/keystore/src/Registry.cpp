@@ -208,7 +208,7 @@ Registry::FileIdentity Registry::IdentityOf(int fd)
 Registry::FileIdentity Registry::StatFile() const
 {
     struct stat st{};
-    if (::lstat(m_file.c_str(), &st) != 0) {
+    if (!wince::LookUpName(m_file, st)) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         return {missing ? FileIdentity::State::Missing : FileIdentity::State::Unknown};
     }
@@ -321,7 +321,7 @@ bool Registry::WriteFile(const std::string& text)
     // Made anew, never through a link: what a crash or anyone left at the
     // name goes first (a link itself, not what it points to).
     struct stat st{};
-    if (::lstat(temp.c_str(), &st) == 0) {
+    if (wince::LookUpName(temp, st)) {
         if (S_ISLNK(st.st_mode)) {
             LogRegistryProblem(m_folder, "A link stood at " + temp.string() + "; it was removed, not followed.");
         }

@@ -45,12 +45,6 @@ bool IsSeparator(wchar_t ch)
     return ch == L'\\' || ch == L'/';
 }
 
-bool NameExists(const fs::path& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // The elements of a CE path with "." and ".." resolved; false when ".." would
 // climb above the root.
 bool SplitCePath(std::wstring_view cePath, std::vector<std::wstring_view>& elements)

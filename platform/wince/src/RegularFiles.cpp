@@ -1,6 +1,7 @@
 #include "wince/RegularFiles.h"
 
 #include "FileIo.h"
+#include "Places.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 
@@ -26,6 +27,15 @@ std::string SetAside(const std::filesystem::path& path, const std::string& why, 
     return name + " " + why + "; " +
            (aside.empty() ? "it cannot be set aside (" + std::string(std::strerror(error)) + ")"
                           : "set aside as " + aside);
+}
+
+// What stands at name in the open folder; a link is followed only where
+// links allow it (a drive's own folder, a system font), else described as
+// the link itself.
+bool StatIn(int folder, const char* name, Links links, struct stat& st)
+{
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (!S_ISLNK(st.st_mode) || links == Links::Refuse || ::fstatat(folder, name, &st, 0) == 0);
 }
 
 int OpenAsLinksSay(const std::filesystem::path& path, int flags, Links links)
@@ -187,22 +197,60 @@ bool MakeOwnFolder(const std::filesystem::path& folder)
     // Only what stands at the name itself is set aside: a folder missing or
     // refused above it is no reason to move anything.
     struct stat st {};
-    std::filesystem::path name;
-    const int parent = OpenFolderOf(folder, name);
-    const bool standsThere = parent >= 0 && ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (parent >= 0) {
-        ::close(parent);
-    }
-    if (!standsThere || S_ISDIR(st.st_mode)) {
+    if (!LookUp(folder, st) || S_ISDIR(st.st_mode)) {
         return false;
     }
     LogDeviceProblem(DeviceFolder(), SetAside(folder, "is no folder", ".not-a-folder") + ", made anew");
     return MakeFolderWithoutLinks(folder);
 }
 
+bool LookUp(const std::filesystem::path& path, struct stat& st)
+{
+    const Place place = PlaceOf(path);
+    const Links links = LinksOf(place);
+    if (links == Links::Follow) {
+        return ::stat(place.absolute.c_str(), &st) == 0;
+    }
+    return InFolderOf(place, [&](int folder, const char* name) { return StatIn(folder, name, links, st); });
+}
+
+bool LookUpIn(int folderFd, const char* name, const std::filesystem::path& path, struct stat& st)
+{
+    return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (!S_ISLNK(st.st_mode) || StatIn(folderFd, name, LinksForReading(path), st));
+}
+
+bool LookUpName(const std::filesystem::path& path, struct stat& st)
+{
+    const Place place = PlaceOf(path);
+    if (LinksOf(place) == Links::Follow) {
+        return ::lstat(place.absolute.c_str(), &st) == 0;
+    }
+    return InFolderOf(place, [&](int folder, const char* name) {
+        return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    });
+}
+
+bool NameExists(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return LookUpName(path, st);
+}
+
+bool IsRegularFile(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return LookUp(path, st) && S_ISREG(st.st_mode);
+}
+
+int OpenFolder(const std::filesystem::path& folder)
+{
+    return OpenAsLinksSay(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, LinksForReading(folder));
+}
+
 bool ForEachNameIn(const std::filesystem::path& folder, const std::function<void(int folderFd, const char* name)>& each)
 {
-    const int fd = OpenAsLinksSay(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, LinksForReading(folder));
+    const int fd = OpenFolder(folder);
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
         if (fd >= 0) {

@@ -10,6 +10,7 @@
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/Processes.h"
 #include "wince/RegularFiles.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,54 @@ TEST(OutsideFiles, NothingIsWrittenNorReadThroughALink)
     EXPECT_TRUE(fs::is_symlink(device / "SD/Safe")) << "the link itself stays";
 }
 
+// Every look-up of a link below the device folder, or of a name behind one
+// (its attributes, a find, a listing, a drive's space, whether a file opens,
+// a program's start), sees the link and nothing of what it leads to, be it a
+// file, a folder or nothing; no program behind it starts.
+TEST(OutsideFiles, NoLookUpLooksThroughALink)
+{
+    testkit::TestDeviceFolder outside{"outside"};
+    testkit::TestDeviceFolder device{"wince"};
+    outside.MakeFile("inner.txt", "outside");
+    // A program that leaves a mark when it runs.
+    outside.MakeFile("program.sh", "#!/bin/sh\ntouch '" + (outside / "ran").string() + "'\n");
+    fs::permissions(outside / "program.sh", fs::perms::owner_all);
+    device.MakeFolder("Hard Disk");
+    const fs::path at = device / "Hard Disk/linked";
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"a link to a file", [&] { fs::create_symlink(outside / "program.sh", at); }},
+        {"a link to a folder", [&] { fs::create_directory_symlink(outside.Root(), at); }},
+        {"a dangling link", [&] { fs::create_symlink(outside / "gone", at); }},
+    };
+    const DWORD link = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT;
+    for (const auto& [what, plant] : kinds) {
+        SCOPED_TRACE(what);
+        plant();
+        EXPECT_EQ(GetFileAttributes(L"\\Hard Disk\\linked"), link);
+        EXPECT_EQ(GetFileAttributes(L"\\Hard Disk\\linked\\inner.txt"), INVALID_FILE_ATTRIBUTES);
+        WIN32_FIND_DATA data;
+        const HANDLE find = FindFirstFile(L"\\Hard Disk\\linked", &data);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE);
+        FindClose(find);
+        EXPECT_EQ(data.dwFileAttributes, link);
+        EXPECT_EQ(data.nFileSizeLow, 0u);
+        EXPECT_EQ(Found(L"\\Hard Disk\\linked\\inner.txt"), std::vector<std::wstring>{});
+        EXPECT_EQ(Found(L"\\Hard Disk\\linked\\*"), std::vector<std::wstring>{});
+        EXPECT_FALSE(Opens(L"\\Hard Disk\\linked", OPEN_EXISTING, GENERIC_READ));
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        ULARGE_INTEGER space{};
+        EXPECT_FALSE(GetDiskFreeSpaceEx(L"\\Hard Disk\\linked", &space, nullptr, nullptr));
+        EXPECT_FALSE(wince::IsRegularFile(at));
+        for (const wchar_t* program : {L"\\Hard Disk\\linked", L"\\Hard Disk\\linked\\program.sh"}) {
+            PROCESS_INFORMATION process{};
+            EXPECT_FALSE(CreateProcess(program, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                                       &process));
+        }
+        EXPECT_FALSE(fs::exists(outside / "ran")) << "a program outside was started";
+        fs::remove(at);
+    }
+}
+
 // Whatever stands in place of one of the folder's own files or folders is
 // moved aside whole (a link itself, not what it leads to), with a line in
 // devices.log, and the file or folder is made anew; no pipe is waited for.
@@ -243,7 +292,21 @@ TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
     for (const wchar_t* font : {L"\\Windows\\arial.ttf", L"\\Windows\\Fonts\\tahoma.ttf"}) {
         EXPECT_TRUE(wince::ReadWholeFile(font, text));
         EXPECT_EQ(text, "font");
+        EXPECT_EQ(GetFileAttributes(font), FILE_ATTRIBUTE_ARCHIVE) << "what it leads to";
     }
+    EXPECT_EQ(GetFileAttributes(L"\\Hard Disk"), FILE_ATTRIBUTE_DIRECTORY);
+    ULARGE_INTEGER space{};
+    EXPECT_TRUE(GetDiskFreeSpaceEx(L"\\Hard Disk", &space, nullptr, nullptr));
+    // A program on the stick starts.
+    stick.MakeFile("setup.exe", "#!/bin/sh\ntouch \"$TOVRA_DEVICE/ran\"\n");
+    fs::permissions(stick / "setup.exe", fs::perms::owner_all);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcess(L"\\Hard Disk\\setup.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              nullptr, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    EXPECT_TRUE(fs::exists(device / "ran"));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // through a link, which could lead anywhere.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,31 @@ enum class Links {
 // them in under), which itself may be a link. A path outside the device
 // folder is the caller's own choice and is followed.
 Links LinksForReading(const std::filesystem::path& path);
+
+// What stands at path, looked at as LinksForReading says: no folder on its
+// way below the device folder is passed through a link (a drive's own folder
+// aside), and a name that is a link it may not follow is described as the
+// link itself (S_ISLNK), never by what it leads to. False with errno set
+// (ELOOP for a link on the way).
+bool LookUp(const std::filesystem::path& path, struct stat& st);
+
+// As LookUp, for a name that ForEachNameIn gave in the folder it opened;
+// path is the name's whole path, which says whether a link may be followed.
+bool LookUpIn(int folderFd, const char* name, const std::filesystem::path& path, struct stat& st);
+
+// What stands at path itself, as lstat(2) sees it: a link is described as
+// the link, whatever it leads to; its folders reached as LookUp reaches them.
+bool LookUpName(const std::filesystem::path& path, struct stat& st);
+
+// Whether anything stands at path, as LookUpName sees it.
+bool NameExists(const std::filesystem::path& path);
+
+// Whether path is a regular file, looked at as LookUp does.
+bool IsRegularFile(const std::filesystem::path& path);
+
+// The folder opened (O_RDONLY | O_DIRECTORY) as LinksForReading says, for
+// the f*(2) calls; -1 with errno set (ELOOP for a link refused).
+int OpenFolder(const std::filesystem::path& folder);
 
 // open(2) of an existing file, or one made by O_CREAT, that must be a regular
 // file; never waits on a pipe or a device. -1 with errno set: ENXIO for what
