@@ -12,21 +12,48 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace wince {
 
 namespace {
 
 // Moves what stands at path aside as its name and the suffix; what became of
-// it, for a log line: "NAME <why>; set aside as ...".
-std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix)
+// it, for a log line: "NAME <why>; set aside as ...". moved says whether it
+// went.
+std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix, bool& moved)
 {
     int error = 0;
     const std::string name = path.filename().string();
     const std::string aside = MoveToFreeName(path, name + suffix, error);
+    moved = !aside.empty();
     return name + " " + why + "; " +
-           (aside.empty() ? "it cannot be set aside (" + std::string(std::strerror(error)) + ")"
-                          : "set aside as " + aside);
+           (moved ? "set aside as " + aside : "it cannot be set aside (" + std::string(std::strerror(error)) + ")");
+}
+
+std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix)
+{
+    bool moved = false;
+    return SetAside(path, why, suffix, moved);
+}
+
+// A line of devices.log that says a thing at path cannot be done: told once
+// a process, not at every try, however often its caller tries again.
+void LogRefusalOnce(const std::filesystem::path& path, const std::string& line)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<std::filesystem::path, std::string>> told;
+    std::lock_guard lock(mutex);
+    if (told.emplace(path, line).second) {
+        LogDeviceProblem(DeviceFolder(), line, DeviceLine::AlsoOnErrorOutput);
+    }
+}
+
+// Whether an errno of open(2) says that this user may not open the file.
+bool IsNotPermitted(int error)
+{
+    return error == EACCES || error == EPERM;
 }
 
 // What stands at name in the open folder; a link is followed only where
@@ -182,10 +209,31 @@ std::string SetAsideNotRegular(const std::filesystem::path& path)
 int OpenOwnFile(const std::filesystem::path& path, int flags)
 {
     const int fd = OpenRegularFile(path, flags, Links::Refuse);
-    if (fd >= 0 || !IsNoRegularFile(errno)) {
+    if (fd >= 0) {
         return fd;
     }
-    LogDeviceProblem(DeviceFolder(), SetAsideNotRegular(path) + ", made anew");
+    const int error = errno;
+    // A file this user may not open (another user's) goes too: a working
+    // file holds nothing of anyone's. Not so when only the folder refuses.
+    struct stat st {};
+    const bool standsThere = IsNotPermitted(error) && LookUpName(path, st);
+    if (!IsNoRegularFile(error) && !standsThere) {
+        LogRefusalOnce(path, path.filename().string() + " cannot be made or opened (" + std::strerror(error) +
+                                 "), so it cannot be used");
+        errno = error;
+        return -1;
+    }
+    bool moved = false;
+    const std::string problem =
+        IsNoRegularFile(error) || !S_ISREG(st.st_mode)
+            ? SetAside(path, "is no regular file", ".not-a-file", moved)
+            : SetAside(path, "cannot be opened (" + std::string(std::strerror(error)) + ")", ".not-usable", moved);
+    if (!moved) {
+        LogRefusalOnce(path, problem + ", so it cannot be used");
+        errno = error;
+        return -1;
+    }
+    LogDeviceProblem(DeviceFolder(), problem + ", made anew");
     return OpenRegularFile(path, flags, Links::Refuse);
 }
 
@@ -200,7 +248,13 @@ bool MakeOwnFolder(const std::filesystem::path& folder)
     if (!LookUp(folder, st) || S_ISDIR(st.st_mode)) {
         return false;
     }
-    LogDeviceProblem(DeviceFolder(), SetAside(folder, "is no folder", ".not-a-folder") + ", made anew");
+    bool moved = false;
+    const std::string problem = SetAside(folder, "is no folder", ".not-a-folder", moved);
+    if (!moved) {
+        LogRefusalOnce(folder, problem + ", so it cannot be used");
+        return false;
+    }
+    LogDeviceProblem(DeviceFolder(), problem + ", made anew");
     return MakeFolderWithoutLinks(folder);
 }
 

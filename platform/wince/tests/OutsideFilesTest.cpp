@@ -4,6 +4,7 @@
 // own folder, which a stick is mounted on, and the system fonts linked into
 // \Windows by their own names aside); what stands in place of the folder's
 // own files and folders is set aside and they are made anew.
+#include "testkit/AsUser.h"
 #include "testkit/Fifos.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
@@ -59,6 +60,13 @@ std::map<std::string, std::string> FilesUnder(const fs::path& folder)
         files[entry.path().lexically_relative(folder).string()] = text;
     }
     return files;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 struct Call {
@@ -235,6 +243,12 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
          "own is no regular file; set aside as own.not-a-file, made anew"},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false,
          "own is no regular file; set aside as own.not-a-file, made anew"},
+        {"a file this user may not open (another user's)",
+         [](const fs::path& p) {
+             std::ofstream(p) << "theirs";
+             fs::permissions(p, fs::perms::none);
+         },
+         false, "own cannot be opened (Permission denied); set aside as own.not-usable, made anew"},
         {"a file in place of a folder", [](const fs::path& p) { std::ofstream(p) << "file"; }, true,
          "own is no folder; set aside as own.not-a-folder, made anew"},
         {"a link to a folder outside", [&](const fs::path& p) { fs::create_directory_symlink(outside.Root(), p); },
@@ -248,6 +262,7 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
         const auto planted = fs::symlink_status(own).type();
         bool made = false;
         EXPECT_TRUE(testkit::EndsWithin(5s, [&] {
+            const testkit::AsUser asUser;
             if (c.folder) {
                 made = wince::MakeOwnFolder(own);
             } else {
@@ -258,12 +273,50 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
         EXPECT_TRUE(made);
         const fs::file_type type = fs::symlink_status(own).type();
         EXPECT_EQ(type, c.folder ? fs::file_type::directory : fs::file_type::regular);
-        const fs::path aside = device / (c.folder ? "own.not-a-folder" : "own.not-a-file");
+        const fs::path aside = device / (c.folder                                          ? "own.not-a-folder"
+                                         : c.log.find("not-usable") != std::string::npos ? "own.not-usable"
+                                                                                         : "own.not-a-file");
         EXPECT_EQ(fs::symlink_status(aside).type(), planted);
         EXPECT_NE(device.Contents("devices.log").find(c.log), std::string::npos) << device.Contents("devices.log");
         EXPECT_EQ(FilesUnder(outside.Root()), before);
         for (const fs::path& p : {own, aside, device / "devices.log"}) fs::remove_all(p);
     }
+}
+
+// What stands in place of an own file or folder in a folder this user may
+// not change cannot be set aside: it is not used, and that is told once, in
+// devices.log and on the error output, however often it is tried.
+TEST(OutsideFiles, WhatCannotBeSetAsideIsToldOnce)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    device.MakeFile("locked/own", "theirs");
+    device.MakeFile("locked/folder", "a file");
+    fs::permissions(device / "locked/own", fs::perms::none);
+    fs::permissions(device / "locked", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    testing::internal::CaptureStderr();
+    {
+        const testkit::AsUser asUser;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_EQ(wince::OpenOwnFile(device / "locked/own", O_RDWR | O_CREAT), -1);
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_FALSE(wince::MakeOwnFolder(device / "locked/folder"));
+            EXPECT_EQ(wince::OpenOwnFile(device / "locked/missing", O_RDWR | O_CREAT), -1);
+        }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions(device / "locked", fs::perms::owner_all, fs::perm_options::replace);
+    const std::string lines[] = {
+        "own cannot be opened (Permission denied); it cannot be set aside (Permission denied), so it cannot be used",
+        "folder is no folder; it cannot be set aside (Permission denied), so it cannot be used",
+        "missing cannot be made or opened (Permission denied), so it cannot be used",
+    };
+    const std::string log = device.Contents("devices.log");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Occurrences(log, line), 1u) << log;
+        EXPECT_EQ(Occurrences(err, line), 1u) << err;
+    }
+    EXPECT_EQ(device.Contents("locked/own"), "theirs") << "left as it was";
 }
 
 // A stick mounted as the drive's own folder, and the system fonts linked

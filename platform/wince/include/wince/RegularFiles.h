@@ -105,10 +105,14 @@ std::string SetAsideNotRegular(const std::filesystem::path& path);
 // The device folder's own working files and folders (the LCD, the locks, the
 // standard folders): made when missing and never reached through a link.
 // What stands in the place of a file (a folder, a pipe, a link) is set aside
-// as name.not-a-file, what stands in the place of a folder (a file, a link)
-// as name.not-a-folder, each with a line in devices.log, and the file or
-// folder is made anew. OpenOwnFile takes open(2) flags with O_CREAT, and
-// gives -1 with errno set when the file cannot be opened.
+// as name.not-a-file, a file this user may not open (another user's) as
+// name.not-usable, what stands in the place of a folder (a file, a link) as
+// name.not-a-folder, each with a line in devices.log, and the file or folder
+// is made anew: none holds anything of the user's. What cannot be set aside
+// (the folder is not this user's to change) is told in devices.log and on
+// the error output once a process, however often it is tried. OpenOwnFile
+// takes open(2) flags with O_CREAT, and gives -1 with errno set when the
+// file cannot be opened.
 int OpenOwnFile(const std::filesystem::path& path, int flags);
 bool MakeOwnFolder(const std::filesystem::path& folder);
 
