@@ -4,8 +4,6 @@
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iterator>
 
