@@ -94,6 +94,13 @@ bool MakeNotedFolder(app::UpgradeChanges& changes, const CString& folder)
     return true;
 }
 
+// A folder, or a link in a folder's place: found so that the link is told,
+// not passed over in silence.
+bool FolderOrLink(const CString& path)
+{
+    return TovraSupport::DirExists(path) || IsLink(path);
+}
+
 bool CreateEmptyFile(const wchar_t* path)
 {
     const HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -168,7 +175,7 @@ CString CTovraMainWnd::FindSafeUpgradeFolder()
 {
     return FirstExistingFolder({L"\\SD\\Store\\SafeUpgrade\\", L"\\Hard Disk\\SafeUpgrade\\",
                                 L"\\Hard Disk2\\SafeUpgrade\\"},
-                               TovraSupport::DirExists);
+                               FolderOrLink);
 }
 
 bool CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
@@ -215,9 +222,13 @@ bool CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
 bool CTovraMainWnd::RunApplicationUpgrade()
 {
     const CString folder = FirstExistingFolder(
-        {L"\\SD\\AppUpgrade\\", L"\\Hard Disk\\AppUpgrade\\", L"\\Hard Disk2\\AppUpgrade\\"}, KZMainWnd::DirExists);
+        {L"\\SD\\AppUpgrade\\", L"\\Hard Disk\\AppUpgrade\\", L"\\Hard Disk2\\AppUpgrade\\"}, FolderOrLink);
     if (folder.IsEmpty()) {
         return true;
+    }
+    if (IsLink(folder)) {
+        PanelLog(L"Upgrade stopped: the installer's folder " + folder + L" is a link, which is not followed");
+        return false;
     }
     DWORD exitCode = STILL_ACTIVE;
     if (!LaunchApp(folder + L"setup.exe", CString(), true, &exitCode)) {

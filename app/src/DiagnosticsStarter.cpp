@@ -4,6 +4,8 @@
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -76,9 +78,10 @@ StarterInstall InstallDiagnosticsStarter(const fs::path& program)
     if (!starter) {
         return StarterInstall::Failed;
     }
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(*starter, error))) {
-        if (!fs::is_regular_file(fs::symlink_status(*starter, error))) {
+    // Looked at itself, through no link: a link there is the user's.
+    struct stat st {};
+    if (wince::LookUpName(*starter, st)) {
+        if (!S_ISREG(st.st_mode)) {
             return StarterInstall::UserFile;
         }
         const std::optional<fs::path> named = ProgramOfOurStarter(Contents(*starter));
@@ -96,6 +99,7 @@ StarterInstall InstallDiagnosticsStarter(const fs::path& program)
         !wince::WriteNewFileWithoutLinks(written, StarterText(program))) {
         return StarterInstall::Failed;
     }
+    std::error_code error;
     fs::permissions(written, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec,
                     error);

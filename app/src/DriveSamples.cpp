@@ -3,6 +3,7 @@
 #include "NewFile.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 
 #include <iostream>
 #include <optional>
@@ -46,8 +47,7 @@ std::span<const DriveSample> DriveSamples()
 bool DriveIsNew()
 {
     const std::optional<fs::path> drive = wince::MapCePath(L"\\Hard Disk");
-    std::error_code error;
-    return drive && !fs::exists(fs::symlink_status(*drive, error));
+    return drive && !wince::NameExists(*drive);
 }
 
 bool InstallDriveSamples()

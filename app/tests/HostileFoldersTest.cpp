@@ -3,6 +3,8 @@
 // what stands in the way is set aside (the link itself, never its target)
 // with a line in its log, nothing outside the device folder is written, and
 // nothing of it is read into the folder or onto the drive.
+#include "FolderContents.h"
+
 #include "testkit/Fifos.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/TestDeviceFolder.h"
@@ -16,9 +18,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,29 +38,8 @@ const std::string kMarker = "# OUTSIDE THE DEVICE FOLDER";
 const std::string kToCopyScriptLogs =
     "menu\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\ndown\nreturn\ndown\nreturn\ndown\nreturn\n";
 
-std::string Contents(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Every name under a folder with what it is: a link's target, a regular
-// file's contents, or its kind; no link is followed.
-std::map<std::string, std::string> Everything(const fs::path& folder)
-{
-    std::map<std::string, std::string> found;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-        const std::string name = entry->path().lexically_relative(folder).string();
-        const fs::file_status status = entry->symlink_status();
-        found[name] = fs::is_symlink(status)     ? "link to " + fs::read_symlink(entry->path()).string()
-                      : fs::is_regular_file(status) ? Contents(entry->path())
-                      : fs::is_directory(status)    ? "folder"
-                                                    : "other";
-    }
-    return found;
-}
+using app_test::Contents;
+using app_test::Everything;
 
 // The regular files of the folder (no link followed) that hold the marker.
 std::vector<std::string> HoldingTheMarker(const fs::path& folder)
@@ -255,28 +236,39 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-// TovraII run headless from the folder's keys.txt as nobody, in a network of
-// its own, where the print server's default ports are no one else's: root
-// reads any file. None where that cannot be done here.
-std::optional<testkit::ProgramRun> RunAsNobody(const testkit::TestDeviceFolder& device)
+// Whether this test can run the program as nobody: as root, with unshare and
+// setpriv at hand.
+bool CanRunAsNobody()
 {
-    const std::string unshare = "/usr/bin/unshare";
-    const std::string setpriv = "/usr/bin/setpriv";
-    if (::geteuid() != 0 || !fs::exists(unshare) || !fs::exists(setpriv)) return std::nullopt;
-    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
-    testkit::ProgramRun run =
-        testkit::RunProgram({unshare, "--net", setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                             TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless", "--keys",
-                             (device / "keys.txt").string()});
-    if (Has(run.err, "unshare failed") || Has(run.err, "setpriv:")) return std::nullopt;
-    return run;
+    return ::geteuid() == 0 && fs::exists("/usr/bin/unshare") && fs::exists("/usr/bin/setpriv");
+}
+
+// The program on the folder from a key script, as nobody in a network of its
+// own (where the print server's ports are no one else's) when asNobody.
+testkit::ProgramRun RunKeys(const testkit::TestDeviceFolder& device, const std::string& keys, bool asNobody)
+{
+    if (!asNobody) return testkit::RunKeyScript(TOVRA_II_PROGRAM, device, keys);
+    std::ofstream(device / "keys.txt") << keys;
+    return testkit::RunProgram({"/usr/bin/unshare", "--net", "/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                "--clear-groups", TOVRA_II_PROGRAM, "--device", device.Root().string(), "--headless",
+                                "--keys", (device / "keys.txt").string()});
+}
+
+// A run that unshare or setpriv could not start (no right to a network of
+// its own here).
+bool CouldNotRunAsNobody(const testkit::ProgramRun& run)
+{
+    return Has(run.err, "unshare failed") || Has(run.err, "setpriv:");
 }
 
 // A user who cannot read the device files (another owner, mode 000): each is
 // left as it is, a line in devices.log and on the error output names it and
-// why, and the defaults serve the run.
+// why, and the defaults serve the run. Root reads any file, so the program
+// runs as nobody, in a network of its own, where the print server's default
+// ports are no one else's.
 TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
 {
+    if (!CanRunAsNobody()) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
     const testkit::TestDeviceFolder device{"unreadable"};
     for (const auto& [name, contents] : kSettingFiles) {
         device.MakeFile(name, contents);
@@ -284,11 +276,10 @@ TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
     }
     device.MakeFile("registry.txt", kRegistry);
     fs::permissions(device / "registry.txt", fs::perms::none);
-    device.MakeFile("keys.txt", "print\n");
+    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
 
-    const std::optional<testkit::ProgramRun> nobody = RunAsNobody(device);
-    if (!nobody) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
-    const testkit::ProgramRun& run = *nobody;
+    const testkit::ProgramRun run = RunKeys(device, "print\n", true);
+    if (CouldNotRunAsNobody(run)) GTEST_SKIP() << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n") << "the defaults serve";
     const std::string devicesLog = device.Contents("devices.log");
@@ -313,21 +304,112 @@ TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
 // start and again on the page.
 TEST(HostileFolders, AVersionFileTheUserCannotReadIsNamedWithTheReason)
 {
+    if (!CanRunAsNobody()) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
     const testkit::TestDeviceFolder device{"unreadable"};
     device.MakeFile("Hard Disk/BootUpgrade/version.ini", "software = 2.0\nfirmware = 7.1\n");
     fs::permissions(device / "Hard Disk/BootUpgrade/version.ini", fs::perms::owner_read | fs::perms::owner_write);
     // Tools, Upgrade from USB; the dialog shown, then ended.
-    device.MakeFile("keys.txt", "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nprint\nreturn\n");
+    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
 
-    const std::optional<testkit::ProgramRun> nobody = RunAsNobody(device);
-    if (!nobody) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
-    const testkit::ProgramRun& run = *nobody;
+    const testkit::ProgramRun run =
+        RunKeys(device, "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nprint\nreturn\n", true);
+    if (CouldNotRunAsNobody(run)) GTEST_SKIP() << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "No file Found")) << run.out;
     const std::string line = "\\Hard Disk\\BootUpgrade\\version.ini cannot be read (Permission denied)";
     EXPECT_EQ(Count(device.Contents("devices.log"), line), 1u) << device.Contents("devices.log");
     EXPECT_EQ(Count(run.err, line), 1u) << run.err;
     EXPECT_EQ(device.Contents("Hard Disk/BootUpgrade/version.ini"), "software = 2.0\nfirmware = 7.1\n");
+}
+
+// Output Settings > Mirror Print > On, from the status screen of an engine
+// without a cutter; then its value printed.
+const std::string kSetMirrorPrintOn = "menu\ndown\nreturn\ndown\ndown\ndown\nreturn\ndown\nreturn\n";
+const std::string kToMirrorPrint = "menu\ndown\nreturn\ndown\ndown\ndown\nprint\n";
+
+// Something in place of the registry's lock holds no setting of anyone's: a
+// link (to a file, a folder or nowhere), a pipe, a folder or another user's
+// file there, Mirror Print set On is On after a restart; the thing is set
+// aside (a link itself) with one line in devices.log, and the registry's log
+// has nothing to tell. The program runs as nobody where it can, so that a
+// file of root's is another user's; elsewhere that row is left out.
+TEST(HostileFolders, NothingInPlaceOfTheRegistrysLockLosesASetting)
+{
+    const bool asNobody = CanRunAsNobody();
+    struct Case {
+        const char* what;
+        std::function<std::vector<fs::path>(const Folders&)> plant;
+        const char* aside;
+        bool anotherUsersFile;
+    };
+    const Case cases[] = {
+        {"a link to a file",
+         [](const Folders& at) {
+             at.LinkToOutsideFile("registry.lock", kMarker + "\n");
+             return std::vector<fs::path>{};
+         },
+         "registry.lock.not-a-file", false},
+        {"a link to a folder",
+         [](const Folders& at) {
+             fs::create_directory_symlink(at.outside.Root(), at.device / "registry.lock");
+             return std::vector<fs::path>{};
+         },
+         "registry.lock.not-a-file", false},
+        {"a dangling link",
+         [](const Folders& at) {
+             fs::create_symlink(at.outside / "made-by-the-lock", at.device / "registry.lock");
+             return std::vector<fs::path>{};
+         },
+         "registry.lock.not-a-file", false},
+        {"a pipe", [](const Folders& at) { return std::vector<fs::path>{at.Fifo("registry.lock")}; },
+         "registry.lock.not-a-file", false},
+        {"a folder",
+         [](const Folders& at) {
+             at.device.MakeFolder("registry.lock");
+             return std::vector<fs::path>{};
+         },
+         "registry.lock.not-a-file", false},
+        {"another user's file",
+         [](const Folders& at) {
+             at.device.MakeFile("registry.lock", "");
+             fs::permissions(at.device / "registry.lock", fs::perms::owner_read | fs::perms::owner_write,
+                             fs::perm_options::replace);
+             return std::vector<fs::path>{};
+         },
+         "registry.lock.not-usable", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.anotherUsersFile && !asNobody) {
+            std::cout << "left out: " << c.what << " needs root, unshare and setpriv\n";
+            continue;
+        }
+        const testkit::TestDeviceFolder outside{"outside"};
+        const testkit::TestDeviceFolder device{"hostile"};
+        device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        device.MakeFile("engine.ini", "[engine]\ninstalled_options = 0x0\n");
+        const std::vector<fs::path> fifos = c.plant(Folders{device, outside});
+        if (asNobody) fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
+        const auto before = Everything(outside.Root());
+
+        testkit::ProgramRun set;
+        testkit::ProgramRun restarted;
+        ASSERT_TRUE(testkit::EndsWithin(120s, [&] {
+            set = RunKeys(device, kSetMirrorPrintOn, asNobody);
+            restarted = RunKeys(device, kToMirrorPrint, asNobody);
+        }, fifos)) << "a run waited on the pipe";
+        if (asNobody && CouldNotRunAsNobody(set)) GTEST_SKIP() << set.err;
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(restarted.status, 0) << restarted.err;
+        EXPECT_EQ(restarted.out, "Print Speed\n3\nTear/Cut\nJob\nMirror Print\nOn\nSelect = OK\nScroll =\n--\n");
+        const std::string devicesLog = device.Contents("devices.log");
+        EXPECT_EQ(Count(devicesLog, "registry.lock "), 1u) << "one line: " << devicesLog;
+        EXPECT_TRUE(Has(devicesLog, "set aside as " + std::string(c.aside) + ", made anew")) << devicesLog;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(device / c.aside))) << "set aside whole";
+        EXPECT_FALSE(Has(device.Contents("SD/Store/Logging/REGISTRY_LOG.TXT"), "not saved"));
+        EXPECT_EQ(Everything(outside.Root()), before) << "nothing outside was written";
+        EXPECT_EQ(HoldingTheMarker(device.Root()), std::vector<std::string>{}) << "nothing outside was read in";
+    }
 }
 
 // A device file of 100 MB is set aside unread, with one line: the program

@@ -15,8 +15,8 @@ enum class ProgramTerminal { Apart, Shared };
 
 // Starts the program and blocks until it has ended, however long it runs:
 // this thread handles nothing meanwhile. A program reached through a link
-// that leads out of the device folder is not started. False when it did not
-// start (missing, a folder, not executable, or refused).
+// (a drive's own folder aside) is not started. False when it did not start
+// (missing, a folder, not executable, or refused).
 bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal);
 
 } // namespace menu_pages

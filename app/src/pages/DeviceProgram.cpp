@@ -1,18 +1,11 @@
 #include "DeviceProgram.h"
 
-#include "wince/DeviceFolder.h"
-#include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
-
-#include <algorithm>
-#include <filesystem>
 
 namespace menu_pages {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The start-up record the program is given: zeroed, its size field set.
 struct StartupInfo {
@@ -20,19 +13,6 @@ struct StartupInfo {
     BYTE rest[64] = {};
 };
 static_assert(sizeof(StartupInfo) == 68);
-
-// The file the path leads to, every link followed, lies in the device folder.
-bool LeadsToDeviceFolder(const CString& cePath)
-{
-    const auto mapped = wince::MapCePath(std::wstring_view(cePath.GetString(), cePath.GetLength()));
-    std::error_code error;
-    const fs::path program = mapped ? fs::canonical(*mapped, error) : fs::path();
-    const fs::path root = fs::canonical(wince::DeviceFolder(), error);
-    if (!mapped || error) {
-        return false;
-    }
-    return std::mismatch(root.begin(), root.end(), program.begin(), program.end()).first == root.end();
-}
 
 } // namespace
 
@@ -49,10 +29,7 @@ bool PathMatches(const CString& cePath)
 
 bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal)
 {
-    if (!LeadsToDeviceFolder(cePath)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
+    // CreateProcess starts only a regular file reached through no link.
     StartupInfo startup;
     PROCESS_INFORMATION process{};
     const DWORD flags = terminal == ProgramTerminal::Shared ? wince::kShareTerminal : 0;

@@ -3,8 +3,6 @@
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 
-#include <filesystem>
-
 namespace {
 
 bool IsFolder(const WIN32_FIND_DATA& data)
@@ -66,12 +64,10 @@ void CCeFileFind::Close()
 
 BOOL CCeFileFind::DeleteDirectory(const CString& path)
 {
-    namespace fs = std::filesystem;
     const auto folder = wince::MapCePath(path.GetString());
-    std::error_code error;
     // Never the device folder itself, and never through a link: only what
     // lies in the folder goes.
-    if (!folder || fs::equivalent(*folder, wince::DeviceFolder(), error)) {
+    if (!folder || *folder == wince::DeviceFolder()) {
         return FALSE;
     }
     return wince::RemoveFolderWithoutLinks(*folder) ? TRUE : FALSE;

@@ -79,8 +79,9 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
 
 FileStamp StampOf(const std::filesystem::path& path)
 {
+    // The file itself: a link in its place is not looked through.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (!wince::LookUp(path, info)) {
         return {};
     }
     return {true, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,

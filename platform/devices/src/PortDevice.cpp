@@ -5,6 +5,7 @@
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <string_view>
 
@@ -134,8 +135,7 @@ void PortDevice::Bind()
     m_stateFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kStateFileName, {}});
     m_attached = false;
     RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
-    std::error_code error;
-    if (!std::filesystem::exists(m_stateFile->path, error)) {
+    if (!wince::NameExists(m_stateFile->path)) {
         Save();
     }
     Load();

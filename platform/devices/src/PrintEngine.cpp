@@ -11,6 +11,7 @@
 #include "devices/Devices.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
+#include "wince/RegularFiles.h"
 
 #include <algorithm>
 
@@ -404,7 +405,7 @@ void PrintEngine::Bind()
         m_state.nextLabel = firstFree;
         SaveState();
     }
-    if (!std::filesystem::exists(m_conditionFile->path, error) &&
+    if (!wince::NameExists(m_conditionFile->path) &&
         !ReplaceFile(m_conditionFile->path, NewConditionFileText())) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + m_conditionFile->path.string());
     }
@@ -439,9 +440,8 @@ void PrintEngine::SaveState()
         m_countersUnsaved = false;
         return;
     }
-    std::error_code error;
     // A folder that is gone (a test's, removed after its job) keeps nothing.
-    if (!ReplaceFile(m_stateFile->path, FormatEngineState(m_state)) && std::filesystem::exists(m_folder, error)) {
+    if (!ReplaceFile(m_stateFile->path, FormatEngineState(m_state)) && wince::NameExists(m_folder)) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + m_stateFile->path.string());
     }
     m_stateFile->Noted();

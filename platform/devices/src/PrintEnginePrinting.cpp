@@ -7,6 +7,7 @@
 #include "RasterLabel.h"
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
+#include "wince/RegularFiles.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     const std::filesystem::path folder = m_folder / kOutputFolderName;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (std::filesystem::exists(folder / LabelImageName(m_state.nextLabel), error)) {
+    if (wince::NameExists(folder / LabelImageName(m_state.nextLabel))) {
         // The number was set back (an edit of the state file): never overwrite.
         m_state.nextLabel = NextFreeLabelNumber(folder);
     }

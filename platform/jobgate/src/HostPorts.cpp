@@ -44,7 +44,7 @@ bool SameName(std::string_view a, std::string_view b)
 std::string IdentityOf(const std::filesystem::path& path)
 {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!wince::LookUpName(path, st)) return {};
     return path.string() + ' ' + std::to_string(st.st_ino) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' +
            std::to_string(st.st_mtim.tv_nsec) + ' ' + std::to_string(st.st_ctim.tv_sec) + '.' +
            std::to_string(st.st_ctim.tv_nsec);

@@ -116,7 +116,7 @@ void SpoolFile::Take()
 bool SpoolFile::SetAside(const std::filesystem::path& file, int error)
 {
     struct stat st {};
-    const bool notAFile = lstat(file.c_str(), &st) == 0 &&
+    const bool notAFile = wince::LookUpName(file, st) &&
                           (error == ENXIO || error == EISDIR || (error == ELOOP && S_ISLNK(st.st_mode)));
     if (!notAFile) {
         LogServer(m_name + ": it cannot be read: " + std::strerror(error));
@@ -125,7 +125,7 @@ bool SpoolFile::SetAside(const std::filesystem::path& file, int error)
     // Out of the way, so that the name can take the next job.
     LogServer(m_name + ": " + (S_ISLNK(st.st_mode) ? "a link, which is not followed" : "no regular file") +
               "; not printed, " + wince::SetAsideNotRegular(file));
-    return lstat(file.c_str(), &st) != 0;
+    return !wince::NameExists(file);
 }
 
 bool SpoolFile::TakeFile(int fd, const std::filesystem::path& file)

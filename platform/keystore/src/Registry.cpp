@@ -166,8 +166,10 @@ bool Registry::Save()
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);
     if (!LockFile()) {
-        const std::string error = errno == ELOOP ? "it is a link, which is not followed" : ErrorText(errno);
-        LogRegistryProblem(m_folder, "Registry not saved: no lock on " + (m_folder / kLockName).string() + ": " + error);
+        // What stood at the lock's name was set aside and made anew by now;
+        // what still keeps the lock out (the folder is not this user's) is
+        // told in devices.log too.
+        TellRefusal("Registry not saved: no lock on " + (m_folder / kLockName).string() + ": " + ErrorText(errno));
         return false;
     }
     if (m_corruptKept) {
@@ -177,12 +179,8 @@ bool Registry::Save()
     bool saved = false;
     if (!m_unreadable.empty()) {
         // Its settings would be lost under a file of this process's writes.
-        // Told once for each reason, not at every save.
-        if (m_unsavedTold != m_unreadable) {
-            LogRegistryProblem(m_folder, "Registry not saved: " + m_file.string() + " " + m_unreadable +
-                                             "; it is not replaced while it cannot be read.");
-        }
-        m_unsavedTold = m_unreadable;
+        TellRefusal("Registry not saved: " + m_file.string() + " " + m_unreadable +
+                    "; it is not replaced while it cannot be read.");
     } else if (!m_corruptKept) {
         RegistryTree merged = m_saved;
         merged.Merge(m_unsaved);
@@ -190,10 +188,21 @@ bool Registry::Save()
         if (saved) {
             m_saved = std::move(merged);
             m_unsaved = RegistryTree();
+            m_refusalTold.clear();
         }
     }
     UnlockFile();
     return saved;
+}
+
+// Told once for each reason, not at every save: a setting changed thirteen
+// times gives one line while the reason stays.
+void Registry::TellRefusal(const std::string& line)
+{
+    if (line != m_refusalTold) {
+        LogRegistryProblem(m_folder, line);
+    }
+    m_refusalTold = line;
 }
 
 Registry::FileIdentity Registry::IdentityOf(int fd)
@@ -208,7 +217,7 @@ Registry::FileIdentity Registry::IdentityOf(int fd)
 Registry::FileIdentity Registry::StatFile() const
 {
     struct stat st{};
-    if (::lstat(m_file.c_str(), &st) != 0) {
+    if (!wince::LookUpName(m_file, st)) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         return {missing ? FileIdentity::State::Missing : FileIdentity::State::Unknown};
     }
@@ -321,7 +330,7 @@ bool Registry::WriteFile(const std::string& text)
     // Made anew, never through a link: what a crash or anyone left at the
     // name goes first (a link itself, not what it points to).
     struct stat st{};
-    if (::lstat(temp.c_str(), &st) == 0) {
+    if (wince::LookUpName(temp, st)) {
         if (S_ISLNK(st.st_mode)) {
             LogRegistryProblem(m_folder, "A link stood at " + temp.string() + "; it was removed, not followed.");
         }
@@ -342,8 +351,8 @@ bool Registry::WriteFile(const std::string& text)
             ::close(fd);
             ::unlink(temp.c_str());
         }
-        LogRegistryProblem(m_folder, "Registry not saved: " + failure + ": " +
-                                         (error == ELOOP ? "a link stands there, which is not followed" : ErrorText(error)));
+        TellRefusal("Registry not saved: " + failure + ": " +
+                    (error == ELOOP ? "a link stands there, which is not followed" : ErrorText(error)));
         return false;
     }
     SyncFolderOf(m_file);
@@ -355,16 +364,12 @@ bool Registry::WriteFile(const std::string& text)
 // writes; the lock goes with the process.
 bool Registry::LockFile()
 {
-    const std::filesystem::path lockPath = m_folder / kLockName;
-    // Never through a link, which could make a file outside the folder.
-    const int fd = wince::OpenWithoutLinks(lockPath, O_RDWR | O_CREAT | O_NONBLOCK, 0644);
+    // A file of ours, as the other locks of the folder: never reached through
+    // a link, and whatever else stands at its name (a link, a pipe, a folder,
+    // another user's file) is set aside and the lock made anew, since it
+    // holds nothing of anyone's.
+    const int fd = wince::OpenOwnFile(m_folder / kLockName, O_RDWR | O_CREAT);
     if (fd < 0) {
-        return false;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
         return false;
     }
     while (::flock(fd, LOCK_EX) != 0) {

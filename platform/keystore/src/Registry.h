@@ -59,6 +59,7 @@ private:
     bool KeepUnreadable(const std::string& reason);
     bool WriteFile(const std::string& text);
     bool LockFile();
+    void TellRefusal(const std::string& line);
     void UnlockFile();
     void HoldFile(int fd, const FileIdentity& identity);
 
@@ -74,7 +75,7 @@ private:
     int m_lockFd = -1;
     bool m_corruptKept = false; // a bad file could not be set aside: never replace it
     std::string m_unreadable;   // why the file could not be read last; empty when it could
-    std::string m_unsavedTold;  // the m_unreadable that a refused save was last logged for
+    std::string m_refusalTold;  // the refused save last logged, until a save goes through
 };
 
 } // namespace keystore

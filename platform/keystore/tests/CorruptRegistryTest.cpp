@@ -1,18 +1,20 @@
 #include "RegistryTestSupport.h"
 #include "SampleValues.h"
 
+#include "../src/Registry.h"
 #include "../src/RegistryFile.h"
 
 #include "keystore/CRegistryManager.h"
+#include "testkit/AsUser.h"
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -42,24 +44,6 @@ public:
 
 private:
     rlimit m_saved{};
-};
-
-// Takes from this thread the power to pass over a file's permissions, which
-// a test run as root has, until it goes: a file of mode 0 cannot be opened.
-class NoPowerOverPermissions {
-public:
-    NoPowerOverPermissions()
-    {
-        ::syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct less[2] = {m_saved[0], m_saved[1]};
-        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ::syscall(SYS_capset, &m_header, less);
-    }
-    ~NoPowerOverPermissions() { ::syscall(SYS_capset, &m_header, m_saved); }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
 };
 
 class CorruptRegistryTest : public DeviceFolderTest {
@@ -201,7 +185,7 @@ TEST_F(CorruptRegistryTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver)
     WriteFile(RegistryFile(), kGoodFile);
     ::chmod(RegistryFile().c_str(), 0);
     {
-        const NoPowerOverPermissions asUser;
+        const testkit::AsUser asUser;
         testing::internal::CaptureStderr();
         EXPECT_EQ(ReadUnits(), -1) << "the defaults apply while it cannot be read";
         EXPECT_NE(testing::internal::GetCapturedStderr().find(
@@ -252,15 +236,112 @@ TEST_F(CorruptRegistryTest, LinksPlantedInTheFolderWriteNothingOutsideIt)
     EXPECT_EQ(ReadFile(outside / "victim"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(RegistryFile()));
     EXPECT_EQ(ReadUnits(), 3);
-
-    // A dangling link at the lock file: no save, and no file where it points.
-    std::filesystem::remove(m_folder / "registry.lock");
-    std::filesystem::create_symlink(outside / "made-by-the-lock", m_folder / "registry.lock");
-    registry.SetRegistryInt(L"General", L"Units", 4);
-    EXPECT_FALSE(registry.SaveRegistry());
-    EXPECT_FALSE(std::filesystem::exists(outside / "made-by-the-lock"));
     EXPECT_TRUE(std::filesystem::is_empty(outside / "logs")) << "no log line through the linked folder";
     std::filesystem::remove_all(outside);
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Whatever stands at the lock's name holds nothing of anyone's: it is set
+// aside (a link itself, never what it leads to) with one line in devices.log,
+// the lock is made anew, and every one of thirteen saves goes through, to be
+// read by the next start.
+TEST_F(CorruptRegistryTest, WhatStandsAtTheLocksNameIsSetAsideAndEverySaveGoesThrough)
+{
+    namespace fs = std::filesystem;
+    const fs::path outside = m_folder.string() + "-outside";
+    fs::create_directories(outside / "folder");
+    WriteFile(outside / "victim", "keep");
+    const fs::path lock = m_folder / "registry.lock";
+    const std::string notAFile = "registry.lock is no regular file; set aside as registry.lock.not-a-file, made anew";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&] { fs::create_symlink(outside / "victim", lock); }, notAFile},
+        {"a link to a folder outside", [&] { fs::create_directory_symlink(outside / "folder", lock); }, notAFile},
+        {"a dangling link", [&] { fs::create_symlink(outside / "made-by-the-lock", lock); }, notAFile},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, notAFile},
+        {"a folder", [&] { fs::create_directory(lock); }, notAFile},
+        {"a file this user may not open (another user's)",
+         [&] {
+             WriteFile(lock, "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         "registry.lock cannot be opened (Permission denied); set aside as registry.lock.not-usable, made anew"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const fs::file_type planted = fs::symlink_status(lock).type();
+        {
+            const testkit::AsUser asUser;
+            CRegistryManager registry;
+            registry.SetMainKey(L"Software\\TovraII\\Preferences");
+            for (int change = 1; change <= 13; ++change) {
+                registry.SetRegistryInt(L"General", L"Units", change);
+                EXPECT_TRUE(registry.SaveRegistry()) << "change " << change;
+            }
+        }
+        EXPECT_EQ(keystore::Registry(m_folder).Get(L"Software\\TovraII\\Preferences\\General", L"Units"),
+                  std::optional<keystore::Value>(13))
+            << "read by the next start";
+        EXPECT_EQ(fs::symlink_status(lock).type(), fs::file_type::regular);
+        const std::string devicesLog = ReadFile(m_folder / "devices.log");
+        EXPECT_EQ(Count(devicesLog, "\n"), 1u) << devicesLog;
+        EXPECT_NE(devicesLog.find(c.line), std::string::npos) << devicesLog;
+        const fs::path aside = m_folder / (c.line.find("not-usable") != std::string::npos ? "registry.lock.not-usable"
+                                                                                           : "registry.lock.not-a-file");
+        EXPECT_EQ(fs::symlink_status(aside).type(), planted) << "set aside whole";
+        EXPECT_FALSE(fs::exists(LogFile())) << ReadFile(LogFile());
+        EXPECT_EQ(ReadFile(outside / "victim"), "keep");
+        EXPECT_TRUE(fs::is_empty(outside / "folder"));
+        EXPECT_FALSE(fs::exists(outside / "made-by-the-lock"));
+        for (const fs::path& made : {aside, lock, m_folder / "devices.log"}) fs::remove_all(made);
+    }
+    fs::remove_all(outside);
+}
+
+// A lock that cannot be set aside, as the folder is not this user's to
+// change: no save can happen either, and that is told once, with its reason,
+// however often a setting changes; the writes wait for a save that can.
+TEST_F(CorruptRegistryTest, ALockThatCannotBeSetAsideStopsTheSavesWithOneLine)
+{
+    namespace fs = std::filesystem;
+    const fs::path lock = m_folder / "registry.lock";
+    WriteFile(lock, "");
+    fs::permissions(lock, fs::perms::none);
+    fs::create_directories(LogFile().parent_path());
+    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    CRegistryManager registry;
+    registry.SetMainKey(L"Software\\TovraII\\Preferences");
+    testing::internal::CaptureStderr();
+    {
+        const testkit::AsUser asUser;
+        for (int change = 1; change <= 13; ++change) {
+            registry.SetRegistryInt(L"General", L"Units", change);
+            EXPECT_FALSE(registry.SaveRegistry()) << "change " << change;
+        }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string log = ReadFile(LogFile());
+    EXPECT_EQ(Count(log, "\n"), 1u) << log;
+    EXPECT_NE(log.find("Registry not saved: no lock on " + lock.string() + ": Permission denied"), std::string::npos)
+        << log;
+    EXPECT_EQ(Count(err, "registry.lock cannot be opened (Permission denied); it cannot be set aside (Permission "
+                         "denied), so it cannot be used"),
+              1u)
+        << err;
+    EXPECT_TRUE(registry.SaveRegistry()) << "saved once the way is free";
+    EXPECT_EQ(ReadUnits(), 13);
 }
 
 // Whatever a damaged file holds, reading it never crashes: it either reads

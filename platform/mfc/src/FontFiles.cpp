@@ -59,8 +59,7 @@ std::optional<fs::path> FindInFontFolders(std::wstring_view fileName)
     }
     for (const wchar_t* folder : kFontFolders) {
         const auto mapped = wince::MapCePath(std::wstring(folder) + std::wstring(fileName));
-        std::error_code error;
-        if (mapped && fs::is_regular_file(*mapped, error)) {
+        if (mapped && wince::IsRegularFile(*mapped)) {
             return mapped;
         }
     }
@@ -133,8 +132,7 @@ std::vector<KnownFace> KnownSystemFaces()
             if (!fileName) continue;
             for (size_t i = 0; i < kSystemFontFolders; ++i) {
                 const auto mapped = wince::MapCePath(std::wstring(kFontFolders[i]) + fileName);
-                std::error_code error;
-                if (mapped && fs::is_regular_file(*mapped, error)) {
+                if (mapped && wince::IsRegularFile(*mapped)) {
                     known.files.push_back({*mapped, style.bold, style.italic});
                     break;
                 }
@@ -152,9 +150,10 @@ std::vector<fs::path> SystemFontFiles()
         const auto folder = wince::MapCePath(kFontFolders[i]);
         if (!folder) continue;
         // A font folder that a link stands in place of is not listed.
-        wince::ForEachNameIn(*folder, [&](int, const char* name) {
-            std::error_code error;
-            if (EndsWithTtf(wince::FromUtf8(name)) && fs::is_regular_file(*folder / name, error)) {
+        wince::ForEachNameIn(*folder, [&](int fd, const char* name) {
+            struct stat st {};
+            if (EndsWithTtf(wince::FromUtf8(name)) && wince::LookUpIn(fd, name, *folder / name, st) &&
+                S_ISREG(st.st_mode)) {
                 files.push_back(*folder / name);
             }
         });

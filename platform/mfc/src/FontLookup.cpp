@@ -1,6 +1,7 @@
 #include "FontLookup.h"
 
 #include "mfc/FontFiles.h"
+#include "wince/RegularFiles.h"
 
 namespace mfc {
 
@@ -17,8 +18,7 @@ std::optional<std::filesystem::path> DebianDefaultFace(bool bold, bool italic)
                                           : "LiberationSans-Regular.ttf",
                            "LiberationSans-Regular.ttf"};
     for (const char* name : names) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(folder / name, error)) return folder / name;
+        if (wince::IsRegularFile(folder / name)) return folder / name;
     }
     return std::nullopt;
 }

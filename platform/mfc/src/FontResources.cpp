@@ -7,6 +7,7 @@
 #include "mfc/FontFileFace.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
 #include <ft2build.h>
@@ -14,6 +15,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -92,7 +94,7 @@ std::optional<FontInfo> ReadFontInfo(const fs::path& path)
 struct Fonts {
     std::mutex mutex;
     // What each version of a font file holds, by path.
-    std::map<fs::path, std::pair<fs::file_time_type, std::optional<FontInfo>>> infos;
+    std::map<fs::path, std::pair<std::int64_t, std::optional<FontInfo>>> infos;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
 };
@@ -103,11 +105,18 @@ Fonts& TheFonts()
     return fonts;
 }
 
+// When the file was last changed, in nanoseconds; 0 for one that cannot be
+// looked at.
+std::int64_t ChangeStamp(const fs::path& path)
+{
+    struct stat st {};
+    return wince::LookUp(path, st) ? std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec : 0;
+}
+
 // Runs with the fonts locked.
 const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
 {
-    std::error_code error;
-    const auto stamp = fs::last_write_time(path, error);
+    const std::int64_t stamp = ChangeStamp(path);
     auto& entry = fonts.infos[path];
     if (entry.first != stamp || !entry.second) {
         entry = {stamp, ReadFontInfo(path)};
@@ -200,8 +209,7 @@ std::optional<fs::path> FontPath(LPCWSTR file)
 {
     if (!file) return std::nullopt;
     auto path = wince::MapCePath(file);
-    std::error_code error;
-    if (!path || !fs::is_regular_file(*path, error)) return std::nullopt;
+    if (!path || !wince::IsRegularFile(*path)) return std::nullopt;
     return path;
 }
 

@@ -6,8 +6,6 @@
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -43,12 +41,6 @@ fs::path& CurrentFolder()
 bool IsSeparator(wchar_t ch)
 {
     return ch == L'\\' || ch == L'/';
-}
-
-bool NameExists(const fs::path& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // The elements of a CE path with "." and ".." resolved; false when ".." would
@@ -176,7 +168,7 @@ std::optional<fs::path> MapCePath(std::wstring_view cePath)
     }
 
     const fs::path root = DeviceFolder();
-    // Most calls name an existing file in its own letter case: one lstat.
+    // Most calls name an existing file in its own letter case: one look-up.
     fs::path exact = root;
     for (std::wstring_view element : elements) {
         exact /= ToLinuxName(element);

@@ -2,6 +2,7 @@
 
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
+#include "wince/RegularFiles.h"
 
 #include <sys/stat.h>
 
@@ -45,7 +46,7 @@ DWORD ErrorFromErrno(int error, const std::filesystem::path& path)
 DWORD MissingPathError(const std::filesystem::path& path)
 {
     struct stat st {};
-    const bool folderExists = ::stat(path.parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool folderExists = LookUp(path.parent_path(), st) && S_ISDIR(st.st_mode);
     return folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 

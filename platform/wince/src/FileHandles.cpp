@@ -130,8 +130,7 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD, void*, DWORD creation, DWOR
         return INVALID_HANDLE_VALUE;
     }
     struct stat st {};
-    if ((creation == OPEN_EXISTING || creation == OPEN_ALWAYS) && ::stat(mapped->c_str(), &st) == 0 &&
-        S_ISDIR(st.st_mode)) {
+    if ((creation == OPEN_EXISTING || creation == OPEN_ALWAYS) && LookUp(*mapped, st) && S_ISDIR(st.st_mode)) {
         SetLastError(ERROR_ALREADY_EXISTS);
         return INVALID_HANDLE_VALUE;
     }

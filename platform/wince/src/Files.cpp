@@ -2,6 +2,7 @@
 // and the free space of a drive.
 #include "wince/Files.h"
 
+#include "FileAttributes.h"
 #include "FileErrors.h"
 #include "FileIo.h"
 #include "PathText.h"
@@ -23,11 +24,6 @@ using namespace wince;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool StatOf(const fs::path& path, struct stat& st)
-{
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 bool IsRoot(const fs::path& path)
 {
@@ -204,16 +200,13 @@ DWORD GetFileAttributes(LPCWSTR path)
     if (!mapped) {
         return INVALID_FILE_ATTRIBUTES;
     }
+    // A link below the device folder is not looked through: it is a link.
     struct stat st {};
-    if (!StatOf(*mapped, st)) {
+    if (!LookUp(*mapped, st)) {
         SetLastError(ErrorFromErrno(errno, *mapped));
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    if ((st.st_mode & S_IWUSR) == 0) {
-        attributes |= FILE_ATTRIBUTE_READONLY;
-    }
-    return attributes;
+    return AttributesOf(st, false);
 }
 
 BOOL CreateDirectory(LPCWSTR path, void*)
@@ -289,7 +282,7 @@ BOOL CopyFileEx(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID da
     ULONGLONG total = 0;
     if (const auto source = MapCallPath(from)) {
         struct stat st {};
-        total = StatOf(*source, st) ? static_cast<ULONGLONG>(st.st_size) : 0;
+        total = LookUp(*source, st) && S_ISREG(st.st_mode) ? static_cast<ULONGLONG>(st.st_size) : 0;
     }
     bool quiet = progress == nullptr;
     bool started = false;
@@ -367,9 +360,16 @@ BOOL GetDiskFreeSpaceEx(LPCWSTR folder, ULARGE_INTEGER* freeToCaller, ULARGE_INT
     if (!mapped) {
         return FALSE;
     }
+    // The folder itself, reached through no link below the device folder.
+    const int folderFd = OpenFolder(*mapped);
     struct statvfs fs {};
-    if (::statvfs(mapped->c_str(), &fs) != 0) {
-        return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+    const bool found = folderFd >= 0 && ::fstatvfs(folderFd, &fs) == 0;
+    const int error = errno;
+    if (folderFd >= 0) {
+        ::close(folderFd);
+    }
+    if (!found) {
+        return Fail(error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error));
     }
     const ULONGLONG unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
     if (freeToCaller) {

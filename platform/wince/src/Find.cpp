@@ -2,6 +2,7 @@
 // pattern with "*" and "?", without regard to case.
 #include "wince/Files.h"
 
+#include "FileAttributes.h"
 #include "FileErrors.h"
 #include "HandleTable.h"
 #include "PathText.h"
@@ -85,38 +86,56 @@ FILETIME ToFileTime(const struct timespec& time)
     return {static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
 }
 
-// The find record of a file, or false when it cannot be described: a link
-// whose target is gone, a name too long for the record, or what is neither
-// a regular file nor a folder (a pipe, a device), which no one may open. A
-// link is described by what it leads to, marked as a link.
-bool Describe(int folder, const fs::path& path, const std::wstring& name, WIN32_FIND_DATA& data)
+// The find record of what a look-up found, or false when it cannot be
+// described: a name too long for the record, or what is neither a regular
+// file, a folder nor a link (a pipe, a device), which no one may open. A link
+// below the device folder is not looked through: it is described as a link,
+// with no size, whatever it leads to; one that may be followed (a drive's
+// own folder, a system font) is described by what it leads to, marked as a
+// link.
+bool Describe(const struct stat& st, bool isLink, const std::wstring& name, WIN32_FIND_DATA& data)
 {
-    struct stat st {};
-    if (name.size() >= static_cast<size_t>(MAX_PATH) || ::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return false;
-    }
-    const bool isLink = S_ISLNK(st.st_mode);
-    if ((isLink && ::fstatat(folder, path.c_str(), &st, 0) != 0) || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    if (name.size() >= static_cast<size_t>(MAX_PATH) ||
+        !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) {
         return false;
     }
     data = {};
-    data.dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    if (isLink) {
-        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    }
-    if ((st.st_mode & S_IWUSR) == 0) {
-        data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
-    }
+    data.dwFileAttributes = AttributesOf(st, isLink);
     data.ftCreationTime = ToFileTime(st.st_ctim);
     data.ftLastAccessTime = ToFileTime(st.st_atim);
     data.ftLastWriteTime = ToFileTime(st.st_mtim);
-    if (!S_ISDIR(st.st_mode)) {
+    if (S_ISREG(st.st_mode)) {
         const auto size = static_cast<ULONGLONG>(st.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
         data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFF);
     }
     std::wmemcpy(data.cFileName, name.c_str(), name.size() + 1);
     return true;
+}
+
+// The entry of a folder, open as fd, as Describe describes it; false also
+// for a link that may be followed but leads nowhere.
+bool DescribeIn(int fd, const fs::path& folder, const char* linuxName, const std::wstring& name,
+                WIN32_FIND_DATA& data)
+{
+    struct stat st {};
+    if (::fstatat(fd, linuxName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    const bool isLink = S_ISLNK(st.st_mode);
+    return (!isLink || LookUpIn(fd, linuxName, folder / linuxName, st)) &&
+           Describe(st, isLink, name, data);
+}
+
+// The record of one path, as DescribeIn gives it.
+bool DescribePath(const fs::path& path, WIN32_FIND_DATA& data)
+{
+    struct stat st {};
+    if (!LookUpName(path, st)) {
+        return false;
+    }
+    const bool isLink = S_ISLNK(st.st_mode);
+    return (!isLink || LookUp(path, st)) && Describe(st, isLink, ToCeName(path.filename()), data);
 }
 
 // Every entry of the folder that matches the folded pattern, in name order;
@@ -128,7 +147,7 @@ bool MatchingEntries(const fs::path& folder, const std::wstring& pattern, std::v
         const std::wstring name = FromUtf8(linuxName);
         std::wstring folded = FoldCase(name);
         WIN32_FIND_DATA data;
-        if (MatchesPattern(folded, pattern) && Describe(fd, linuxName, name, data)) {
+        if (MatchesPattern(folded, pattern) && DescribeIn(fd, folder, linuxName, name, data)) {
             found.push_back({std::move(folded), data});
         }
     });
@@ -151,8 +170,7 @@ std::vector<WIN32_FIND_DATA> FindEntries(std::wstring_view pattern)
         WIN32_FIND_DATA data;
         if (!mapped) {
             SetLastError(ERROR_PATH_NOT_FOUND);
-        } else if (namePattern.empty() || *mapped == DeviceFolder() ||
-                   !Describe(AT_FDCWD, *mapped, ToCeName(mapped->filename()), data)) {
+        } else if (namePattern.empty() || *mapped == DeviceFolder() || !DescribePath(*mapped, data)) {
             SetLastError(MissingPathError(*mapped));
         } else {
             return {data};

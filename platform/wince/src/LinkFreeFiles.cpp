@@ -1,11 +1,9 @@
 #include "wince/LinkFreeFiles.h"
 
 #include "FileIo.h"
-#include "SystemFonts.h"
+#include "Places.h"
 #include "wince/DeviceFolder.h"
-#include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
-#include "wince/Utf8.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,68 +27,6 @@ void CloseKeepingError(int fd)
     const int error = errno;
     ::close(fd);
     errno = error;
-}
-
-// Opens name in the folder dir without following a link; errno is ELOOP
-// when a link stands there.
-int OpenIn(int dir, const fs::path& name, int flags, mode_t mode)
-{
-    const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st{};
-        errno = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) ? ELOOP : error;
-    }
-    return fd;
-}
-
-fs::path DeviceRoot()
-{
-    std::error_code ignored;
-    return fs::absolute(DeviceFolder(), ignored).lexically_normal();
-}
-
-// The path relative to the device folder; empty or starting with ".." when
-// it lies outside.
-fs::path InDeviceFolder(const fs::path& absolute)
-{
-    return absolute.lexically_relative(DeviceRoot());
-}
-
-// The path made absolute, without "." and ".." and a trailing separator.
-fs::path Absolute(const fs::path& path)
-{
-    std::error_code ignored;
-    fs::path absolute = fs::absolute(path, ignored).lexically_normal();
-    return absolute.filename().empty() ? absolute.parent_path() : absolute;
-}
-
-bool IsOutside(const fs::path& relative)
-{
-    return relative.empty() || *relative.begin() == ".." || *relative.begin() == ".";
-}
-
-// "Hard Disk", "Hard Disk2" to "Hard Disk9" and "Storage Card", in any case.
-bool IsDriveFolderName(const fs::path& name)
-{
-    std::string folded = name.string();
-    for (char& c : folded) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    const std::string_view disk = "hard disk";
-    return folded == disk || folded == "storage card" ||
-           (folded.size() == disk.size() + 1 && folded.starts_with(disk) && folded.back() >= '2' &&
-            folded.back() <= '9');
-}
-
-// "Windows/arial.ttf" or "Windows/Fonts/arial.ttf", in any case: where the
-// device folder links a system font in.
-bool IsSystemFontPlace(const std::vector<fs::path>& parts)
-{
-    const auto named = [&](size_t i, const wchar_t* name) { return EqualNoCase(FromUtf8(parts[i].string()), name); };
-    const bool inFolder = (parts.size() == 2 && named(0, L"Windows")) ||
-                          (parts.size() == 3 && named(0, L"Windows") && named(1, L"Fonts"));
-    return inFolder && IsSystemFontName(parts.back().string());
 }
 
 // Removes name in the folder dir and, when it is a folder, all it holds; a
@@ -128,36 +63,19 @@ bool RemoveIn(int dir, const char* name)
 
 Links LinksForReading(const fs::path& path)
 {
-    const fs::path relative = InDeviceFolder(Absolute(path));
-    if (IsOutside(relative)) {
-        return Links::Follow;
-    }
-    const std::vector<fs::path> parts(relative.begin(), relative.end());
-    if (parts.size() == 1 && IsDriveFolderName(parts[0])) {
-        return Links::Follow;
-    }
-    return IsSystemFontPlace(parts) ? Links::FileOnly : Links::Refuse;
+    return LinksOf(PlaceOf(path));
 }
 
 int OpenFolderOf(const fs::path& path, fs::path& name)
 {
-    const fs::path absolute = Absolute(path);
-    const fs::path relative = InDeviceFolder(absolute);
-    name = absolute.filename();
-    if (IsOutside(relative)) {
-        return ::open(absolute.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
-    const std::vector<fs::path> parts(relative.begin(), relative.end());
-    int dir = ::open(DeviceRoot().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
-        // A drive's own folder is followed: a stick is mounted there.
-        const int next = i == 0 && IsDriveFolderName(parts[i])
-                             ? ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                             : OpenIn(dir, parts[i], O_RDONLY | O_DIRECTORY, 0);
-        CloseKeepingError(dir);
-        dir = next;
-    }
-    return dir;
+    const Place place = PlaceOf(path);
+    name = place.absolute.filename();
+    return OpenHoldingFolder(place);
+}
+
+bool InFolderOf(const fs::path& path, const std::function<bool(int folderFd, const char* name)>& use)
+{
+    return InFolderOf(PlaceOf(path), use);
 }
 
 int OpenWithoutFolderLinks(const fs::path& path, int flags, mode_t mode)
@@ -179,7 +97,7 @@ int OpenWithoutLinks(const fs::path& path, int flags, mode_t mode)
     if (dir < 0) {
         return -1;
     }
-    const int fd = OpenIn(dir, name, flags, mode);
+    const int fd = OpenIn(dir, name.c_str(), flags, mode);
     CloseKeepingError(dir);
     return fd;
 }
@@ -201,14 +119,13 @@ bool MakeFolderWithoutLinks(const fs::path& folder)
 
 bool MakeFoldersWithoutLinks(const fs::path& folder)
 {
-    const fs::path absolute = Absolute(folder);
-    const fs::path relative = InDeviceFolder(absolute);
-    if (IsOutside(relative)) {
-        return MakeFolderWithoutLinks(absolute);
+    const Place place = PlaceOf(folder);
+    if (place.outside) {
+        return MakeFolderWithoutLinks(place.absolute);
     }
-    fs::path made = DeviceRoot();
-    for (const fs::path& part : relative) {
-        made /= part;
+    fs::path made = DeviceFolder();
+    for (const std::string& name : place.names) {
+        made /= name;
         if (!MakeFolderWithoutLinks(made)) {
             return false;
         }
@@ -238,7 +155,7 @@ bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
         return false;
     }
     ::unlinkat(dir, name.c_str(), 0);
-    const int fd = OpenIn(dir, name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const int fd = OpenIn(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     bool written = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
     if (fd >= 0 && ::close(fd) != 0) {
         written = false;

@@ -18,6 +18,7 @@
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -340,7 +341,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-// The program file of a CE path: an executable file of the device folder.
+// The program file of a CE path: an executable regular file of the device
+// folder, reached through no link below it (a drive's own folder aside), so
+// that no link on a drive starts a program from anywhere else.
 bool FindProgram(const std::wstring& cePath, fs::path& program)
 {
     const auto mapped = MapCallPath(cePath.c_str());
@@ -348,10 +351,10 @@ bool FindProgram(const std::wstring& cePath, fs::path& program)
         return false;
     }
     struct stat st {};
-    if (::stat(mapped->c_str(), &st) != 0) {
+    if (!LookUp(*mapped, st)) {
         return Fail(ErrorFromErrno(errno, *mapped));
     }
-    if (!S_ISREG(st.st_mode) || ::access(mapped->c_str(), X_OK) != 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {
         return Fail(ERROR_ACCESS_DENIED);
     }
     program = *mapped;

@@ -1,6 +1,7 @@
 #include "wince/RegularFiles.h"
 
 #include "FileIo.h"
+#include "Places.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/Utf8.h"
@@ -20,15 +21,49 @@ namespace wince {
 namespace {
 
 // Moves what stands at path aside as its name and the suffix; what became of
-// it, for a log line: "NAME <why>; set aside as ...".
-std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix)
+// it, for a log line: "NAME <why>; set aside as ...". moved says whether it
+// went.
+std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix, bool& moved)
 {
     int error = 0;
     const std::string name = path.filename().string();
     const std::string aside = MoveToFreeName(path, name + suffix, error);
+    moved = !aside.empty();
     return name + " " + why + "; " +
-           (aside.empty() ? "it cannot be set aside (" + std::string(std::strerror(error)) + ")"
-                          : "set aside as " + aside);
+           (moved ? "set aside as " + aside : "it cannot be set aside (" + std::string(std::strerror(error)) + ")");
+}
+
+std::string SetAside(const std::filesystem::path& path, const std::string& why, const char* suffix)
+{
+    bool moved = false;
+    return SetAside(path, why, suffix, moved);
+}
+
+// A line of devices.log that says a thing at path cannot be done: told once
+// a process, not at every try, however often its caller tries again.
+void LogRefusalOnce(const std::filesystem::path& path, const std::string& line)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<std::filesystem::path, std::string>> told;
+    std::lock_guard lock(mutex);
+    if (told.emplace(path, line).second) {
+        LogDeviceProblem(DeviceFolder(), line, DeviceLine::AlsoOnErrorOutput);
+    }
+}
+
+// Whether an errno of open(2) says that this user may not open the file.
+bool IsNotPermitted(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// What stands at name in the open folder; a link is followed only where
+// links allow it (a drive's own folder, a system font), else described as
+// the link itself.
+bool StatIn(int folder, const char* name, Links links, struct stat& st)
+{
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (!S_ISLNK(st.st_mode) || links == Links::Refuse || ::fstatat(folder, name, &st, 0) == 0);
 }
 
 int OpenAsLinksSay(const std::filesystem::path& path, int flags, Links links)
@@ -201,10 +236,31 @@ std::string SetAsideNotRegular(const std::filesystem::path& path)
 int OpenOwnFile(const std::filesystem::path& path, int flags)
 {
     const int fd = OpenRegularFile(path, flags, Links::Refuse);
-    if (fd >= 0 || !IsNoRegularFile(errno)) {
+    if (fd >= 0) {
         return fd;
     }
-    LogDeviceProblem(DeviceFolder(), SetAsideNotRegular(path) + ", made anew");
+    const int error = errno;
+    // A file this user may not open (another user's) goes too: a working
+    // file holds nothing of anyone's. Not so when only the folder refuses.
+    struct stat st {};
+    const bool standsThere = IsNotPermitted(error) && LookUpName(path, st);
+    if (!IsNoRegularFile(error) && !standsThere) {
+        LogRefusalOnce(path, path.filename().string() + " cannot be made or opened (" + std::strerror(error) +
+                                 "), so it cannot be used");
+        errno = error;
+        return -1;
+    }
+    bool moved = false;
+    const std::string problem =
+        IsNoRegularFile(error) || !S_ISREG(st.st_mode)
+            ? SetAside(path, "is no regular file", ".not-a-file", moved)
+            : SetAside(path, "cannot be opened (" + std::string(std::strerror(error)) + ")", ".not-usable", moved);
+    if (!moved) {
+        LogRefusalOnce(path, problem + ", so it cannot be used");
+        errno = error;
+        return -1;
+    }
+    LogDeviceProblem(DeviceFolder(), problem + ", made anew");
     return OpenRegularFile(path, flags, Links::Refuse);
 }
 
@@ -216,22 +272,66 @@ bool MakeOwnFolder(const std::filesystem::path& folder)
     // Only what stands at the name itself is set aside: a folder missing or
     // refused above it is no reason to move anything.
     struct stat st {};
-    std::filesystem::path name;
-    const int parent = OpenFolderOf(folder, name);
-    const bool standsThere = parent >= 0 && ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (parent >= 0) {
-        ::close(parent);
-    }
-    if (!standsThere || S_ISDIR(st.st_mode)) {
+    if (!LookUp(folder, st) || S_ISDIR(st.st_mode)) {
         return false;
     }
-    LogDeviceProblem(DeviceFolder(), SetAside(folder, "is no folder", ".not-a-folder") + ", made anew");
+    bool moved = false;
+    const std::string problem = SetAside(folder, "is no folder", ".not-a-folder", moved);
+    if (!moved) {
+        LogRefusalOnce(folder, problem + ", so it cannot be used");
+        return false;
+    }
+    LogDeviceProblem(DeviceFolder(), problem + ", made anew");
     return MakeFolderWithoutLinks(folder);
+}
+
+bool LookUp(const std::filesystem::path& path, struct stat& st)
+{
+    const Place place = PlaceOf(path);
+    const Links links = LinksOf(place);
+    if (links == Links::Follow) {
+        return ::stat(place.absolute.c_str(), &st) == 0;
+    }
+    return InFolderOf(place, [&](int folder, const char* name) { return StatIn(folder, name, links, st); });
+}
+
+bool LookUpIn(int folderFd, const char* name, const std::filesystem::path& path, struct stat& st)
+{
+    return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (!S_ISLNK(st.st_mode) || StatIn(folderFd, name, LinksForReading(path), st));
+}
+
+bool LookUpName(const std::filesystem::path& path, struct stat& st)
+{
+    const Place place = PlaceOf(path);
+    if (LinksOf(place) == Links::Follow) {
+        return ::lstat(place.absolute.c_str(), &st) == 0;
+    }
+    return InFolderOf(place, [&](int folder, const char* name) {
+        return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    });
+}
+
+bool NameExists(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return LookUpName(path, st);
+}
+
+bool IsRegularFile(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return LookUp(path, st) && S_ISREG(st.st_mode);
+}
+
+int OpenFolder(const std::filesystem::path& folder)
+{
+    return OpenAsLinksSay(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, LinksForReading(folder));
 }
 
 bool ForEachNameIn(const std::filesystem::path& folder, const std::function<void(int folderFd, const char* name)>& each)
 {
-    const int fd = OpenAsLinksSay(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, LinksForReading(folder));
+    const int fd = OpenFolder(folder);
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
         if (fd >= 0) {

@@ -1,9 +1,8 @@
 #include "SystemFonts.h"
 
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -32,12 +31,6 @@ constexpr SystemFont kSystemFonts[] = {
     {"arialuni.ttf", "dejavu/DejaVuSans.ttf"},
 };
 
-bool NameExists(const std::filesystem::path& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 } // namespace
 
 bool IsSystemFontName(std::string_view name)
@@ -55,12 +48,12 @@ void LinkSystemFonts(const std::filesystem::path& folder, const std::filesystem:
             continue; // already linked, or replaced by a font file of the user's
         }
         const std::filesystem::path target = fontRoot / font.fontFile;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(target, error)) {
+        if (!IsRegularFile(target)) {
             log << "device folder: font file " << target.string() << " is missing; " << font.fileName
                 << " is not installed\n";
             continue;
         }
+        std::error_code error;
         std::filesystem::create_symlink(target, link, error);
         if (error) {
             log << "device folder: cannot link " << link.string() << ": " << error.message() << '\n';

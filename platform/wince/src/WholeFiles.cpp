@@ -34,7 +34,7 @@ bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes)
         return Fail(ERROR_PATH_NOT_FOUND);
     }
     struct stat st {};
-    if (::stat(mapped->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (LookUp(*mapped, st) && S_ISDIR(st.st_mode)) {
         return Fail(ERROR_ACCESS_DENIED);
     }
     ReplacementFile file(*mapped);

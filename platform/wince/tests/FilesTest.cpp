@@ -384,7 +384,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{L"\\Hard Disk\\*.zp", {}},
                       FindCase{L"\\Hard Disk\\*.dpl", {}}));
 
-TEST(Find, MarksALinkAndDescribesWhatItLeadsTo)
+// A link below the device folder is listed as a link and no more: nothing
+// of what it leads to (a folder, a size) is looked at, whether it leads to a
+// file, a folder or nowhere.
+TEST(Find, ListsALinkAsALinkWithoutLookingThroughIt)
 {
     testkit::TestDeviceFolder device{"wince"};
     device.MakeFile("SD/secret.txt", "12345");
@@ -399,11 +402,12 @@ TEST(Find, MarksALinkAndDescribesWhatItLeadsTo)
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
         found.emplace_back(data.cFileName, data.dwFileAttributes);
+        EXPECT_EQ(data.nFileSizeLow, 0u) << "no size looked up through it";
     } while (FindNextFile(find, &data));
     FindClose(find);
+    const DWORD link = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT;
     const std::vector<std::pair<std::wstring, DWORD>> expected = {
-        {L"file.zpl", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT},
-        {L"folder.zpl", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT}};
+        {L"dangling.zpl", link}, {L"file.zpl", link}, {L"folder.zpl", link}};
     EXPECT_EQ(found, expected);
 }
 

@@ -4,12 +4,14 @@
 // own folder, which a stick is mounted on, and the system fonts linked into
 // \Windows by their own names aside); what stands in place of the folder's
 // own files and folders is set aside and they are made anew.
+#include "testkit/AsUser.h"
 #include "testkit/Fifos.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/Processes.h"
 #include "wince/RegularFiles.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,13 @@ std::map<std::string, std::string> FilesUnder(const fs::path& folder)
         files[entry.path().lexically_relative(folder).string()] = text;
     }
     return files;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 struct Call {
@@ -165,6 +174,54 @@ TEST(OutsideFiles, NothingIsWrittenNorReadThroughALink)
     EXPECT_TRUE(fs::is_symlink(device / "SD/Safe")) << "the link itself stays";
 }
 
+// Every look-up of a link below the device folder, or of a name behind one
+// (its attributes, a find, a listing, a drive's space, whether a file opens,
+// a program's start), sees the link and nothing of what it leads to, be it a
+// file, a folder or nothing; no program behind it starts.
+TEST(OutsideFiles, NoLookUpLooksThroughALink)
+{
+    testkit::TestDeviceFolder outside{"outside"};
+    testkit::TestDeviceFolder device{"wince"};
+    outside.MakeFile("inner.txt", "outside");
+    // A program that leaves a mark when it runs.
+    outside.MakeFile("program.sh", "#!/bin/sh\ntouch '" + (outside / "ran").string() + "'\n");
+    fs::permissions(outside / "program.sh", fs::perms::owner_all);
+    device.MakeFolder("Hard Disk");
+    const fs::path at = device / "Hard Disk/linked";
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"a link to a file", [&] { fs::create_symlink(outside / "program.sh", at); }},
+        {"a link to a folder", [&] { fs::create_directory_symlink(outside.Root(), at); }},
+        {"a dangling link", [&] { fs::create_symlink(outside / "gone", at); }},
+    };
+    const DWORD link = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT;
+    for (const auto& [what, plant] : kinds) {
+        SCOPED_TRACE(what);
+        plant();
+        EXPECT_EQ(GetFileAttributes(L"\\Hard Disk\\linked"), link);
+        EXPECT_EQ(GetFileAttributes(L"\\Hard Disk\\linked\\inner.txt"), INVALID_FILE_ATTRIBUTES);
+        WIN32_FIND_DATA data;
+        const HANDLE find = FindFirstFile(L"\\Hard Disk\\linked", &data);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE);
+        FindClose(find);
+        EXPECT_EQ(data.dwFileAttributes, link);
+        EXPECT_EQ(data.nFileSizeLow, 0u);
+        EXPECT_EQ(Found(L"\\Hard Disk\\linked\\inner.txt"), std::vector<std::wstring>{});
+        EXPECT_EQ(Found(L"\\Hard Disk\\linked\\*"), std::vector<std::wstring>{});
+        EXPECT_FALSE(Opens(L"\\Hard Disk\\linked", OPEN_EXISTING, GENERIC_READ));
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        ULARGE_INTEGER space{};
+        EXPECT_FALSE(GetDiskFreeSpaceEx(L"\\Hard Disk\\linked", &space, nullptr, nullptr));
+        EXPECT_FALSE(wince::IsRegularFile(at));
+        for (const wchar_t* program : {L"\\Hard Disk\\linked", L"\\Hard Disk\\linked\\program.sh"}) {
+            PROCESS_INFORMATION process{};
+            EXPECT_FALSE(CreateProcess(program, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                                       &process));
+        }
+        EXPECT_FALSE(fs::exists(outside / "ran")) << "a program outside was started";
+        fs::remove(at);
+    }
+}
+
 // Whatever stands in place of one of the folder's own files or folders is
 // moved aside whole (a link itself, not what it leads to), with a line in
 // devices.log, and the file or folder is made anew; no pipe is waited for.
@@ -186,6 +243,12 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
          "own is no regular file; set aside as own.not-a-file, made anew"},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false,
          "own is no regular file; set aside as own.not-a-file, made anew"},
+        {"a file this user may not open (another user's)",
+         [](const fs::path& p) {
+             std::ofstream(p) << "theirs";
+             fs::permissions(p, fs::perms::none);
+         },
+         false, "own cannot be opened (Permission denied); set aside as own.not-usable, made anew"},
         {"a file in place of a folder", [](const fs::path& p) { std::ofstream(p) << "file"; }, true,
          "own is no folder; set aside as own.not-a-folder, made anew"},
         {"a link to a folder outside", [&](const fs::path& p) { fs::create_directory_symlink(outside.Root(), p); },
@@ -199,6 +262,7 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
         const auto planted = fs::symlink_status(own).type();
         bool made = false;
         EXPECT_TRUE(testkit::EndsWithin(5s, [&] {
+            const testkit::AsUser asUser;
             if (c.folder) {
                 made = wince::MakeOwnFolder(own);
             } else {
@@ -209,12 +273,50 @@ TEST(OutsideFiles, WhatStandsInPlaceOfAnOwnFileOrFolderIsSetAside)
         EXPECT_TRUE(made);
         const fs::file_type type = fs::symlink_status(own).type();
         EXPECT_EQ(type, c.folder ? fs::file_type::directory : fs::file_type::regular);
-        const fs::path aside = device / (c.folder ? "own.not-a-folder" : "own.not-a-file");
+        const fs::path aside = device / (c.folder                                          ? "own.not-a-folder"
+                                         : c.log.find("not-usable") != std::string::npos ? "own.not-usable"
+                                                                                         : "own.not-a-file");
         EXPECT_EQ(fs::symlink_status(aside).type(), planted);
         EXPECT_NE(device.Contents("devices.log").find(c.log), std::string::npos) << device.Contents("devices.log");
         EXPECT_EQ(FilesUnder(outside.Root()), before);
         for (const fs::path& p : {own, aside, device / "devices.log"}) fs::remove_all(p);
     }
+}
+
+// What stands in place of an own file or folder in a folder this user may
+// not change cannot be set aside: it is not used, and that is told once, in
+// devices.log and on the error output, however often it is tried.
+TEST(OutsideFiles, WhatCannotBeSetAsideIsToldOnce)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    device.MakeFile("locked/own", "theirs");
+    device.MakeFile("locked/folder", "a file");
+    fs::permissions(device / "locked/own", fs::perms::none);
+    fs::permissions(device / "locked", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    testing::internal::CaptureStderr();
+    {
+        const testkit::AsUser asUser;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_EQ(wince::OpenOwnFile(device / "locked/own", O_RDWR | O_CREAT), -1);
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_FALSE(wince::MakeOwnFolder(device / "locked/folder"));
+            EXPECT_EQ(wince::OpenOwnFile(device / "locked/missing", O_RDWR | O_CREAT), -1);
+        }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions(device / "locked", fs::perms::owner_all, fs::perm_options::replace);
+    const std::string lines[] = {
+        "own cannot be opened (Permission denied); it cannot be set aside (Permission denied), so it cannot be used",
+        "folder is no folder; it cannot be set aside (Permission denied), so it cannot be used",
+        "missing cannot be made or opened (Permission denied), so it cannot be used",
+    };
+    const std::string log = device.Contents("devices.log");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Occurrences(log, line), 1u) << log;
+        EXPECT_EQ(Occurrences(err, line), 1u) << err;
+    }
+    EXPECT_EQ(device.Contents("locked/own"), "theirs") << "left as it was";
 }
 
 // A stick mounted as the drive's own folder, and the system fonts linked
@@ -243,7 +345,21 @@ TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
     for (const wchar_t* font : {L"\\Windows\\arial.ttf", L"\\Windows\\Fonts\\tahoma.ttf"}) {
         EXPECT_TRUE(wince::ReadWholeFile(font, text));
         EXPECT_EQ(text, "font");
+        EXPECT_EQ(GetFileAttributes(font), FILE_ATTRIBUTE_ARCHIVE) << "what it leads to";
     }
+    EXPECT_EQ(GetFileAttributes(L"\\Hard Disk"), FILE_ATTRIBUTE_DIRECTORY);
+    ULARGE_INTEGER space{};
+    EXPECT_TRUE(GetDiskFreeSpaceEx(L"\\Hard Disk", &space, nullptr, nullptr));
+    // A program on the stick starts.
+    stick.MakeFile("setup.exe", "#!/bin/sh\ntouch \"$TOVRA_DEVICE/ran\"\n");
+    fs::permissions(stick / "setup.exe", fs::perms::owner_all);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcess(L"\\Hard Disk\\setup.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              nullptr, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    EXPECT_TRUE(fs::exists(device / "ran"));
 }
 
 } // namespace

@@ -18,8 +18,11 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
-// A symbolic link, as FindFirstFile and FindNextFile describe one (the other
-// attributes are those of what it leads to).
+// A symbolic link. One below the device folder is not looked through: it is
+// FILE_ATTRIBUTE_ARCHIVE and this, nothing of what it leads to, for
+// GetFileAttributes, FindFirstFile and FindNextFile alike. One that may be
+// followed (a drive's own folder, a system font) is described by what it
+// leads to, marked with this by FindFirstFile and FindNextFile.
 constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 struct FILETIME {

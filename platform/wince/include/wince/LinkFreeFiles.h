@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace wince {
@@ -25,6 +26,12 @@ int OpenWithoutFolderLinks(const std::filesystem::path& path, int flags, mode_t 
 // The folder that holds path, opened as OpenWithoutLinks opens it, and the
 // name of path in it, for the *at(2) calls; -1 with errno set.
 int OpenFolderOf(const std::filesystem::path& path, std::filesystem::path& name);
+
+// Calls use with the folder that holds path, reached as OpenFolderOf reaches
+// it, and the name of path in it: for a look-up, which needs no descriptor
+// of its own (the device folder is kept open for them). False with errno set
+// when the folder cannot be opened, else what use gives.
+bool InFolderOf(const std::filesystem::path& path, const std::function<bool(int folderFd, const char* name)>& use);
 
 // Makes the folder when it is missing; its parent must be there. True when
 // the folder is there, and no link stands in its place or on its path.

@@ -5,6 +5,8 @@
 // through a link, which could lead anywhere.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,31 @@ enum class Links {
 // them in under), which itself may be a link. A path outside the device
 // folder is the caller's own choice and is followed.
 Links LinksForReading(const std::filesystem::path& path);
+
+// What stands at path, looked at as LinksForReading says: no folder on its
+// way below the device folder is passed through a link (a drive's own folder
+// aside), and a name that is a link it may not follow is described as the
+// link itself (S_ISLNK), never by what it leads to. False with errno set
+// (ELOOP for a link on the way).
+bool LookUp(const std::filesystem::path& path, struct stat& st);
+
+// As LookUp, for a name that ForEachNameIn gave in the folder it opened;
+// path is the name's whole path, which says whether a link may be followed.
+bool LookUpIn(int folderFd, const char* name, const std::filesystem::path& path, struct stat& st);
+
+// What stands at path itself, as lstat(2) sees it: a link is described as
+// the link, whatever it leads to; its folders reached as LookUp reaches them.
+bool LookUpName(const std::filesystem::path& path, struct stat& st);
+
+// Whether anything stands at path, as LookUpName sees it.
+bool NameExists(const std::filesystem::path& path);
+
+// Whether path is a regular file, looked at as LookUp does.
+bool IsRegularFile(const std::filesystem::path& path);
+
+// The folder opened (O_RDONLY | O_DIRECTORY) as LinksForReading says, for
+// the f*(2) calls; -1 with errno set (ELOOP for a link refused).
+int OpenFolder(const std::filesystem::path& folder);
 
 // open(2) of an existing file, or one made by O_CREAT, that must be a regular
 // file; never waits on a pipe or a device. -1 with errno set: ENXIO for what
@@ -86,10 +113,14 @@ std::string SetAsideNotRegular(const std::filesystem::path& path);
 // The device folder's own working files and folders (the LCD, the locks, the
 // standard folders): made when missing and never reached through a link.
 // What stands in the place of a file (a folder, a pipe, a link) is set aside
-// as name.not-a-file, what stands in the place of a folder (a file, a link)
-// as name.not-a-folder, each with a line in devices.log, and the file or
-// folder is made anew. OpenOwnFile takes open(2) flags with O_CREAT, and
-// gives -1 with errno set when the file cannot be opened.
+// as name.not-a-file, a file this user may not open (another user's) as
+// name.not-usable, what stands in the place of a folder (a file, a link) as
+// name.not-a-folder, each with a line in devices.log, and the file or folder
+// is made anew: none holds anything of the user's. What cannot be set aside
+// (the folder is not this user's to change) is told in devices.log and on
+// the error output once a process, however often it is tried. OpenOwnFile
+// takes open(2) flags with O_CREAT, and gives -1 with errno set when the
+// file cannot be opened.
 int OpenOwnFile(const std::filesystem::path& path, int flags);
 bool MakeOwnFolder(const std::filesystem::path& folder);
 
