@@ -45,6 +45,15 @@ function(tovra_add_tests name)
     PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
 endfunction()
 
+# tovra_loads_by_name(<target> <library or program>...): what <target> loads
+# (LoadLibrary) or starts by its name at run time, found beside the program.
+# No link names them, so a build of <target> alone, or of a program that
+# links it, would leave them out and the program would run without its texts
+# or pictures: building <target> builds them first.
+function(tovra_loads_by_name target)
+  add_dependencies(${target} ${ARGN})
+endfunction()
+
 # tovra_add_library(<name> SHARED|STATIC [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A library of the project with its include folder; a library that has no
 # sources yet still builds, from a generated identification file.
