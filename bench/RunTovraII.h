@@ -13,9 +13,14 @@
 
 namespace bench {
 
-// One run to the script's end; the most it held resident in kilobytes, -1
-// when it did not end with 0.
-inline long RunTovraII(const std::filesystem::path& device, const std::filesystem::path& keys)
+struct TovraIIRun {
+    bool ended = false; // with status 0
+    long residentKb = 0; // the most it held resident
+    double processorMs = 0; // user and system time
+};
+
+// One run to the script's end.
+inline TovraIIRun RunTovraII(const std::filesystem::path& device, const std::filesystem::path& keys)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -28,10 +33,13 @@ inline long RunTovraII(const std::filesystem::path& device, const std::filesyste
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
+    TovraIIRun run;
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+    run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.residentKb = usage.ru_maxrss;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    run.processorMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    return run;
 }
 
 } // namespace bench

@@ -35,12 +35,12 @@ void BM_WaitAnHourAtEnterPassword(benchmark::State& state)
     }
     long maxResident = 0;
     for (auto _ : state) {
-        const long resident = bench::RunTovraII(device, keys);
-        if (resident < 0) {
+        const bench::TovraIIRun run = bench::RunTovraII(device, keys);
+        if (!run.ended) {
             state.SkipWithError("TovraII did not run the script");
             break;
         }
-        maxResident = std::max(maxResident, resident);
+        maxResident = std::max(maxResident, run.residentKb);
     }
     state.counters["resident_MB"] = static_cast<double>(maxResident) / 1024.0;
     fs::remove_all(root);

@@ -41,8 +41,18 @@ function(tovra_add_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
   # Run on its own, a test program still finds its data.
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing a large sanitized test program takes seconds on a loaded machine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# tovra_loads_by_name(<target> <library or program>...): what <target> loads
+# (LoadLibrary) or starts by its name at run time, found beside the program.
+# No link names them, so a build of <target> alone, or of a program that
+# links it, would leave them out and the program would run without its texts
+# or pictures: building <target> builds them first.
+function(tovra_loads_by_name target)
+  add_dependencies(${target} ${ARGN})
 endfunction()
 
 # tovra_add_library(<name> SHARED|STATIC [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])

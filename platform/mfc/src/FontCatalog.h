@@ -3,6 +3,9 @@
 // (FontResources.cpp).
 #pragma once
 
+#include "SystemFontFolders.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,12 +26,14 @@ struct KnownFace {
     std::wstring name;
     std::vector<FaceFile> files;
 };
-std::vector<KnownFace> KnownSystemFaces();
-// Every "*.ttf" file of "\Windows\Fonts" and "\Windows".
-std::vector<std::filesystem::path> SystemFontFiles();
+std::vector<KnownFace> KnownSystemFaces(const SystemFontFolders& folders);
 
 // The file of a face by its family name among the added fonts, then among
 // the system font files: the style asked for, else the face's regular file.
 std::optional<std::filesystem::path> FindFaceByFamily(std::wstring_view face, bool bold, bool italic);
+
+// Changes whenever a face name may stand for another file: a font added or
+// removed, or the system font folders listed anew.
+std::uint64_t FontSetGeneration();
 
 } // namespace mfc::detail

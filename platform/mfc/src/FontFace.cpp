@@ -1,7 +1,10 @@
 #include "FontFace.h"
 
+#include "FontCatalog.h"
 #include "FontLookup.h"
 #include "mfc/FontFileFace.h"
+#include "wince/DeviceFolder.h"
+#include "wince/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <string>
 
@@ -55,6 +59,26 @@ std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash>& FaceCache()
 {
     static std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash> cache;
     return cache;
+}
+
+// The face last made for what a LOGFONT asks (its face name in place of the
+// file), while the installed fonts and the device folder stay as they were:
+// the many fonts made alike (one for each menu node) look no file up again.
+struct MadeFace {
+    std::uint64_t generation = 0;
+    std::filesystem::path deviceFolder;
+    std::shared_ptr<FontFace> face;
+
+    bool Current() const
+    {
+        return generation == detail::FontSetGeneration() && deviceFolder == wince::DeviceFolder();
+    }
+};
+
+std::unordered_map<FaceKey, MadeFace, FaceKeyHash>& MadeFaces()
+{
+    static std::unordered_map<FaceKey, MadeFace, FaceKeyHash> made;
+    return made;
 }
 
 int Scale(long units, long pixels, long unitsPerEm)
@@ -135,12 +159,13 @@ const Glyph& FontFace::GlyphOf(char32_t ch)
     return glyph;
 }
 
-std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
+namespace {
+
+// The face of the file that the LOGFONT's face name stands for now.
+std::shared_ptr<FontFace> OpenFaceOfFile(const LOGFONTW& logFont, bool bold, bool italic)
 {
     FT_Library library = Library();
     if (!library) return nullptr;
-    const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
-    const bool italic = logFont.lfItalic != 0;
     const std::optional<std::filesystem::path> file = LookUpFontFile(logFont.lfFaceName, bold, italic);
     if (!file) return nullptr;
     const FaceKey key{file->string(), logFont.lfHeight, logFont.lfWidth, bold, italic};
@@ -176,6 +201,23 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
     auto fontFace = std::make_shared<FontFace>(std::move(impl), cellHeight);
     cache.emplace(key, fontFace);
     return fontFace;
+}
+
+} // namespace
+
+std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
+{
+    const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
+    const bool italic = logFont.lfItalic != 0;
+    const FaceKey asked{wince::ToUtf8(std::wstring_view(logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE))),
+                        logFont.lfHeight, logFont.lfWidth, bold, italic};
+    auto& made = MadeFaces();
+    if (auto found = made.find(asked); found != made.end() && found->second.Current()) {
+        return found->second.face;
+    }
+    std::shared_ptr<FontFace> face = OpenFaceOfFile(logFont, bold, italic);
+    if (face) made[asked] = {detail::FontSetGeneration(), wince::DeviceFolder(), face};
+    return face;
 }
 
 } // namespace mfc

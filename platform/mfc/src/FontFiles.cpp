@@ -36,8 +36,8 @@ constexpr Face kFaces[] = {
     {L"Arial Unicode MS", L"arialuni.ttf", nullptr, nullptr, nullptr},
 };
 
-constexpr const wchar_t* kFontFolders[] = {L"\\Windows\\Fonts\\", L"\\Windows\\", L"\\SD\\Store\\Fonts\\"};
-constexpr size_t kSystemFontFolders = 2; // the first two
+// Looked in after the system font folders.
+constexpr const wchar_t* kFontStore = L"\\SD\\Store\\Fonts\\";
 
 const Face* KnownFace(std::wstring_view name)
 {
@@ -49,24 +49,27 @@ const Face* KnownFace(std::wstring_view name)
     return nullptr;
 }
 
-// A file of that name in the font folders. A name is one name: a face from
-// a label script cannot reach files elsewhere.
-std::optional<fs::path> FindInFontFolders(std::wstring_view fileName)
+// A file of that name in the system font folders, else in the font store.
+// A name is one name: a face from a label script cannot reach files
+// elsewhere.
+std::optional<fs::path> FindInFontFolders(const detail::SystemFontFolders& system, std::wstring_view fileName)
 {
     if (fileName.empty() || fileName == L"." || fileName == L".." ||
         fileName.find_first_of(L"\\/") != std::wstring_view::npos) {
         return std::nullopt;
     }
-    for (const wchar_t* folder : kFontFolders) {
-        const auto mapped = wince::MapCePath(std::wstring(folder) + std::wstring(fileName));
-        if (mapped && wince::IsRegularFile(*mapped)) {
-            return mapped;
-        }
+    if (const detail::SystemFontFile* file = system.Find(fileName)) {
+        return file->path;
+    }
+    const auto mapped = wince::MapCePath(std::wstring(kFontStore) + std::wstring(fileName));
+    if (mapped && wince::IsRegularFile(*mapped)) {
+        return mapped;
     }
     return std::nullopt;
 }
 
-std::optional<fs::path> FindFaceFile(const Face& face, bool bold, bool italic)
+std::optional<fs::path> FindFaceFile(const detail::SystemFontFolders& system, const Face& face, bool bold,
+                                     bool italic)
 {
     std::vector<const wchar_t*> candidates;
     if (bold && italic) {
@@ -81,7 +84,7 @@ std::optional<fs::path> FindFaceFile(const Face& face, bool bold, bool italic)
     candidates.push_back(face.regular);
     for (const wchar_t* fileName : candidates) {
         if (fileName) {
-            if (auto found = FindInFontFolders(fileName)) {
+            if (auto found = FindInFontFolders(system, fileName)) {
                 return found;
             }
         }
@@ -104,22 +107,23 @@ std::optional<fs::path> FindFontFile(std::wstring_view faceName, bool bold, bool
     while (!faceName.empty() && faceName.back() == L' ') {
         faceName.remove_suffix(1);
     }
+    const auto system = detail::CurrentSystemFontFolders();
     if (const Face* face = KnownFace(faceName)) {
-        if (auto found = FindFaceFile(*face, bold, italic)) {
+        if (auto found = FindFaceFile(*system, *face, bold, italic)) {
             return found;
         }
     } else if (auto added = detail::FindFaceByFamily(faceName, bold, italic)) {
         return added;
-    } else if (auto file = FindInFontFolders(EndsWithTtf(faceName) ? std::wstring(faceName)
-                                                                     : std::wstring(faceName) + L".ttf")) {
+    } else if (auto file = FindInFontFolders(*system, EndsWithTtf(faceName) ? std::wstring(faceName)
+                                                                              : std::wstring(faceName) + L".ttf")) {
         return file;
     }
-    return FindFaceFile(kArial, bold, italic);
+    return FindFaceFile(*system, kArial, bold, italic);
 }
 
 namespace detail {
 
-std::vector<KnownFace> KnownSystemFaces()
+std::vector<KnownFace> KnownSystemFaces(const SystemFontFolders& folders)
 {
     std::vector<KnownFace> faces;
     for (const Face& face : kFaces) {
@@ -130,36 +134,13 @@ std::vector<KnownFace> KnownSystemFaces()
                                                               {face.boldItalic, {{}, true, true}}};
         for (const auto& [fileName, style] : styles) {
             if (!fileName) continue;
-            for (size_t i = 0; i < kSystemFontFolders; ++i) {
-                const auto mapped = wince::MapCePath(std::wstring(kFontFolders[i]) + fileName);
-                if (mapped && wince::IsRegularFile(*mapped)) {
-                    known.files.push_back({*mapped, style.bold, style.italic});
-                    break;
-                }
+            if (const SystemFontFile* file = folders.Find(fileName)) {
+                known.files.push_back({file->path, style.bold, style.italic});
             }
         }
         faces.push_back(std::move(known));
     }
     return faces;
-}
-
-std::vector<fs::path> SystemFontFiles()
-{
-    std::vector<fs::path> files;
-    for (size_t i = 0; i < kSystemFontFolders; ++i) {
-        const auto folder = wince::MapCePath(kFontFolders[i]);
-        if (!folder) continue;
-        // A font folder that a link stands in place of is not listed.
-        wince::ForEachNameIn(*folder, [&](int fd, const char* name) {
-            struct stat st {};
-            if (EndsWithTtf(wince::FromUtf8(name)) && wince::LookUpIn(fd, name, *folder / name, st) &&
-                S_ISREG(st.st_mode)) {
-                files.push_back(*folder / name);
-            }
-        });
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 } // namespace detail

@@ -1,6 +1,7 @@
 // Font files added at run time and the enumeration of the installed faces.
 // A font file's family, style and character sets are read with FreeType,
-// once for each version of the file.
+// once for each version of the file; the system faces are made again only
+// when their folders changed.
 #include "mfc/FontResources.h"
 
 #include "FontCatalog.h"
@@ -91,12 +92,24 @@ std::optional<FontInfo> ReadFontInfo(const fs::path& path)
     return info;
 }
 
+// A face with its style files and character sets, as it is enumerated.
+struct Face {
+    std::wstring name;
+    std::vector<FaceFile> files;
+    std::vector<BYTE> charsets;
+};
+
 struct Fonts {
     std::mutex mutex;
     // What each version of a font file holds, by path.
     std::map<fs::path, std::pair<std::int64_t, std::optional<FontInfo>>> infos;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
+    // How often a file was added or removed.
+    std::uint32_t changes = 0;
+    // The faces of the system font folders as last listed.
+    std::shared_ptr<const mfc::detail::SystemFontFolders> systemFolders;
+    std::vector<Face> systemFaces;
 };
 
 Fonts& TheFonts()
@@ -124,13 +137,6 @@ const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
     return entry.second;
 }
 
-// A face with its style files and character sets, as it is enumerated.
-struct Face {
-    std::wstring name;
-    std::vector<FaceFile> files;
-    std::vector<BYTE> charsets;
-};
-
 void Merge(std::vector<Face>& faces, const std::wstring& name, const FaceFile& file, const std::vector<BYTE>& charsets)
 {
     auto face = std::find_if(faces.begin(), faces.end(), [&](const Face& f) { return wince::EqualNoCase(f.name, name); });
@@ -143,22 +149,40 @@ void Merge(std::vector<Face>& faces, const std::wstring& name, const FaceFile& f
     if (!known) face->files.push_back(file);
 }
 
+// Runs with the fonts locked: the faces the code names, then those of the
+// other files, another name of a known face's file aside.
+std::vector<Face> SystemFaces(Fonts& fonts, const mfc::detail::SystemFontFolders& folders)
+{
+    std::vector<Face> faces;
+    std::vector<const mfc::detail::SystemFontFile*> knownFiles;
+    for (const auto& known : mfc::detail::KnownSystemFaces(folders)) {
+        if (known.files.empty()) continue;
+        const auto& info = InfoOf(fonts, known.files.front().path);
+        faces.push_back({known.name, known.files, info ? info->charsets : std::vector<BYTE>{ANSI_CHARSET}});
+        for (const FaceFile& file : known.files) knownFiles.push_back(folders.At(file.path));
+    }
+    for (const mfc::detail::SystemFontFile* file : folders.UsableFiles()) {
+        const bool known = std::any_of(knownFiles.begin(), knownFiles.end(),
+                                       [&](const auto* k) { return k && k->SameFileAs(*file); });
+        if (known) continue;
+        if (const auto& info = InfoOf(fonts, file->path)) {
+            Merge(faces, info->family, {file->path, info->bold, info->italic}, info->charsets);
+        }
+    }
+    return faces;
+}
+
 // Runs with the fonts locked: the system faces, then the added ones.
 std::vector<Face> InstalledFaces(Fonts& fonts, bool withSystemFiles)
 {
     std::vector<Face> faces;
-    std::vector<fs::path> knownFiles;
     if (withSystemFiles) {
-        for (const auto& known : mfc::detail::KnownSystemFaces()) {
-            if (known.files.empty()) continue;
-            const auto& info = InfoOf(fonts, known.files.front().path);
-            faces.push_back({known.name, known.files, info ? info->charsets : std::vector<BYTE>{ANSI_CHARSET}});
-            for (const FaceFile& file : known.files) knownFiles.push_back(fs::weakly_canonical(file.path));
+        const auto folders = mfc::detail::CurrentSystemFontFolders();
+        if (folders != fonts.systemFolders) {
+            fonts.systemFaces = SystemFaces(fonts, *folders);
+            fonts.systemFolders = folders;
         }
-        for (const fs::path& path : mfc::detail::SystemFontFiles()) {
-            if (std::find(knownFiles.begin(), knownFiles.end(), fs::weakly_canonical(path)) != knownFiles.end()) continue;
-            if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
-        }
+        faces = fonts.systemFaces;
     }
     for (const auto& [path, count] : fonts.added) {
         if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
@@ -234,6 +258,17 @@ std::optional<fs::path> FindFaceByFamily(std::wstring_view name, bool bold, bool
     return std::nullopt;
 }
 
+std::uint64_t FontSetGeneration()
+{
+    std::uint32_t changes = 0;
+    {
+        Fonts& fonts = TheFonts();
+        std::lock_guard lock(fonts.mutex);
+        changes = fonts.changes;
+    }
+    return static_cast<std::uint64_t>(SystemFontFolderListings()) << 32 | changes;
+}
+
 } // namespace mfc::detail
 
 int AddFontResource(LPCWSTR file)
@@ -250,6 +285,7 @@ int AddFontResource(LPCWSTR file)
     } else {
         fonts.added.emplace_back(*path, 1);
     }
+    ++fonts.changes;
     return std::max(info->faces, 1);
 }
 
@@ -262,6 +298,7 @@ BOOL RemoveFontResource(LPCWSTR file)
     const auto added = std::find_if(fonts.added.begin(), fonts.added.end(), [&](const auto& a) { return a.first == *path; });
     if (added == fonts.added.end()) return FALSE;
     if (--added->second == 0) fonts.added.erase(added);
+    ++fonts.changes;
     return TRUE;
 }
 
