@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -145,15 +146,19 @@ std::string Trimmed(const std::string& row)
 }
 
 // The pictures the program draws: a job's prompt, the media-out and
-// ribbon-out dialogs and the resume question, each the rows kFirstRow to
-// kLastRow of a terminal of kRows, as a headless run draws them.
+// ribbon-out dialogs, the resume question and "Printing cancelled.", each
+// the rows kFirstRow to kLastRow of a terminal of kRows, as a headless run
+// draws them.
 struct Pictures {
-    std::string prompt, mediaOut, ribbonOut, question;
+    std::string prompt, mediaOut, ribbonOut, question, cancelled;
 };
 
 // A job takes one step of a key script before each label: the step after
 // the prompt's Return is taken before the job asks its question.
 constexpr const char* kTheJobsStep = "wait 0.1\n";
+// From the status screen of an engine without a cutter to the drive's one
+// file, which the last Return prints.
+constexpr const char* kPrintTheDrivesFile = "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n";
 
 const Pictures& ProgramsPictures()
 {
@@ -163,8 +168,11 @@ const Pictures& ProgramsPictures()
         const std::string draw = "draw " + std::to_string(kRows) + "\n";
         const testkit::ProgramRun run = testkit::RunKeyScript(
             TOVRA_II_PROGRAM, device,
-            "menu\ndown\ndown\ndown\ndown\nreturn\nreturn\nreturn\n" + draw + "condition 53 on\ncondition 58 on\n" +
-                draw + "return\n" + draw + "return\nreturn\n" + kTheJobsStep + draw + "menu\n");
+            kPrintTheDrivesFile + draw + "condition 53 on\ncondition 58 on\n" +
+                draw + "return\n" + draw + "return\nreturn\n" + kTheJobsStep + draw +
+                // Quit, the conditions gone; the job again, and Menu as it prints.
+                "menu\ncondition 53 off\ncondition 58 off\n" + kPrintTheDrivesFile + "return\nmenu\n" + draw +
+                "return\n");
         EXPECT_EQ(run.status, 0) << run.err;
         std::vector<std::string> drawn;
         std::istringstream lines(run.out);
@@ -179,9 +187,9 @@ const Pictures& ProgramsPictures()
             }
             if (++row >= kFirstRow && row <= kLastRow) picture += Trimmed(line) + "\n";
         }
-        EXPECT_EQ(drawn.size(), 4u) << run.out;
-        drawn.resize(4);
-        return Pictures{drawn[0], drawn[1], drawn[2], drawn[3]};
+        EXPECT_EQ(drawn.size(), 5u) << run.out;
+        drawn.resize(5);
+        return Pictures{drawn[0], drawn[1], drawn[2], drawn[3], drawn[4]};
     }();
     return pictures;
 }
@@ -281,12 +289,18 @@ const Row kRowsOfEachRoad[] = {
     {Instant::AtTheSecondFormat, false, Answer::ResumeWhileStillOut, false},
 };
 
+// A print too long to end before the condition comes, however fast the
+// build prints: once it goes on, some more of its labels print, and Menu
+// ends it.
+constexpr int kEndless = 100000;
+constexpr int kLabelsAfterResume = 10;
+
 std::vector<Format> JobOf(Instant instant)
 {
     switch (instant) {
     case Instant::BeforeTheFirstLabel: return {{1, 3, true}};
     case Instant::AtTheSecondFormat: return {{1, 2, false}, {3, 2, true}};
-    case Instant::WhileLabelsPrint: return {{1, 150, false}};
+    case Instant::WhileLabelsPrint: return {{1, kEndless, false}};
     }
     return {};
 }
@@ -352,7 +366,6 @@ void RunRow(Road road, const Row& row)
     ASSERT_TRUE(panel.Shows(pictures.question));
 
     // The answer.
-    std::vector<std::string> expected = Numbers(1, labels);
     switch (row.answer) {
     case Answer::ResumeWhileStillOut:
         panel.Press(app_test::kReturn);
@@ -367,14 +380,21 @@ void RunRow(Road road, const Row& row)
         panel.Press(app_test::kMenu);
         ASSERT_TRUE(panel.Until([&] { return device.PanelLog().find("Print job cancelled") != std::string::npos; }));
         device.Conditions("");
-        expected = Numbers(1, before);
         break;
     case Answer::Nothing:
-        expected = Numbers(1, before);
         break;
     }
-    if (row.hostJobMeanwhile && row.answer != Answer::Nothing) expected.push_back("HOST-1");
+    const bool resumed = row.answer == Answer::Resume || row.answer == Answer::ResumeWhileStillOut;
+    const bool endless = row.instant == Instant::WhileLabelsPrint;
+    if (resumed && endless) {
+        ASSERT_TRUE(panel.Labels(before + kLabelsAfterResume));
+        panel.Press(app_test::kMenu);
+        ASSERT_TRUE(panel.Shows(pictures.cancelled));
+        panel.Press(app_test::kReturn);
+        ASSERT_TRUE(panel.Until([&] { return device.PanelLog().find("Print job cancelled") != std::string::npos; }));
+    }
 
+    const bool hostJobPrints = row.hostJobMeanwhile && row.answer != Answer::Nothing;
     if (row.answer == Answer::Nothing) {
         EXPECT_EQ(panel.Program().Quit(), 0);
         // The job ended with the program, and the host's jobs the server took
@@ -390,14 +410,30 @@ void RunRow(Road road, const Row& row)
                 << device.ServerLog();
         }
     } else {
-        ASSERT_TRUE(panel.Labels(static_cast<int>(expected.size()))) << device.PanelLog() << device.ServerLog();
+        const int jobLabels = resumed && !endless ? labels : device.LabelCount();
+        ASSERT_TRUE(panel.Labels(jobLabels + (hostJobPrints ? 1 : 0))) << device.PanelLog() << device.ServerLog();
         panel.Program().Idle(500ms); // time for a label too many
     }
-    EXPECT_EQ(device.Printed(), expected) << device.PanelLog() << device.ServerLog();
-    const bool cancelled = row.answer == Answer::Quit || row.answer == Answer::Nothing;
+
+    // The job's labels, each once and in order, then the host's job sent
+    // meanwhile.
+    const std::vector<std::string> printed = device.Printed();
+    const int jobLabels = static_cast<int>(std::count_if(printed.begin(), printed.end(),
+                                                         [](const std::string& value) { return value.starts_with("SN-"); }));
+    std::vector<std::string> expected = Numbers(1, jobLabels);
+    if (hostJobPrints) expected.push_back("HOST-1");
+    EXPECT_EQ(printed, expected) << device.PanelLog() << device.ServerLog();
+    if (!resumed) {
+        EXPECT_EQ(jobLabels, before) << "no label after Quit";
+    } else if (endless) {
+        EXPECT_GE(jobLabels, before + kLabelsAfterResume);
+    } else {
+        EXPECT_EQ(jobLabels, labels);
+    }
+    const bool cancelled = !resumed || endless;
     EXPECT_EQ(device.PanelLog().find("Print job cancelled after") != std::string::npos, cancelled)
         << device.PanelLog();
-    if (device.HostRoad() && row.answer == Answer::Quit) {
+    if (device.HostRoad() && cancelled && row.answer != Answer::Nothing) {
         EXPECT_NE(device.ServerLog().find("the panel cancelled the host job"), std::string::npos)
             << device.ServerLog();
     }

@@ -267,10 +267,11 @@ protected:
     bool m_bJobStartedLabel = false;
     // The current label holds what no print command has printed yet.
     bool m_bLabelUnprinted = false;
-    // The running job was cancelled (CancelJob), or interrupted (InterruptJob).
+    // A job runs (StartJob to EndJob); it was cancelled (CancelJob, kept
+    // past its end as how it ended), or interrupted (InterruptJob).
+    bool m_bJobRunning = false;
     bool m_bJobCancelled = false;
     bool m_bJobInterrupted = false;
-    bool m_bJobRunning = false;
 
 private:
     // ---- Bar codes ----
