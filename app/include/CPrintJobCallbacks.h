@@ -23,11 +23,11 @@ public:
     static CWnd* OnJobStart();
     static void OnComposingProgress(int stage, int current, int total);
     // Asked before each label. The Menu key's cancel shows the cancelled
-    // dialog; a job interrupted by the printer asks whether to resume.
+    // dialog; a job interrupted by the printer that can still go on asks
+    // whether to resume (the label session says which it is).
     static bool IsJobCancelled();
     // Asked before each label: a condition that stops the printer has ended
-    // the job (CTovraMainWnd::EndJobForCondition), or interrupted it where
-    // the resume question cannot be asked.
+    // the job (CTovraMainWnd::EndJobForCondition).
     static bool IsCancelledByPrinter();
     static void OnJobEnd();
     // A field entered at print time: the user's text becomes the text of a

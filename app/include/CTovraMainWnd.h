@@ -106,8 +106,9 @@ public:
     virtual void SyncSupplyRegistry();
 
     // A host job from the print server, with the server's number of it, for
-    // the job intake; true when the intake queued it as a job.
-    bool TakeHostJob(const BYTE* data, int length, DWORD hostJob);
+    // the job intake; true when the intake queued it as a job, otherwise why
+    // not in notTaken.
+    bool TakeHostJob(const BYTE* data, int length, DWORD hostJob, CString* notTaken = nullptr);
     bool GetVersionStrings(CString& current, CString& upgrade);
     bool FindBootUpgradeFolder(CString* folder);
     // Posts menuing code 7 with the reminder's printer message for each of
@@ -115,8 +116,16 @@ public:
     // once the reminder has been shown (ShowDueReminder).
     void CheckMaintenanceReminders();
     // A condition ends the running job, every label format left in it,
-    // whatever the printer reports before the job next looks.
+    // whatever the printer reports before the job next looks; a resume
+    // question open for it closes.
     void EndJobForCondition();
+    // A condition interrupts the running job where it can go on: the job
+    // asks whether to resume before its next label.
+    void InterruptJob();
+    // The running job's resume question, over any dialog, the status screen
+    // showing the job interrupted: Resume lets the job go on, Quit (or the
+    // question closed because the job ended) ends it. True when it goes on.
+    bool AskToResumeJob();
     // The message dialog of a code of the printer-message table, unless the
     // table has none for it or a message dialog is open; true when shown.
     bool ShowMessageOfCode(COrbelPrinter::AppMessage_t code);
@@ -130,6 +139,9 @@ public:
     // is open, and when that one ends a condition that still stops the
     // printer shows its dialog.
     int ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
+    // The job-interrupted question, modal over any dialog; its answer (IDOK
+    // Resume, IDCANCEL Quit) moves the status screen, and is returned.
+    INT_PTR RunResumeQuestion(CString title, CString message);
     // A label/media mismatch dialog with "OK = Print anyway" and "Menu =
     // Cancel" on the key-hint bar; its result (IDOK, or IDCANCEL when the
     // user or the printer cancelled it).
@@ -289,6 +301,10 @@ protected:
     void InstallJobCallbacks();
     // The status screen in the state, shown.
     void ShowStatusState(int state);
+    // A state of the print server or the host link, unless a job of the
+    // label session runs: the screen shows that job until its end. True
+    // when the screen took it.
+    bool TakeServerState(int state);
     // The screen of m_nMode again: the status screen or the menu.
     void ShowScreenOfMode();
     // A complete job to the label session; one that comes while another is
@@ -332,6 +348,9 @@ protected:
     CTovraErrMessageDlg* m_pMsgDlg = nullptr;
     // A dialog was dropped while m_pMsgDlg showed.
     bool m_bDialogDropped = false;
+    // Media or ribbon out came that the table answered with the resume
+    // question, and the printer has not reported no errors since.
+    bool m_bInterruptionStands = false;
     CTovraErrMessageDlg* m_pInterruptDlg = nullptr;
     RECT m_rcWindow{};
     RECT m_rcClient{};
@@ -352,8 +371,7 @@ protected:
     // The user-interface font of the language switched to last.
     LOGFONTW m_lfLanguageFont{};
     std::unique_ptr<CTovraPopupMsgDlg> m_pLanguageNotice;
-    // A job is in the label session; jobs that come meanwhile wait here.
-    bool m_bJobRunning = false;
+    // Jobs that come while the label session runs one wait here.
     std::vector<std::unique_ptr<ScriptingData>> m_HeldJobs;
     // The last store command's pop-up, which closes itself.
     CTovraPopupMsgDlgOwner m_pStorePopup;

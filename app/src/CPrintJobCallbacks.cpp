@@ -19,16 +19,6 @@ TovraIdleWnd* StatusScreen(CTovraMainWnd* main)
     return main ? main->IdleWnd() : nullptr;
 }
 
-// A cancel ends the whole job, every label format left in it, not only the
-// label being printed; the answer passes through.
-bool EndsTheJob(CTovraMainWnd* main, bool cancelled)
-{
-    if (CSessionManager* session = cancelled ? main->SessionManager() : nullptr) {
-        session->CancelJob();
-    }
-    return cancelled;
-}
-
 } // namespace
 
 CPrintJobCallbacks::CPrintJobCallbacks(ESControl* host)
@@ -71,19 +61,21 @@ bool CPrintJobCallbacks::IsJobCancelled()
         return false;
     }
     if (screen->CheckPrintJobCanceledFlag() && screen->GetState() == TovraIdleWnd::PRINTING_UPDATE_STATE) {
+        // A cancel ends the whole job, every label format left in it, as
+        // soon as it is said: nothing under its dialog resumes the job.
+        if (CSessionManager* session = main->SessionManager()) {
+            session->CancelJob();
+        }
         screen->SetState(TovraIdleWnd::PRINTING_CANCELLED_STATE); // the engine stops too
         main->ShowMessageDialog(CTovraMainWnd::PRINT_JOB_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_B,
                                 screen->getTitleText(), screen->getMessageText());
-        return EndsTheJob(main, true);
+        return true;
     }
-    if (screen->GetState() == TovraIdleWnd::PRINTING_INTERUPTED_STATE && !main->m_pMsgDlg) {
-        main->ShowMessageDialog(CTovraMainWnd::PRINT_JOB_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT,
-                                screen->getTitleText(), screen->getMessageText());
-        // Quit (the Menu key) on the question has cancelled the job.
-        if (screen->GetState() == TovraIdleWnd::PRINTING_CANCELLED_STATE) {
-            screen->setPrintJobCancelledFlag(true);
-        }
-        return EndsTheJob(main, screen->CheckPrintJobCanceledFlag());
+    // Whether the job was interrupted and can go on is the job's to say,
+    // whatever the screen shows or another dialog open under the job.
+    const CSessionManager* session = main->SessionManager();
+    if (session && session->JobCanResume()) {
+        return !main->AskToResumeJob();
     }
     return false;
 }
@@ -91,17 +83,8 @@ bool CPrintJobCallbacks::IsJobCancelled()
 bool CPrintJobCallbacks::IsCancelledByPrinter()
 {
     CTovraMainWnd* main = TovraMainWnd();
-    if (!main || !main->SessionManager()) {
-        return false;
-    }
-    // A job that runs under a message dialog cannot be asked to resume
-    // before it has ended, and the engine takes no label meanwhile.
-    const TovraIdleWnd* screen = StatusScreen(main);
-    if (screen && screen->GetState() == TovraIdleWnd::PRINTING_INTERUPTED_STATE && main->m_pMsgDlg) {
-        return EndsTheJob(main, true);
-    }
     // A condition that ends the job ended it in the session when it came.
-    return main->SessionManager()->JobEnded();
+    return main && main->SessionManager() && main->SessionManager()->JobEnded();
 }
 
 void CPrintJobCallbacks::OnJobEnd()

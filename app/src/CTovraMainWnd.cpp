@@ -201,9 +201,13 @@ void CTovraMainWnd::StartPrintServer()
                                 &m_PrinterProperties.m_nCutSetting);
 }
 
-bool CTovraMainWnd::TakeHostJob(const BYTE* data, int length, DWORD hostJob)
+bool CTovraMainWnd::TakeHostJob(const BYTE* data, int length, DWORD hostJob, CString* notTaken)
 {
-    return m_pScriptData && m_pScriptData->ProcessHostJob(data, length, hostJob);
+    if (!m_pScriptData) {
+        if (notTaken) *notTaken = L"the panel has no job intake";
+        return false;
+    }
+    return m_pScriptData->ProcessHostJob(data, length, hostJob, notTaken);
 }
 
 bool CTovraMainWnd::GetVersionStrings(CString& current, CString& upgrade)

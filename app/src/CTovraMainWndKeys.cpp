@@ -171,9 +171,7 @@ void CTovraMainWnd::OnTimer(UINT_PTR id)
     } else if (id == m_nPCLinkTimer) {
         KillTimer(m_nPCLinkTimer);
         m_nPCLinkTimer = 0;
-        if (m_pIdleWnd) {
-            m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE_USBONLY);
-        }
+        TakeServerState(TovraIdleWnd::READY_STATE_USBONLY);
     }
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 using Action = CTovraErrMsgHandler::TovraMsgCodeActions_t;
 
+constexpr COrbelPrinter::AppMessage_t kNoErrorsDetected = COrbelPrinter::AppMessage_t(0);
 constexpr COrbelPrinter::AppMessage_t kCoverClosed = COrbelPrinter::AppMessage_t(7);
 constexpr COrbelPrinter::AppMessage_t kMediaCannotBeCut = COrbelPrinter::AppMessage_t(1028);
 constexpr COrbelPrinter::AppMessage_t kMediaCannotBeTorn = COrbelPrinter::AppMessage_t(1029);
@@ -71,6 +72,16 @@ CMenuNode* PrintEnergyRow(const CTovraMenu* menu)
     return menu ? menu->m_pEnergyNode : nullptr;
 }
 
+// Media and ribbon out: the conditions whose rules may answer with the
+// resume question.
+bool MayInterruptJobs(const CTovraErrMsgHandler& handler, COrbelPrinter::AppMessage_t code)
+{
+    const CTovraErrMsgHandler::CTovraErrMsgCodeElements* element = handler.getErrMsgCodeElement(code);
+    return element && std::any_of(element->m_Rules.begin(), element->m_Rules.end(), [](const auto& rule) {
+               return rule.m_nAction == CTovraErrMsgHandler::MSG_ACTION_SHOW_INTERRUPTED;
+           });
+}
+
 } // namespace
 
 bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
@@ -94,10 +105,21 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
     if (m_pPrintServer) {
         m_pPrintServer->HaveFirmwareError(cancelsJobs, code);
     }
-    // The job ends now, as its dialog will say: the handler's flag follows
-    // the next message (the condition cleared, a label printed) before the
-    // job looks. Media and ribbon out that interrupt the job ask instead.
-    if (cancelsJobs && action != CTovraErrMsgHandler::MSG_ACTION_SHOW_INTERRUPTED) {
+    // Media or ribbon out that the table answers with the resume question
+    // interrupts the job; so does either of them again until the printer
+    // reports no errors (a label refused for it, the other one with it):
+    // the table's answer holds as long as the condition does. Any other
+    // condition that cancels jobs ends the job now, as its dialog will say:
+    // the handler's flag follows the next message (the condition cleared, a
+    // label printed) before the job looks.
+    if (code == kNoErrorsDetected) {
+        m_bInterruptionStands = false;
+    } else if (action == CTovraErrMsgHandler::MSG_ACTION_SHOW_INTERRUPTED) {
+        m_bInterruptionStands = true;
+    }
+    if (cancelsJobs && m_bInterruptionStands && MayInterruptJobs(*m_pErrMsgHandler, code)) {
+        InterruptJob();
+    } else if (cancelsJobs) {
         EndJobForCondition();
     }
 
@@ -125,13 +147,10 @@ bool CTovraMainWnd::ProcessPrinterMessage(COrbelPrinter::AppMessage_t code)
         break;
     case CTovraErrMsgHandler::MSG_ACTION_SHOW_INTERRUPTED:
         ShowMessageOfCode(code);
-        if (m_pIdleWnd) {
+        // The screen of a job that can still go on (nothing ended it under
+        // the dialog); the job asks before its next label.
+        if (m_pIdleWnd && m_pSessionManager && m_pSessionManager->JobCanResume()) {
             m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_INTERUPTED_STATE);
-        }
-        // Only a label being printed is interrupted; a job between its labels
-        // (at a question before a print) is not asked to resume: it ends.
-        if (!m_pIdleWnd || m_pIdleWnd->GetState() != TovraIdleWnd::PRINTING_INTERUPTED_STATE) {
-            EndJobForCondition();
         }
         break;
     default:
@@ -148,27 +167,64 @@ void CTovraMainWnd::EndJobForCondition()
     if (m_pSessionManager) {
         m_pSessionManager->CancelJob();
     }
+    // A job that cannot go on is not asked whether to: an open question
+    // closes as Quit does.
+    if (m_pInterruptDlg) {
+        m_pInterruptDlg->CancelDialog();
+    }
+}
+
+void CTovraMainWnd::InterruptJob()
+{
+    if (m_pSessionManager) {
+        m_pSessionManager->InterruptJob();
+    }
+}
+
+bool CTovraMainWnd::AskToResumeJob()
+{
+    if (!m_pSessionManager || !m_pIdleWnd) {
+        return false;
+    }
+    // The job's own screen, whatever came meanwhile, shown interrupted: its
+    // texts are the question's.
+    m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_UPDATE_STATE);
+    m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_INTERUPTED_STATE);
+    const INT_PTR answer = RunResumeQuestion(m_pIdleWnd->getTitleText(), m_pIdleWnd->getMessageText());
+    if (answer == IDOK) {
+        m_pSessionManager->ResumeJob();
+    } else if (answer == IDCANCEL) {
+        m_pSessionManager->CancelJob();
+    }
+    return !m_pSessionManager->JobEnded();
+}
+
+INT_PTR CTovraMainWnd::RunResumeQuestion(CString title, CString message)
+{
+    const FocusReturn focusBack;
+    CTovraErrMessageDlg question(this, CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT, title, message);
+    m_pInterruptDlg = &question;
+    const INT_PTR answer = question.DoModal();
+    m_pInterruptDlg = nullptr;
+    if (m_pMsgDlg) {
+        m_pMsgDlg->SetFocus(); // the dialog it showed over
+    }
+    if (m_pIdleWnd && answer == IDOK) {
+        m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_UPDATE_STATE);
+    } else if (m_pIdleWnd && answer == IDCANCEL) {
+        m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_CANCELLED_STATE);
+    }
+    return answer;
 }
 
 int CTovraMainWnd::ShowMessageDialog(int code, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title,
                                      CString message)
 {
-    const FocusReturn focusBack;
     if (type == CTovraErrMessageDlg::MSG_DLG_RESUME_QUIT) {
-        CTovraErrMessageDlg question(this, type, title, message);
-        m_pInterruptDlg = &question;
-        const INT_PTR answer = question.DoModal();
-        m_pInterruptDlg = nullptr;
-        if (m_pMsgDlg) {
-            m_pMsgDlg->SetFocus(); // the dialog it showed over
-        }
-        if (m_pIdleWnd && answer == IDOK) {
-            m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_UPDATE_STATE);
-        } else if (m_pIdleWnd && answer == IDCANCEL) {
-            m_pIdleWnd->SetState(TovraIdleWnd::PRINTING_CANCELLED_STATE);
-        }
+        RunResumeQuestion(title, message);
         return 1;
     }
+    const FocusReturn focusBack;
     if (m_pMsgDlg) {
         m_bDialogDropped = true;
         return 1; // a later condition's dialog is dropped, not queued

@@ -84,6 +84,20 @@ FileRead ReadWholeFile(const CString& path, std::vector<BYTE>& bytes, long long 
     return result;
 }
 
+// What became of the job the session ran last, as the print server learns
+// it: the panel's cancel stands; a quit before its first label leaves it
+// waiting, counted at the server's end among the jobs not printed.
+YServerInterface::HostJobEnd EndOfHostJob(const CSessionManager& session)
+{
+    if (session.JobCancelled()) {
+        return YServerInterface::HostJobEnd::Cancelled;
+    }
+    if (session.JobEnded() && session.JobLabelsPrinted() == 0) {
+        return YServerInterface::HostJobEnd::NotBegun;
+    }
+    return YServerInterface::HostJobEnd::Ran;
+}
+
 } // namespace
 
 bool FilterScriptMessage(void*, UINT message, WPARAM wParam, LPARAM)
@@ -110,12 +124,13 @@ LRESULT CTovraMainWnd::OnScriptMsg(WPARAM wParam, LPARAM lParam)
 {
     switch (wParam & 0xFF) {
     case SERVER_MSG_HOST_JOB_STARTED:
-        ShowStatusState(TovraIdleWnd::PRINTING_USB_STATE);
+        if (TakeServerState(TovraIdleWnd::PRINTING_USB_STATE)) {
+            ShowIdleScreen();
+        }
         break;
     case SERVER_MSG_HOST_JOB_ENDED:
-        UpdateSupplyDisplay();
-        if (m_pIdleWnd) {
-            m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE);
+        if (TakeServerState(TovraIdleWnd::READY_STATE)) {
+            UpdateSupplyDisplay();
             ShowScreenOfMode();
         }
         if (m_pPrintServer) {
@@ -123,7 +138,9 @@ LRESULT CTovraMainWnd::OnScriptMsg(WPARAM wParam, LPARAM lParam)
         }
         break;
     case SERVER_MSG_HOST_JOB_PRINTING:
-        ShowStatusState(TovraIdleWnd::PRINTING_USB_UPDATE_STATE);
+        if (TakeServerState(TovraIdleWnd::PRINTING_USB_UPDATE_STATE)) {
+            ShowIdleScreen();
+        }
         break;
     case SERVER_MSG_LAUNCH_REMOTE_LINK:
         LaunchBollard();
@@ -172,6 +189,18 @@ void CTovraMainWnd::ShowStatusState(int state)
     }
 }
 
+bool CTovraMainWnd::TakeServerState(int state)
+{
+    // A host's job arriving, or the host link coming and going, while the
+    // panel prints does not make its screen say Ready (where the Menu key
+    // opens the menu) or receiving.
+    if (!m_pIdleWnd || (m_pSessionManager && m_pSessionManager->JobRunning())) {
+        return false;
+    }
+    m_pIdleWnd->SetState(state);
+    return true;
+}
+
 void CTovraMainWnd::ShowScreenOfMode()
 {
     if (m_nMode == MODE_STATUS_SCREEN) {
@@ -186,21 +215,22 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     if (!job || !m_pSessionManager) {
         return;
     }
-    if (m_bJobRunning) {
+    if (m_pSessionManager->JobRunning()) {
         // A dialog of the running job let it in: the session is not entered twice.
         m_HeldJobs.push_back(std::move(job));
         return;
     }
-    m_bJobRunning = true;
-    ShowStatusState(TovraIdleWnd::RECEIVING_DATA_STATE);
-    // The print server keeps a host job until it learns what the engine made
-    // of it; it knows the job by its number, as the bytes may have changed.
+    // The print server keeps a host job until it learns what became of it;
+    // it knows the job by its number, as the bytes may have changed.
     const DWORD hostJob = job->GetHostJob();
-    if (m_pPrintServer) {
-        m_pPrintServer->JobRunning(hostJob);
+    // Host jobs wait while the printer cannot print: one that a condition
+    // stopped as it came is not begun, and waits again at the server.
+    if (hostJob != YServerInterface::kNoHostJob && m_pPrintServer && TovraSupport::GetStoppingCondition() != 0) {
+        m_pPrintServer->JobDone(hostJob, YServerInterface::HostJobEnd::NotBegun);
+        return;
     }
+    ShowStatusState(TovraIdleWnd::RECEIVING_DATA_STATE);
     m_pSessionManager->ProcessData(job.release());
-    m_bJobRunning = false;
     UpdateSupplyDisplay();
     // Behind the ended job's own messages.
     for (std::unique_ptr<ScriptingData>& held : m_HeldJobs) {
@@ -210,7 +240,7 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     }
     m_HeldJobs.clear();
     if (m_pPrintServer) {
-        m_pPrintServer->JobDone(hostJob);
+        m_pPrintServer->JobDone(hostJob, EndOfHostJob(*m_pSessionManager), m_pSessionManager->JobLabelsPrinted());
     }
 }
 
@@ -257,18 +287,14 @@ void CTovraMainWnd::PCLinkReady()
         KillTimer(m_nPCLinkTimer);
         m_nPCLinkTimer = 0;
     }
-    if (m_pIdleWnd) {
-        const bool usbOnly =
-            m_PrinterProperties.m_ConnectionType == TovraPrinterProperties::PrinterConnectionSettings::USB_ONLY;
-        m_pIdleWnd->SetState(usbOnly ? TovraIdleWnd::READY_STATE_USBONLY : TovraIdleWnd::READY_STATE);
-    }
+    const bool usbOnly =
+        m_PrinterProperties.m_ConnectionType == TovraPrinterProperties::PrinterConnectionSettings::USB_ONLY;
+    TakeServerState(usbOnly ? TovraIdleWnd::READY_STATE_USBONLY : TovraIdleWnd::READY_STATE);
 }
 
 void CTovraMainWnd::PCLinkGone()
 {
-    if (m_pIdleWnd) {
-        m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE_USBONLY);
-    }
+    TakeServerState(TovraIdleWnd::READY_STATE_USBONLY);
     for (CString& text : m_strLinkInfo) {
         text.Empty();
     }

@@ -31,10 +31,12 @@ CTovraApp theApp;
 // Host jobs go from the print server to the main window's job intake.
 void ConnectHostJobs()
 {
-    YServerInterface::SetHostJobSink([](const BYTE* data, int length, YServerInterface::HostJobId job) {
-        auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
-        return mainWnd && mainWnd->TakeHostJob(data, length, job);
-    });
+    YServerInterface::SetHostJobSink(
+        [](const BYTE* data, int length, YServerInterface::HostJobId job, CString& notTaken) {
+            auto* mainWnd = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
+            if (!mainWnd) notTaken = L"the panel's window is gone";
+            return mainWnd && mainWnd->TakeHostJob(data, length, job, &notTaken);
+        });
 }
 // What the drawing and print libraries report (a label the engine did not
 // print among it) goes to the panel's log, not only to the terminal.

@@ -39,9 +39,10 @@ protected:
     // program's entry sends them.
     void TakeHostJobs()
     {
-        YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId job) {
-            return m_main && m_main->TakeHostJob(data, length, job);
-        });
+        YServerInterface::SetHostJobSink(
+            [this](const BYTE* data, int length, YServerInterface::HostJobId job, CString& notTaken) {
+                return m_main && m_main->TakeHostJob(data, length, job, &notTaken);
+            });
     }
 
     Window& Open()

@@ -4,6 +4,7 @@
 #include "CTovraMenuScrollingWnd.h"
 #include "MainWindowFixture.h"
 #include "MenuingCodes.h"
+#include "PageTestSupport.h"
 #include "TovraIdleWnd.h"
 
 #include "BarcodeScan.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -206,6 +208,37 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
         EXPECT_NE(at, states.end()) << "the status screen never showed " << wince::ToUtf8(state) << " in its turn";
     }
     EXPECT_TRUE(Shows(L"Ready"));
+}
+
+// A host's job the job intake does not take prints nothing, and the print
+// server's log says why, as the intake found it.
+TEST_F(MainWindow, AHostJobTheIntakeDoesNotTakeIsLoggedWithWhy)
+{
+    TakeHostJobs();
+    TestTovraMainWnd& main = Open();
+    const struct {
+        const char* job;
+        const char* why;
+    } cases[] = {
+        {"no markers at all", "(no start marker of a known language)"},
+        {"^XA^FO50,50^FDno end", "(the ZPL job has no end marker \"^XZ\")"},
+    };
+    const auto log = [this] { return Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        ASSERT_TRUE(testkit::SendToLoopback(main.m_pPrintServer->ListeningPort(), c.job));
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (log().find(c.why) == std::string::npos && std::chrono::steady_clock::now() < end) {
+            RunUntilIdle();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_NE(log().find("the job intake did not take the host job of " + std::to_string(strlen(c.job)) +
+                             " bytes " + c.why + "; it was not printed"),
+                  std::string::npos)
+            << log();
+    }
+    EXPECT_FALSE(main.m_pPrintServer->JobHandedOn());
+    EXPECT_EQ(page_test::LabelsPrinted(), 0);
 }
 
 TEST_F(MainWindow, AHostJobSentWhileMediaIsOutPrintsOnceWhenTheMediaIsBack)
@@ -422,12 +455,12 @@ TEST_P(HeldHostJobs, WaitWhileTheMediaIsOutAndPrintOnceInOrderWhenItIsBack)
     EXPECT_FALSE(main.m_pPrintServer->JobHandedOn());
 }
 
-// Media out again just as the first waiting job went on: the job stops under
-// the media-out dialog, and a third job comes behind it meanwhile; the
-// dialog dismissed while the media is still out, the first ends without a
-// label and waits again ahead of the others, and the panel is ready for
+// Media out again just as the first waiting job went on: the panel does not
+// begin it, as the printer cannot print, and it waits again ahead of the
+// others; a third job comes behind them while the media-out dialog shows;
+// the dialog dismissed while the media is still out, the panel is ready for
 // Menu.
-TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
+TEST_F(HeldHostJobs, AJobThatComesAsTheMediaGoesOutIsNotBegunAndWaitsAgainFirstInLine)
 {
     TakeHostJobs();
     TestTovraMainWnd& main = Open();
@@ -455,8 +488,8 @@ TEST_F(HeldHostJobs, AJobStoppedBeforeItsFirstLabelWaitsAgainFirstInLine)
     RunSteps();
     ASSERT_TRUE(StepsDone());
     RunUntilIdle();
-    EXPECT_NE(Log().find("the printer took no label of the host job of 40 bytes (condition 53); it waits again, "
-                         "first in line"),
+    EXPECT_NE(Log().find("the panel did not begin the host job of 40 bytes, as the printer cannot print "
+                         "(condition 53); it waits again, first in line"),
               std::string::npos)
         << Log();
     EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 3u);

@@ -117,7 +117,8 @@ TEST_F(PrinterMessages, EachActionHasItsEffectAndResultAndTheServerIsToldOfTheCo
         {"11: nothing", 9, true, false, false, UPDATE},
         {"12: nothing", 1, true, false, false, UPDATE},
         {"13: nothing", 5, true, false, false, UPDATE},
-        {"14: dialog, then interrupted", 53, true, true, true, TovraIdleWnd::PRINTING_INTERUPTED_STATE},
+        // The screen shows a job interrupted only when a job can go on.
+        {"14: dialog, no job to interrupt", 53, true, true, true, UPDATE},
         {"2: not handled", 1024, false, false, false, UPDATE},
         {"unknown: not handled", 4242, false, false, false, UPDATE},
     };

@@ -386,35 +386,30 @@ TEST_F(ScriptRoad, TheRemoteLinkProgramStartsAndThePanelEndsUnlessTheProgramCann
 
 // ---- the print library's callbacks and the prompt ----
 
+// The Menu key's cancel counts while the job prints; whether a job was
+// interrupted and asks to resume is the job's own (ConditionsDuringAJobTest).
 TEST_F(ScriptRoad, TheJobCancelledQuestionAsksWhatTheStateCallsFor)
 {
     struct Case {
         const char* name;
         int state;
         bool menuPressed; // the status screen's cancelled flag
-        bool dialogOpen;
         UINT answer;      // key for the dialog shown; 0: none is shown
         bool cancelled;
         int stateAfter;
     };
     const Case cases[] = {
-        {"printing", Idle::PRINTING_UPDATE_STATE, false, false, 0, false, Idle::PRINTING_UPDATE_STATE},
-        {"Menu pressed while printing", Idle::PRINTING_UPDATE_STATE, true, false, VK_RETURN, true,
+        {"printing", Idle::PRINTING_UPDATE_STATE, false, 0, false, Idle::PRINTING_UPDATE_STATE},
+        {"Menu pressed while printing", Idle::PRINTING_UPDATE_STATE, true, VK_RETURN, true,
          Idle::PRINTING_CANCELLED_STATE},
-        {"interrupted, resumed", Idle::PRINTING_INTERUPTED_STATE, false, false, VK_RETURN, false,
-         Idle::PRINTING_UPDATE_STATE},
-        {"interrupted, cancelled with Menu", Idle::PRINTING_INTERUPTED_STATE, false, false, VK_MENU, true,
-         Idle::PRINTING_CANCELLED_STATE},
-        {"interrupted under a message dialog", Idle::PRINTING_INTERUPTED_STATE, false, true, 0, false,
+        {"the screen interrupted, no job", Idle::PRINTING_INTERUPTED_STATE, false, 0, false,
          Idle::PRINTING_INTERUPTED_STATE},
-        {"ready", Idle::READY_STATE, false, false, 0, false, Idle::READY_STATE},
+        {"ready", Idle::READY_STATE, false, 0, false, Idle::READY_STATE},
     };
-    CTovraErrMessageDlg openDialog(&Main(), CTovraErrMessageDlg::MSG_DLG_ICON_A, L"Media out", L"Load media");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartIn(c.state);
         if (c.menuPressed) Main().IdleWnd()->CancelPrintJob();
-        Main().m_pMsgDlg = c.dialogOpen ? &openDialog : nullptr;
         bool asked = false;
         if (c.answer != 0) {
             Then([&] { asked = true; });
@@ -424,7 +419,6 @@ TEST_F(ScriptRoad, TheJobCancelledQuestionAsksWhatTheStateCallsFor)
         EXPECT_EQ(asked, c.answer != 0);
         EXPECT_TRUE(StepsDone());
         EXPECT_EQ(State(), c.stateAfter);
-        Main().m_pMsgDlg = nullptr;
     }
 }
 

@@ -37,27 +37,17 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::RunningTovraII;
 using namespace std::chrono_literals;
-using Steady = std::chrono::steady_clock;
 
 constexpr auto kLimit = 20s;
 // The program's terminal: the LCD in 32 rows of cells under the frame's top.
 constexpr int kRows = 40;
 constexpr int kColumns = 80;
 
-// A loopback port that nothing listens on now.
-int FreePort()
-{
-    int port = 0;
-    const int fd = testkit::ListenOnLoopback(port);
-    if (fd >= 0) close(fd);
-    return port;
-}
-
 // A free port made the USB host port of the device folder, with further
 // lines of hostports.ini.
 int GiveHostPort(const testkit::TestDeviceFolder& device, const std::string& more = {})
 {
-    const int port = FreePort();
+    const int port = testkit::FreeLoopbackPort();
     device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n" + more);
     return port;
 }
@@ -66,12 +56,7 @@ int GiveHostPort(const testkit::TestDeviceFolder& device, const std::string& mor
 // nothing did within the limit.
 bool SendWhenListening(int port, const std::string& job)
 {
-    const auto end = Steady::now() + kLimit;
-    while (Steady::now() < end) {
-        if (testkit::SendToLoopback(port, job)) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return testkit::SendWhenListening(port, job, kLimit);
 }
 
 // The print server serves the spool file (connection type 2).

@@ -38,8 +38,9 @@ public:
     // start marker of a known language").
     bool ProcessIncomingFile(const BYTE* data, int length, CString* notPosted = nullptr);
     // A host job of the print server, whole, taken as a script file is; the
-    // job posted carries hostJob, the server's number of it.
-    bool ProcessHostJob(const BYTE* data, int length, DWORD hostJob);
+    // job posted carries hostJob, the server's number of it. Why it was not
+    // posted goes to notPosted, as for a file.
+    bool ProcessHostJob(const BYTE* data, int length, DWORD hostJob, CString* notPosted = nullptr);
 
     // The largest job taken, in bytes: a job that grows past it, from a file
     // or from chunks, is dropped with a line in its language's log, so an

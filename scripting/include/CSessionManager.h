@@ -62,6 +62,21 @@ public:
     void CancelJob();
     // The running job was cancelled, or the program is to quit.
     bool JobEnded() const;
+    // A job of the session (a script's or a built-in label) is under way.
+    bool JobRunning() const { return m_bJobRunning; }
+    // A condition stopped the running job where it can go on (media or
+    // ribbon out): before its next label it asks whether to resume. Between
+    // jobs, and for a job that has ended, this does nothing.
+    void InterruptJob();
+    void ResumeJob() { m_bJobInterrupted = false; }
+    // The running job was interrupted and can still go on: the one fact the
+    // resume question is asked on, whatever road the job came by and
+    // whether or not a label of it has printed.
+    bool JobCanResume() const { return m_bJobInterrupted && !JobEnded(); }
+    // How the last job ended, once ProcessData has returned: the panel
+    // cancelled it (not a quit), and the labels it printed in all.
+    bool JobCancelled() const { return m_bJobCancelled; }
+    long long JobLabelsPrinted() const { return m_JobProgress.labels; }
 
     // Keeps copies of the fonts; the caller keeps its list.
     void SetSystemFonts(const SystemFontList* fonts);
@@ -252,8 +267,11 @@ protected:
     bool m_bJobStartedLabel = false;
     // The current label holds what no print command has printed yet.
     bool m_bLabelUnprinted = false;
-    // The running job was cancelled (CancelJob).
+    // A job runs (StartJob to EndJob); it was cancelled (CancelJob, kept
+    // past its end as how it ended), or interrupted (InterruptJob).
+    bool m_bJobRunning = false;
     bool m_bJobCancelled = false;
+    bool m_bJobInterrupted = false;
 
 private:
     // ---- Bar codes ----
@@ -288,10 +306,10 @@ private:
     JobProgress m_JobProgress;
 
     // A job of the session, a script's or a built-in label, starts not
-    // cancelled and with nothing printed; one that a cancel or a quit ended
-    // says in the panel's log, in one line, how far it got.
+    // cancelled and with nothing printed; at its end, one that a cancel or a
+    // quit ended says in the panel's log, in one line, how far it got.
     void StartJob();
-    void LogJobEnd() const;
+    void EndJob();
     // Hands the label and its print data to the printer and counts what it
     // printed.
     void SendToPrinter();

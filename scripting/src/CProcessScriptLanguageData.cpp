@@ -91,9 +91,9 @@ bool CProcessScriptLanguageData::ProcessIncomingFile(const BYTE* data, int lengt
     return TakeWhole(data, length, 0, notPosted);
 }
 
-bool CProcessScriptLanguageData::ProcessHostJob(const BYTE* data, int length, DWORD hostJob)
+bool CProcessScriptLanguageData::ProcessHostJob(const BYTE* data, int length, DWORD hostJob, CString* notPosted)
 {
-    return TakeWhole(data, length, hostJob, nullptr);
+    return TakeWhole(data, length, hostJob, notPosted);
 }
 
 bool CProcessScriptLanguageData::TakeWhole(const BYTE* data, int length, DWORD hostJob, CString* notPosted)

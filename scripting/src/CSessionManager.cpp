@@ -55,14 +55,23 @@ void CSessionManager::ProcessData(ScriptingData* job)
     }
     record.reset();
     EndJobLabel();
-    LogJobEnd();
+    EndJob();
     m_pLog->EndJob();
     PostScriptMessage(SCRIPT_MSG_DONE);
 }
 
 void CSessionManager::CancelJob()
 {
-    m_bJobCancelled = true;
+    if (m_bJobRunning) {
+        m_bJobCancelled = true;
+    }
+}
+
+void CSessionManager::InterruptJob()
+{
+    if (m_bJobRunning && !JobEnded()) {
+        m_bJobInterrupted = true;
+    }
 }
 
 bool CSessionManager::JobEnded() const
@@ -73,12 +82,16 @@ bool CSessionManager::JobEnded() const
 
 void CSessionManager::StartJob()
 {
+    m_bJobRunning = true;
     m_bJobCancelled = false;
+    m_bJobInterrupted = false;
     m_JobProgress = {};
 }
 
-void CSessionManager::LogJobEnd() const
+void CSessionManager::EndJob()
 {
+    m_bJobRunning = false;
+    m_bJobInterrupted = false;
     if (!JobEnded()) {
         return;
     }

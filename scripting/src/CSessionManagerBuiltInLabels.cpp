@@ -108,7 +108,7 @@ bool CSessionManager::PrintConfigLabel(CString& text, int lineCount)
     PrintLabel();
     PostScriptMessage(SCRIPT_MSG_DONE);
     m_pDrawing->DeleteAllLabelObjects();
-    LogJobEnd();
+    EndJob();
     return true;
 }
 
@@ -145,7 +145,7 @@ bool CSessionManager::PrintFontLabel(const CArray<CString, CString>* fontNames)
     }
     m_pDrawing->DeleteAllLabelObjects();
     PostScriptMessage(SCRIPT_MSG_DONE);
-    LogJobEnd();
+    EndJob();
     return true;
 }
 
@@ -190,7 +190,7 @@ bool CSessionManager::PrintGraphicsLabel(const CArray<CString, CString>* lines)
     }
     PostScriptMessage(SCRIPT_MSG_DONE);
     m_pDrawing->DeleteAllLabelObjects();
-    LogJobEnd();
+    EndJob();
     return true;
 }
 

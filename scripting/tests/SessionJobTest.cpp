@@ -150,6 +150,48 @@ std::string Times(const std::string& text, int times)
     return all;
 }
 
+// Whether a job can go on after an interruption is the job's: only a job
+// under way that nothing ended can; between jobs an interruption or a
+// cancel reaches no job, and a job's end says how it ended.
+struct SeenAtThePrint {
+    bool running = false;
+    bool canResume = false;
+    bool canResumeOnceCancelled = true;
+};
+SeenAtThePrint g_seen;
+void InterruptThenCancelAtThePrint()
+{
+    g_seen.running = g_cancelling->JobRunning();
+    g_cancelling->InterruptJob();
+    g_seen.canResume = g_cancelling->JobCanResume();
+    g_cancelling->CancelJob();
+    g_seen.canResumeOnceCancelled = g_cancelling->JobCanResume();
+}
+
+TEST_F(SessionJob, OnlyAJobUnderWayThatNothingEndedCanResume)
+{
+    g_cancelling = session.get();
+    session->InterruptJob();
+    session->CancelJob();
+    EXPECT_FALSE(session->JobRunning());
+    EXPECT_FALSE(session->JobCanResume()) << "no job to interrupt";
+
+    session->BeforePrintCallback = &InterruptThenCancelAtThePrint;
+    RunJob("1\n14|3\n5\n1\n5\n");
+    EXPECT_TRUE(g_seen.running);
+    EXPECT_TRUE(g_seen.canResume);
+    EXPECT_FALSE(g_seen.canResumeOnceCancelled);
+    EXPECT_FALSE(session->JobRunning());
+    EXPECT_TRUE(session->JobCancelled());
+    EXPECT_EQ(printer.prints.size(), 1u) << "the second format is not printed";
+
+    session->BeforePrintCallback = &CallbackLog::BeforePrint;
+    session->CancelJob(); // between jobs: the next one is not cancelled
+    RunJob("1\n14|2\n5\n");
+    EXPECT_FALSE(session->JobCancelled());
+    EXPECT_EQ(session->JobLabelsPrinted(), 2);
+}
+
 TEST_F(SessionJob, ACancelOrAQuitEndsTheWholeJobInEveryLanguage)
 {
     // Jobs of three label formats (a JPL job prints once, at its end).

@@ -10,6 +10,7 @@
 #include "mfc/MessageLoop.h"
 #include "wince/Utf8.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -173,7 +174,6 @@ void YServerInterface::CheckPrinter()
         m_checkAgain = false;
         const std::optional<devices::RasterPrintState> state = m_engine->State();
         NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
-        if (m_handedOn && m_handedOn->running && m_printerStoppedBy != 0) m_handedOn->stopped = true;
         HandOnNext();
         ApplyHolds();
     } while (m_checkAgain);
@@ -260,50 +260,44 @@ void YServerInterface::HandOn(std::vector<BYTE> job)
     // it runs by this number, whatever it made of the bytes.
     if (++m_lastHostJob == kNoHostJob) ++m_lastHostJob;
     m_handedOn = HandedOn{m_lastHostJob, std::move(job)};
-    if (!sink(m_handedOn->job.data(), static_cast<int>(size), m_handedOn->id)) {
-        jobgate::LogServer("the job intake did not take the host job of " + Bytes(size) +
-                           " (no complete job in a language the printer knows; its log says why); it was not printed");
+    CString notTaken;
+    if (!sink(m_handedOn->job.data(), static_cast<int>(size), m_handedOn->id, notTaken)) {
+        const std::string why = notTaken.IsEmpty() ? "it gave no reason" : wince::ToUtf8(notTaken.GetString());
+        jobgate::LogServer("the job intake did not take the host job of " + Bytes(size) + " (" + why +
+                           "); it was not printed");
         m_handedOn.reset();
     }
 }
 
-void YServerInterface::JobRunning(HostJobId job)
+void YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted)
 {
-    if (!m_handedOn || m_handedOn->running || job != m_handedOn->id) {
-        return; // a job of the panel's own
-    }
-    m_handedOn->running = true;
-    if (const std::optional<devices::RasterPrintState> state = m_engine->State()) {
-        m_handedOn->counted = true;
-        m_handedOn->stopped = state->stoppedBy != 0;
-        m_handedOn->started = state->labelsStarted;
-        m_handedOn->refused = state->labelsRefused;
-    }
-}
-
-void YServerInterface::JobDone(HostJobId job)
-{
-    if (!m_handedOn || !m_handedOn->running || job != m_handedOn->id) return;
+    if (!m_handedOn || job != m_handedOn->id) return; // a job of the panel's own
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
-    const std::optional<devices::RasterPrintState> state = m_engine->State();
-    if (done.counted && state) {
-        const bool took = state->labelsStarted != done.started;
-        const bool refused = state->labelsRefused != done.refused;
-        if (!took && mfc::QuitPending()) {
-            WaitAgain(std::move(done.job)); // the server's end counts it among the jobs not printed
-            return;
-        }
-        // Without a label taken, a job that met a condition (a refused label,
-        // or one cancelled for it, even if the condition is gone by now) is
-        // not printed: it waits again.
-        if (!took && (refused || done.stopped || state->stoppedBy != 0)) {
-            jobgate::LogServer("the printer took no label of the host job of " + Bytes(done.job.size()) +
-                               (state->stoppedBy != 0 ? " (condition " + std::to_string(state->stoppedBy) + ")"
-                                                      : std::string()) +
+    switch (end) {
+    case HostJobEnd::Ran:
+        break;
+    case HostJobEnd::Cancelled:
+        // The panel said so: whatever the engine made of its labels, it is
+        // not printed again.
+        jobgate::LogServer("the panel cancelled the host job of " + Bytes(done.job.size()) + " after " +
+                           Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") +
+                           "; it is not printed again");
+        break;
+    case HostJobEnd::NotBegun:
+        // Once the program quits, the server's end counts it among the jobs
+        // not printed.
+        if (!mfc::QuitPending()) {
+            const std::optional<devices::RasterPrintState> state = m_engine->State();
+            const int stoppedBy = state ? static_cast<int>(state->stoppedBy) : 0;
+            jobgate::LogServer("the panel did not begin the host job of " + Bytes(done.job.size()) +
+                               (stoppedBy != 0 ? ", as the printer cannot print (condition " +
+                                                     std::to_string(stoppedBy) + ")"
+                                               : std::string()) +
                                "; it waits again, first in line");
-            WaitAgain(std::move(done.job));
         }
+        WaitAgain(std::move(done.job));
+        break;
     }
     CheckPrinter();
 }

@@ -103,6 +103,18 @@ std::string Job(int n)
     return "^XA^FO10,10^A0N,20,20^FDlabel " + std::to_string(n) + "^FS^XZ";
 }
 
+// Whether a condition keeps the engine from printing now.
+bool PrinterStopped()
+{
+    const HANDLE engine = CreateFile(L"PRN1:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    devices::RasterPrintState state;
+    DWORD done = 0;
+    const bool asked = DeviceIoControl(engine, devices::IOCTL_RASTER_PRINT_STATE, nullptr, 0, &state, sizeof state,
+                                       &done, nullptr);
+    CloseHandle(engine);
+    return asked && state.stoppedBy != 0;
+}
+
 // One label of a line to the engine, as the print library sends it; false
 // when the engine refused it.
 bool PrintALabel()
@@ -133,7 +145,8 @@ protected:
         ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0));
         devices::InstallDevices();
         devices::Printer().ClearConditions();
-        YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId id) {
+        YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId id,
+                                                CString&) {
             jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
             // The job road runs what the intake makes of the job: a
             // byte-order mark left out.
@@ -158,15 +171,22 @@ protected:
         return server.StartServer(connection, port, 0, L"", &window, kScriptMsg, &cutSetting);
     }
 
-    // The job road: each job handed on runs, its label going to the engine.
+    // The job road, as the panel runs it: a job that comes while the
+    // printer cannot print is not begun; one begun prints its label, or is
+    // cancelled when the engine refuses it.
     void RunJobRoad()
     {
+        using End = YServerInterface::HostJobEnd;
         while (jobRoadRuns && !toRun.empty()) {
             const ToRun next = toRun.front();
             toRun.erase(toRun.begin());
-            server.JobRunning(next.id);
-            if (PrintALabel()) printed.push_back(next.job);
-            server.JobDone(next.id);
+            if (PrinterStopped()) {
+                server.JobDone(next.id, End::NotBegun);
+                continue;
+            }
+            const bool labelPrinted = PrintALabel();
+            if (labelPrinted) printed.push_back(next.job);
+            server.JobDone(next.id, labelPrinted ? End::Ran : End::Cancelled, labelPrinted ? 1 : 0);
         }
     }
 
@@ -479,9 +499,9 @@ TEST_F(PrintServer, JobsWaitWhileThePrinterCannotPrintAndAreHandedOnOnceWhenItCa
     EXPECT_NE(Log().find("the printer can print again; 2 host jobs waiting are handed on"), std::string::npos);
 }
 
-// Media out again before the job road ran the first job let go: the engine
-// refuses its label, and the job waits again ahead of the others.
-TEST_F(PrintServer, AJobThePrinterRefusedWaitsAgainFirstInLine)
+// Media out again before the job road ran the first job let go: the panel
+// does not begin it, and the job waits again ahead of the others.
+TEST_F(PrintServer, AJobThePanelDidNotBeginWaitsAgainFirstInLine)
 {
     ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
     devices::Printer().RaiseCondition(53);
@@ -497,8 +517,8 @@ TEST_F(PrintServer, AJobThePrinterRefusedWaitsAgainFirstInLine)
     ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 3; })) << Log();
     EXPECT_TRUE(printed.empty());
     EXPECT_FALSE(server.JobHandedOn());
-    EXPECT_NE(Log().find("the printer took no label of the host job of " + std::to_string(Job(1).size()) +
-                         " bytes (condition 53); it waits again, first in line"),
+    EXPECT_NE(Log().find("the panel did not begin the host job of " + std::to_string(Job(1).size()) +
+                         " bytes, as the printer cannot print (condition 53); it waits again, first in line"),
               std::string::npos)
         << Log();
 
@@ -509,34 +529,75 @@ TEST_F(PrintServer, AJobThePrinterRefusedWaitsAgainFirstInLine)
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4, 3, 4})) << "a job that waits again begins nothing";
 }
 
-// A job that ends without a label is done when the printer could print all
-// along (it held none, or the user cancelled it); when a condition came, even
-// one gone by its end, the panel cancelled it for that, and it waits again.
-TEST_F(PrintServer, AJobEndedWithoutALabelWaitsAgainOnlyWhenAConditionCameMeanwhile)
+// What became of a job is the panel's to say, whatever the engine made of
+// its labels: one that ran is done, one the panel cancelled is never handed
+// on again (though no label of it printed), and one the panel did not begin
+// is handed on again, first in line; the log says which.
+TEST_F(PrintServer, TheJobRoadSaysWhatBecameOfAJob)
 {
+    using End = YServerInterface::HostJobEnd;
+    const struct {
+        const char* what;
+        End end;
+        long long labels;
+        bool handedOnAgain;
+        std::string logged;
+    } cases[] = {
+        {"ran", End::Ran, 1, false, ""},
+        {"ran without a label", End::Ran, 0, false, ""},
+        {"cancelled before its first label", End::Cancelled, 0, false,
+         "the panel cancelled the host job of " + std::to_string(Job(1).size()) +
+             " bytes after 0 labels; it is not printed again"},
+        {"cancelled after a label", End::Cancelled, 1, false, "after 1 label; it is not printed again"},
+        {"not begun", End::NotBegun, 0, true,
+         "the panel did not begin the host job of " + std::to_string(Job(1).size()) +
+             " bytes; it waits again, first in line"},
+    };
     ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
     jobRoadRuns = false;
-    const auto runWithoutALabel = [&](const std::function<void()>& meanwhile) {
-        const YServerInterface::HostJobId id = toRun.front().id;
-        toRun.erase(toRun.begin());
-        server.JobRunning(id);
-        meanwhile();
-        server.JobDone(id);
-    };
-    Host(server.ListeningPort()).Send(Job(1));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-    runWithoutALabel([] {});
-    EXPECT_FALSE(server.JobHandedOn());
-    EXPECT_EQ(server.WaitingJobs(), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs.clear();
+        toRun.clear();
+        std::filesystem::remove(Folder() / "SD/Store/Logging/PRINT_SERVER_LOG.TXT");
+        Host(server.ListeningPort()).Send(Job(1));
+        ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+        server.JobDone(toRun.front().id, c.end, c.labels);
+        EXPECT_EQ(jobs.size(), c.handedOnAgain ? 2u : 1u) << "handed on again at once";
+        if (c.logged.empty()) {
+            EXPECT_EQ(Log(), "");
+        } else {
+            EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        }
+        if (c.handedOnAgain) server.JobDone(toRun.back().id, End::Ran, 1);
+        EXPECT_FALSE(server.JobHandedOn());
+        EXPECT_EQ(server.WaitingJobs(), 0u);
+    }
+}
 
-    Host(server.ListeningPort()).Send(Job(2));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 2; })) << Log();
-    runWithoutALabel([] {
-        devices::Printer().RaiseCondition(15); // the cover opened and closed
-        devices::Printer().ClearCondition(15);
-    });
-    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(2), Job(2)})) << "handed on again at once";
-    EXPECT_NE(Log().find("the printer took no label of the host job"), std::string::npos) << Log();
+// A job the intake does not take is logged with why, as the intake says it.
+TEST_F(PrintServer, AJobTheIntakeDoesNotTakeIsLoggedWithWhy)
+{
+    const struct {
+        const wchar_t* why;
+        std::string logged;
+    } cases[] = {
+        {L"it could not be handed over for printing", " (it could not be handed over for printing); it was not printed"},
+        {L"", " (it gave no reason); it was not printed"},
+    };
+    ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
+    for (const auto& c : cases) {
+        YServerInterface::SetHostJobSink([&c](const BYTE*, int, YServerInterface::HostJobId, CString& notTaken) {
+            notTaken = c.why;
+            return false;
+        });
+        Host(server.ListeningPort()).Send(Job(1));
+        ASSERT_TRUE(Serve([&] { return Log().find(c.logged) != std::string::npos; })) << Log();
+        EXPECT_NE(Log().find("the job intake did not take the host job of " + std::to_string(Job(1).size()) +
+                             " bytes" + c.logged),
+                  std::string::npos);
+        EXPECT_FALSE(server.JobHandedOn());
+    }
 }
 
 // A job of the panel's own (no number) between the hand-on and the host
@@ -548,9 +609,8 @@ TEST_F(PrintServer, OnlyTheJobHandedOnCountsForIt)
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4})) << "the job behind the one in flight has ended";
 
     for (const YServerInterface::HostJobId other : {YServerInterface::kNoHostJob, toRun.front().id + 1}) {
-        server.JobRunning(other);
         EXPECT_TRUE(PrintALabel());
-        server.JobDone(other);
+        server.JobDone(other, YServerInterface::HostJobEnd::Cancelled);
         EXPECT_TRUE(server.JobHandedOn()) << "the host job has not run yet";
         EXPECT_EQ(jobs.size(), 1u);
     }
@@ -649,10 +709,9 @@ TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)
 {
     ASSERT_NO_FATAL_FAILURE(HandOnOneJobAndKeepOneWaiting());
 
-    server.JobRunning(toRun.front().id);
     EXPECT_TRUE(PrintALabel());
     PostQuitMessage(0);
-    server.JobDone(toRun.front().id);
+    server.JobDone(toRun.front().id, YServerInterface::HostJobEnd::Ran, 1);
     server.HaveFirmwareError(false, 0);
     EXPECT_EQ(jobs.size(), 1u);
     EXPECT_EQ(server.WaitingJobs(), 1u);

@@ -15,13 +15,14 @@
 // host job begins, and for each 3 a 4 once the port has done receiving that
 // job, whether it is handed on, waits for the printer or is dropped.
 //
-// A host job leaves the server only once the print engine has taken it: the
-// server hands on one job at a time, and only while the engine can print (it
-// asks the engine, whatever the panel's dialogs say); the job road tells it
-// when it runs that job and when it is done with it, and a job of which the
-// engine took no label, because it could not print, goes back to the head of
-// the queue and waits again. Jobs waiting behind the one in flight that hold
-// the largest job's bytes keep the port from taking more until they go on.
+// A host job leaves the server only once the panel has begun it: the server
+// hands on one job at a time, and only while the engine can print (it asks
+// the engine, whatever the panel's dialogs say); the job road tells it what
+// became of that job: run, cancelled at the panel (never printed again), or
+// not begun (the printer could not print as it came, or the program quits),
+// which goes back to the head of the queue and waits again. Jobs waiting
+// behind the one in flight that hold the largest job's bytes keep the port
+// from taking more until they go on.
 //
 // One thread: the server waits on its sockets through the message loop.
 #pragma once
@@ -64,11 +65,12 @@ public:
 
     // Where every host job goes, whole, with its number: the program's entry
     // sets it to the job intake. True when the job is queued for the job
-    // road, which then tells the server by that number as it runs it
-    // (JobRunning, JobDone); false when it will not run it (no complete job
-    // in a language it knows, or one it could not queue: the job's log says
-    // why). A job that comes while no sink is set is dropped with a log line.
-    using HostJobSink = std::function<bool(const BYTE* data, int length, HostJobId job)>;
+    // road, which then tells the server by that number what became of it
+    // (JobDone); false when it will not run it, with why in notTaken for the
+    // server's log (no complete job in a language it knows, one it could not
+    // hand over, ...). A job that comes while no sink is set is dropped with
+    // a log line.
+    using HostJobSink = std::function<bool(const BYTE* data, int length, HostJobId job, CString& notTaken)>;
     static void SetHostJobSink(HostJobSink sink);
 
     // The largest host job taken; a connection or spool file that grows past
@@ -105,12 +107,17 @@ public:
     // refused meanwhile, so that its host sees it, and logged.
     virtual void HaveFirmwareError(bool cancelled, int code);
 
-    // The job road runs a job (the number the sink was given with it, or
-    // kNoHostJob for the panel's own), and is done with it. When it is the
-    // host job handed on last, the server learns from the engine what became
-    // of it.
-    void JobRunning(HostJobId job);
-    void JobDone(HostJobId job);
+    // What became of a host job the job road was handed: it ran (to its
+    // end, or until a quit after some of its labels), the panel cancelled it
+    // (a condition, the Menu key, Quit at the resume question: it is never
+    // printed again), or the panel did not begin it (the printer could not
+    // print as it came, or the program quits before its first label): it
+    // waits again, first in line.
+    enum class HostJobEnd { Ran, Cancelled, NotBegun };
+    // The job road is done with a job (the number the sink was given with
+    // it; kNoHostJob, a job of the panel's own, tells nothing), and how many
+    // labels of it printed.
+    void JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted = 0);
 
     bool IsStarted() const { return m_started; }
     bool IsSuspended() const { return m_suspended; }
@@ -141,16 +148,10 @@ protected:
     bool m_suspended = false;
 
 private:
-    // The host job handed on last, until the job road is done with it, and
-    // the engine's label counts as the job road began to run it.
+    // The host job handed on last, until the job road is done with it.
     struct HandedOn {
         HostJobId id = kNoHostJob;
         std::vector<BYTE> job;
-        bool running = false;
-        bool stopped = false; // the printer could not print at some time while it ran
-        bool counted = false; // there was an engine to count
-        DWORD started = 0;
-        DWORD refused = 0;
     };
 
     // What the port reports: a job's first bytes, then the job whole (or

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace testkit {
 
@@ -45,6 +47,27 @@ inline bool SendToLoopback(int port, const std::string& data)
                       send(fd, data.data(), data.size(), 0) == static_cast<ssize_t>(data.size());
     if (fd >= 0) close(fd);
     return sent;
+}
+
+// A loopback port that nothing listens on now.
+inline int FreeLoopbackPort()
+{
+    int port = 0;
+    const int fd = ListenOnLoopback(port);
+    if (fd >= 0) close(fd);
+    return port;
+}
+
+// Sends the data once something listens on the port (a program starting);
+// false when nothing did within the limit.
+inline bool SendWhenListening(int port, const std::string& data, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (SendToLoopback(port, data)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 } // namespace testkit
