@@ -30,7 +30,7 @@ long long Nanoseconds(const timespec& time)
     return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
 
-// A folder as lstat sees it: what changes in it (a name added, removed or
+// A folder as lstat(2) sees it: what changes in it (a name added, removed or
 // renamed, a link swapped) changes its times, and another folder or a link
 // in its place is another file.
 struct FolderStamp {
@@ -46,7 +46,7 @@ struct FolderStamp {
 FolderStamp StampOf(const fs::path& folder)
 {
     struct stat st {};
-    if (folder.empty() || ::lstat(folder.c_str(), &st) != 0) return {};
+    if (folder.empty() || !wince::LookUpName(folder, st)) return {};
     return {true, st.st_dev, st.st_ino, st.st_mode, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
