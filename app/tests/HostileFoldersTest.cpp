@@ -276,7 +276,13 @@ TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
     }
     device.MakeFile("registry.txt", kRegistry);
     fs::permissions(device / "registry.txt", fs::perms::none);
-    fs::permissions(device.Root(), fs::perms::all); // the user's to make the rest in
+    // Read as a device file and again by the menu's languages: named once.
+    const std::string languages = "[Languages]\nEnglish=EN_\n";
+    device.MakeFile("Windows/languages.ini", languages);
+    fs::permissions(device / "Windows/languages.ini", fs::perms::none);
+    for (const fs::path& folder : {device.Root(), device / "Windows"}) {
+        fs::permissions(folder, fs::perms::all); // the user's to make the rest in
+    }
 
     const testkit::ProgramRun run = RunKeys(device, "print\n", true);
     if (CouldNotRunAsNobody(run)) GTEST_SKIP() << run.err;
@@ -291,6 +297,9 @@ TEST(HostileFolders, DeviceFilesTheUserCannotReadAreLeftAsTheyAre)
         EXPECT_EQ(Count(devicesLog, line), 1u) << devicesLog;
         EXPECT_EQ(Count(run.err, line), 1u) << run.err;
     }
+    EXPECT_EQ(device.Contents("Windows/languages.ini"), languages);
+    EXPECT_EQ(Count(devicesLog, "languages.ini cannot be read"), 1u) << devicesLog;
+    EXPECT_EQ(Count(run.err, "languages.ini cannot be read"), 1u) << run.err;
     EXPECT_TRUE(Has(device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"), "hostports.ini cannot be read"));
     EXPECT_EQ(device.Contents("registry.txt"), kRegistry);
     const std::string registryLog = device.Contents("SD/Store/Logging/REGISTRY_LOG.TXT");

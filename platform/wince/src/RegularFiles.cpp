@@ -39,16 +39,29 @@ std::string SetAside(const std::filesystem::path& path, const std::string& why, 
     return SetAside(path, why, suffix, moved);
 }
 
-// A line of devices.log that says a thing at path cannot be done: told once
-// a process, not at every try, however often its caller tries again.
-void LogRefusalOnce(const std::filesystem::path& path, const std::string& line)
+// A line of devices.log, and of the error output, about the thing at path:
+// told once a process for each reason, however often its callers try again
+// and whichever of them meets it first.
+void LogOncePerReason(const std::filesystem::path& path, const std::string& reason, const std::string& line)
 {
     static std::mutex mutex;
     static std::set<std::pair<std::filesystem::path, std::string>> told;
     std::lock_guard lock(mutex);
-    if (told.emplace(path, line).second) {
+    if (told.emplace(path, reason).second) {
         LogDeviceProblem(DeviceFolder(), line, DeviceLine::AlsoOnErrorOutput);
     }
+}
+
+// A thing at path that cannot be done, told once a process.
+void LogRefusalOnce(const std::filesystem::path& path, const std::string& line)
+{
+    LogOncePerReason(path, line, line);
+}
+
+// Why a read failed, as both readers of given files say it.
+std::string CannotBeRead(int error)
+{
+    return "cannot be read (" + std::string(std::strerror(error)) + ")";
 }
 
 // Whether an errno of open(2) says that this user may not open the file.
@@ -151,9 +164,8 @@ DeviceFileText ReadDeviceFile(const std::filesystem::path& path, std::string_vie
     case FileRead::Failed:
         // It may hold every setting: it stays, and no default goes over it.
         file.outcome = DeviceFileText::Outcome::Unreadable;
-        file.problem =
-            name + " cannot be read (" + std::strerror(errno) + "); it is left as it is, the defaults serve this run";
-        LogDeviceProblem(DeviceFolder(), std::string(prefix) + file.problem, DeviceLine::AlsoOnErrorOutput);
+        file.problem = name + " " + CannotBeRead(errno) + "; it is left as it is, the defaults serve this run";
+        LogOncePerReason(path, CannotBeRead(errno), std::string(prefix) + file.problem);
         return file;
     case FileRead::NotRegular:
         // A pipe or a device in the file's place would hold the reader for
@@ -178,21 +190,14 @@ FileRead ReadGivenFile(std::wstring_view cePath, std::string& bytes, std::uintma
         return FileRead::Missing; // outside the device folder: nothing there for the panel
     }
     const FileRead read = ReadRegularFile(*path, bytes, limit);
-    const std::string why = read == FileRead::Failed       ? "cannot be read (" + std::string(std::strerror(errno)) + ")"
+    const std::string why = read == FileRead::Failed       ? CannotBeRead(errno)
                             : read == FileRead::NotRegular ? "is no regular file, or a link, which is not followed"
                             : read == FileRead::TooLarge   ? "holds more than " + std::to_string(limit) + " bytes"
                                                            : std::string();
     if (why.empty()) {
         return read;
     }
-    const std::string line = ToUtf8(cePath) + " " + why + "; it is left as it is and not read";
-    static std::mutex mutex;
-    static std::set<std::string> told;
-    std::unique_lock lock(mutex);
-    if (told.insert(line).second) {
-        lock.unlock();
-        LogDeviceProblem(DeviceFolder(), line, DeviceLine::AlsoOnErrorOutput);
-    }
+    LogOncePerReason(*path, why, ToUtf8(cePath) + " " + why + "; it is left as it is and not read");
     return read;
 }
 
