@@ -27,15 +27,22 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# tovra_add_tests(<name> SOURCES ... LIBS ... [INCLUDES ...]): one GoogleTest
-# program per folder, each test case run by ctest on its own so they run in
-# parallel, linked with testkit (the device-folder fixture; panel tests add
-# testkit_ui, the UI harness). Nothing is defined when the tests are off.
+# tovra_add_tests(<name> [WHOLE_PROGRAM] SOURCES ... LIBS ... [INCLUDES ...]):
+# one GoogleTest program per folder, each test case run by ctest on its own so
+# they run in parallel, linked with testkit (the device-folder fixture; panel
+# tests add testkit_ui, the UI harness). WHOLE_PROGRAM: its tests run the
+# programs themselves, the longest of the suite; ctest starts them first, so
+# that the short ones fill in beside them rather than a long one ending the
+# run alone. Nothing is defined when the tests are off.
 function(tovra_add_tests name)
   if(NOT TOVRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "WHOLE_PROGRAM" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  set(cost 1)
+  if(T_WHOLE_PROGRAM)
+    set(cost 100)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
@@ -43,7 +50,7 @@ function(tovra_add_tests name)
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   # Listing a large sanitized test program takes seconds on a loaded machine.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" COST ${cost})
 endfunction()
 
 # tovra_loads_by_name(<target> <library or program>...): what <target> loads
