@@ -42,8 +42,11 @@ bool InstallLanguageList()
     const std::optional<std::filesystem::path> file = wince::MapCePath(L"\\Windows\\languages.ini");
     // A link, a pipe or an outsize file in the list's place is never read: it
     // goes out of the way, and the shipped list takes its place. One that
-    // cannot be read is left as it is: no list is written over a file.
-    if (file) wince::ReadDeviceFile(*file, "", "made anew");
+    // cannot be read is left as it is: no list is written over a file. A list
+    // that is there already is the user's, so a start writes nothing.
+    if (file && wince::ReadDeviceFile(*file, "", "made anew").outcome == wince::DeviceFileText::Outcome::Read) {
+        return true;
+    }
     if (file && WriteNewFile(*file, LanguageListText())) return true;
     std::cerr << "TovraII: cannot write the language list \\Windows\\languages.ini\n";
     return false;

@@ -3,7 +3,8 @@
 // holding the LCD lock never blocks the next start; a second panel on the
 // folder is refused while one runs; a later run keeps the drive's samples,
 // the user's files and the settings changed before; a first run lists the
-// languages that come with the program.
+// languages that come with the program; a later start that changes nothing
+// writes no file.
 #include "DriveSamples.h"
 #include "RunningTovraII.h"
 
@@ -13,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -29,6 +34,27 @@ const std::string kReady = "Ready\nLABEL 4.00 x 6.00\nRIBBON 4.33 BLACK\n--\n";
 const std::string kToMirrorPrint = "menu\ndown\nreturn\ndown\ndown\ndown\nprint\n";
 // What that prints with Mirror Print On: the rows, then the key-hint bar.
 const std::string kMirrorPrintOn = "Print Speed\n3\nTear/Cut\nJob\nMirror Print\nOn\nSelect = OK\nScroll =\n--\n";
+
+// Every file of the device folder but the logs, which each start adds to,
+// the registry, which each start saves the engine's data to, the LCD that a
+// terminal run draws on, and the test's key script: its inode (a file
+// replaced gets another), size and time of last change.
+using FileStamp = std::tuple<ino_t, off_t, long long>;
+std::map<std::string, FileStamp> DeviceFileStamps(const fs::path& root)
+{
+    std::map<std::string, FileStamp> stamps;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        struct stat st {};
+        const bool left = name.starts_with("SD/Store/Logging/") || name == "registry.txt" || name == ".lcd" ||
+                          name == "keys.txt";
+        if (left || lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        stamps[name] = {st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    return stamps;
+}
 
 class PanelRuns : public ::testing::Test {
 protected:
@@ -181,6 +207,31 @@ TEST_F(PanelRuns, AFirstRunListsTheShippedLanguagesAndKeepsAListThatIsThere)
     EXPECT_EQ(later.status, 0) << later.err;
     EXPECT_EQ(m_device.Contents("Windows/languages.ini"), own);
     EXPECT_NE(later.out.find("Klingon\n"), std::string::npos) << later.out;
+}
+
+// A start sends the engine and the display every setting they keep, as they
+// keep it: on a folder used before, neither a key script nor a terminal run,
+// however it is ended, writes their files or the language list.
+TEST_F(PanelRuns, ALaterStartLeavesTheDeviceFilesAndTheLanguageListAsTheyWere)
+{
+    const testkit::ProgramRun first = RunKeys("print\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::map<std::string, FileStamp> before = DeviceFileStamps(m_device.Root());
+    ASSERT_TRUE(before.contains("engine.ini") && before.contains("display.ini") &&
+                before.contains("Windows/languages.ini"));
+
+    const testkit::ProgramRun again = RunKeys("print\n");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, kReady);
+    EXPECT_EQ(DeviceFileStamps(m_device.Root()), before) << "a key script";
+    for (const app_test::QuitWay& c : app_test::QuitWays()) {
+        SCOPED_TRACE(c.how);
+        RunningTovraII tovra(m_device, 24, 80);
+        ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
+        c.quit(tovra);
+        ASSERT_TRUE(tovra.WaitForEnd()) << "it ended";
+        EXPECT_EQ(DeviceFileStamps(m_device.Root()), before);
+    }
 }
 
 TEST_F(PanelRuns, NothingOnTheDriveLeadsOutOfTheDeviceFolder)

@@ -199,8 +199,11 @@ int DisplayDriver::BacklightTimeout(const void* in, int inSize, void* out, int o
     if (!Input(in, inSize, milliseconds)) {
         return -1;
     }
-    m_state.backlightTimeout = milliseconds;
-    Save();
+    // Sent at every start: only a change is saved.
+    if (milliseconds != m_state.backlightTimeout) {
+        m_state.backlightTimeout = milliseconds;
+        Save();
+    }
     Output(out, outSize, DWORD {0});
     return 1;
 }

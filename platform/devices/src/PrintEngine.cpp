@@ -419,6 +419,7 @@ void PrintEngine::LoadState()
 {
     const wince::DeviceFileText file = ReadDeviceFile(m_stateFile->path, "print engine: ", "the defaults apply");
     m_stateFileKept = file.outcome == DeviceFileRead::Unreadable;
+    m_stateText = file.outcome == DeviceFileRead::Read ? file.text : std::string();
     if (m_stateFileKept) {
         m_stateFile->Noted();
         return;
@@ -440,11 +441,19 @@ void PrintEngine::SaveState()
         m_countersUnsaved = false;
         return;
     }
-    // A folder that is gone (a test's, removed after its job) keeps nothing.
-    if (!ReplaceFile(m_stateFile->path, FormatEngineState(m_state)) && wince::NameExists(m_folder)) {
-        LogDeviceProblem(m_folder, "print engine: cannot write " + m_stateFile->path.string());
+    // A file that holds the state already, as the engine last read or wrote
+    // it, is not written again: the panel sends every setting at its start,
+    // mostly as the file has it.
+    std::string text = FormatEngineState(m_state);
+    if (text != m_stateText || m_stateFile->Changed()) {
+        m_stateText.clear();
+        if (ReplaceFile(m_stateFile->path, text)) {
+            m_stateText = std::move(text);
+        } else if (wince::NameExists(m_folder)) { // a folder that is gone (a test's) keeps nothing
+            LogDeviceProblem(m_folder, "print engine: cannot write " + m_stateFile->path.string());
+        }
+        m_stateFile->Noted();
     }
-    m_stateFile->Noted();
     m_countersUnsaved = false;
     m_lastSave = std::chrono::steady_clock::now();
 }

@@ -5,6 +5,10 @@
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
 
+#include <sys/stat.h>
+
+#include <utility>
+
 namespace {
 
 TEST_F(DeviceTest, StateOutlastsTheEngine)
@@ -98,6 +102,36 @@ TEST_F(DeviceTest, EditsOfTheStateFileAreNoticed)
     const auto cells = Read<PXAEeprom_Memcell_Data>(IOCTL_PRN_GET_MEMCELL_DATA);
     EXPECT_STREQ(std::string(cells.supplyPartName, 25).c_str(), "LABEL 2.00 x 1.00");
     EXPECT_EQ(messages.codes, std::vector<UINT> {devices::SupplyChanged});
+}
+
+// The panel sends every setting at each start, mostly as the file has it: a
+// request that changes nothing writes nothing; a change is written, and so
+// is the state over a file removed meanwhile.
+TEST_F(DeviceTest, OnlyAStateTheFileDoesNotHoldIsWritten)
+{
+    const auto stamp = [&] {
+        struct stat st {};
+        EXPECT_EQ(::lstat((folder / "engine.ini").c_str(), &st), 0);
+        return std::pair(st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+    };
+    const auto setDensity = [&](double density) {
+        DWORD returned = 0;
+        EXPECT_TRUE(Engine().IoControl(IOCTL_PRN_SET_ENERGY_DENSITY, &density, 8, nullptr, 0, &returned));
+    };
+    setDensity(0.95);
+    const auto written = stamp();
+    EXPECT_NE(ReadFolderFile("engine.ini").find("energy_density = 0.95"), std::string::npos);
+
+    setDensity(0.95);
+    EXPECT_EQ(stamp(), written) << "the same state again";
+
+    setDensity(1.05);
+    EXPECT_NE(stamp(), written);
+    EXPECT_NE(ReadFolderFile("engine.ini").find("energy_density = 1.05"), std::string::npos);
+
+    std::filesystem::remove(folder / "engine.ini");
+    setDensity(1.05);
+    EXPECT_NE(ReadFolderFile("engine.ini").find("energy_density = 1.05"), std::string::npos) << "written again";
 }
 
 TEST_F(DeviceTest, BadValuesOfTheStateFileKeepTheirDefaultsAndAreLogged)

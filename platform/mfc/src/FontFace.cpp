@@ -55,9 +55,11 @@ struct FaceKeyHash {
     }
 };
 
+// Never destroyed, as the library: the faces end with the process, which
+// frees their memory and mappings at once rather than a face at a time.
 std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash>& FaceCache()
 {
-    static std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash> cache;
+    static auto& cache = *new std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash>;
     return cache;
 }
 
@@ -77,7 +79,7 @@ struct MadeFace {
 
 std::unordered_map<FaceKey, MadeFace, FaceKeyHash>& MadeFaces()
 {
-    static std::unordered_map<FaceKey, MadeFace, FaceKeyHash> made;
+    static auto& made = *new std::unordered_map<FaceKey, MadeFace, FaceKeyHash>;
     return made;
 }
 

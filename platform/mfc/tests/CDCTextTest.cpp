@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -250,6 +252,33 @@ TEST(Fonts, UnknownFacesFallBackToTheDefaultFace)
     arial.Draw(L"Ready", CRect(0, 0, 132, 16), DT_SINGLELINE);
     EXPECT_EQ(unknown.surface, arial.surface);
     EXPECT_FALSE(unknown.Ink().IsRectEmpty());
+}
+
+// How many times the process has the file mapped.
+int MappingsOf(const std::filesystem::path& file)
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = std::filesystem::canonical(file).string();
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count += line.ends_with(" " + name) ? 1 : 0;
+    }
+    return count;
+}
+
+// A face for each size the panel draws in reads one mapping of its font file
+// (micross.ttf is the same file as arial.ttf), and each draws at its size.
+TEST(Fonts, TheSizesOfAFaceShareOneMappingOfItsFile)
+{
+    UseDeviceFolder();
+    int lastHeight = 0;
+    for (const auto& [face, height] : {std::pair{L"Arial", 11}, {L"Arial", 17}, {L"MS Sans Serif", 23}, {L"Arial", -31}}) {
+        TextBench bench(Font(face, height));
+        const int drawn = bench.dc.GetTextExtent(CString(L"Ready")).cy;
+        EXPECT_GT(drawn, lastHeight) << height;
+        lastHeight = drawn;
+        EXPECT_EQ(MappingsOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
+    }
 }
 
 TEST(Fonts, KeepTheirLogfontAndPointSizes)

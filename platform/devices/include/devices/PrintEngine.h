@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -173,6 +174,7 @@ private:
     // The state file is there but cannot be read: it is left as it is, and
     // the state of this run is not saved over it.
     bool m_stateFileKept = false;
+    std::string m_stateText; // what the state file holds, as last read or written
     // Labels or cuts were counted since the state was last saved.
     bool m_countersUnsaved = false;
     std::chrono::steady_clock::time_point m_lastSave;

@@ -11,8 +11,9 @@
 namespace mfc {
 
 // FT_New_Face of the file: mapped into memory, as FreeType maps it, for the
-// face's life. A FreeType error when it is no regular file, cannot be
-// reached or holds no face.
+// face's life, one mapping shared by the faces open on the same version of
+// the file. A FreeType error when it is no regular file, cannot be reached
+// or holds no face.
 FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face);
 
 } // namespace mfc
