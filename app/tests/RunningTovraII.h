@@ -6,6 +6,7 @@
 #include "mfc/Screen.h"
 #include "mfc/SharedScreen.h"
 #include "mfc/SurfacePng.h"
+#include "testkit/ProcessState.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
@@ -320,22 +321,8 @@ inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit:
                                device.Contents("run-err.txt")};
 }
 
-// The state of a process as /proc shows it ('S' sleeping, 'T' stopped, 'Z'
-// ended and not reaped, ...); 0 once it is gone.
-inline char ProcessState(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // pid (name) state ...; the name may hold blanks.
-    const size_t state = line.rfind(')') + 2;
-    return line.empty() || state >= line.size() ? 0 : line[state];
-}
-inline bool ProcessEnded(pid_t pid)
-{
-    const char state = ProcessState(pid);
-    return state == 0 || state == 'Z';
-}
+using testkit::ProcessEnded;
+using testkit::ProcessState;
 
 // The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
 // in the order of their ids.

@@ -1,4 +1,5 @@
 #include "testkit/MarkedProcesses.h"
+#include "testkit/ProcessState.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -15,16 +16,6 @@ namespace testkit {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The state letter of /proc/PID/stat; 0 when the process is gone.
-char State(const fs::path& process)
-{
-    std::ifstream stat(process / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
-}
 
 bool Carries(const fs::path& process, const std::string& variable)
 {
@@ -65,8 +56,8 @@ std::vector<pid_t> MarkedProcesses::Running() const
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const char state = State(entry.path());
-        if (state != 0 && state != 'Z' && Carries(entry.path(), m_variable)) running.push_back(std::stoi(name));
+        const pid_t pid = std::stoi(name);
+        if (!ProcessEnded(pid) && Carries(entry.path(), m_variable)) running.push_back(pid);
     }
     return running;
 }

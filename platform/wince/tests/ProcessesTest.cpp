@@ -1,5 +1,6 @@
 #include "testkit/MarkedProcesses.h"
 #include "testkit/MutexHolder.h"
+#include "testkit/ProcessState.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
@@ -16,9 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -112,18 +111,6 @@ TEST_F(ProcessesTest, AProgramWhoseHandlesAreClosedIsNotLeftAZombie)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-// Whether the process has ended (a zombie has).
-bool Ended(pid_t pid)
-{
-    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (!stat) return true;
-    char line[512] = {};
-    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
-    std::fclose(stat);
-    const char* state = read ? std::strrchr(line, ')') : nullptr;
-    return !state || state[2] == 'Z';
-}
-
 // Lines of the file, as numbers.
 std::vector<pid_t> Pids(const std::string& text)
 {
@@ -199,11 +186,12 @@ TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
             return others;
         };
         if (road.killed) {
-            EXPECT_TRUE(waitFor([&] { return Ended(apart) && Ended(shared); })) << "a program outlived its starter";
+            EXPECT_TRUE(waitFor([&] { return testkit::ProcessEnded(apart) && testkit::ProcessEnded(shared); }))
+                << "a program outlived its starter";
         } else {
             EXPECT_TRUE(othersThanLetGo().empty()) << othersThanLetGo().size() << " left at the starter's end";
         }
-        EXPECT_FALSE(Ended(letGo));
+        EXPECT_FALSE(testkit::ProcessEnded(letGo));
         EXPECT_EQ(::getsid(letGo), letGo) << "a session of its own";
         size_t inItsSession = 0;
         for (const pid_t pid : marked.Running()) inItsSession += ::getsid(pid) == letGo;
