@@ -37,7 +37,8 @@ const std::string kMirrorPrintOn = "Print Speed\n3\nTear/Cut\nJob\nMirror Print\
 
 // Every file of the device folder but the logs, which each start adds to,
 // the registry, which each start saves the engine's data to, the LCD that a
-// terminal run draws on, and the test's key script: its inode (a file
+// terminal run draws on and the locks its drawing takes (each holder writes
+// its id into the lock's file), and the test's key script: its inode (a file
 // replaced gets another), size and time of last change.
 using FileStamp = std::tuple<ino_t, off_t, long long>;
 std::map<std::string, FileStamp> DeviceFileStamps(const fs::path& root)
@@ -47,7 +48,7 @@ std::map<std::string, FileStamp> DeviceFileStamps(const fs::path& root)
         const std::string name = fs::relative(entry.path(), root).string();
         struct stat st {};
         const bool left = name.starts_with("SD/Store/Logging/") || name == "registry.txt" || name == ".lcd" ||
-                          name == "keys.txt";
+                          name.starts_with(".locks/") || name == "keys.txt";
         if (left || lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             continue;
         }
