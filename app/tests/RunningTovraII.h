@@ -90,6 +90,16 @@ public:
         Press(kDown, 4);
         Press(kReturn, 3);
     }
+    // OK on "Printing cancelled.", which shows once Menu has cancelled a job:
+    // a Return typed before the dialog shows goes to the job's screen, so it
+    // is typed again until ended() (on the status screen it does nothing).
+    bool AnswerPrintingCancelled(const std::function<bool()>& ended)
+    {
+        return WaitUntil([&] {
+            if (!ended()) Press(kReturn);
+            return ended();
+        });
+    }
     // Its terminal's side, for its mode.
     int Terminal() const { return m_pty.Terminal(); }
     void Signal(int signal) const { kill(m_child, signal); }

@@ -39,8 +39,9 @@ TEST(TerminalReports, LandUnderTheFrameNeverOverIt)
     tovra.PrintTheDrivesFile();
     ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png")) << "the job prints";
     tovra.Press(app_test::kMenu);
-    tovra.Press(app_test::kReturn); // yes, cancel it
-    ASSERT_TRUE(tovra.WaitForScreen("Print job cancelled after")) << tovra.Screen();
+    ASSERT_TRUE(tovra.AnswerPrintingCancelled(
+        [&] { return tovra.Screen().find("Print job cancelled after") != std::string::npos; }))
+        << tovra.Screen();
     EXPECT_LT(page_test::LabelsPrinted(device / "Output"), 50000);
     tovra.Idle(300ms);
     testkit::TerminalScreen screen(kRows, 80);

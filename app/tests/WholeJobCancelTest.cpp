@@ -160,7 +160,7 @@ TEST(WholeJobCancel, InTheTerminalMenuEndsTheJobAndEscTheProgramWithinASecond)
     PrintTheFile(tovra);
     ASSERT_TRUE(tovra.WaitFor(device / "Output/label-000001.png")) << "the job prints";
     Press(tovra, kMenu);
-    Press(tovra, kReturn); // OK on "Printing cancelled."
+    ASSERT_TRUE(tovra.AnswerPrintingCancelled([&] { return !device.CancelLines().empty(); }));
     tovra.Idle(500ms);
     const int printed = device.LabelsPrinted();
     tovra.Idle(1s);
