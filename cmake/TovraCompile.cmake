@@ -5,6 +5,19 @@ if(TOVRA_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# A start loads over twenty of the project's shared libraries, and the loader's
+# symbol look-ups were a fifth of its processor time: inline functions stay
+# inside the library that uses them, a library's calls to its own functions
+# are bound when it is linked, and relative relocations are packed where the
+# linker can.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TOVRA_LINKER_PACKS_RELOCATIONS)
+if(TOVRA_LINKER_PACKS_RELOCATIONS)
+  add_link_options(LINKER:-z,pack-relative-relocs)
+endif()
+
 if(TOVRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)

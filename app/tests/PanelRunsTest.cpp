@@ -47,7 +47,7 @@ std::map<std::string, FileStamp> DeviceFileStamps(const fs::path& root)
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = fs::relative(entry.path(), root).string();
         struct stat st {};
-        const bool left = name.starts_with("SD/Store/Logging/") || name == "registry.txt" || name == ".lcd" ||
+        const bool left = name.starts_with("SD/Store/Logging/") || name == ".lcd" ||
                           name.starts_with(".locks/") || name == "keys.txt";
         if (left || lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             continue;
@@ -212,7 +212,7 @@ TEST_F(PanelRuns, AFirstRunListsTheShippedLanguagesAndKeepsAListThatIsThere)
 
 // A start sends the engine and the display every setting they keep, as they
 // keep it: on a folder used before, neither a key script nor a terminal run,
-// however it is ended, writes their files or the language list.
+// however it is ended, writes their files, the registry or the language list.
 TEST_F(PanelRuns, ALaterStartLeavesTheDeviceFilesAndTheLanguageListAsTheyWere)
 {
     const testkit::ProgramRun first = RunKeys("print\n");

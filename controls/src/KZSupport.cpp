@@ -8,6 +8,7 @@
 #include "keystore/CRegistryManager.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -28,7 +29,11 @@ void KZSupport::UpdatePrinterDataFromFirmwareToRegistry(bool updateView, bool fu
     KZMainWnd* main = MainKZWnd();
     CRegistryManager& registry = main ? *main->RegObj() : own;
     registry.SetMainKey(L"Software\\RHK");
-    registry.SetRegistryBytes(L"KTR", L"data", ktr.data(), kKtrSize);
+    // A block the registry holds already is not written again: each start and
+    // each supply update would otherwise rewrite the registry file.
+    if (registry.GetRegistryBytes(L"KTR", L"data") != std::vector<BYTE>(ktr.begin(), ktr.end())) {
+        registry.SetRegistryBytes(L"KTR", L"data", ktr.data(), kKtrSize);
+    }
     registry.SaveRegistry();
 
     YInterface* core = MainDrawingCore();

@@ -5,13 +5,17 @@
 #include "KZSupport.h"
 
 #include "easel/Label.h"
+#include "keystore/CRegistryManager.h"
 #include "wince/Devices.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,32 @@ TEST_F(SupportStatics, TheKtrBlockOutlivesTheProgramAndTheViewFollowsOnlyWhenAsk
     control.Core().SetLabelOrientation(1, 0, nullptr);
     KZSupport::UpdatePrinterDataFromFirmwareToRegistry(true, false);
     EXPECT_EQ(log, (CallLog{"SetPrinterOrient 1", "UpdatePrinterStatus 0"}));
+}
+
+// Each start and supply update passes the block on: the registry file is
+// replaced only when the block differs from the one it holds.
+TEST_F(SupportStatics, TheKtrBlockIsWrittenOnlyWhenItChanged)
+{
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat((Files().Root() / "registry.txt").c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    bedrock::PrinterModel model = bedrock::Model();
+    model.ktr.fill(7);
+    bedrock::SetPrinterModel(model);
+    KZSupport::UpdatePrinterDataFromFirmwareToRegistry(false, true);
+    const ino_t written = inode();
+    ASSERT_NE(written, 0u);
+    KZSupport::UpdatePrinterDataFromFirmwareToRegistry(false, true);
+    EXPECT_EQ(inode(), written) << "the same block rewrote the file";
+
+    model.ktr[254] = 8;
+    bedrock::SetPrinterModel(model);
+    KZSupport::UpdatePrinterDataFromFirmwareToRegistry(false, true);
+    EXPECT_NE(inode(), written) << "a changed block was not saved";
+    CRegistryManager registry;
+    registry.SetMainKey(L"Software\\RHK");
+    EXPECT_EQ(registry.GetRegistryBytes(L"KTR", L"data"), std::vector<BYTE>(model.ktr.begin(), model.ktr.end()));
 }
 
 TEST_F(SupportStatics, SensorValuesComeFromTheModelsChannels)

@@ -55,6 +55,11 @@ double CRegistryManager::GetRegistryDouble(CString section, CString value, doubl
     return Read<double>(m_mainKey, section, value).value_or(defaultValue);
 }
 
+std::vector<BYTE> CRegistryManager::GetRegistryBytes(CString section, CString value) const
+{
+    return Read<keystore::Bytes>(m_mainKey, section, value).value_or(keystore::Bytes());
+}
+
 BOOL CRegistryManager::SetRegistryInt(CString section, CString value, int n)
 {
     return Write(m_mainKey, section, value, n);

@@ -104,6 +104,12 @@ long AverageWidthUnits(FT_Face face)
     return face->max_advance_width / 2;
 }
 
+// How far the glyph in the slot moves the pen, in whole pixels.
+int AdvanceOf(FT_GlyphSlot slot)
+{
+    return static_cast<int>((slot->advance.x + 32) >> 6);
+}
+
 } // namespace
 
 struct FontFace::Impl {
@@ -134,17 +140,25 @@ FontFace::FontFace(std::unique_ptr<Impl> impl, int cellHeight) : m_impl(std::mov
 
 FontFace::~FontFace() = default;
 
+bool FontFace::LoadStyled(char32_t ch)
+{
+    FT_Face face = m_impl->face;
+    const FT_UInt index = FT_Get_Char_Index(face, ch);
+    if (index == 0 && ch < 0x20) return false; // a control character the font does not draw
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return false;
+    if (m_impl->emboldens) FT_GlyphSlot_Embolden(face->glyph);
+    if (m_impl->slants) FT_GlyphSlot_Oblique(face->glyph);
+    return true;
+}
+
 const Glyph& FontFace::GlyphOf(char32_t ch)
 {
     if (auto found = m_glyphs.find(ch); found != m_glyphs.end()) return found->second;
     Glyph& glyph = m_glyphs[ch];
-    FT_Face face = m_impl->face;
-    const FT_UInt index = FT_Get_Char_Index(face, ch);
-    if (index == 0 && ch < 0x20) return glyph; // a control character the font does not draw
-    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return glyph;
-    FT_GlyphSlot slot = face->glyph;
-    if (m_impl->emboldens) FT_GlyphSlot_Embolden(slot);
-    if (m_impl->slants) FT_GlyphSlot_Oblique(slot);
+    m_advances.erase(ch);
+    if (!LoadStyled(ch)) return glyph;
+    FT_GlyphSlot slot = m_impl->face->glyph;
+    glyph.advance = AdvanceOf(slot);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.left = slot->bitmap_left;
@@ -152,13 +166,21 @@ const Glyph& FontFace::GlyphOf(char32_t ch)
     glyph.width = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
     glyph.pitch = (glyph.width + 7) / 8;
-    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     glyph.bits.resize(static_cast<size_t>(glyph.pitch) * glyph.rows);
     for (int y = 0; y < glyph.rows; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         std::copy(row, row + glyph.pitch, glyph.bits.begin() + static_cast<std::ptrdiff_t>(y) * glyph.pitch);
     }
     return glyph;
+}
+
+int FontFace::Advance(char32_t ch)
+{
+    if (auto drawn = m_glyphs.find(ch); drawn != m_glyphs.end()) return drawn->second.advance;
+    if (auto measured = m_advances.find(ch); measured != m_advances.end()) return measured->second;
+    const int advance = LoadStyled(ch) ? AdvanceOf(m_impl->face->glyph) : 0;
+    m_advances.emplace(ch, advance);
+    return advance;
 }
 
 namespace {

@@ -49,12 +49,18 @@ public:
     // The glyph of a character; a control character the font lacks has no
     // picture and no width.
     const Glyph& GlyphOf(char32_t ch);
-    int Advance(char32_t ch) { return GlyphOf(ch).advance; }
+    // How far a character moves the pen; measuring renders no picture.
+    int Advance(char32_t ch);
 
 private:
+    // Loads a character's glyph into the face's slot in the face's style;
+    // false when there is none to draw.
+    bool LoadStyled(char32_t ch);
+
     std::unique_ptr<Impl> m_impl;
     FontMetrics m_metrics;
     std::unordered_map<char32_t, Glyph> m_glyphs;
+    std::unordered_map<char32_t, int> m_advances; // of characters measured, not yet drawn
 };
 
 // The face that a LOGFONT describes; null when no font file can be read.

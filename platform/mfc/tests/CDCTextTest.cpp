@@ -244,6 +244,24 @@ TEST(Fonts, WeightFromSixHundredIsBoldAndItalicSlants)
     EXPECT_GT(italic.Ink().Width(), upright.Ink().Width()) << "a slanted stroke spans columns";
 }
 
+// Measuring renders no glyph and drawing does: a text measures the same
+// before it is drawn as after, in every style, a bold made up from a regular
+// file (which widens each glyph) among them.
+TEST(Fonts, ATextMeasuresTheSameBeforeAndAfterItIsDrawn)
+{
+    const CString text(L"Media 4.00 x 6.00 in");
+    for (const wchar_t* face : {L"Arial", L"MS Sans Serif", L"Arial Unicode MS", L"Courier"}) {
+        for (const auto& [weight, italic] : {std::pair{FW_NORMAL, 0}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}}) {
+            SCOPED_TRACE(testing::Message() << face << " weight " << weight << " italic " << italic);
+            TextBench bench(Font(face, 19, weight, static_cast<BYTE>(italic)), 400);
+            const int measured = bench.dc.GetTextExtent(text).cx;
+            bench.Draw(text, CRect(0, 0, 400, 24), DT_SINGLELINE);
+            EXPECT_EQ(bench.dc.GetTextExtent(text).cx, measured);
+            EXPECT_LE(bench.Ink().right, measured + 2) << "the drawing ends where the measure says";
+        }
+    }
+}
+
 TEST(Fonts, UnknownFacesFallBackToTheDefaultFace)
 {
     TextBench unknown(Font(L"No Such Face", 16));

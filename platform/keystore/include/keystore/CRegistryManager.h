@@ -5,6 +5,8 @@
 #include "mfc/CString.h"
 #include "wince/WinTypes.h"
 
+#include <vector>
+
 // Key paths, section and value names match without regard to case. A value
 // written through any manager is seen at once by every manager of the process;
 // SaveRegistry makes the writes of this process survive a restart.
@@ -22,6 +24,8 @@ public:
     int GetRegistryInt(CString section, CString value, int defaultValue) const;
     CString GetRegistryString(CString section, CString value, CString defaultValue) const;
     double GetRegistryDouble(CString section, CString value, double defaultValue) const;
+    // The stored bytes; none when the value is absent or of another type.
+    std::vector<BYTE> GetRegistryBytes(CString section, CString value) const;
 
     // Create the section and value when missing; a value of another type is
     // replaced. A null text is stored as an empty one, null bytes as none.
