@@ -262,14 +262,16 @@ TEST(Fonts, ATextMeasuresTheSameBeforeAndAfterItIsDrawn)
     }
 }
 
-TEST(Fonts, UnknownFacesFallBackToTheDefaultFace)
+TEST(Fonts, UnknownFacesAndNoFaceNameFallBackToTheDefaultFace)
 {
-    TextBench unknown(Font(L"No Such Face", 16));
-    unknown.Draw(L"Ready", CRect(0, 0, 132, 16), DT_SINGLELINE);
     TextBench arial(Font(L"Arial", 16));
     arial.Draw(L"Ready", CRect(0, 0, 132, 16), DT_SINGLELINE);
-    EXPECT_EQ(unknown.surface, arial.surface);
-    EXPECT_FALSE(unknown.Ink().IsRectEmpty());
+    for (const wchar_t* face : {L"No Such Face", L"", L"  "}) {
+        TextBench unknown(Font(face, 16));
+        unknown.Draw(L"Ready", CRect(0, 0, 132, 16), DT_SINGLELINE);
+        EXPECT_EQ(unknown.surface, arial.surface) << "\"" << face << "\"";
+        EXPECT_FALSE(unknown.Ink().IsRectEmpty());
+    }
 }
 
 // How many times the process has the file mapped.
