@@ -36,10 +36,9 @@ const std::string kToMirrorPrint = "menu\ndown\nreturn\ndown\ndown\ndown\nprint\
 const std::string kMirrorPrintOn = "Print Speed\n3\nTear/Cut\nJob\nMirror Print\nOn\nSelect = OK\nScroll =\n--\n";
 
 // Every file of the device folder but the logs, which each start adds to,
-// the registry, which each start saves the engine's data to, the LCD that a
-// terminal run draws on and the locks its drawing takes (each holder writes
-// its id into the lock's file), and the test's key script: its inode (a file
-// replaced gets another), size and time of last change.
+// the LCD that a terminal run draws on and the locks its drawing takes (each
+// holder writes its id into the lock's file), and the test's key script: its
+// inode (a file replaced gets another), size and time of last change.
 using FileStamp = std::tuple<ino_t, off_t, long long>;
 std::map<std::string, FileStamp> DeviceFileStamps(const fs::path& root)
 {
