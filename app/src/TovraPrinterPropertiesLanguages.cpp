@@ -56,17 +56,20 @@ CString DisplayNameOf(const LanguageRow& row)
 
 void TovraPrinterProperties::LoadMenuLanguages()
 {
-    std::vector<CString> sorted;
+    // Each row's display name is loaded once, for the sorting and the record.
+    std::vector<CString> displayNames;
     for (const LanguageRow& row : kLanguageRows) {
-        sorted.push_back(DisplayNameOf(row));
+        displayNames.push_back(DisplayNameOf(row));
     }
+    std::vector<CString> sorted = displayNames;
     std::sort(sorted.begin(), sorted.end(),
               [](const CString& a, const CString& b) { return CompareStrings(&a, &b) < 0; });
 
     DeleteMenuLanguages();
     int englishKey = -1;
-    for (const LanguageRow& row : kLanguageRows) {
-        const CString displayName = DisplayNameOf(row);
+    for (size_t i = 0; i < std::size(kLanguageRows); ++i) {
+        const LanguageRow& row = kLanguageRows[i];
+        const CString& displayName = displayNames[i];
         const auto key = static_cast<UINT>(std::find(sorted.begin(), sorted.end(), displayName) - sorted.begin());
         auto* record = new MenuLanguages{TovraSupport::getLoadStringResource(row.code),
                                          TovraSupport::getLoadStringResource(row.englishName), displayName};

@@ -99,15 +99,23 @@ Registry& Registry::Current()
     static std::mutex mutex;
     // Never destroyed, so that managers in static objects outlive nothing.
     static auto* registries = new std::map<std::filesystem::path, std::unique_ptr<Registry>>;
+    // The one asked for last, by the device folder it is of: every read of a
+    // setting asks, and the folder seldom changes.
+    static auto* lastFolder = new std::shared_ptr<const std::filesystem::path>;
+    static Registry* last = nullptr;
 
-    std::error_code ignored;
-    std::filesystem::path folder = std::filesystem::absolute(wince::DeviceFolder(), ignored).lexically_normal();
+    // The device folder's path is absolute and normal already.
+    std::shared_ptr<const std::filesystem::path> folder = wince::CurrentDeviceFolder();
     std::lock_guard lock(mutex);
-    auto& registry = (*registries)[folder];
-    if (!registry) {
-        registry = std::make_unique<Registry>(folder);
+    if (folder != *lastFolder) {
+        auto& registry = (*registries)[*folder];
+        if (!registry) {
+            registry = std::make_unique<Registry>(*folder);
+        }
+        last = registry.get();
+        *lastFolder = std::move(folder);
     }
-    return *registry;
+    return *last;
 }
 
 Registry::Registry(std::filesystem::path deviceFolder)

@@ -1,6 +1,8 @@
 #include "RegistryTestSupport.h"
 
 #include "keystore/CRegistryManager.h"
+#include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -131,3 +133,23 @@ TEST_F(CRegistryManagerTest, NullTextAndBytesAreStoredEmpty)
 }
 
 } // namespace
+
+// The registry read is the device folder's in use: another folder set, and
+// set back, gives each its own values, whichever was asked last.
+TEST_F(CRegistryManagerTest, EachDeviceFolderHasItsOwnRegistry)
+{
+    Manager().SetRegistryInt(L"General", L"Units", 1);
+    const testkit::TestDeviceFolder other{"keystore"};
+    Manager().SetRegistryInt(L"General", L"Units", 2);
+    const struct {
+        const fs::path& folder;
+        int units;
+    } expected[] = {{m_folder, 1}, {other.Root(), 2}, {m_folder, 1}, {other.Root(), 2}};
+    for (const auto& [folder, units] : expected) {
+        SCOPED_TRACE(folder.string());
+        wince::SetDeviceFolder(folder);
+        EXPECT_EQ(Manager().GetRegistryInt(L"General", L"Units", -1), units);
+        EXPECT_EQ(Manager().GetRegistryInt(L"General", L"Units", -1), units);
+    }
+    wince::SetDeviceFolder(m_folder);
+}

@@ -3,12 +3,17 @@
 #include "FileIo.h"
 #include "PathText.h"
 #include "SystemFonts.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -29,12 +34,12 @@ constexpr const char* kDriveFolders[] = {"Hard Disk", "Storage Card"};
 std::mutex g_folderMutex;
 
 // Never destroyed: devices still closing at exit ask for it.
-fs::path& CurrentFolder()
+std::shared_ptr<const fs::path>& CurrentFolder()
 {
-    static fs::path& folder = *new fs::path([] {
+    static auto& folder = *new std::shared_ptr<const fs::path>(std::make_shared<const fs::path>([] {
         const char* env = std::getenv("TOVRA_DEVICE");
         return fs::absolute(env && *env ? env : "device").lexically_normal();
-    }());
+    }()));
     return folder;
 }
 
@@ -90,18 +95,63 @@ bool CannotCreate(const fs::path& folder, int error)
     return false;
 }
 
+// Makes each standard folder and each folder on its way that is missing,
+// setting aside what stands in its place, and removes what a copy cut short
+// by a kill or a power cut left in them: it is no file of anyone's. Mostly
+// they are all there, and each is opened once, straight.
+bool MakeStandardFolders(const fs::path& root)
+{
+    const int rootFd = OpenFolder(root);
+    // "SD" and "SD/Store" lie on the way to several: each is made once.
+    std::vector<fs::path> madeAlready;
+    bool madeAll = true;
+    for (const char* folder : kStandardFolders) {
+        if (const int fd = rootFd >= 0 ? OpenFolderBelow(rootFd, folder) : -1; fd >= 0) {
+            RemoveLeftReplacementsIn(fd);
+            ::close(fd);
+            continue;
+        }
+        fs::path made = root;
+        for (const fs::path& part : fs::path(folder)) {
+            made /= part;
+            if (std::find(madeAlready.begin(), madeAlready.end(), made) != madeAlready.end()) {
+                continue;
+            }
+            if (!MakeOwnFolder(made)) {
+                madeAll = CannotCreate(made, errno);
+                break;
+            }
+            madeAlready.push_back(made);
+        }
+        if (!madeAll) {
+            break;
+        }
+        RemoveLeftReplacements(made);
+    }
+    if (rootFd >= 0) {
+        ::close(rootFd);
+    }
+    return madeAll;
+}
+
 } // namespace
 
-fs::path DeviceFolder()
+std::shared_ptr<const fs::path> CurrentDeviceFolder()
 {
     std::lock_guard lock(g_folderMutex);
     return CurrentFolder();
 }
 
+fs::path DeviceFolder()
+{
+    return *CurrentDeviceFolder();
+}
+
 void SetDeviceFolder(const fs::path& folder)
 {
+    auto set = std::make_shared<const fs::path>(fs::absolute(folder).lexically_normal());
     std::lock_guard lock(g_folderMutex);
-    CurrentFolder() = fs::absolute(folder).lexically_normal();
+    CurrentFolder() = std::move(set);
 }
 
 void ConfigureDeviceFolder(int& argc, char** argv)
@@ -137,17 +187,8 @@ bool EnsureDeviceFolder()
             return CannotCreate(root / folder, error.value());
         }
     }
-    for (const char* folder : kStandardFolders) {
-        fs::path made = root;
-        for (const fs::path& part : fs::path(folder)) {
-            made /= part;
-            if (!MakeOwnFolder(made)) {
-                return CannotCreate(made, errno);
-            }
-        }
-        // What a copy cut short by a kill or a power cut left in the
-        // program's own folders is no file of anyone's.
-        RemoveLeftReplacements(made);
+    if (!MakeStandardFolders(root)) {
+        return false;
     }
     // The program finds its system fonts as "\Windows\*.ttf"; font pickers
     // look in "\Windows\Fonts".
@@ -167,17 +208,21 @@ std::optional<fs::path> MapCePath(std::wstring_view cePath)
         return std::nullopt;
     }
 
-    const fs::path root = DeviceFolder();
-    // Most calls name an existing file in its own letter case: one look-up.
-    fs::path exact = root;
+    const std::shared_ptr<const fs::path> root = CurrentDeviceFolder();
+    // Most calls name an existing file in its own letter case: one look-up,
+    // of a path put together as text (appending to a path splits it anew).
+    std::string exact = root->native();
     for (std::wstring_view element : elements) {
-        exact /= ToLinuxName(element);
+        if (exact.back() != '/') {
+            exact += '/';
+        }
+        exact += ToUtf8(element);
     }
     if (NameExists(exact)) {
-        return exact;
+        return fs::path(std::move(exact));
     }
 
-    fs::path mapped = root;
+    fs::path mapped = *root;
     size_t i = 0;
     for (; i < elements.size(); ++i) {
         const fs::path given = ToLinuxName(elements[i]);

@@ -1,5 +1,6 @@
 #include "FileIo.h"
 
+#include "FolderEntries.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
@@ -162,16 +163,28 @@ bool ReplacementFile::Commit()
     return false;
 }
 
+namespace {
+
+void RemoveIfLeftReplacement(int folder, const char* name)
+{
+    const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
+    struct stat st {};
+    if (temp && ProcessIsGone(temp->owner) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode)) {
+        ::unlinkat(folder, name, 0);
+    }
+}
+
+} // namespace
+
 void RemoveLeftReplacements(const std::filesystem::path& folder)
 {
-    ForEachNameIn(folder, [](int fd, const char* name) {
-        const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
-        struct stat st {};
-        if (temp && ProcessIsGone(temp->owner) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode)) {
-            ::unlinkat(fd, name, 0);
-        }
-    });
+    ForEachNameIn(folder, RemoveIfLeftReplacement);
+}
+
+void RemoveLeftReplacementsIn(int folder)
+{
+    ForEachEntry(folder, [folder](const char* name) { RemoveIfLeftReplacement(folder, name); });
 }
 
 } // namespace wince

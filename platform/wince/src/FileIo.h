@@ -61,5 +61,7 @@ private:
 // middle of a copy): ".NAME.tmp-PID-N" of a process that no longer runs. A
 // running process's are its own; a link or a folder of such a name stays.
 void RemoveLeftReplacements(const std::filesystem::path& folder);
+// The same in a folder opened through no link.
+void RemoveLeftReplacementsIn(int folder);
 
 } // namespace wince

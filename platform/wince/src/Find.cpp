@@ -5,6 +5,7 @@
 #include "FileAttributes.h"
 #include "FileErrors.h"
 #include "HandleTable.h"
+#include "Places.h"
 #include "PathText.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
@@ -123,7 +124,7 @@ bool DescribeIn(int fd, const fs::path& folder, const char* linuxName, const std
         return false;
     }
     const bool isLink = S_ISLNK(st.st_mode);
-    return (!isLink || LookUpIn(fd, linuxName, folder / linuxName, st)) &&
+    return (!isLink || FollowAsLinksSay(fd, linuxName, LinksForReading(folder / linuxName), st)) &&
            Describe(st, isLink, name, data);
 }
 

@@ -5,15 +5,17 @@
 #include "wince/Processes.h"
 
 #include "FileErrors.h"
+#include "FolderEntries.h"
 #include "PathText.h"
 #include "wince/CodePage.h"
 #include "wince/Errors.h"
 #include "wince/NoCase.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -53,31 +55,35 @@ std::optional<std::string> LinuxLibraryName(std::wstring_view name)
     return "lib" + ToUtf8(name) + ".so";
 }
 
-fs::path ProgramFolder()
+// The running program's folder, which stays where it is for the run.
+const fs::path& ProgramFolder()
 {
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error).parent_path();
+    static const fs::path folder = [] {
+        std::error_code error;
+        return fs::read_symlink("/proc/self/exe", error).parent_path();
+    }();
+    return folder;
 }
 
 // The library file in the program's folder, its name matched without regard
 // to case as Windows matches library names.
 std::optional<fs::path> FindBesideProgram(const std::string& fileName)
 {
-    const fs::path folder = ProgramFolder();
+    const fs::path& folder = ProgramFolder();
     struct stat st {};
     if (::stat((folder / fileName).c_str(), &st) == 0) {
         return folder / fileName;
     }
     std::optional<fs::path> found;
-    if (DIR* dir = ::opendir(folder.c_str())) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
         const std::wstring wanted = FoldCase(FromUtf8(fileName));
-        while (const dirent* entry = ::readdir(dir)) {
-            if (FoldCase(FromUtf8(entry->d_name)) == wanted) {
-                found = folder / entry->d_name;
-                break;
+        ForEachEntry(dir, [&](const char* name) {
+            if (!found && FoldCase(FromUtf8(name)) == wanted) {
+                found = folder / name;
             }
-        }
-        ::closedir(dir);
+        });
+        ::close(dir);
     }
     return found;
 }

@@ -1,11 +1,11 @@
 #include "wince/LinkFreeFiles.h"
 
 #include "FileIo.h"
+#include "FolderEntries.h"
 #include "Places.h"
 #include "wince/DeviceFolder.h"
 #include "wince/RegularFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,21 +41,12 @@ bool RemoveIn(int dir, const char* name)
         return ::unlinkat(dir, name, 0) == 0;
     }
     const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!folder) {
-        if (fd >= 0) {
-            CloseKeepingError(fd);
-        }
+    if (fd < 0) {
         return false;
     }
     bool removed = true;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view child = entry->d_name;
-        if (child != "." && child != "..") {
-            removed = RemoveIn(::dirfd(folder), entry->d_name) && removed;
-        }
-    }
-    ::closedir(folder);
+    ForEachEntry(fd, [&](const char* child) { removed = RemoveIn(fd, child) && removed; });
+    ::close(fd);
     return removed && ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
 }
 
@@ -63,68 +54,85 @@ bool RemoveIn(int dir, const char* name)
 
 Links LinksForReading(const fs::path& path)
 {
-    return LinksOf(PlaceOf(path));
+    return PlaceOf(path)->links;
 }
 
 int OpenFolderOf(const fs::path& path, fs::path& name)
 {
-    const Place place = PlaceOf(path);
-    name = place.absolute.filename();
-    return OpenHoldingFolder(place);
+    const std::shared_ptr<const Place> place = PlaceOf(path);
+    name = place->Name();
+    return OpenHoldingFolder(*place);
 }
 
 bool InFolderOf(const fs::path& path, const std::function<bool(int folderFd, const char* name)>& use)
 {
-    return InFolderOf(PlaceOf(path), use);
+    return InFolderOf(*PlaceOf(path), use);
 }
+
+// The opens and the look-ups below reach the folder that holds the path as
+// InFolderOf does, which needs no descriptor of its own for a name in the
+// device folder itself (the held one serves), where OpenFolderOf gives one.
 
 int OpenWithoutFolderLinks(const fs::path& path, int flags, mode_t mode)
 {
-    fs::path name;
-    const int dir = OpenFolderOf(path, name);
-    if (dir < 0) {
-        return -1;
-    }
-    const int fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC, mode);
-    CloseKeepingError(dir);
+    int fd = -1;
+    InFolderOf(path, [&](int dir, const char* name) {
+        fd = ::openat(dir, name, flags | O_CLOEXEC, mode);
+        return fd >= 0;
+    });
     return fd;
 }
 
 int OpenWithoutLinks(const fs::path& path, int flags, mode_t mode)
 {
-    fs::path name;
-    const int dir = OpenFolderOf(path, name);
-    if (dir < 0) {
+    int fd = -1;
+    InFolderOf(path, [&](int dir, const char* name) {
+        fd = OpenIn(dir, name, flags, mode);
+        return fd >= 0;
+    });
+    return fd;
+}
+
+int OpenFolderBelow(int dir, const fs::path& relative)
+{
+    int folder = dir;
+    for (const fs::path& name : relative) {
+        const int next = OpenIn(folder, name.c_str(), O_RDONLY | O_DIRECTORY, 0);
+        if (folder != dir) {
+            CloseKeepingError(folder);
+        }
+        if (next < 0) {
+            return -1;
+        }
+        folder = next;
+    }
+    if (folder == dir) {
+        errno = EINVAL; // no folder named
         return -1;
     }
-    const int fd = OpenIn(dir, name.c_str(), flags, mode);
-    CloseKeepingError(dir);
-    return fd;
+    return folder;
 }
 
 bool MakeFolderWithoutLinks(const fs::path& folder)
 {
-    fs::path name;
-    const int dir = OpenFolderOf(folder, name);
-    if (dir < 0) {
-        return false;
-    }
-    struct stat st{};
-    const bool made = ::mkdirat(dir, name.c_str(), 0755) == 0 ||
-                      (errno == EEXIST && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISDIR(st.st_mode));
-    CloseKeepingError(dir);
-    return made;
+    return InFolderOf(folder, [](int dir, const char* name) {
+        // Most often it is there already: one look rather than a refused mkdir.
+        struct stat st{};
+        const auto isFolder = [&] {
+            return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        };
+        return isFolder() || ::mkdirat(dir, name, 0755) == 0 || (errno == EEXIST && isFolder());
+    });
 }
 
 bool MakeFoldersWithoutLinks(const fs::path& folder)
 {
-    const Place place = PlaceOf(folder);
-    if (place.outside) {
-        return MakeFolderWithoutLinks(place.absolute);
+    const std::shared_ptr<const Place> place = PlaceOf(folder);
+    if (place->outside) {
+        return MakeFolderWithoutLinks(place->absolute);
     }
-    fs::path made = DeviceFolder();
-    for (const std::string& name : place.names) {
+    fs::path made = *place->root;
+    for (const std::string& name : place->names) {
         made /= name;
         if (!MakeFolderWithoutLinks(made)) {
             return false;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace wince {
 
@@ -38,14 +39,14 @@ bool IsPlainAbsolute(std::string_view text)
     return true;
 }
 
-fs::path Absolute(const fs::path& path)
+std::string Absolute(const fs::path& path)
 {
     if (IsPlainAbsolute(path.native())) {
-        return path;
+        return path.native();
     }
     std::error_code ignored;
     fs::path absolute = fs::absolute(path, ignored).lexically_normal();
-    return absolute.filename().empty() ? absolute.parent_path() : absolute;
+    return (absolute.filename().empty() ? absolute.parent_path() : absolute).native();
 }
 
 bool EqualAscii(std::string_view a, std::string_view b)
@@ -98,18 +99,18 @@ bool IsRemoved(int folder)
 // opening the folder anew each time: the folder in use, opened again when
 // another is set or when renew asks (it was removed meanwhile). Null with
 // errno set when it cannot be opened.
-std::shared_ptr<const int> HeldDeviceFolder(const fs::path& root, bool renew)
+std::shared_ptr<const int> HeldDeviceFolder(const std::shared_ptr<const fs::path>& root, bool renew)
 {
     struct Held {
         std::mutex mutex;
-        fs::path path;
+        std::shared_ptr<const fs::path> root;
         std::shared_ptr<const int> fd;
     };
     // Never destroyed: devices still closing at exit write their files.
     static Held& held = *new Held;
     std::lock_guard lock(held.mutex);
-    if (renew || !held.fd || held.path != root) {
-        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (renew || !held.fd || held.root != root) {
+        const int fd = ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             return nullptr;
         }
@@ -118,7 +119,7 @@ std::shared_ptr<const int> HeldDeviceFolder(const fs::path& root, bool renew)
             ::close(*open);
             delete open;
         });
-        held.path = root;
+        held.root = root;
     }
     return held.fd;
 }
@@ -135,11 +136,11 @@ Holder OpenHolder(const Place& place, bool renew)
 {
     Holder holder;
     if (place.outside) {
-        holder.fd = ::open(place.absolute.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        holder.fd = ::open(place.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         holder.owned = true;
         return holder;
     }
-    holder.root = HeldDeviceFolder(DeviceFolder(), renew);
+    holder.root = HeldDeviceFolder(place.root, renew);
     if (!holder.root) {
         return holder;
     }
@@ -160,30 +161,6 @@ Holder OpenHolder(const Place& place, bool renew)
     return holder;
 }
 
-} // namespace
-
-Place PlaceOf(const fs::path& path)
-{
-    Place place;
-    place.absolute = Absolute(path);
-    const fs::path root = DeviceFolder();
-    std::string_view rootText = root.native();
-    if (rootText.size() > 1 && rootText.back() == '/') {
-        rootText.remove_suffix(1);
-    }
-    const std::string_view text = place.absolute.native();
-    if (text.size() <= rootText.size() + 1 || !text.starts_with(rootText) || text[rootText.size()] != '/') {
-        return place;
-    }
-    place.outside = false;
-    for (size_t start = rootText.size() + 1; start <= text.size();) {
-        const size_t end = std::min(text.find('/', start), text.size());
-        place.names.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return place;
-}
-
 Links LinksOf(const Place& place)
 {
     if (place.outside || (place.names.size() == 1 && IsDriveFolderName(place.names[0]))) {
@@ -192,9 +169,80 @@ Links LinksOf(const Place& place)
     return IsSystemFontPlace(place.names) ? Links::FileOnly : Links::Refuse;
 }
 
+Place WorkOutPlace(const fs::path& path, std::shared_ptr<const fs::path> root)
+{
+    Place place;
+    place.absolute = Absolute(path);
+    place.root = std::move(root);
+    std::string_view rootText = place.root->native();
+    if (rootText.size() > 1 && rootText.back() == '/') {
+        rootText.remove_suffix(1);
+    }
+    const std::string_view text = place.absolute;
+    if (text.size() > rootText.size() + 1 && text.starts_with(rootText) && text[rootText.size()] == '/') {
+        place.outside = false;
+        for (size_t start = rootText.size() + 1; start <= text.size();) {
+            const size_t end = std::min(text.find('/', start), text.size());
+            place.names.emplace_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    place.links = LinksOf(place);
+    return place;
+}
+
+// The places worked out for the device folder in use, by absolute path; a
+// relative path is not kept, as it depends on the working folder. Emptied
+// when another folder is set, and when it grows past a bound (the paths of
+// files that come and go, such as labels and jobs, are not kept for good).
+class PlaceCache {
+public:
+    std::shared_ptr<const Place> Of(const fs::path& path)
+    {
+        std::shared_ptr<const fs::path> root = CurrentDeviceFolder();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_root != root) {
+                m_places.clear();
+                m_root = root;
+            }
+            // Only plain absolute paths are kept: one found is one.
+            if (const auto found = m_places.find(path.native()); found != m_places.end()) {
+                return found->second;
+            }
+        }
+        auto place = std::make_shared<const Place>(WorkOutPlace(path, root));
+        if (IsPlainAbsolute(path.native())) {
+            std::lock_guard lock(m_mutex);
+            if (m_root == root) {
+                if (m_places.size() >= kMostPlaces) {
+                    m_places.clear();
+                }
+                m_places.emplace(path.native(), place);
+            }
+        }
+        return place;
+    }
+
+private:
+    static constexpr size_t kMostPlaces = 256;
+    std::mutex m_mutex;
+    std::shared_ptr<const fs::path> m_root;
+    std::unordered_map<std::string, std::shared_ptr<const Place>> m_places;
+};
+
+} // namespace
+
+std::shared_ptr<const Place> PlaceOf(const fs::path& path)
+{
+    // Never destroyed: devices still closing at exit write their files.
+    static PlaceCache& cache = *new PlaceCache;
+    return cache.Of(path);
+}
+
 bool InFolderOf(const Place& place, const std::function<bool(int folderFd, const char* name)>& use)
 {
-    const std::string name = place.absolute.filename().string();
+    const std::string name(place.Name());
     for (const bool renew : {false, true}) {
         const Holder holder = OpenHolder(place, renew);
         const bool done = holder.fd >= 0 && use(holder.fd, name.c_str());
@@ -230,6 +278,11 @@ int OpenHoldingFolder(const Place& place)
         }
     }
     return -1;
+}
+
+bool FollowAsLinksSay(int folder, const char* name, Links links, struct stat& st)
+{
+    return !S_ISLNK(st.st_mode) || links == Links::Refuse || ::fstatat(folder, name, &st, 0) == 0;
 }
 
 int OpenIn(int dir, const char* name, int flags, mode_t mode)

@@ -1,12 +1,12 @@
 #include "wince/RegularFiles.h"
 
 #include "FileIo.h"
+#include "FolderEntries.h"
 #include "Places.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/Utf8.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,8 +75,7 @@ bool IsNotPermitted(int error)
 // the link itself.
 bool StatIn(int folder, const char* name, Links links, struct stat& st)
 {
-    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           (!S_ISLNK(st.st_mode) || links == Links::Refuse || ::fstatat(folder, name, &st, 0) == 0);
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && FollowAsLinksSay(folder, name, links, st);
 }
 
 int OpenAsLinksSay(const std::filesystem::path& path, int flags, Links links)
@@ -121,8 +120,10 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, Links links)
         errno = error;
         return -1;
     }
+    // The status flags are those it was opened with (F_SETFL leaves the rest
+    // alone): no need to ask for them.
     if ((flags & O_NONBLOCK) == 0) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(fd, F_SETFL, openFlags & ~O_NONBLOCK);
     }
     return fd;
 }
@@ -292,27 +293,27 @@ bool MakeOwnFolder(const std::filesystem::path& folder)
 
 bool LookUp(const std::filesystem::path& path, struct stat& st)
 {
-    const Place place = PlaceOf(path);
-    const Links links = LinksOf(place);
+    const std::shared_ptr<const Place> place = PlaceOf(path);
+    const Links links = place->links;
     if (links == Links::Follow) {
-        return ::stat(place.absolute.c_str(), &st) == 0;
+        return ::stat(place->absolute.c_str(), &st) == 0;
     }
-    return InFolderOf(place, [&](int folder, const char* name) { return StatIn(folder, name, links, st); });
+    return InFolderOf(*place, [&](int folder, const char* name) { return StatIn(folder, name, links, st); });
 }
 
 bool LookUpIn(int folderFd, const char* name, const std::filesystem::path& path, struct stat& st)
 {
     return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           (!S_ISLNK(st.st_mode) || StatIn(folderFd, name, LinksForReading(path), st));
+           (!S_ISLNK(st.st_mode) || FollowAsLinksSay(folderFd, name, LinksForReading(path), st));
 }
 
 bool LookUpName(const std::filesystem::path& path, struct stat& st)
 {
-    const Place place = PlaceOf(path);
-    if (LinksOf(place) == Links::Follow) {
-        return ::lstat(place.absolute.c_str(), &st) == 0;
+    const std::shared_ptr<const Place> place = PlaceOf(path);
+    if (place->links == Links::Follow) {
+        return ::lstat(place->absolute.c_str(), &st) == 0;
     }
-    return InFolderOf(place, [&](int folder, const char* name) {
+    return InFolderOf(*place, [&](int folder, const char* name) {
         return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     });
 }
@@ -337,22 +338,11 @@ int OpenFolder(const std::filesystem::path& folder)
 bool ForEachNameIn(const std::filesystem::path& folder, const std::function<void(int folderFd, const char* name)>& each)
 {
     const int fd = OpenFolder(folder);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-        }
+    if (fd < 0) {
         return false;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            each(::dirfd(dir), entry->d_name);
-        }
-    }
-    ::closedir(dir);
+    ForEachEntry(fd, [&](const char* name) { each(fd, name); });
+    ::close(fd);
     return true;
 }
 

@@ -4,8 +4,13 @@
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace wince {
 
@@ -35,16 +40,26 @@ constexpr SystemFont kSystemFonts[] = {
 
 bool IsSystemFontName(std::string_view name)
 {
-    const std::wstring wide = FromUtf8(name);
-    return std::any_of(std::begin(kSystemFonts), std::end(kSystemFonts),
-                       [&](const SystemFont& font) { return EqualNoCase(wide, FromUtf8(font.fileName)); });
+    // Folded once: every look-up in "\Windows" asks.
+    static const std::vector<std::wstring> folded = [] {
+        std::vector<std::wstring> names;
+        for (const SystemFont& font : kSystemFonts) {
+            names.push_back(FoldCase(FromUtf8(font.fileName)));
+        }
+        return names;
+    }();
+    const std::wstring wanted = FoldCase(FromUtf8(name));
+    return std::find(folded.begin(), folded.end(), wanted) != folded.end();
 }
 
 void LinkSystemFonts(const std::filesystem::path& folder, const std::filesystem::path& fontRoot, std::ostream& log)
 {
+    // Opened once for all the fonts, as NameExists would open it for each.
+    const int dir = OpenFolder(folder);
     for (const SystemFont& font : kSystemFonts) {
         const std::filesystem::path link = folder / font.fileName;
-        if (NameExists(link)) {
+        struct stat st {};
+        if (dir >= 0 && ::fstatat(dir, font.fileName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             continue; // already linked, or replaced by a font file of the user's
         }
         const std::filesystem::path target = fontRoot / font.fontFile;
@@ -58,6 +73,9 @@ void LinkSystemFonts(const std::filesystem::path& folder, const std::filesystem:
         if (error) {
             log << "device folder: cannot link " << link.string() << ": " << error.message() << '\n';
         }
+    }
+    if (dir >= 0) {
+        ::close(dir);
     }
 }
 

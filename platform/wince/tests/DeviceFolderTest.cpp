@@ -8,11 +8,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The id of a process that has ended: the owner of a copy cut short.
+pid_t GoneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
 
 struct MappingCase {
     const wchar_t* cePath;
@@ -126,14 +139,7 @@ TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
 TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
 {
     testkit::TestDeviceFolder device{"wince"};
-    const pid_t gone = [] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(0);
-        }
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
+    const pid_t gone = GoneProcess();
     const std::string mine = std::to_string(::getpid());
     const std::string left = ".big.png.tmp-" + std::to_string(gone) + "-0";
     const std::string kept[] = {"big.png",
@@ -163,6 +169,47 @@ TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
         }
     }
     EXPECT_TRUE(fs::exists(device / "Hard Disk" / left));
+}
+
+// A start on a device folder used before opens each standard folder as it
+// is; one with a link or a file on its way is still set aside and made anew,
+// and nothing is looked into through the link.
+TEST(DeviceFolder, WhatStandsInPlaceOfAStandardFolderAtAStartIsSetAside)
+{
+    testkit::TestDeviceFolder outside{"outside"};
+    testkit::TestDeviceFolder elsewhere{"wince"};
+    testkit::TestDeviceFolder device{"wince"};
+    ASSERT_TRUE(wince::EnsureDeviceFolder());
+    const pid_t gone = GoneProcess();
+    const std::string left = ".big.png.tmp-" + std::to_string(gone) + "-0";
+    outside.MakeFile(fs::path("Fonts") / left, "not the panel's");
+    const struct {
+        const char* folder;
+        std::function<void(const fs::path&)> plant;
+    } cases[] = {
+        {"SD/Store", [&](const fs::path& at) { fs::create_directory_symlink(outside.Root(), at); }},
+        {"Output", [](const fs::path& at) { std::ofstream(at) << "a file"; }},
+        {"boot", [&](const fs::path& at) { fs::create_symlink(outside / "Fonts" / left, at); }},
+    };
+    for (const auto& [folder, plant] : cases) {
+        SCOPED_TRACE(folder);
+        fs::rename(device / folder, device / "moved");
+        plant(device / folder);
+        // A start anew: the folder is made sure of again once another was.
+        wince::SetDeviceFolder(elsewhere.Root());
+        ASSERT_TRUE(wince::EnsureDeviceFolder());
+        wince::SetDeviceFolder(device.Root());
+        ASSERT_TRUE(wince::EnsureDeviceFolder());
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(device / folder)));
+        EXPECT_NE(fs::symlink_status(device / (std::string(folder) + ".not-a-folder")).type(),
+                  fs::file_type::not_found);
+        EXPECT_TRUE(fs::exists(outside / "Fonts" / left)) << "a file was removed through the link";
+        for (const char* standard : {"SD/Store/Fonts", "SD/Store/Graphics", "Output", "boot"}) {
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(device / standard))) << standard;
+        }
+        fs::remove_all(device / "moved");
+        fs::remove(device / (std::string(folder) + ".not-a-folder"));
+    }
 }
 
 TEST(DeviceFolder, MissingFontFilesAreSkippedWithALine)

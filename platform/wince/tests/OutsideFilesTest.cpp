@@ -363,3 +363,36 @@ TEST(OutsideFiles, ADrivesOwnFolderMayBeALink)
 }
 
 } // namespace
+
+// Where a path lies is worked out once for the device folder in use: a path
+// asked for again reads as before, and as the new folder says once another
+// is set, back and forth.
+TEST(OutsideFiles, WhereAPathLiesFollowsTheDeviceFolderInUse)
+{
+    testkit::TestDeviceFolder first{"first"};
+    testkit::TestDeviceFolder second{"second"};
+    first.MakeFile("elsewhere.txt", "outside");
+    first.MakeFolder("SD");
+    fs::create_symlink(first / "elsewhere.txt", first / "SD/linked.txt");
+    const fs::path linked = first / "SD/linked.txt";
+    const fs::path font = first / "Windows/arial.ttf";
+    struct Expected {
+        const fs::path& in;
+        wince::FileRead read;
+        wince::Links links;
+    };
+    const Expected expected[] = {
+        {second.Root(), wince::FileRead::Read, wince::Links::Follow}, // first lies outside the folder in use
+        {first.Root(), wince::FileRead::NotRegular, wince::Links::FileOnly},
+        {second.Root(), wince::FileRead::Read, wince::Links::Follow},
+    };
+    for (const Expected& now : expected) {
+        SCOPED_TRACE(now.in.string());
+        wince::SetDeviceFolder(now.in);
+        for (int again = 0; again < 2; ++again) {
+            std::string text;
+            EXPECT_EQ(wince::ReadRegularFile(linked, text), now.read);
+            EXPECT_EQ(wince::LinksForReading(font), now.links);
+        }
+    }
+}

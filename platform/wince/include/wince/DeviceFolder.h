@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,12 @@ namespace wince {
 // $TOVRA_DEVICE, else "./device".
 std::filesystem::path DeviceFolder();
 void SetDeviceFolder(const std::filesystem::path& folder);
+
+// The same, shared rather than copied, for those that ask at every call (a
+// path is costly to copy). A new object stands for each folder set, so that
+// whoever keeps one can tell whether it is still the folder in use by the
+// pointer alone.
+std::shared_ptr<const std::filesystem::path> CurrentDeviceFolder();
 
 // Takes "--device DIR" or "--device=DIR" out of a command line and sets the
 // device folder from it; "--device" with no name or an empty one is left in.

@@ -33,6 +33,11 @@ int OpenFolderOf(const std::filesystem::path& path, std::filesystem::path& name)
 // when the folder cannot be opened, else what use gives.
 bool InFolderOf(const std::filesystem::path& path, const std::function<bool(int folderFd, const char* name)>& use);
 
+// The folder at relative (one name or more) below the open folder dir, each
+// folder on the way and the folder itself opened without following a link;
+// -1 with errno set.
+int OpenFolderBelow(int dir, const std::filesystem::path& relative);
+
 // Makes the folder when it is missing; its parent must be there. True when
 // the folder is there, and no link stands in its place or on its path.
 bool MakeFolderWithoutLinks(const std::filesystem::path& folder);
