@@ -44,6 +44,8 @@
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -82,18 +84,24 @@ CString Text(UINT id)
     return TovraSupport::getLoadStringResource(id);
 }
 
-CString Number(const wchar_t* format, int n)
+// n (not negative) in at least the given number of digits, zeros in front
+// ("%02d"): the date and time lists number some 220 rows, which the general
+// formatter makes slowly.
+CString Number(int n, size_t digits = 1)
 {
-    CString text;
-    text.Format(format, n);
-    return text;
+    std::wstring text = std::to_wstring(n);
+    if (text.size() < digits) {
+        text.insert(0, digits - text.size(), L'0');
+    }
+    return CString(std::move(text));
 }
 
 std::vector<CString> Numbers(int first, int last)
 {
     std::vector<CString> texts;
+    texts.reserve(static_cast<size_t>(last - first + 1));
     for (int n = first; n <= last; ++n) {
-        texts.push_back(Number(L"%02d", n));
+        texts.push_back(Number(n, 2));
     }
     return texts;
 }
@@ -394,7 +402,7 @@ void MenuTreeBuilder::AddStandbyList(CMenuNode* parent)
 {
     const CString minutes = Text(IDS_MINUTES);
     for (int i = 0; i < TovraPrinterProperties::SLEEP_INTERVAL_CHOICES; ++i) {
-        const CString caption = Number(L"%d", i + 1) + L" " + minutes;
+        const CString caption = Number(i + 1) + L" " + minutes;
         Place(parent, i, new CMenuNodeSleepInterval(&m_menu, RowRect(i), 0, caption, 0, m_font), R | L);
     }
     parent->setDefIndex(m_settings.GetSleepIntervalIndex());
