@@ -44,8 +44,6 @@
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
-#include <string>
-#include <utility>
 
 namespace {
 
@@ -85,15 +83,17 @@ CString Text(UINT id)
 }
 
 // n (not negative) in at least the given number of digits, zeros in front
-// ("%02d"): the date and time lists number some 220 rows, which the general
-// formatter makes slowly.
-CString Number(int n, size_t digits = 1)
+// ("%02d"): the date and time lists number some 220 rows, which a formatter
+// makes slowly.
+CString Number(int n, int digits = 1)
 {
-    std::wstring text = std::to_wstring(n);
-    if (text.size() < digits) {
-        text.insert(0, digits - text.size(), L'0');
-    }
-    return CString(std::move(text));
+    wchar_t text[12];
+    wchar_t* first = std::end(text);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + n % 10);
+        n /= 10;
+    } while (n > 0 || std::end(text) - first < digits);
+    return CString(first, static_cast<int>(std::end(text) - first));
 }
 
 std::vector<CString> Numbers(int first, int last)
