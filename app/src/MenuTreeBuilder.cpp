@@ -82,18 +82,26 @@ CString Text(UINT id)
     return TovraSupport::getLoadStringResource(id);
 }
 
-CString Number(const wchar_t* format, int n)
+// n (not negative) in at least the given number of digits, zeros in front
+// ("%02d"): the date and time lists number some 220 rows, which a formatter
+// makes slowly.
+CString Number(int n, int digits = 1)
 {
-    CString text;
-    text.Format(format, n);
-    return text;
+    wchar_t text[12];
+    wchar_t* first = std::end(text);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + n % 10);
+        n /= 10;
+    } while (n > 0 || std::end(text) - first < digits);
+    return CString(first, static_cast<int>(std::end(text) - first));
 }
 
 std::vector<CString> Numbers(int first, int last)
 {
     std::vector<CString> texts;
+    texts.reserve(static_cast<size_t>(last - first + 1));
     for (int n = first; n <= last; ++n) {
-        texts.push_back(Number(L"%02d", n));
+        texts.push_back(Number(n, 2));
     }
     return texts;
 }
@@ -394,7 +402,7 @@ void MenuTreeBuilder::AddStandbyList(CMenuNode* parent)
 {
     const CString minutes = Text(IDS_MINUTES);
     for (int i = 0; i < TovraPrinterProperties::SLEEP_INTERVAL_CHOICES; ++i) {
-        const CString caption = Number(L"%d", i + 1) + L" " + minutes;
+        const CString caption = Number(i + 1) + L" " + minutes;
         Place(parent, i, new CMenuNodeSleepInterval(&m_menu, RowRect(i), 0, caption, 0, m_font), R | L);
     }
     parent->setDefIndex(m_settings.GetSleepIntervalIndex());

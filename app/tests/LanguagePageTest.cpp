@@ -10,6 +10,8 @@
 
 #include "easel/YInterface.h"
 #include "keystore/CRegistryManager.h"
+#include "mfc/CBitmap.h"
+#include "mfc/Screen.h"
 
 #include <string>
 
@@ -49,6 +51,18 @@ protected:
         Select(row);
         Key(VK_RETURN);
     }
+    // The top left corner of a picture as rows of '#' for black.
+    static std::string Art(const mfc::Surface& pixels, CSize size, bool inverted = false)
+    {
+        std::string art;
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                art += pixels.GetPixel(x, y) != inverted ? '#' : '.';
+            }
+            art += '\n';
+        }
+        return art;
+    }
     void ShowStatusScreen()
     {
         Menu().ShowWindow(SW_HIDE);
@@ -68,12 +82,20 @@ TEST_F(LanguagePage, ARowSwitchesMenuAndStatusScreenAndStoresTheUntranslatedName
         const wchar_t* prefix;
         const wchar_t* firstRow; // of the new top list
         const wchar_t* ready;
+        const wchar_t* newPrinterSettings; // the captions in the new language
+        const wchar_t* newLanguage;
     };
     const Step steps[] = {
-        {L"Printer Settings", L"Language", L"German", L"German", L"DE_", L"Medium schneiden", L"Bereit"},
+        {L"Printer Settings", L"Language", L"German", L"German", L"DE_", L"Medium schneiden", L"Bereit",
+         L"Druckereinstellungen", L"Sprache"},
         // A German panel names English "Englisch"; the settings keep "English".
-        {L"Druckereinstellungen", L"Sprache", L"Englisch", L"English", L"EN_", L"Cut Media", L"Ready"},
+        {L"Druckereinstellungen", L"Sprache", L"Englisch", L"English", L"EN_", L"Cut Media", L"Ready",
+         L"Printer Settings", L"Language"},
     };
+    constexpr UINT kLanguageIcon = 143;
+    CBitmap english;
+    ASSERT_TRUE(english.LoadBitmap(kLanguageIcon));
+    const std::string englishGlobe = Art(*english.GetSurface(), english.GetSize());
     Open();
     for (const Step& step : steps) {
         SCOPED_TRACE(wince::ToUtf8(step.row));
@@ -99,6 +121,15 @@ TEST_F(LanguagePage, ARowSwitchesMenuAndStatusScreenAndStoresTheUntranslatedName
         EXPECT_EQ(Current(), step.firstRow);
         const CString twoLetters = CString(step.prefix).Left(2);
         EXPECT_EQ(Rows(Rows(&Menu())[3])[0]->GetValueText(), twoLetters) << "Language shows the prefix";
+
+        // The rows' icons come from the new language's library too: the
+        // Language row (selected, so inverted) shows its globe.
+        CBitmap globe;
+        ASSERT_TRUE(globe.LoadBitmap(kLanguageIcon));
+        EXPECT_EQ(Art(*globe.GetSurface(), globe.GetSize()) == englishGlobe, step.prefix == CString(L"EN_"));
+        Enter({step.newPrinterSettings});
+        ASSERT_EQ(Current(), step.newLanguage);
+        EXPECT_EQ(Art(mfc::Screen(), globe.GetSize()), Art(*globe.GetSurface(), globe.GetSize(), true));
 
         ShowStatusScreen();
         EXPECT_TRUE(Shows(step.ready)) << Screen();

@@ -8,6 +8,8 @@
 #include "mfc/CString.h"
 #include "mfc/CWnd.h"
 
+#include <utility>
+
 class CMenuItem : public CWnd {
     DECLARE_DYNAMIC(CMenuItem)
 
@@ -16,7 +18,7 @@ public:
     // The font is the node's and stays the node's.
     explicit CMenuItem(CFont* font) : m_pFont(font) {}
 
-    virtual void SetText(CString text) { m_strText = text; }
+    virtual void SetText(CString text) { m_strText = std::move(text); }
     virtual CString GetText() const { return m_strText; }
     virtual void SetSecondText(CString text) { m_strSecondText = text; }
     virtual CString GetSecondText() const { return m_strSecondText; }

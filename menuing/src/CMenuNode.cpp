@@ -5,6 +5,7 @@
 #include "bedrock/CResourceImage.h"
 
 #include <cwchar>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CMenuNode, CWnd)
 
@@ -200,7 +201,7 @@ void CMenuNode::CreateFont(const LOGFONTW& font)
 CMenuItem* CMenuNode::CreateMenuItem(CString text, CFont* font)
 {
     auto* item = new CMenuItem(font);
-    item->SetText(text);
+    item->SetText(std::move(text));
     return item;
 }
 

@@ -18,7 +18,17 @@ const mfc::StringResource kStrings[] = {
     {1600, L"Eine Schrift mit einem sehr langen Namen"},
 };
 
-const mfc::ResourceModule kResources{{.strings = kStrings}};
+// The Language row's icon (a globe in English): a "D", so that a test sees
+// which library the menu took its icons from.
+const mfc::BitmapResource kBitmaps[] = {
+    {143,
+     {"................", "................", "..#########.....", "..##......##....", "..##.......##...",
+      "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
+      "..##........##..", "..##.......##...", "..##......##....", "..#########.....", "................",
+      "................"}},
+};
+
+const mfc::ResourceModule kResources{{.strings = kStrings, .bitmaps = kBitmaps}};
 
 } // namespace
 

@@ -102,4 +102,43 @@ TEST(ResourceImage, ABitmapOfTheChainDrawsAndAMissingOneIsNull)
     EXPECT_FALSE(target.GetPixel(6, 1));
 }
 
+TEST(ResourceImage, ImagesOfAnIdShowTheBitmapTheChainHasNow)
+{
+    const auto art = [](const CResourceImage& image) {
+        std::string rows;
+        const mfc::Surface& pixels = *CBitmap::FromHandle(image)->GetSurface();
+        for (int y = 0; y < pixels.Height(); ++y) {
+            for (int x = 0; x < pixels.Width(); ++x) {
+                rows += pixels.GetPixel(x, y) ? '#' : '.';
+            }
+            rows += '/';
+        }
+        return rows;
+    };
+    const CResourceImage first(165);
+    const CResourceImage second(165);
+    EXPECT_EQ(art(first), "##../##../..../");
+    EXPECT_EQ(art(second), art(first));
+
+    const mfc::BitmapResource older[] = {{167, {"#"}}};
+    const mfc::ResourceModule library{{.bitmaps = older}};
+    const CResourceImage before(167);
+    EXPECT_EQ(art(before), "#/");
+    {
+        // A library loaded later is searched first, as a language library.
+        const mfc::BitmapResource newer[] = {{167, {".#"}}, {168, {"##"}}};
+        const mfc::ResourceModule language{{.bitmaps = newer}};
+        EXPECT_EQ(art(CResourceImage(167)), ".#/");
+        EXPECT_EQ(art(CResourceImage(168)), "##/") << "an id that was missing before";
+        EXPECT_EQ(art(before), "#/") << "an image made before keeps its picture";
+    }
+    EXPECT_EQ(art(CResourceImage(167)), "#/") << "the later library is gone";
+    EXPECT_TRUE(CResourceImage(168).IsNull());
+
+    mfc::SetBitmapResourceFinder([](UINT) -> std::optional<mfc::Surface> { return mfc::Surface(2, 2); });
+    EXPECT_EQ(CResourceImage(165).GetWidth(), 2) << "a finder set answers";
+    mfc::SetBitmapResourceFinder(nullptr);
+    EXPECT_EQ(CResourceImage(165).GetWidth(), 4);
+}
+
 } // namespace

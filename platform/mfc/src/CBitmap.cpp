@@ -16,6 +16,12 @@ BitmapResourceFinder& ResourceFinder()
     return finder;
 }
 
+std::uint64_t& FinderChanges()
+{
+    static std::uint64_t changes = 0;
+    return changes;
+}
+
 // Rows of one bit a pixel padded to 16 bits, set bits white, as bitmap data
 // of the drawing interface come.
 Surface FromWordAlignedRows(int width, int height, const void* bits)
@@ -44,6 +50,12 @@ std::shared_ptr<GdiData> MakeBitmap(Surface surface)
 void SetBitmapResourceFinder(BitmapResourceFinder finder)
 {
     ResourceFinder() = finder ? std::move(finder) : BitmapResourceFinder(FindBitmapResource);
+    ++FinderChanges();
+}
+
+std::uint64_t BitmapResourceChanges()
+{
+    return ResourceChainChanges() + FinderChanges();
 }
 
 } // namespace mfc

@@ -22,6 +22,8 @@ struct Chain {
     std::map<HINSTANCE, const ResourceModule*> byHandle;
     HINSTANCE resourceHandle = nullptr; // null: the program
     std::uint64_t registrations = 0;
+    // Every change of what a lookup can find (see ResourceChainChanges).
+    std::uint64_t changes = 0;
 };
 
 Chain& TheChain()
@@ -67,24 +69,6 @@ const ResourceModule* ModuleOf(HINSTANCE handle)
     return it == chain.byHandle.end() ? nullptr : it->second;
 }
 
-// The modules a lookup searches, in order.
-std::vector<const ResourceModule*> SearchOrder()
-{
-    auto& chain = TheChain();
-    std::vector<const ResourceModule*> order;
-    auto add = [&order](const ResourceModule* module) {
-        if (module && std::find(order.begin(), order.end(), module) == order.end()) {
-            order.push_back(module);
-        }
-    };
-    add(ModuleOf(chain.resourceHandle));
-    for (auto it = chain.libraries.rbegin(); it != chain.libraries.rend(); ++it) {
-        add(it->second);
-    }
-    add(chain.program);
-    return order;
-}
-
 template <class Entry>
 const Entry* FindIn(std::span<const Entry> entries, UINT id)
 {
@@ -96,14 +80,36 @@ const Entry* FindIn(std::span<const Entry> entries, UINT id)
     return nullptr;
 }
 
-const mfc::StringResource* FindString(UINT id)
+// The first entry of the id that the modules a lookup searches have, asking
+// them in order: the resource handle's, the libraries (the one loaded last
+// first), the program's. Walks the chain in place: strings are looked up by
+// the hundred at start-up.
+template <class Entry>
+const Entry* SearchChain(std::span<const Entry> mfc::ResourceTables::*table, UINT id)
 {
-    for (const ResourceModule* module : SearchOrder()) {
-        if (const auto* found = FindIn(module->Tables().strings, id)) {
+    auto& chain = TheChain();
+    const ResourceModule* first = ModuleOf(chain.resourceHandle);
+    if (first) {
+        if (const Entry* found = FindIn(first->Tables().*table, id)) {
             return found;
         }
     }
+    for (auto it = chain.libraries.rbegin(); it != chain.libraries.rend(); ++it) {
+        if (it->second != first) {
+            if (const Entry* found = FindIn(it->second->Tables().*table, id)) {
+                return found;
+            }
+        }
+    }
+    if (chain.program && chain.program != first) {
+        return FindIn(chain.program->Tables().*table, id);
+    }
     return nullptr;
+}
+
+const mfc::StringResource* FindString(UINT id)
+{
+    return SearchChain(&mfc::ResourceTables::strings, id);
 }
 
 } // namespace
@@ -116,14 +122,17 @@ ResourceModule::ResourceModule(ResourceTables tables) : m_tables(tables)
     void* map = LinkMapOf(this);
     if (map && map == ProgramLinkMap()) {
         chain.program = this;
+        ++chain.changes;
         return;
     }
     chain.libraries.emplace_back(++chain.registrations, this);
+    ++chain.changes;
 }
 
 ResourceModule::~ResourceModule()
 {
     auto& chain = TheChain();
+    ++chain.changes;
     if (chain.program == this) {
         chain.program = nullptr;
     }
@@ -151,36 +160,40 @@ std::optional<CString> FindStringResource(UINT id)
 
 std::optional<DialogTemplate> FindDialogTemplate(UINT id)
 {
-    for (const ResourceModule* module : SearchOrder()) {
-        if (const auto* found = FindIn(module->Tables().dialogs, id)) {
-            return *found;
-        }
+    if (const auto* found = SearchChain(&mfc::ResourceTables::dialogs, id)) {
+        return *found;
     }
     return std::nullopt;
 }
 
+std::uint64_t ResourceChainChanges()
+{
+    return TheChain().changes;
+}
+
 std::optional<Surface> FindBitmapResource(UINT id)
 {
-    for (const ResourceModule* module : SearchOrder()) {
-        const BitmapResource* found = FindIn(module->Tables().bitmaps, id);
-        if (!found) {
-            continue;
-        }
-        int width = 0;
-        for (std::string_view row : found->rows) {
-            width = std::max(width, static_cast<int>(row.size()));
-        }
-        Surface picture(width, static_cast<int>(found->rows.size()));
-        for (int y = 0; y < picture.Height(); ++y) {
-            const std::string_view row = found->rows[static_cast<size_t>(y)];
-            for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-                const char pixel = row[static_cast<size_t>(x)];
-                picture.SetPixel(x, y, pixel == '#' || pixel == 'X');
+    const BitmapResource* found = SearchChain(&mfc::ResourceTables::bitmaps, id);
+    if (!found) {
+        return std::nullopt;
+    }
+    int width = 0;
+    for (std::string_view row : found->rows) {
+        width = std::max(width, static_cast<int>(row.size()));
+    }
+    // A new surface is white and nobody watches it: the black bits are set
+    // straight into its rows.
+    Surface picture(width, static_cast<int>(found->rows.size()));
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::string_view row = found->rows[static_cast<size_t>(y)];
+        std::uint8_t* bits = picture.Row(y);
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            if (row[static_cast<size_t>(x)] == '#' || row[static_cast<size_t>(x)] == 'X') {
+                bits[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
             }
         }
-        return picture;
     }
-    return std::nullopt;
+    return picture;
 }
 
 } // namespace mfc
@@ -198,7 +211,9 @@ HINSTANCE AfxGetResourceHandle()
 
 void AfxSetResourceHandle(HINSTANCE module)
 {
-    TheChain().resourceHandle = module == ProgramHandle() ? nullptr : module;
+    auto& chain = TheChain();
+    chain.resourceHandle = module == ProgramHandle() ? nullptr : module;
+    ++chain.changes;
 }
 
 HINSTANCE AfxLoadLibrary(LPCTSTR name)
@@ -213,6 +228,7 @@ HINSTANCE AfxLoadLibrary(LPCTSTR name)
     for (const auto& [order, resources] : chain.libraries) {
         if (order > before) {
             chain.byHandle[module] = resources;
+            ++chain.changes;
         }
     }
     return module;
@@ -223,6 +239,7 @@ BOOL AfxFreeLibrary(HINSTANCE module)
     auto& chain = TheChain();
     if (chain.resourceHandle == module) {
         chain.resourceHandle = nullptr;
+        ++chain.changes;
     }
     return ::FreeLibrary(module);
 }

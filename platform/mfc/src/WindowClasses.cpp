@@ -125,6 +125,10 @@ WindowClass& DialogWindowClass()
 
 WindowClass& FindWindowClass(const std::wstring& name)
 {
+    // Most windows (every menu row) name no class.
+    if (name.empty()) {
+        return PlainWindowClass();
+    }
     auto& classes = Classes();
     auto it = classes.find(Upper(name));
     return it == classes.end() ? PlainWindowClass() : *it->second;

@@ -243,8 +243,13 @@ void LinkIntoOrder(WindowRecord& window)
 void UnlinkFromOrder(WindowRecord& window)
 {
     NotePaintingChange();
+    // A window stands once in its list. Erasing it moves the rest in one
+    // block: a parent torn down unlinks its children first to last, and the
+    // menu's parent has hundreds.
     auto& list = SiblingsOf(window);
-    list.erase(std::remove(list.begin(), list.end(), &window), list.end());
+    if (auto it = std::find(list.begin(), list.end(), &window); it != list.end()) {
+        list.erase(it);
+    }
 }
 
 void MoveToTop(WindowRecord& window)

@@ -43,9 +43,6 @@ WindowClass& DialogWindowClass();
 struct WindowRecord {
     HWND handle = nullptr;
     CWnd* wnd = nullptr;
-    // The framework made wnd (a control of a dialog template, or FromHandle)
-    // and deletes it with the window.
-    bool standIn = false;
     WindowClass* cls = nullptr;
     std::wstring className;
     std::unique_ptr<ClassData> classData;
@@ -58,6 +55,10 @@ struct WindowRecord {
     DWORD style = 0;
     DWORD exStyle = 0;
     UINT id = 0;
+    // The framework made wnd (a control of a dialog template, or FromHandle)
+    // and deletes it with the window. (Here, in the padding after id: a menu
+    // makes hundreds of records.)
+    bool standIn = false;
     std::wstring text;
     HFONT font = nullptr;
 

@@ -6,6 +6,7 @@
 #include "mfc/Geometry.h"
 #include "mfc/Surface.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -41,4 +42,7 @@ namespace mfc {
 // the chain back.
 using BitmapResourceFinder = std::function<std::optional<Surface>(UINT id)>;
 void SetBitmapResourceFinder(BitmapResourceFinder finder);
+// Counts the changes of what LoadBitmap can find (the resource chain's, and a
+// finder set); a bitmap kept from an earlier load is good while it stays.
+std::uint64_t BitmapResourceChanges();
 } // namespace mfc

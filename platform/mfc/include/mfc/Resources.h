@@ -9,6 +9,7 @@
 #include "mfc/Surface.h"
 #include "wince/Processes.h"
 
+#include <cstdint>
 #include <optional>
 
 // The program's module, and the module resources are looked up in first.
@@ -28,6 +29,11 @@ namespace mfc {
 
 std::optional<CString> FindStringResource(UINT id);
 std::optional<DialogTemplate> FindDialogTemplate(UINT id);
+
+// Counts the changes of what a lookup by id can find: a resource module
+// loaded or unloaded, the resource handle set. What keeps a resource it looked
+// up is good while the count stays the same.
+std::uint64_t ResourceChainChanges();
 
 // A one-bit picture of the chain (CBitmap::LoadBitmap finds its bitmaps here).
 std::optional<Surface> FindBitmapResource(UINT id);
