@@ -8,6 +8,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -63,24 +64,41 @@ std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash>& FaceCache()
     return cache;
 }
 
-// The face last made for what a LOGFONT asks (its face name in place of the
-// file), while the installed fonts and the device folder stay as they were:
-// the many fonts made alike (one for each menu node) look no file up again.
-struct MadeFace {
+// The installed fonts and the device folder as they are now: a face name
+// stands for the same file while they stay as they were.
+struct FontSetState {
     std::uint64_t generation = 0;
     std::filesystem::path deviceFolder;
-    std::shared_ptr<FontFace> face;
 
-    bool Current() const
-    {
-        return generation == detail::FontSetGeneration() && deviceFolder == wince::DeviceFolder();
-    }
+    static FontSetState Now() { return {detail::FontSetGeneration(), wince::DeviceFolder()}; }
+    bool operator==(const FontSetState&) const = default;
+};
+
+// The face last made for what a LOGFONT asks (its face name in place of the
+// file): the many fonts made alike (one for each menu node) look no file up
+// again.
+struct MadeFace {
+    FontSetState state;
+    std::shared_ptr<FontFace> face;
 };
 
 std::unordered_map<FaceKey, MadeFace, FaceKeyHash>& MadeFaces()
 {
     static auto& made = *new std::unordered_map<FaceKey, MadeFace, FaceKeyHash>;
     return made;
+}
+
+// The file last found for a face name in a style (a FaceKey of no size): the
+// sizes of a face look its file up once.
+struct FoundFile {
+    FontSetState state;
+    std::filesystem::path file;
+};
+
+std::unordered_map<FaceKey, FoundFile, FaceKeyHash>& FoundFiles()
+{
+    static auto& found = *new std::unordered_map<FaceKey, FoundFile, FaceKeyHash>;
+    return found;
 }
 
 int Scale(long units, long pixels, long unitsPerEm)
@@ -112,23 +130,27 @@ int AdvanceOf(FT_GlyphSlot slot)
 
 } // namespace
 
+// The sizes of a file share its face, each with a size of its own, which is
+// made the face's active size before each glyph is loaded into the face's
+// slot.
 struct FontFace::Impl {
-    FT_Face face = nullptr;
+    std::shared_ptr<FT_FaceRec_> file;
+    FT_Size size = nullptr;
     bool emboldens = false;
     bool slants = false;
     ~Impl()
     {
-        if (face) FT_Done_Face(face);
+        if (size) FT_Done_Size(size);
     }
 };
 
 FontFace::FontFace(std::unique_ptr<Impl> impl, int cellHeight) : m_impl(std::move(impl))
 {
-    FT_Face face = m_impl->face;
+    FT_Face face = m_impl->file.get();
     const long upem = face->units_per_EM;
     const auto [ascent, descent] = CellUnits(face);
-    const long em = face->size->metrics.y_ppem;
-    const long emX = face->size->metrics.x_ppem;
+    const long em = m_impl->size->metrics.y_ppem;
+    const long emX = m_impl->size->metrics.x_ppem;
     m_metrics.ascent = Scale(ascent, em, upem);
     m_metrics.descent = cellHeight > 0 ? std::max(0, cellHeight - m_metrics.ascent) : Scale(descent, em, upem);
     m_metrics.emHeight = static_cast<int>(em);
@@ -142,9 +164,10 @@ FontFace::~FontFace() = default;
 
 bool FontFace::LoadStyled(char32_t ch)
 {
-    FT_Face face = m_impl->face;
+    FT_Face face = m_impl->file.get();
     const FT_UInt index = FT_Get_Char_Index(face, ch);
     if (index == 0 && ch < 0x20) return false; // a control character the font does not draw
+    if (FT_Activate_Size(m_impl->size) != 0) return false;
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return false;
     if (m_impl->emboldens) FT_GlyphSlot_Embolden(face->glyph);
     if (m_impl->slants) FT_GlyphSlot_Oblique(face->glyph);
@@ -157,7 +180,7 @@ const Glyph& FontFace::GlyphOf(char32_t ch)
     Glyph& glyph = m_glyphs[ch];
     m_advances.erase(ch);
     if (!LoadStyled(ch)) return glyph;
-    FT_GlyphSlot slot = m_impl->face->glyph;
+    FT_GlyphSlot slot = m_impl->file->glyph;
     glyph.advance = AdvanceOf(slot);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -178,28 +201,45 @@ int FontFace::Advance(char32_t ch)
 {
     if (auto drawn = m_glyphs.find(ch); drawn != m_glyphs.end()) return drawn->second.advance;
     if (auto measured = m_advances.find(ch); measured != m_advances.end()) return measured->second;
-    const int advance = LoadStyled(ch) ? AdvanceOf(m_impl->face->glyph) : 0;
+    const int advance = LoadStyled(ch) ? AdvanceOf(m_impl->file->glyph) : 0;
     m_advances.emplace(ch, advance);
     return advance;
 }
 
 namespace {
 
+// The file that a face name stands for now in a style.
+std::optional<std::filesystem::path> FontFileOf(const std::string& faceName, const LOGFONTW& logFont, bool bold,
+                                                bool italic)
+{
+    const FaceKey key{faceName, 0, 0, bold, italic};
+    auto& found = FoundFiles();
+    if (auto known = found.find(key); known != found.end() && known->second.state == FontSetState::Now()) {
+        return known->second.file;
+    }
+    std::optional<std::filesystem::path> file = LookUpFontFile(logFont.lfFaceName, bold, italic);
+    // The state taken after the lookup, which may have listed the font folders anew.
+    if (file) found[key] = {FontSetState::Now(), *file};
+    return file;
+}
+
 // The face of the file that the LOGFONT's face name stands for now.
-std::shared_ptr<FontFace> OpenFaceOfFile(const LOGFONTW& logFont, bool bold, bool italic)
+std::shared_ptr<FontFace> OpenFaceOfFile(const std::string& faceName, const LOGFONTW& logFont, bool bold,
+                                         bool italic)
 {
     FT_Library library = Library();
     if (!library) return nullptr;
-    const std::optional<std::filesystem::path> file = LookUpFontFile(logFont.lfFaceName, bold, italic);
+    const std::optional<std::filesystem::path> file = FontFileOf(faceName, logFont, bold, italic);
     if (!file) return nullptr;
     const FaceKey key{file->string(), logFont.lfHeight, logFont.lfWidth, bold, italic};
     auto& cache = FaceCache();
     if (auto found = cache.find(key); found != cache.end()) return found->second;
 
-    FT_Face face = nullptr;
-    if (NewFontFace(library, *file, 0, &face) != 0) return nullptr;
     auto impl = std::make_unique<FontFace::Impl>();
-    impl->face = face;
+    impl->file = SharedFontFace(library, *file);
+    if (!impl->file) return nullptr;
+    FT_Face face = impl->file.get();
+    if (FT_New_Size(face, &impl->size) != 0 || FT_Activate_Size(impl->size) != 0) return nullptr;
     // A style the file does not have is made up.
     impl->emboldens = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     impl->slants = italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
@@ -233,14 +273,15 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
 {
     const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
     const bool italic = logFont.lfItalic != 0;
-    const FaceKey asked{wince::ToUtf8(std::wstring_view(logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE))),
-                        logFont.lfHeight, logFont.lfWidth, bold, italic};
+    const std::string faceName =
+        wince::ToUtf8(std::wstring_view(logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE)));
+    const FaceKey asked{faceName, logFont.lfHeight, logFont.lfWidth, bold, italic};
     auto& made = MadeFaces();
-    if (auto found = made.find(asked); found != made.end() && found->second.Current()) {
+    if (auto found = made.find(asked); found != made.end() && found->second.state == FontSetState::Now()) {
         return found->second.face;
     }
-    std::shared_ptr<FontFace> face = OpenFaceOfFile(logFont, bold, italic);
-    if (face) made[asked] = {detail::FontSetGeneration(), wince::DeviceFolder(), face};
+    std::shared_ptr<FontFace> face = OpenFaceOfFile(faceName, logFont, bold, italic);
+    if (face) made[asked] = {FontSetState::Now(), face};
     return face;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 namespace mfc {
 
@@ -39,11 +40,12 @@ FileVersion VersionOf(const struct stat& st)
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
-// The mappings that faces still read. Never destroyed: faces held by static
-// objects close after any other static.
+// The mappings that faces still read, and the faces shared by sizes. Never
+// destroyed: faces held by static objects close after any other static.
 struct Mappings {
     std::mutex mutex;
     std::map<FileVersion, std::weak_ptr<MappedFile>> byVersion;
+    std::map<std::pair<FT_Library, FileVersion>, std::weak_ptr<FT_FaceRec_>> faces;
 };
 
 Mappings& TheMappings()
@@ -74,23 +76,24 @@ void CloseStream(FT_Stream stream)
     delete stream;
 }
 
-} // namespace
-
-FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face)
+// The file as it is now, mapped; its version is that of the file opened.
+FT_Error MapFontFile(const std::filesystem::path& file, std::shared_ptr<MappedFile>& mapped, FileVersion& version)
 {
     const int fd = wince::OpenRegularFile(file, O_RDONLY, wince::LinksForReading(file));
     if (fd < 0) {
         return FT_Err_Cannot_Open_Resource;
     }
     struct stat st {};
-    std::shared_ptr<MappedFile> mapped;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        version = VersionOf(st);
         mapped = MappingOf(fd, st);
     }
     ::close(fd);
-    if (!mapped) {
-        return FT_Err_Cannot_Open_Stream;
-    }
+    return mapped ? FT_Err_Ok : FT_Err_Cannot_Open_Stream;
+}
+
+FT_Error OpenMappedFace(FT_Library library, std::shared_ptr<MappedFile> mapped, FT_Long index, FT_Face* face)
+{
     // A stream in memory, as FreeType makes of a file it maps itself.
     auto* stream = new FT_StreamRec{};
     stream->base = static_cast<unsigned char*>(mapped->base);
@@ -101,6 +104,44 @@ FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_L
     args.flags = FT_OPEN_STREAM;
     args.stream = stream;
     return FT_Open_Face(library, &args, index, face);
+}
+
+} // namespace
+
+FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face)
+{
+    std::shared_ptr<MappedFile> mapped;
+    FileVersion version;
+    if (const FT_Error error = MapFontFile(file, mapped, version)) {
+        return error;
+    }
+    return OpenMappedFace(library, std::move(mapped), index, face);
+}
+
+std::shared_ptr<FT_FaceRec_> SharedFontFace(FT_Library library, const std::filesystem::path& file)
+{
+    std::shared_ptr<MappedFile> mapped;
+    FileVersion version;
+    if (MapFontFile(file, mapped, version) != FT_Err_Ok) {
+        return nullptr;
+    }
+    Mappings& mappings = TheMappings();
+    const auto key = std::pair(library, version);
+    {
+        std::lock_guard lock(mappings.mutex);
+        if (const auto known = mappings.faces.find(key); known != mappings.faces.end()) {
+            if (std::shared_ptr<FT_FaceRec_> face = known->second.lock()) return face;
+        }
+    }
+    FT_Face opened = nullptr;
+    if (OpenMappedFace(library, std::move(mapped), 0, &opened) != FT_Err_Ok) {
+        return nullptr;
+    }
+    std::shared_ptr<FT_FaceRec_> face(opened, FT_Done_Face);
+    std::lock_guard lock(mappings.mutex);
+    std::erase_if(mappings.faces, [](const auto& known) { return known.second.expired(); });
+    mappings.faces[key] = face;
+    return face;
 }
 
 } // namespace mfc

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -109,7 +110,7 @@ struct Fonts {
     std::uint32_t changes = 0;
     // The faces of the system font folders as last listed.
     std::shared_ptr<const mfc::detail::SystemFontFolders> systemFolders;
-    std::vector<Face> systemFaces;
+    std::shared_ptr<const std::vector<Face>> systemFaces = std::make_shared<const std::vector<Face>>();
 };
 
 Fonts& TheFonts()
@@ -172,22 +173,26 @@ std::vector<Face> SystemFaces(Fonts& fonts, const mfc::detail::SystemFontFolders
     return faces;
 }
 
-// Runs with the fonts locked: the system faces, then the added ones.
-std::vector<Face> InstalledFaces(Fonts& fonts, bool withSystemFiles)
+// Runs with the fonts locked: the system faces, then the added ones. While
+// no font is added, the system faces as listed, shared rather than copied
+// (an enumeration runs once for each character set); the list is never
+// changed, only replaced, so it may be read after the lock is let go.
+std::shared_ptr<const std::vector<Face>> InstalledFaces(Fonts& fonts, bool withSystemFiles)
 {
     std::vector<Face> faces;
     if (withSystemFiles) {
         const auto folders = mfc::detail::CurrentSystemFontFolders();
         if (folders != fonts.systemFolders) {
-            fonts.systemFaces = SystemFaces(fonts, *folders);
+            fonts.systemFaces = std::make_shared<const std::vector<Face>>(SystemFaces(fonts, *folders));
             fonts.systemFolders = folders;
         }
-        faces = fonts.systemFaces;
+        if (fonts.added.empty()) return fonts.systemFaces;
+        faces = *fonts.systemFaces;
     }
     for (const auto& [path, count] : fonts.added) {
         if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
     }
-    return faces;
+    return std::make_shared<const std::vector<Face>>(std::move(faces));
 }
 
 const wchar_t* StyleName(const FaceFile& file)
@@ -246,7 +251,8 @@ std::optional<fs::path> FindFaceByFamily(std::wstring_view name, bool bold, bool
     Fonts& fonts = TheFonts();
     std::lock_guard lock(fonts.mutex);
     for (const bool withSystemFiles : {false, true}) {
-        for (const Face& face : InstalledFaces(fonts, withSystemFiles)) {
+        const auto faces = InstalledFaces(fonts, withSystemFiles);
+        for (const Face& face : *faces) {
             if (!wince::EqualNoCase(face.name, name)) continue;
             const auto exact = std::find_if(face.files.begin(), face.files.end(),
                                             [&](const FaceFile& f) { return f.bold == bold && f.italic == italic; });
@@ -305,7 +311,7 @@ BOOL RemoveFontResource(LPCWSTR file)
 int EnumFontFamiliesEx(HDC, LOGFONTW* font, FONTENUMPROCW proc, LPARAM param, DWORD)
 {
     if (!font || !proc) return 0;
-    std::vector<Face> faces;
+    std::shared_ptr<const std::vector<Face>> faces;
     {
         Fonts& fonts = TheFonts();
         std::lock_guard lock(fonts.mutex);
@@ -313,7 +319,7 @@ int EnumFontFamiliesEx(HDC, LOGFONTW* font, FONTENUMPROCW proc, LPARAM param, DW
     }
     const std::wstring_view wanted(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
     int result = 0;
-    for (const Face& face : faces) {
+    for (const Face& face : *faces) {
         if (!wanted.empty() && !wince::EqualNoCase(face.name, wanted)) continue;
         std::vector<BYTE> charsets;
         if (font->lfCharSet == DEFAULT_CHARSET) {

@@ -1,6 +1,7 @@
 #include "mfc/NarrowFont.h"
 
 #include <algorithm>
+#include <span>
 
 namespace mfc {
 
@@ -27,12 +28,19 @@ CSize SelectNarrowFont(CDC& dc, const CFont& font, const CString& text, int widt
     TEXTMETRICW metrics{};
     dc.GetTextMetrics(&metrics);
     const LONG weight = cut.lfWeight;
+    const LONG fontWidth = cut.lfWidth;
     LOGFONTW chosen = cut;
     CSize chosenExtent = dc.GetTextExtent(text);
+    // A font of regular weight has one cut a width.
+    const LONG weights[] = {weight, FW_NORMAL};
+    const size_t weightCount = weight == FW_NORMAL ? 1 : 2;
     for (LONG average = metrics.tmAveCharWidth; average >= std::max<LONG>(narrowestAverage, 1); --average) {
-        for (const LONG cutWeight : {weight, static_cast<LONG>(FW_NORMAL)}) {
+        for (const LONG cutWeight : std::span(weights, weightCount)) {
             cut.lfWidth = average == metrics.tmAveCharWidth ? 0 : average;
             cut.lfWeight = cutWeight;
+            if (cut.lfWidth == fontWidth && cutWeight == weight) {
+                continue; // the font itself, measured above
+            }
             narrow.DeleteObject();
             narrow.CreateFontIndirect(&cut);
             dc.SelectObject(&narrow);

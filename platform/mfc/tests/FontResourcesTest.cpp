@@ -135,6 +135,10 @@ TEST_F(FontResources, FacesAreEnumeratedPerCharacterSet)
     stopped.stopAfter = 2;
     EXPECT_EQ(EnumFontFamiliesEx(nullptr, &font, Collect, reinterpret_cast<LPARAM>(&stopped), 0), 0);
     EXPECT_EQ(stopped.faces.size(), 1u) << "a callback that answers 0 ends the enumeration";
+
+    ASSERT_TRUE(RemoveFontResource(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    ASSERT_TRUE(RemoveFontResource(L"\\SD\\Store\\Fonts\\SerifBold.ttf"));
+    EXPECT_EQ(Enumerate(DEFAULT_CHARSET).fullNames, before.fullNames) << "the system faces as they were";
 }
 
 } // namespace

@@ -153,4 +153,34 @@ TEST_F(SystemFontFolders, AFontMadeAgainAlikeFollowsFontsAddedAndRemoved)
     EXPECT_EQ(mfc::OpenFontFace(serif), arial);
 }
 
+// A face name's file is looked up once for all its sizes, and again once the
+// fonts or the device folder changed: each new size follows the change.
+TEST_F(SystemFontFolders, EveryNewSizeOfAFaceFollowsFontsAddedAndRemovedAndTheDeviceFolder)
+{
+    if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    device.MakeFolder("SD/Store/Fonts");
+    fs::copy_file(kSerif, device / "SD/Store/Fonts/Serif.ttf");
+    const auto isArial = [](const wchar_t* face, long height) {
+        return mfc::OpenFontFace(LogFont(face, height)) == mfc::OpenFontFace(LogFont(L"Arial", height));
+    };
+    EXPECT_TRUE(isArial(L"DejaVu Serif", -30)) << "an unknown face is Arial";
+    ASSERT_EQ(AddFontResource(L"\\SD\\Store\\Fonts\\Serif.ttf"), 1);
+    EXPECT_FALSE(isArial(L"DejaVu Serif", -31));
+    ASSERT_TRUE(RemoveFontResource(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    EXPECT_TRUE(isArial(L"DejaVu Serif", -32));
+
+    // Another device folder, whose "arial.ttf" is the serif: Arial's sizes
+    // there are drawn from it.
+    const int liberation = mfc::OpenFontFace(LogFont(L"Arial", -34))->Advance(U'W');
+    testkit::TestDeviceFolder other{"mfc"};
+    wince::EnsureDeviceFolder();
+    fs::remove(other / "Windows/Fonts/arial.ttf");
+    fs::copy_file(kSerif, other / "Windows/Fonts/arial.ttf");
+    const int otherArial = mfc::OpenFontFace(LogFont(L"Arial", -34))->Advance(U'W');
+    other.MakeFolder("SD/Store/Fonts");
+    fs::copy_file(kSerif, other / "SD/Store/Fonts/Serif.ttf");
+    EXPECT_EQ(otherArial, mfc::OpenFontFace(LogFont(L"Serif", -34))->Advance(U'W'));
+    EXPECT_NE(otherArial, liberation);
+}
+
 } // namespace

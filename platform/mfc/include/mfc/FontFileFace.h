@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <filesystem>
+#include <memory>
 
 namespace mfc {
 
@@ -15,5 +16,12 @@ namespace mfc {
 // the file. A FreeType error when it is no regular file, cannot be reached
 // or holds no face.
 FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face);
+
+// The first face of the file as it is now, opened as NewFontFace opens it and
+// shared by every caller that asks for the same version of the file while one
+// holds it: the sizes drawn from a file each take an FT_Size of their own
+// (FT_New_Size) rather than parse the file's tables again. Null when no face
+// opens.
+std::shared_ptr<FT_FaceRec_> SharedFontFace(FT_Library library, const std::filesystem::path& file);
 
 } // namespace mfc
