@@ -65,12 +65,14 @@ std::unordered_map<FaceKey, std::shared_ptr<FontFace>, FaceKeyHash>& FaceCache()
 }
 
 // The installed fonts and the device folder as they are now: a face name
-// stands for the same file while they stay as they were.
+// stands for the same file while they stay as they were. The folder is told
+// by its object (a new one for each folder set), which spares a copy of its
+// path at every font made.
 struct FontSetState {
     std::uint64_t generation = 0;
-    std::filesystem::path deviceFolder;
+    std::shared_ptr<const std::filesystem::path> deviceFolder;
 
-    static FontSetState Now() { return {detail::FontSetGeneration(), wince::DeviceFolder()}; }
+    static FontSetState Now() { return {detail::FontSetGeneration(), wince::CurrentDeviceFolder()}; }
     bool operator==(const FontSetState&) const = default;
 };
 
