@@ -7,6 +7,10 @@
 #include "mfc/CDC.h"
 #include "mfc/ResourceModule.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <set>
 
@@ -68,6 +72,29 @@ TEST_F(Helpers, FileFindWalksEveryMatchAndDeleteDirectoryTakesTheTree)
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Store"));
     EXPECT_TRUE(std::filesystem::exists(outside / "kept.txt")) << "a link inside goes as a link";
     std::filesystem::remove_all(outside);
+}
+
+// An upgrade folder copied from a drive may nest folders thousands deep
+// (deeper than a path can name); the start removes it whole, and a listing
+// held on the stack at every level would overflow it.
+TEST_F(Helpers, DeleteDirectoryTakesATreeNestedThousandsDeep)
+{
+    constexpr int kDepth = 3000;
+    Touch("Store/AppUpgrade/top.txt");
+    int folder = ::open((m_folder / "Store" / "AppUpgrade").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int level = 0; level < kDepth && folder >= 0; ++level) {
+        ASSERT_EQ(::mkdirat(folder, "d", 0755), 0);
+        const int inner = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+    }
+    ASSERT_GE(folder, 0);
+    ::close(::openat(folder, "deepest.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ::close(folder);
+
+    EXPECT_TRUE(CCeFileFind::DeleteDirectory(L"\\Store\\AppUpgrade"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Store" / "AppUpgrade"));
 }
 
 TEST(Resizer, TheLogicalScreenMapsOntoTheLcd)

@@ -6,23 +6,27 @@
 #include <dirent.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <string_view>
 
 namespace wince {
 
 // Calls each(name) for every name in the open folder but "." and "..", in
-// the order the folder gives them; stops at the end or at an error.
+// the order the folder gives them; stops at the end or at an error. The
+// buffer is on the heap: a tree removed folder by folder lists thousands deep
+// on a drive made so, and a buffer on the stack at every level overflows it.
 template <typename Each>
 void ForEachEntry(int folder, Each&& each)
 {
-    alignas(dirent64) char buffer[8192];
+    constexpr size_t kBufferSize = 8192;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize); // aligned as new aligns
     for (;;) {
-        const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
+        const ssize_t got = ::getdents64(folder, buffer.get(), kBufferSize);
         if (got <= 0) {
             return;
         }
         for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
             at += entry->d_reclen;
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..") {
