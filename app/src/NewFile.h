@@ -7,9 +7,9 @@
 
 namespace app {
 
-// Writes contents as a new file; never replaces one: the file is written
-// beside it and linked into place, which fails when the name is taken. True
-// also when a file of the name is there already.
+// Writes contents as a new file; never replaces one, nor writes through a
+// link below the device folder. True also when a file of the name is there
+// already.
 bool WriteNewFile(const std::filesystem::path& file, std::string_view contents);
 
 } // namespace app

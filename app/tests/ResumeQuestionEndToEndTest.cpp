@@ -26,6 +26,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -224,13 +225,19 @@ public:
     {
         return Until([&] { return m_device.LabelCount() >= count; });
     }
-    // The first frame, with the LCD drawn in it.
+    // The first frame, with the LCD drawn in it: more than its border.
     bool Started()
     {
-        return m_tovra.WaitForScreen("Esc = quit") && Until([&] { return Lcd() != std::string(kLastRow - kFirstRow + 1, '\n'); });
+        const auto drawn = [&] {
+            std::string lcd = Lcd();
+            for (size_t at = lcd.find(kBorder); at != std::string::npos; at = lcd.find(kBorder, at)) lcd.erase(at, kBorder.size());
+            return lcd.find_first_not_of(" \n") != std::string::npos;
+        };
+        return m_tovra.WaitForScreen("Esc = quit") && Until(drawn);
     }
 
 private:
+    static constexpr std::string_view kBorder = "│";
     const RoadDevice& m_device;
     RunningTovraII m_tovra;
     testkit::TerminalScreen m_screen{kRows, kColumns};

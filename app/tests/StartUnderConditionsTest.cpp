@@ -13,14 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using app_test::RunningTovraII;
 using testkit::ProgramRun;
+using namespace std::chrono_literals;
 
 constexpr const char* kMediaOutDialog = "Unable to Print-53\nMedia sensor shows\nend of media.\nPrint job\n--\n";
 
@@ -86,18 +90,25 @@ bool SameTopRows(const mfc::Surface& a, const mfc::Surface& b, int rows)
     return true;
 }
 
+// What the program shows headless under media out held from the start.
+std::optional<mfc::Surface> HeadlessUnderMediaOut(const Program& program)
+{
+    testkit::TestDeviceFolder device("start");
+    device.MakeFile("conditions.txt", "53\n");
+    const ProgramRun headless =
+        testkit::RunKeyScript(program.path, device, "snap " + (device / "headless.png").string() + "\n");
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    return mfc::LoadPng(device / "headless.png");
+}
+
 TEST(StartUnderConditions, InATerminalBothProgramsStartUnderMediaOutAndQuit)
 {
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.name);
+        const auto expected = HeadlessUnderMediaOut(program);
+        ASSERT_TRUE(expected);
         testkit::TestDeviceFolder device("start");
         device.MakeFile("conditions.txt", "53\n");
-        // What the program shows headless under media out held from the start.
-        const ProgramRun headless =
-            testkit::RunKeyScript(program.path, device, "snap " + (device / "headless.png").string() + "\n");
-        ASSERT_EQ(headless.status, 0) << headless.err;
-        const auto expected = mfc::LoadPng(device / "headless.png");
-        ASSERT_TRUE(expected);
 
         RunningTovraII running(device, 40, 80, program.path);
         ASSERT_TRUE(running.WaitForScreen("Esc = quit")) << "the first frame";
@@ -110,6 +121,33 @@ TEST(StartUnderConditions, InATerminalBothProgramsStartUnderMediaOutAndQuit)
         ASSERT_TRUE(status) << "it ended";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
         EXPECT_TRUE(running.TerminalAsBefore());
+    }
+}
+
+// A user saves the condition while the program starts, as the devices make
+// their files in a new device folder: it is shown, and the file keeps it.
+TEST(StartUnderConditions, AConditionSavedAsTheProgramStartsIsShownAndKept)
+{
+    for (const Program& program : kPrograms) {
+        const auto expected = HeadlessUnderMediaOut(program);
+        ASSERT_TRUE(expected);
+        // The devices bind just after the terminal's first frame.
+        for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 50ms}) {
+            SCOPED_TRACE(std::string(program.name) + ", saved " + std::to_string(delay.count()) +
+                         " ms after the first frame");
+            testkit::TestDeviceFolder device("start");
+            RunningTovraII running(device, 40, 80, program.path);
+            ASSERT_TRUE(running.WaitForScreen("Esc = quit")) << "the first frame";
+            std::this_thread::sleep_for(delay);
+            device.ReplaceFile("conditions.txt", "53\n");
+            EXPECT_TRUE(running.WaitUntil([&] {
+                const auto lcd = mfc::SharedScreen::Open(device / ".lcd");
+                return lcd && SameTopRows(lcd->Lcd(), *expected, 36);
+            })) << "the media-out dialog";
+            running.Type("\x1b");
+            ASSERT_TRUE(running.WaitForEnd()) << "it ended";
+            EXPECT_EQ(device.Contents("conditions.txt"), "53\n");
+        }
     }
 }
 

@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp";
 
+std::string TemporarySuffix()
+{
+    return std::string(kTemporaryMark) + std::to_string(::getpid());
+}
+
 // The writer's process id of a temporary name, and its target's name.
 std::optional<std::pair<pid_t, std::string_view>> WriterOf(std::string_view name)
 {
@@ -44,7 +49,7 @@ bool IsLiveOtherProcess(pid_t pid)
 std::filesystem::path TemporaryNameOf(const std::filesystem::path& path)
 {
     std::filesystem::path temporary = path;
-    temporary += std::string(kTemporaryMark) + std::to_string(::getpid());
+    temporary += TemporarySuffix();
     return temporary;
 }
 
@@ -75,6 +80,11 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
         return false;
     }
     return true;
+}
+
+NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view contents)
+{
+    return wince::PlaceNewFile(path, contents, TemporarySuffix());
 }
 
 FileStamp StampOf(const std::filesystem::path& path)

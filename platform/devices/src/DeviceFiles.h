@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wince/DeviceFolder.h"
+#include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
 #include <cstdint>
@@ -23,6 +24,12 @@ using DeviceFileRead = wince::DeviceFileText::Outcome;
 // Writes a temporary file beside the target and renames it over the target,
 // so that a reader sees the old or the new contents, never a mix.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
+
+// Makes a device's file that was missing, as ReplaceFile writes, unless a
+// file stands at the name by the time it is written: one a user saved while
+// the device bound is theirs, and is read rather than written over.
+using wince::NewFile;
+NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view contents);
 
 // The temporary name ReplaceFile and the label images write under: the
 // target's name, ".tmp" and the writer's process id.

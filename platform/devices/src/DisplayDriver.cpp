@@ -121,13 +121,37 @@ void DisplayDriver::Bind()
     }
     m_bound = true;
     m_folder = std::move(folder);
-    m_state = DisplayState();
     RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
+    if (Load() || m_fileKept) {
+        return;
+    }
+    // The defaults in a new file, unless a user saved one meanwhile: that
+    // one is read (once: were it no use either, the defaults go over it).
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    switch (PlaceNewFile(m_folder / kStateFileName, StateText())) {
+    case NewFile::Written:
+        break;
+    case NewFile::Stood:
+        if (!Load()) {
+            Save();
+        }
+        break;
+    case NewFile::Failed:
+        LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
+        break;
+    }
+}
+
+// The state its file gives over the defaults; false, with the defaults,
+// when the file is missing, was set aside or cannot be read.
+bool DisplayDriver::Load()
+{
+    m_state = DisplayState();
     const wince::DeviceFileText file = ReadDeviceFile(m_folder / kStateFileName, "display: ", "the defaults apply");
     m_fileKept = file.outcome == DeviceFileRead::Unreadable;
     if (file.outcome != DeviceFileRead::Read) {
-        Save();
-        return;
+        return false;
     }
     ProblemLines problems;
     for (const IniEntry& entry : ParseIni(file.text, problems)) {
@@ -136,6 +160,15 @@ void DisplayDriver::Bind()
         }
     }
     problems.Log(m_folder, "display: " + std::string(kStateFileName) + " ");
+    return true;
+}
+
+std::string DisplayDriver::StateText() const
+{
+    IniWriter writer;
+    writer.Comment("State of the simulated LCD display.");
+    WriteStateFields(Fields(), m_state, writer);
+    return writer.Text();
 }
 
 void DisplayDriver::Save()
@@ -143,12 +176,9 @@ void DisplayDriver::Save()
     if (m_fileKept) {
         return;
     }
-    IniWriter writer;
-    writer.Comment("State of the simulated LCD display.");
-    WriteStateFields(Fields(), m_state, writer);
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    if (!ReplaceFile(m_folder / kStateFileName, writer.Text())) {
+    if (!ReplaceFile(m_folder / kStateFileName, StateText())) {
         LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
     }
 }

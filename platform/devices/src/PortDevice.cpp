@@ -136,7 +136,11 @@ void PortDevice::Bind()
     m_attached = false;
     RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     if (!wince::NameExists(m_stateFile->path)) {
-        Save();
+        std::error_code error;
+        std::filesystem::create_directories(m_folder, error);
+        if (PlaceNewFile(m_stateFile->path, StateText()) == NewFile::Failed) {
+            LogDeviceProblem(m_folder, "port: cannot write " + m_stateFile->path.string());
+        }
     }
     Load();
 }
@@ -163,15 +167,20 @@ bool PortDevice::Load()
     return changed;
 }
 
-void PortDevice::Save()
+std::string PortDevice::StateText() const
 {
     IniWriter writer;
     writer.Comment("The printer port LPT1: of the simulated printer. Set attached to on to plug the");
     writer.Comment("USB printer cable in, to off to pull it out: the programs are told either way.");
     WriteStateFields(Fields(), PortState {m_attached}, writer);
+    return writer.Text();
+}
+
+void PortDevice::Save()
+{
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    if (!ReplaceFile(m_stateFile->path, writer.Text())) {
+    if (!ReplaceFile(m_stateFile->path, StateText())) {
         LogDeviceProblem(m_folder, "port: cannot write " + m_stateFile->path.string());
     }
     m_stateFile->Noted();

@@ -406,7 +406,7 @@ void PrintEngine::Bind()
         SaveState();
     }
     if (!wince::NameExists(m_conditionFile->path) &&
-        !ReplaceFile(m_conditionFile->path, NewConditionFileText())) {
+        PlaceNewFile(m_conditionFile->path, NewConditionFileText()) == NewFile::Failed) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + m_conditionFile->path.string());
     }
     CheckFiles();
@@ -415,7 +415,7 @@ void PrintEngine::Bind()
 
 // An unreadable file leaves the state as it stands: the defaults at the
 // start, else what was read or set before.
-void PrintEngine::LoadState()
+void PrintEngine::LoadState(bool readsAgain)
 {
     const wince::DeviceFileText file = ReadDeviceFile(m_stateFile->path, "print engine: ", "the defaults apply");
     m_stateFileKept = file.outcome == DeviceFileRead::Unreadable;
@@ -426,13 +426,38 @@ void PrintEngine::LoadState()
     }
     if (file.outcome != DeviceFileRead::Read) {
         m_state = EngineState();
-        SaveState();
+        PlaceStateFile(readsAgain);
         return;
     }
     ProblemLines problems;
     m_state = ParseEngineState(file.text, problems);
     problems.Log(m_folder, "print engine: " + std::string(kStateFileName) + " ");
     m_stateFile->Noted();
+}
+
+// The defaults in a new file, unless a user saved one meanwhile: that one
+// is read (once: were it no use either, the defaults are written over what
+// stands by then).
+void PrintEngine::PlaceStateFile(bool readsAgain)
+{
+    std::string text = FormatEngineState(m_state);
+    switch (PlaceNewFile(m_stateFile->path, text)) {
+    case NewFile::Written:
+        m_stateText = std::move(text);
+        m_stateFile->Noted();
+        m_countersUnsaved = false;
+        m_lastSave = std::chrono::steady_clock::now();
+        break;
+    case NewFile::Stood:
+        if (readsAgain) {
+            LoadState(false);
+            break;
+        }
+        [[fallthrough]];
+    case NewFile::Failed:
+        SaveState(); // logs why it cannot, or keeps nothing in a folder that is gone
+        break;
+    }
 }
 
 void PrintEngine::SaveState()

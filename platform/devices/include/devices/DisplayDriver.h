@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace devices {
@@ -46,6 +47,8 @@ public:
 
 private:
     void Bind();
+    bool Load();
+    std::string StateText() const;
     void Save();
     int Backlight(const void* in, int inSize, void* out, int outSize);
     int Contrast(const void* in, int inSize, void* out, int outSize);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace devices {
 
@@ -41,6 +42,7 @@ private:
     // Each runs with the port locked; true when the state changed.
     void Bind();
     bool Load();
+    std::string StateText() const;
     void Save();
     void Announce(bool changed);
 

@@ -116,7 +116,8 @@ private:
     void Deliver(std::vector<UINT>& messages);
 
     void Bind();
-    void LoadState();
+    void LoadState(bool readsAgain = true);
+    void PlaceStateFile(bool readsAgain);
     void SaveState();
     // Saves the counters at once when the last save is a second old, or has
     // the saver save them when it is.

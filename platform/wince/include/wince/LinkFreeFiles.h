@@ -56,6 +56,14 @@ bool RemoveFolderWithoutLinks(const std::filesystem::path& folder);
 // left, when it cannot be written whole.
 bool WriteNewFileWithoutLinks(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes bytes to a new file at path unless something stands at the name by
+// the time it is written (a file a user saved that very moment, a link, a
+// folder), which stays as it is: written first beside it, at path followed
+// by temporarySuffix, and moved into place only while the name is free.
+// Nothing is left at the temporary name.
+enum class NewFile { Written, Stood, Failed };
+NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view bytes, std::string_view temporarySuffix);
+
 // Appends bytes to a log file, making the file when it is missing. False
 // for a file that cannot be written, one reached through a link (with a
 // line on stderr) or one that is no regular file, which is never waited for.
