@@ -11,6 +11,7 @@
 
 #include "testkit/MarkedProcesses.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -163,9 +164,7 @@ private:
 
 bool WaitUntil(const std::function<bool()>& done)
 {
-    const auto end = Steady::now() + app_test::RunningTovraII::kLimit;
-    while (!done() && Steady::now() < end) std::this_thread::sleep_for(10ms);
-    return done();
+    return testkit::WaitUntil(app_test::RunningTovraII::kLimit, done);
 }
 
 // The mark goes into TovraII's environment, and so into every program it

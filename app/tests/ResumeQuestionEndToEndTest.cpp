@@ -17,6 +17,7 @@
 #include "testkit/ProgramRun.h"
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -211,9 +212,7 @@ public:
     }
     bool Until(const std::function<bool()>& done)
     {
-        const auto end = Steady::now() + kLimit;
-        while (!done() && Steady::now() < end) m_tovra.Idle(10ms);
-        return done();
+        return testkit::WaitUntil(kLimit, done, [this] { m_tovra.Idle(10ms); });
     }
     ::testing::AssertionResult Shows(const std::string& picture)
     {

@@ -10,6 +10,7 @@
 #include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -143,12 +144,10 @@ public:
     // meanwhile, so the program never blocks on it.
     bool WaitUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + kLimit;
-        while (!done() && std::chrono::steady_clock::now() < end) {
+        return testkit::WaitUntil(kLimit, done, [this] {
             ReadTerminal();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
+        });
     }
     bool WaitFor(const std::filesystem::path& file)
     {

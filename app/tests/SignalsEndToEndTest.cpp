@@ -10,6 +10,7 @@
 
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -104,9 +105,7 @@ public:
     // as a terminal emulator reads it.
     bool WaitUntil(const std::function<bool()>& done)
     {
-        const auto end = Steady::now() + kLimit;
-        while (!done() && Steady::now() < end) Read(10);
-        return done();
+        return testkit::WaitUntil(kLimit, done, [this] { Read(10); });
     }
     bool WaitForScreen(const std::string& text)
     {
@@ -438,11 +437,7 @@ TEST(SignalsEndToEnd, ASignalToAKeyScriptRunDuringAJobQuitsItAndEndsItByThatSign
         int status = 0;
         bool reaped = false;
         const auto ended = [&] { return reaped || (reaped = waitpid(run, &status, WNOHANG) == run); };
-        const auto waitFor = [](const std::function<bool()>& done) {
-            const auto end = Steady::now() + kLimit;
-            while (!done() && Steady::now() < end) std::this_thread::sleep_for(10ms);
-            return done();
-        };
+        const auto waitFor = [](const std::function<bool()>& done) { return testkit::WaitUntil(kLimit, done); };
         const bool printing = waitFor([&] { return device.Printing(); });
         for (const int signal : signals) kill(run, signal);
         const bool quit = waitFor(ended);

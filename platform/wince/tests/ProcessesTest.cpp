@@ -2,6 +2,7 @@
 #include "testkit/MutexHolder.h"
 #include "testkit/ProcessState.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
@@ -155,9 +156,7 @@ TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
         }
         ::close(input[0]);
         const auto waitFor = [](const std::function<bool()>& done) {
-            const auto deadline = Steady::now() + std::chrono::seconds(20);
-            while (!done() && Steady::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return done();
+            return testkit::WaitUntil(std::chrono::seconds(20), done);
         };
         const bool started = waitFor([&] {
             return fs::exists(device / "pids") && fs::exists(device / "apart.ready") &&
