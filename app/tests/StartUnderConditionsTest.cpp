@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,29 +125,32 @@ TEST(StartUnderConditions, InATerminalBothProgramsStartUnderMediaOutAndQuit)
     }
 }
 
-// A user saves the condition while the program starts, as the devices make
-// their files in a new device folder: it is shown, and the file keeps it.
-TEST(StartUnderConditions, AConditionSavedAsTheProgramStartsIsShownAndKept)
+// A user saves the condition, and plugs the printer cable in, while the
+// program starts, as the devices make their files in a new device folder:
+// the condition is shown, and both files keep what the user saved.
+TEST(StartUnderConditions, DeviceFilesSavedAsTheProgramStartsAreReadAndKept)
 {
+    const std::pair<const char*, const char*> saved[] = {{"conditions.txt", "53\n"},
+                                                          {"ports.ini", "[lpt1]\nattached = on\n"}};
     for (const Program& program : kPrograms) {
         const auto expected = HeadlessUnderMediaOut(program);
         ASSERT_TRUE(expected);
         // The devices bind just after the terminal's first frame.
-        for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 50ms}) {
+        for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 50ms, 100ms}) {
             SCOPED_TRACE(std::string(program.name) + ", saved " + std::to_string(delay.count()) +
                          " ms after the first frame");
             testkit::TestDeviceFolder device("start");
             RunningTovraII running(device, 40, 80, program.path);
             ASSERT_TRUE(running.WaitForScreen("Esc = quit")) << "the first frame";
             std::this_thread::sleep_for(delay);
-            device.ReplaceFile("conditions.txt", "53\n");
+            for (const auto& [file, text] : saved) device.ReplaceFile(file, text);
             EXPECT_TRUE(running.WaitUntil([&] {
                 const auto lcd = mfc::SharedScreen::Open(device / ".lcd");
                 return lcd && SameTopRows(lcd->Lcd(), *expected, 36);
             })) << "the media-out dialog";
             running.Type("\x1b");
             ASSERT_TRUE(running.WaitForEnd()) << "it ended";
-            EXPECT_EQ(device.Contents("conditions.txt"), "53\n");
+            for (const auto& [file, text] : saved) EXPECT_EQ(device.Contents(file), text) << file;
         }
     }
 }
