@@ -69,10 +69,19 @@ static_assert(std::atomic<long long>::is_always_lock_free);
 constexpr long long kQuitGraceNs = 500'000'000;
 
 // The programs started that have a process handle: their exit codes are for
-// their handles to take, so nothing else reaps them. Held while a program
-// starts, so that one ending at once is already known.
-std::mutex g_startedMutex;
-std::set<pid_t> g_started;
+// their handles to take, so nothing else reaps them. The mutex is held while
+// a program starts, so that one ending at once is already known. Never
+// destroyed: a reaper thread may note a program's end (one killed as this
+// program exits) while the exit destroys what is static.
+struct Started {
+    std::mutex mutex;
+    std::set<pid_t> pids;
+};
+Started& TheStarted()
+{
+    static Started* const started = new Started;
+    return *started;
+}
 
 long long MonotonicNs()
 {
@@ -135,10 +144,11 @@ void ReapAdopted()
     detail::Descendants found;
     FindLeft(found);
     const pid_t self = ::getpid();
-    std::lock_guard lock(g_startedMutex);
+    Started& started = TheStarted();
+    std::lock_guard lock(started.mutex);
     for (size_t i = 0; i < found.count; ++i) {
         const detail::ProcessEntry& entry = found.entries[i];
-        if (entry.state == 'Z' && entry.parent == self && !g_started.contains(entry.pid)) {
+        if (entry.state == 'Z' && entry.parent == self && !started.pids.contains(entry.pid)) {
             ::waitpid(entry.pid, nullptr, WNOHANG);
         }
     }
@@ -170,8 +180,9 @@ void PrepareToStart()
 void NoteEnded(pid_t pid)
 {
     {
-        std::lock_guard lock(g_startedMutex);
-        g_started.erase(pid);
+        Started& started = TheStarted();
+        std::lock_guard lock(started.mutex);
+        started.pids.erase(pid);
     }
     --g_running;
     ++g_ended;
@@ -492,12 +503,13 @@ BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, D
     PrepareToStart();
     pid_t pid = 0;
     {
-        std::lock_guard lock(g_startedMutex);
+        Started& started = TheStarted();
+        std::lock_guard lock(started.mutex);
         pid = Spawn(program, std::move(arguments), folder ? &*folder : nullptr, place);
         if (pid == 0) {
             return FALSE;
         }
-        g_started.insert(pid);
+        started.pids.insert(pid);
     }
     if (place == Place::LetGo) {
         LetGo(pid);

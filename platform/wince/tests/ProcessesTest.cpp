@@ -192,9 +192,12 @@ TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
         }
         EXPECT_FALSE(testkit::ProcessEnded(letGo));
         EXPECT_EQ(::getsid(letGo), letGo) << "a session of its own";
-        size_t inItsSession = 0;
-        for (const pid_t pid : marked.Running()) inItsSession += ::getsid(pid) == letGo;
-        EXPECT_EQ(inItsSession, 2u) << "it and its child";
+        const auto inItsSession = [&] {
+            size_t count = 0;
+            for (const pid_t pid : marked.Running()) count += ::getsid(pid) == letGo;
+            return count;
+        };
+        EXPECT_TRUE(waitFor([&] { return inItsSession() == 2; })) << inItsSession() << " in its session, of it and its child";
     }
 }
 
@@ -209,12 +212,10 @@ TEST_F(ProcessesTest, AQuitEndsTheProgramWaitedForWhateverItIgnores)
     ::putenv(const_cast<char*>(marked.Variable().c_str()));
     const PROCESS_INFORMATION info = Start(L"\\stubborn.exe");
     ::unsetenv(testkit::MarkedProcesses::Name());
-    const auto deadline = Steady::now() + std::chrono::seconds(20);
-    while (!fs::exists(device / "ready") && Steady::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(fs::exists(device / "ready"));
-    EXPECT_EQ(marked.Running().size(), 2u);
+    ASSERT_TRUE(testkit::WaitUntil(std::chrono::seconds(20), [&] { return fs::exists(device / "ready"); }));
+    // A process is missed while it execs (its environment is not readable then).
+    EXPECT_TRUE(testkit::WaitUntil(std::chrono::seconds(5), [&] { return marked.Running().size() == 2; }))
+        << marked.Running().size() << " of the program and its child run";
 
     std::thread quit([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
