@@ -1,6 +1,7 @@
 // A printer switched off while a condition held (the device folder's
 // conditions.txt) starts: both programs show every such condition as one
-// that comes after the start, headless and in a terminal.
+// that comes after the start, headless and in a terminal; so they do one
+// saved as they start, while the devices make their files.
 #include "RunningTovraII.h"
 
 #include "devices/PrinterConditions.h"
@@ -12,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
