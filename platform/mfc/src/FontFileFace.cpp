@@ -1,15 +1,20 @@
 #include "mfc/FontFileFace.h"
 
+#include "FontChanges.h"
+#include "FontFileCopy.h"
+#include "wince/DeviceFolder.h"
 #include "wince/RegularFiles.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -17,88 +22,128 @@ namespace mfc {
 
 namespace {
 
-// A font file mapped into memory once, however many faces read it (a face
-// for each size the panel draws in): each mapping of its own would fault the
-// same pages in again, and unmap them again.
-struct MappedFile {
-    void* base = MAP_FAILED;
-    size_t size = 0;
-    MappedFile(int fd, size_t bytes) : base(::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0)), size(bytes) {}
-    ~MappedFile()
-    {
-        if (base != MAP_FAILED) ::munmap(base, size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-};
+namespace fs = std::filesystem;
+using detail::FontFileCopy;
 
-// One version of a file: another file, or this one changed, is mapped anew.
-using FileVersion = std::tuple<dev_t, ino_t, off_t, time_t, long>;
-
-FileVersion VersionOf(const struct stat& st)
+FontFileVersion VersionOf(const struct stat& st)
 {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-// The mappings that faces still read, and the faces shared by sizes. Never
-// destroyed: faces held by static objects close after any other static.
-struct Mappings {
+using VersionKey = std::tuple<dev_t, ino_t, off_t, long long>;
+
+VersionKey KeyOf(const FontFileVersion& version)
+{
+    return {version.device, version.inode, version.size, version.modifiedNs};
+}
+
+// The copies that faces still read, the faces shared by sizes, and the files
+// dropped. Never destroyed: faces held by static objects close after any
+// other static.
+struct Files {
     std::mutex mutex;
-    std::map<FileVersion, std::weak_ptr<MappedFile>> byVersion;
-    std::map<std::pair<FT_Library, FileVersion>, std::weak_ptr<FT_FaceRec_>> faces;
+    std::map<VersionKey, std::weak_ptr<const FontFileCopy>> copies;
+    std::map<std::pair<FT_Library, VersionKey>, std::weak_ptr<FT_FaceRec_>> faces;
+    std::map<fs::path, FontFileVersion> unreadable;
+    std::uint64_t unreadableCount = 0;
 };
 
-Mappings& TheMappings()
+Files& TheFiles()
 {
-    static Mappings& mappings = *new Mappings;
-    return mappings;
+    static Files& files = *new Files;
+    return files;
 }
 
-std::shared_ptr<MappedFile> MappingOf(int fd, const struct stat& st)
+// A file that is written while it is copied is copied again, this often.
+constexpr int kCopyAttempts = 3;
+
+// What became of reading a file.
+struct Reading {
+    std::shared_ptr<const FontFileCopy> copy;
+    FontFileVersion version;
+    // Why a file that stands at the name gave no copy; empty when it is
+    // missing or was written all the while it was copied.
+    std::string why;
+};
+
+std::shared_ptr<const FontFileCopy> KnownCopy(const FontFileVersion& version)
 {
-    const FileVersion version = VersionOf(st);
-    Mappings& mappings = TheMappings();
-    std::lock_guard lock(mappings.mutex);
-    if (const auto known = mappings.byVersion.find(version); known != mappings.byVersion.end()) {
-        if (std::shared_ptr<MappedFile> mapped = known->second.lock()) return mapped;
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    const auto known = files.copies.find(KeyOf(version));
+    return known == files.copies.end() ? nullptr : known->second.lock();
+}
+
+void KeepCopy(const FontFileVersion& version, const std::shared_ptr<const FontFileCopy>& copy)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    std::erase_if(files.copies, [](const auto& known) { return known.second.expired(); });
+    files.copies[KeyOf(version)] = copy;
+}
+
+// The open file copied, unless a copy of its version is held already.
+void CopyOpenFile(int fd, Reading& reading)
+{
+    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+        struct stat before {};
+        if (::fstat(fd, &before) != 0) {
+            reading.why = std::string("it cannot be read: ") + std::strerror(errno);
+            return;
+        }
+        reading.version = VersionOf(before);
+        if ((reading.copy = KnownCopy(reading.version))) {
+            return;
+        }
+        reading.copy = FontFileCopy::Of(fd, before.st_size, reading.why);
+        struct stat after {};
+        if (::fstat(fd, &after) == 0 && VersionOf(after) == reading.version) {
+            if (reading.copy) {
+                KeepCopy(reading.version, reading.copy);
+            }
+            return;
+        }
+        reading.copy.reset(); // written meanwhile: a mix of two versions
     }
-    auto mapped = std::make_shared<MappedFile>(fd, static_cast<size_t>(st.st_size));
-    if (mapped->base == MAP_FAILED) return nullptr;
-    std::erase_if(mappings.byVersion, [](const auto& known) { return known.second.expired(); });
-    mappings.byVersion[version] = mapped;
-    return mapped;
+    reading.why.clear();
+}
+
+// The file as it is now, copied; it is watched before it is read, so that a
+// change from then on is seen.
+Reading ReadFontFile(const fs::path& file)
+{
+    Reading reading;
+    const int fd = wince::OpenRegularFile(file, O_RDONLY, wince::LinksForReading(file));
+    if (fd < 0) {
+        // What is missing, or no regular file, the lookups pass by already.
+        const int error = errno;
+        const std::optional<FontFileVersion> version = CurrentFontFileVersion(file);
+        if (version && !wince::IsNoRegularFile(error) && error != ENOENT && error != ENOTDIR) {
+            reading.version = *version;
+            reading.why = std::string("it cannot be opened: ") + std::strerror(error);
+        }
+        return reading;
+    }
+    detail::WatchFontFile(fd);
+    CopyOpenFile(fd, reading);
+    ::close(fd);
+    return reading;
 }
 
 // FreeType closes the stream with the face, or at once when no face opens.
 void CloseStream(FT_Stream stream)
 {
-    delete static_cast<std::shared_ptr<MappedFile>*>(stream->descriptor.pointer);
+    delete static_cast<std::shared_ptr<const FontFileCopy>*>(stream->descriptor.pointer);
     delete stream;
 }
 
-// The file as it is now, mapped; its version is that of the file opened.
-FT_Error MapFontFile(const std::filesystem::path& file, std::shared_ptr<MappedFile>& mapped, FileVersion& version)
-{
-    const int fd = wince::OpenRegularFile(file, O_RDONLY, wince::LinksForReading(file));
-    if (fd < 0) {
-        return FT_Err_Cannot_Open_Resource;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        version = VersionOf(st);
-        mapped = MappingOf(fd, st);
-    }
-    ::close(fd);
-    return mapped ? FT_Err_Ok : FT_Err_Cannot_Open_Stream;
-}
-
-FT_Error OpenMappedFace(FT_Library library, std::shared_ptr<MappedFile> mapped, FT_Long index, FT_Face* face)
+FT_Error OpenCopiedFace(FT_Library library, std::shared_ptr<const FontFileCopy> copy, FT_Long index, FT_Face* face)
 {
     // A stream in memory, as FreeType makes of a file it maps itself.
     auto* stream = new FT_StreamRec{};
-    stream->base = static_cast<unsigned char*>(mapped->base);
-    stream->size = static_cast<unsigned long>(mapped->size);
-    stream->descriptor.pointer = new std::shared_ptr<MappedFile>(std::move(mapped));
+    stream->base = const_cast<unsigned char*>(copy->Bytes());
+    stream->size = static_cast<unsigned long>(copy->Size());
+    stream->descriptor.pointer = new std::shared_ptr<const FontFileCopy>(std::move(copy));
     stream->close = CloseStream;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
@@ -106,42 +151,115 @@ FT_Error OpenMappedFace(FT_Library library, std::shared_ptr<MappedFile> mapped, 
     return FT_Open_Face(library, &args, index, face);
 }
 
-} // namespace
-
-FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face)
+// Notes a file that cannot be read as a font, once for each version of it.
+void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why)
 {
-    std::shared_ptr<MappedFile> mapped;
-    FileVersion version;
-    if (const FT_Error error = MapFontFile(file, mapped, version)) {
-        return error;
+    {
+        Files& files = TheFiles();
+        std::lock_guard lock(files.mutex);
+        const auto known = files.unreadable.find(file);
+        if (known != files.unreadable.end() && known->second == version) {
+            return;
+        }
+        files.unreadable[file] = version;
+        ++files.unreadableCount;
     }
-    return OpenMappedFace(library, std::move(mapped), index, face);
+    wince::LogDeviceProblem(wince::DeviceFolder(), "fonts: " + file.string() + " cannot be read as a font (" + why +
+                                                       "); it is left out, and its texts are drawn as with a "
+                                                       "font that is missing");
 }
 
-std::shared_ptr<FT_FaceRec_> SharedFontFace(FT_Library library, const std::filesystem::path& file)
+std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const FontFileVersion& version)
 {
-    std::shared_ptr<MappedFile> mapped;
-    FileVersion version;
-    if (MapFontFile(file, mapped, version) != FT_Err_Ok) {
-        return nullptr;
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    const auto known = files.faces.find({library, KeyOf(version)});
+    return known == files.faces.end() ? nullptr : known->second.lock();
+}
+
+void KeepFace(FT_Library library, const FontFileVersion& version, const std::shared_ptr<FT_FaceRec_>& face)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    std::erase_if(files.faces, [](const auto& known) { return known.second.expired(); });
+    files.faces[{library, KeyOf(version)}] = face;
+}
+
+} // namespace
+
+std::optional<FontFileVersion> CurrentFontFileVersion(const fs::path& file)
+{
+    struct stat st {};
+    if (!wince::LookUp(file, st) || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
     }
-    Mappings& mappings = TheMappings();
-    const auto key = std::pair(library, version);
-    {
-        std::lock_guard lock(mappings.mutex);
-        if (const auto known = mappings.faces.find(key); known != mappings.faces.end()) {
-            if (std::shared_ptr<FT_FaceRec_> face = known->second.lock()) return face;
+    return VersionOf(st);
+}
+
+FT_Error NewFontFace(FT_Library library, const fs::path& file, FT_Long index, FT_Face* face)
+{
+    Reading reading = ReadFontFile(file);
+    if (!reading.copy) {
+        return FT_Err_Cannot_Open_Resource;
+    }
+    return OpenCopiedFace(library, std::move(reading.copy), index, face);
+}
+
+SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
+{
+    Reading reading = ReadFontFile(file);
+    SharedFontFile shared{nullptr, reading.version};
+    if (!reading.copy) {
+        if (!reading.why.empty()) {
+            Drop(file, reading.version, reading.why);
         }
+        return shared;
+    }
+    if ((shared.face = KnownFace(library, reading.version))) {
+        return shared;
     }
     FT_Face opened = nullptr;
-    if (OpenMappedFace(library, std::move(mapped), 0, &opened) != FT_Err_Ok) {
-        return nullptr;
+    if (const FT_Error error = OpenCopiedFace(library, std::move(reading.copy), 0, &opened)) {
+        Drop(file, reading.version, "FreeType error " + std::to_string(error));
+        return shared;
     }
-    std::shared_ptr<FT_FaceRec_> face(opened, FT_Done_Face);
-    std::lock_guard lock(mappings.mutex);
-    std::erase_if(mappings.faces, [](const auto& known) { return known.second.expired(); });
-    mappings.faces[key] = face;
-    return face;
+    shared.face = std::shared_ptr<FT_FaceRec_>(opened, FT_Done_Face);
+    KeepFace(library, reading.version, shared.face);
+    return shared;
+}
+
+bool IsUnreadableFontFile(const fs::path& file)
+{
+    FontFileVersion dropped;
+    {
+        Files& files = TheFiles();
+        std::lock_guard lock(files.mutex);
+        const auto known = files.unreadable.find(file);
+        if (known == files.unreadable.end()) {
+            return false;
+        }
+        dropped = known->second;
+    }
+    return CurrentFontFileVersion(file) == dropped;
+}
+
+void RecheckUnreadableFontFiles()
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    const size_t before = files.unreadable.size();
+    std::erase_if(files.unreadable,
+                  [](const auto& dropped) { return CurrentFontFileVersion(dropped.first) != dropped.second; });
+    if (files.unreadable.size() != before) {
+        ++files.unreadableCount;
+    }
+}
+
+std::uint64_t UnreadableFontFilesCount()
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    return files.unreadableCount;
 }
 
 } // namespace mfc

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -274,21 +275,25 @@ TEST(Fonts, UnknownFacesAndNoFaceNameFallBackToTheDefaultFace)
     }
 }
 
-// How many times the process has the file mapped.
-int MappingsOf(const std::filesystem::path& file)
+// How many copies of a file of that size the process holds: the faces read
+// copies of their files in memory files, mapped.
+int CopiesOf(const std::filesystem::path& file)
 {
+    const auto pages = (std::filesystem::file_size(file) + 4095) / 4096;
     std::ifstream maps("/proc/self/maps");
-    const std::string name = std::filesystem::canonical(file).string();
     int count = 0;
     for (std::string line; std::getline(maps, line);) {
-        count += line.ends_with(" " + name) ? 1 : 0;
+        unsigned long from = 0, to = 0;
+        if (line.find("/memfd:font") != std::string::npos && std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2) {
+            count += (to - from) / 4096 == pages ? 1 : 0;
+        }
     }
     return count;
 }
 
-// A face for each size the panel draws in reads one mapping of its font file
+// A face for each size the panel draws in reads one copy of its font file
 // (micross.ttf is the same file as arial.ttf), and each draws at its size.
-TEST(Fonts, TheSizesOfAFaceShareOneMappingOfItsFile)
+TEST(Fonts, TheSizesOfAFaceShareOneCopyOfItsFile)
 {
     UseDeviceFolder();
     int lastHeight = 0;
@@ -297,7 +302,7 @@ TEST(Fonts, TheSizesOfAFaceShareOneMappingOfItsFile)
         const int drawn = bench.dc.GetTextExtent(CString(L"Ready")).cy;
         EXPECT_GT(drawn, lastHeight) << height;
         lastHeight = drawn;
-        EXPECT_EQ(MappingsOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
+        EXPECT_EQ(CopiesOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
     }
 }
 
