@@ -232,7 +232,7 @@ TEST_F(CorruptRegistryTest, LinksPlantedInTheFolderWriteNothingOutsideIt)
     CRegistryManager registry;
     registry.SetMainKey(L"Software\\TovraII\\Preferences");
     registry.SetRegistryInt(L"General", L"Units", 3);
-    ASSERT_TRUE(registry.SaveRegistry()) << "the link at the temporary file is removed, not followed";
+    ASSERT_TRUE(registry.SaveRegistry()) << "a link at the name a save once wrote through is passed by";
     EXPECT_EQ(ReadFile(outside / "victim"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(RegistryFile()));
     EXPECT_EQ(ReadUnits(), 3);

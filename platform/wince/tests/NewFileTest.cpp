@@ -46,7 +46,7 @@ TEST(NewFile, NeverGoesOverWhatStandsAtItsNameNorThroughALink)
         const fs::file_status before = fs::symlink_status(file);
         const std::string contentsBefore = fs::is_regular_file(before) ? device.Contents(fs::relative(file, device.Root())) : "";
 
-        EXPECT_EQ(wince::PlaceNewFile(file, "# new\n", ".tmp1"), c.placed);
+        EXPECT_EQ(wince::PlaceNewFile(file, "# new\n"), c.placed);
         if (c.placed == NewFile::Written) {
             EXPECT_EQ(device.Contents(in / "conditions.txt"), "# new\n");
         } else {
