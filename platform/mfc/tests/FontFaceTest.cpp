@@ -1,6 +1,7 @@
 // The sizes and styles drawn from one font file share its face: each still
-// draws and measures as a face opened for it alone, and a size made after the
-// file was replaced reads the file as it is now.
+// draws and measures as a face opened for it alone, a size made after the
+// file was replaced reads the file as it is now, and a file cut short under
+// a face changes nothing it draws.
 #include "FontFace.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
@@ -115,6 +116,23 @@ TEST_F(FontFaces, ASizeMadeAfterTheFileWasReplacedReadsTheNewFile)
     EXPECT_EQ(MetricsOf(*after), MetricsOf(*reference));
     for (const char32_t ch : std::u32string(U"Wg4")) {
         EXPECT_EQ(PictureOf(after->GlyphOf(ch)), PictureOf(reference->GlyphOf(ch))) << char(ch);
+    }
+}
+
+// A file cut short while its face draws (a copy over it half done): the face
+// draws on from what the file held when it was opened, glyphs it had not
+// drawn yet among them, as a face of an intact copy draws them.
+TEST_F(FontFaces, AFileCutShortUnderItsFaceEndsNothing)
+{
+    Store(Arial(), "intact");
+    Store(Arial(), "cut");
+    const auto cut = Open("cut", -30);
+    const auto intact = Open("intact", -30);
+    ASSERT_TRUE(cut && intact);
+    cut->GlyphOf(U'A');
+    fs::resize_file(device / "SD/Store/Fonts/cut.ttf", 20000);
+    for (const char32_t ch : std::u32string(U"Wg4x&")) {
+        EXPECT_EQ(PictureOf(cut->GlyphOf(ch)), PictureOf(intact->GlyphOf(ch))) << char(ch);
     }
 }
 
