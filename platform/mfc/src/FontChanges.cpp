@@ -8,6 +8,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -64,9 +65,11 @@ struct Watch {
     std::shared_ptr<const fs::path> deviceFolder;
     std::map<int, const WatchedFolder*> folders; // by watch descriptor
     std::set<int> files;
-    std::uint64_t turn = 1;
-    std::uint64_t askedTurn = 0;
-    std::uint64_t count = 0;
+    // Read without the lock at every font used: the turn, the turn the watch
+    // was last read in and its count then.
+    std::atomic<std::uint64_t> turn{1};
+    std::atomic<std::uint64_t> askedTurn{0};
+    std::atomic<std::uint64_t> count{0};
 
     // Runs locked. False when no watch can be made at all.
     bool Open()
@@ -76,6 +79,14 @@ struct Watch {
             blind = fd < 0;
         }
         return !blind;
+    }
+
+    // Runs locked: from now on every ask is a change.
+    void GoBlind()
+    {
+        ::close(fd);
+        fd = -1;
+        blind = true;
     }
 
     // Runs locked: the folders of the device folder in use, those of another
@@ -92,10 +103,15 @@ struct Watch {
         }
         for (const WatchedFolder& folder : kWatchedFolders) {
             const auto path = wince::MapCePath(folder.cePath);
-            // A folder that is missing is watched for in the one above it.
             const int wd = path ? ::inotify_add_watch(fd, path->c_str(), kFolderEvents) : -1;
             if (wd >= 0) {
                 folders[wd] = &folder;
+            } else if (path && errno != ENOENT && errno != ENOTDIR) {
+                // A folder that is missing, or no folder, is watched for in
+                // the one above it; one that cannot be watched cannot be
+                // told unchanged.
+                GoBlind();
+                return;
             }
         }
     }
@@ -142,33 +158,31 @@ Watch& TheWatch()
 
 std::uint64_t FontTurn()
 {
-    Watch& watch = TheWatch();
-    std::lock_guard lock(watch.mutex);
-    return watch.turn;
+    return TheWatch().turn.load();
 }
 
 void NextFontTurn()
 {
-    Watch& watch = TheWatch();
-    std::lock_guard lock(watch.mutex);
-    ++watch.turn;
+    ++TheWatch().turn;
 }
 
 std::uint64_t FontChangeCount()
 {
     Watch& watch = TheWatch();
+    const std::uint64_t turn = watch.turn.load();
+    if (watch.askedTurn.load() == turn) {
+        return watch.count.load();
+    }
     std::lock_guard lock(watch.mutex);
-    if (watch.askedTurn == watch.turn) {
-        return watch.count;
+    if (watch.askedTurn.exchange(turn) != turn) {
+        if (watch.blind) {
+            ++watch.count;
+        } else if (watch.fd >= 0 && watch.Drain()) {
+            ++watch.count;
+            watch.AddFolders(); // folders made or swapped meanwhile
+        }
     }
-    watch.askedTurn = watch.turn;
-    if (watch.blind) {
-        ++watch.count;
-    } else if (watch.fd >= 0 && watch.Drain()) {
-        ++watch.count;
-        watch.AddFolders(); // folders made or swapped meanwhile
-    }
-    return watch.count;
+    return watch.count.load();
 }
 
 void WatchFontFolders()
@@ -190,11 +204,9 @@ void WatchFontFile(int fd)
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const int wd = ::inotify_add_watch(watch.fd, self.c_str(), kFileEvents);
     if (wd < 0) {
-        // Without /proc, or past the watches allowed: the files cannot be
-        // told apart from now on, and every ask is a change.
-        ::close(watch.fd);
-        watch.fd = -1;
-        watch.blind = true;
+        // Without /proc, or past the watches allowed: the file cannot be
+        // told unchanged.
+        watch.GoBlind();
         return;
     }
     watch.files.insert(wd);

@@ -21,8 +21,8 @@ void CloseKeepingError(int fd)
 
 // The copy in a memory file, mapped: the kernel copies the bytes, and only
 // the pages a face reads come into the program, as with a mapping of the
-// file itself. Null with errno set; EINVAL or ENOSYS where no memory file
-// can take the bytes this way.
+// file itself. Null with errno set (where no memory file can be made or take
+// the bytes this way, the copy is read into memory instead).
 void* CopyIntoMemoryFile(int fd, size_t size, bool& endedEarly)
 {
     const int memory = ::memfd_create("font", MFD_CLOEXEC);
@@ -87,7 +87,7 @@ std::shared_ptr<const FontFileCopy> FontFileCopy::Of(int fd, off_t size, std::st
     const size_t bytes = static_cast<size_t>(size);
     bool cutShort = false;
     void* copy = CopyIntoMemoryFile(fd, bytes, cutShort);
-    if (!copy && !cutShort && (errno == EINVAL || errno == ENOSYS || errno == EMFILE || errno == ENFILE)) {
+    if (!copy && !cutShort) {
         copy = ReadIntoMemory(fd, bytes, cutShort);
     }
     if (!copy) {

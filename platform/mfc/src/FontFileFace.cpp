@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -45,7 +46,7 @@ struct Files {
     std::map<VersionKey, std::weak_ptr<const FontFileCopy>> copies;
     std::map<std::pair<FT_Library, VersionKey>, std::weak_ptr<FT_FaceRec_>> faces;
     std::map<fs::path, FontFileVersion> unreadable;
-    std::uint64_t unreadableCount = 0;
+    std::atomic<std::uint64_t> unreadableCount{0}; // read without the lock at every font made
 };
 
 Files& TheFiles()
@@ -95,6 +96,8 @@ void CopyOpenFile(int fd, Reading& reading)
         if ((reading.copy = KnownCopy(reading.version))) {
             return;
         }
+        // Watched before it is read: a change from then on is seen.
+        detail::WatchFontFile(fd);
         reading.copy = FontFileCopy::Of(fd, before.st_size, reading.why);
         struct stat after {};
         if (::fstat(fd, &after) == 0 && VersionOf(after) == reading.version) {
@@ -108,8 +111,7 @@ void CopyOpenFile(int fd, Reading& reading)
     reading.why.clear();
 }
 
-// The file as it is now, copied; it is watched before it is read, so that a
-// change from then on is seen.
+// The file as it is now, copied.
 Reading ReadFontFile(const fs::path& file)
 {
     Reading reading;
@@ -124,7 +126,6 @@ Reading ReadFontFile(const fs::path& file)
         }
         return reading;
     }
-    detail::WatchFontFile(fd);
     CopyOpenFile(fd, reading);
     ::close(fd);
     return reading;
@@ -257,9 +258,7 @@ void RecheckUnreadableFontFiles()
 
 std::uint64_t UnreadableFontFilesCount()
 {
-    Files& files = TheFiles();
-    std::lock_guard lock(files.mutex);
-    return files.unreadableCount;
+    return TheFiles().unreadableCount.load();
 }
 
 } // namespace mfc

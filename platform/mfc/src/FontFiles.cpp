@@ -9,6 +9,7 @@
 #include "wince/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -150,12 +151,10 @@ namespace detail {
 
 std::uint64_t RefreshFonts()
 {
-    static std::mutex mutex;
-    static std::optional<std::uint64_t> refreshedAt;
+    // Asked at every font made: no lock while the count stands.
+    static std::atomic<std::uint64_t> refreshedAt{~std::uint64_t{0}};
     const std::uint64_t changes = FontChangeCount();
-    std::lock_guard lock(mutex);
-    if (changes != refreshedAt) {
-        refreshedAt = changes;
+    if (refreshedAt.exchange(changes) != changes) {
         CurrentSystemFontFolders(); // listed again when a folder changed
         RecheckUnreadableFontFiles();
     }

@@ -16,6 +16,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cwchar>
 #include <map>
@@ -106,8 +107,9 @@ struct Fonts {
     std::map<fs::path, std::pair<std::optional<mfc::FontFileVersion>, std::optional<FontInfo>>> infos;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
-    // How often a file was added or removed.
-    std::uint64_t changes = 0;
+    // How often a file was added or removed; read without the lock at every
+    // font made.
+    std::atomic<std::uint64_t> changes{0};
     // The faces of the system font folders as last listed.
     std::shared_ptr<const mfc::detail::SystemFontFolders> systemFolders;
     std::shared_ptr<const std::vector<Face>> systemFaces = std::make_shared<const std::vector<Face>>();
@@ -258,14 +260,8 @@ std::optional<fs::path> FindFaceByFamily(std::wstring_view name, bool bold, bool
 
 std::uint64_t FontSetGeneration()
 {
-    std::uint64_t changes = 0;
-    {
-        Fonts& fonts = TheFonts();
-        std::lock_guard lock(fonts.mutex);
-        changes = fonts.changes;
-    }
     // Counts that only grow: their sum moves whenever one of them does.
-    return changes + SystemFontFolderChanges() + mfc::UnreadableFontFilesCount();
+    return TheFonts().changes.load() + SystemFontFolderChanges() + mfc::UnreadableFontFilesCount();
 }
 
 } // namespace mfc::detail

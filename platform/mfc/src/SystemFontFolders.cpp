@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace mfc::detail {
@@ -137,7 +138,7 @@ struct State {
     std::mutex mutex;
     Listing listing;
     int listings = 0;
-    std::uint64_t changes = 0;
+    std::atomic<std::uint64_t> changes{0}; // read without the lock at every font made
 };
 
 // Never destroyed: a static of any library may make a font while exiting.
@@ -233,9 +234,7 @@ int SystemFontFolderListings()
 
 std::uint64_t SystemFontFolderChanges()
 {
-    State& state = TheState();
-    std::lock_guard lock(state.mutex);
-    return state.changes;
+    return TheState().changes.load();
 }
 
 void CutFolderTimesToSeconds(bool cut)
