@@ -26,6 +26,17 @@ inline LOGFONTW FontOf(const std::wstring& face, int pixels)
     return font;
 }
 
+// The rows of a one-bit picture (a surface, a raster), one after the other.
+template <class Picture>
+std::string BytesOf(const Picture& picture)
+{
+    std::string bytes;
+    for (int y = 0; y < picture.Height(); ++y) {
+        bytes.append(reinterpret_cast<const char*>(picture.Row(y)), static_cast<size_t>(picture.Stride()));
+    }
+    return bytes;
+}
+
 // A font of the LCD, made once and drawn with again and again, as the
 // panel's fonts are.
 class LcdFont {
@@ -44,11 +55,7 @@ public:
         dc.SelectObject(&m_font);
         CRect rect(0, 0, surface.Width(), surface.Height());
         dc.DrawText(kText, -1, &rect, DT_SINGLELINE);
-        std::string bytes;
-        for (int y = 0; y < surface.Height(); ++y) {
-            bytes.append(reinterpret_cast<const char*>(surface.Row(y)), surface.Stride());
-        }
-        return bytes;
+        return BytesOf(surface);
     }
 
 private:
@@ -73,11 +80,7 @@ public:
         context.firstOfJob = firstOfJob;
         easel::Raster raster;
         m_yi.Renderer().Render(m_yi.CurrentLabel(), m_yi.GetPrinterProfile(), {}, context, raster);
-        std::string bytes;
-        for (int y = 0; y < raster.Height(); ++y) {
-            bytes.append(reinterpret_cast<const char*>(raster.Row(y)), raster.Stride());
-        }
-        return bytes;
+        return BytesOf(raster);
     }
 
 private:

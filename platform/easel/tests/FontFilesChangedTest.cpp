@@ -92,17 +92,9 @@ struct Drawings {
     std::string labelNewSize;
 };
 
-std::string Contents(const fs::path& file)
+int LinesTelling(const std::string& log, const std::string& part)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-int LinesTelling(const fs::path& log, const std::string& part)
-{
-    std::istringstream lines(fs::exists(log) ? Contents(log) : "");
+    std::istringstream lines(log);
     int count = 0;
     for (std::string line; std::getline(lines, line);) {
         count += line.find(part) != std::string::npos ? 1 : 0;
@@ -123,7 +115,7 @@ protected:
                                  std::to_string(kSizeDrawnBefore), std::to_string(kNewSize)});
         EXPECT_EQ(run.status, 0) << run.err;
         const auto read = [&](const char* road, int size) {
-            return Contents(out / (std::string(road) + "-" + std::to_string(size)));
+            return device.Contents(fs::path("new-start") / (std::string(road) + "-" + std::to_string(size)));
         };
         return {read("lcd", kSizeDrawnBefore), read("lcd", kNewSize), read("label", kSizeDrawnBefore),
                 read("label", kNewSize)};
@@ -151,7 +143,7 @@ TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
     mfc::RunUntilIdle(); // the next turn of the message loop, whose paints follow the change
     const Drawings now{lcd.Draw(), font_drawing::LcdFont(change.face, kNewSize).Draw(),
                        label.Print(kSizeDrawnBefore, false), label.Print(kNewSize, false)};
-    EXPECT_EQ(LinesTelling(device / "devices.log", "cannot be read as a font"), change.unreadable ? 1 : 0);
+    EXPECT_EQ(LinesTelling(device.Contents("devices.log"), "cannot be read as a font"), change.unreadable ? 1 : 0);
 
     const Drawings newStart = NewStart(change.face);
     EXPECT_EQ(now.lcdSizeDrawnBefore, newStart.lcdSizeDrawnBefore);
