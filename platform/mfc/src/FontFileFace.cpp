@@ -1,7 +1,7 @@
 #include "mfc/FontFileFace.h"
 
 #include "FontChanges.h"
-#include "FontFileCopy.h"
+#include "FontFileBytes.h"
 #include "wince/DeviceFolder.h"
 #include "wince/RegularFiles.h"
 
@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -24,7 +26,7 @@ namespace mfc {
 namespace {
 
 namespace fs = std::filesystem;
-using detail::FontFileCopy;
+using detail::FontFileBytes;
 
 FontFileVersion VersionOf(const struct stat& st)
 {
@@ -38,15 +40,16 @@ VersionKey KeyOf(const FontFileVersion& version)
     return {version.device, version.inode, version.size, version.modifiedNs};
 }
 
-// The copies that faces still read, the faces shared by sizes, and the files
+// The bytes that faces still read, the faces shared by sizes, and the files
 // dropped. Never destroyed: faces held by static objects close after any
 // other static.
 struct Files {
     std::mutex mutex;
-    std::map<VersionKey, std::weak_ptr<const FontFileCopy>> copies;
+    std::map<VersionKey, std::weak_ptr<FontFileBytes>> bytes;
     std::map<std::pair<FT_Library, VersionKey>, std::weak_ptr<FT_FaceRec_>> faces;
     std::map<fs::path, FontFileVersion> unreadable;
     std::atomic<std::uint64_t> unreadableCount{0}; // read without the lock at every font made
+    std::set<fs::path> told; // dropped and logged, and not read as a font since
 };
 
 Files& TheFiles()
@@ -60,31 +63,43 @@ constexpr int kCopyAttempts = 3;
 
 // What became of reading a file.
 struct Reading {
-    std::shared_ptr<const FontFileCopy> copy;
+    std::shared_ptr<FontFileBytes> bytes;
     FontFileVersion version;
-    // Why a file that stands at the name gave no copy; empty when it is
+    // Why a file that stands at the name gave no bytes; empty when it is
     // missing or was written all the while it was copied.
     std::string why;
 };
 
-std::shared_ptr<const FontFileCopy> KnownCopy(const FontFileVersion& version)
+std::shared_ptr<FontFileBytes> KnownBytes(const FontFileVersion& version)
 {
     Files& files = TheFiles();
     std::lock_guard lock(files.mutex);
-    const auto known = files.copies.find(KeyOf(version));
-    return known == files.copies.end() ? nullptr : known->second.lock();
+    const auto known = files.bytes.find(KeyOf(version));
+    return known == files.bytes.end() ? nullptr : known->second.lock();
 }
 
-void KeepCopy(const FontFileVersion& version, const std::shared_ptr<const FontFileCopy>& copy)
+void KeepBytes(const FontFileVersion& version, const std::shared_ptr<FontFileBytes>& bytes)
 {
     Files& files = TheFiles();
     std::lock_guard lock(files.mutex);
-    std::erase_if(files.copies, [](const auto& known) { return known.second.expired(); });
-    files.copies[KeyOf(version)] = copy;
+    std::erase_if(files.bytes, [](const auto& known) { return known.second.expired(); });
+    files.bytes[KeyOf(version)] = bytes;
 }
 
-// The open file copied, unless a copy of its version is held already.
-void CopyOpenFile(int fd, Reading& reading)
+// A file that the device folder holds is copied; one it only links to (the
+// system's fonts) or that lies outside it is read where it lies.
+FontFileBytes::Source SourceOf(const fs::path& file)
+{
+    struct stat st {};
+    const bool linked = wince::LookUpName(file, st) && S_ISLNK(st.st_mode);
+    const std::shared_ptr<const fs::path> folder = wince::CurrentDeviceFolder();
+    const auto [end, at] = std::mismatch(folder->begin(), folder->end(), file.begin(), file.end());
+    const bool held = end == folder->end() && at != file.end();
+    return held && !linked ? FontFileBytes::Source::Copy : FontFileBytes::Source::Descriptor;
+}
+
+// The open file's bytes, unless those of its version are held already.
+void ReadOpenFile(int fd, FontFileBytes::Source source, Reading& reading)
 {
     for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
         struct stat before {};
@@ -93,25 +108,25 @@ void CopyOpenFile(int fd, Reading& reading)
             return;
         }
         reading.version = VersionOf(before);
-        if ((reading.copy = KnownCopy(reading.version))) {
+        if ((reading.bytes = KnownBytes(reading.version))) {
             return;
         }
         // Watched before it is read: a change from then on is seen.
         detail::WatchFontFile(fd);
-        reading.copy = FontFileCopy::Of(fd, before.st_size, reading.why);
+        reading.bytes = FontFileBytes::Of(fd, before.st_size, source, reading.why);
         struct stat after {};
         if (::fstat(fd, &after) == 0 && VersionOf(after) == reading.version) {
-            if (reading.copy) {
-                KeepCopy(reading.version, reading.copy);
+            if (reading.bytes) {
+                KeepBytes(reading.version, reading.bytes);
             }
             return;
         }
-        reading.copy.reset(); // written meanwhile: a mix of two versions
+        reading.bytes.reset(); // written meanwhile: a copy would mix two versions
     }
     reading.why.clear();
 }
 
-// The file as it is now, copied.
+// The file as it is now.
 Reading ReadFontFile(const fs::path& file)
 {
     Reading reading;
@@ -126,25 +141,34 @@ Reading ReadFontFile(const fs::path& file)
         }
         return reading;
     }
-    CopyOpenFile(fd, reading);
+    ReadOpenFile(fd, SourceOf(file), reading);
     ::close(fd);
     return reading;
 }
 
+using Holder = std::shared_ptr<FontFileBytes>;
+
 // FreeType closes the stream with the face, or at once when no face opens.
 void CloseStream(FT_Stream stream)
 {
-    delete static_cast<std::shared_ptr<const FontFileCopy>*>(stream->descriptor.pointer);
+    delete static_cast<Holder*>(stream->descriptor.pointer);
     delete stream;
 }
 
-FT_Error OpenCopiedFace(FT_Library library, std::shared_ptr<const FontFileCopy> copy, FT_Long index, FT_Face* face)
+unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
-    // A stream in memory, as FreeType makes of a file it maps itself.
+    return (*static_cast<Holder*>(stream->descriptor.pointer))->Read(offset, buffer, count);
+}
+
+FT_Error OpenFaceOf(FT_Library library, Holder bytes, FT_Long index, FT_Face* face)
+{
+    // A copy is a stream in memory, as FreeType makes of a file it maps
+    // itself; a file read where it lies is read through its descriptor.
     auto* stream = new FT_StreamRec{};
-    stream->base = const_cast<unsigned char*>(copy->Bytes());
-    stream->size = static_cast<unsigned long>(copy->Size());
-    stream->descriptor.pointer = new std::shared_ptr<const FontFileCopy>(std::move(copy));
+    stream->base = const_cast<unsigned char*>(bytes->Memory());
+    stream->size = static_cast<unsigned long>(bytes->Size());
+    stream->read = bytes->Memory() ? nullptr : ReadStream;
+    stream->descriptor.pointer = new Holder(std::move(bytes));
     stream->close = CloseStream;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
@@ -152,7 +176,8 @@ FT_Error OpenCopiedFace(FT_Library library, std::shared_ptr<const FontFileCopy> 
     return FT_Open_Face(library, &args, index, face);
 }
 
-// Notes a file that cannot be read as a font, once for each version of it.
+// Notes a file that cannot be read as a font: told once, until it is read as
+// a font again.
 void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why)
 {
     {
@@ -164,10 +189,21 @@ void Drop(const fs::path& file, const FontFileVersion& version, const std::strin
         }
         files.unreadable[file] = version;
         ++files.unreadableCount;
+        if (!files.told.insert(file).second) {
+            return;
+        }
     }
     wince::LogDeviceProblem(wince::DeviceFolder(), "fonts: " + file.string() + " cannot be read as a font (" + why +
                                                        "); it is left out, and its texts are drawn as with a "
                                                        "font that is missing");
+}
+
+// A file read as a font: should it be dropped again later, that is told.
+void Readable(const fs::path& file)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    files.told.erase(file);
 }
 
 std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const FontFileVersion& version)
@@ -200,17 +236,17 @@ std::optional<FontFileVersion> CurrentFontFileVersion(const fs::path& file)
 FT_Error NewFontFace(FT_Library library, const fs::path& file, FT_Long index, FT_Face* face)
 {
     Reading reading = ReadFontFile(file);
-    if (!reading.copy) {
+    if (!reading.bytes) {
         return FT_Err_Cannot_Open_Resource;
     }
-    return OpenCopiedFace(library, std::move(reading.copy), index, face);
+    return OpenFaceOf(library, std::move(reading.bytes), index, face);
 }
 
 SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
 {
     Reading reading = ReadFontFile(file);
     SharedFontFile shared{nullptr, reading.version};
-    if (!reading.copy) {
+    if (!reading.bytes) {
         if (!reading.why.empty()) {
             Drop(file, reading.version, reading.why);
         }
@@ -220,10 +256,11 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
         return shared;
     }
     FT_Face opened = nullptr;
-    if (const FT_Error error = OpenCopiedFace(library, std::move(reading.copy), 0, &opened)) {
+    if (const FT_Error error = OpenFaceOf(library, std::move(reading.bytes), 0, &opened)) {
         Drop(file, reading.version, "FreeType error " + std::to_string(error));
         return shared;
     }
+    Readable(file);
     shared.face = std::shared_ptr<FT_FaceRec_>(opened, FT_Done_Face);
     KeepFace(library, reading.version, shared.face);
     return shared;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -275,25 +274,22 @@ TEST(Fonts, UnknownFacesAndNoFaceNameFallBackToTheDefaultFace)
     }
 }
 
-// How many copies of a file of that size the process holds: the faces read
-// copies of their files in memory files, mapped.
-int CopiesOf(const std::filesystem::path& file)
+// How many descriptors the process holds open on the file a link leads to:
+// the faces read a system font where it lies, through a descriptor.
+int ReadingsOf(const std::filesystem::path& file)
 {
-    const auto pages = (std::filesystem::file_size(file) + 4095) / 4096;
-    std::ifstream maps("/proc/self/maps");
+    const std::filesystem::path target = std::filesystem::canonical(file);
     int count = 0;
-    for (std::string line; std::getline(maps, line);) {
-        unsigned long from = 0, to = 0;
-        if (line.find("/memfd:font") != std::string::npos && std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2) {
-            count += (to - from) / 4096 == pages ? 1 : 0;
-        }
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        count += std::filesystem::read_symlink(fd.path(), error) == target ? 1 : 0;
     }
     return count;
 }
 
-// A face for each size the panel draws in reads one copy of its font file
+// A face for each size the panel draws in reads one opening of its font file
 // (micross.ttf is the same file as arial.ttf), and each draws at its size.
-TEST(Fonts, TheSizesOfAFaceShareOneCopyOfItsFile)
+TEST(Fonts, TheSizesOfAFaceShareOneReadingOfItsFile)
 {
     UseDeviceFolder();
     int lastHeight = 0;
@@ -302,7 +298,7 @@ TEST(Fonts, TheSizesOfAFaceShareOneCopyOfItsFile)
         const int drawn = bench.dc.GetTextExtent(CString(L"Ready")).cy;
         EXPECT_GT(drawn, lastHeight) << height;
         lastHeight = drawn;
-        EXPECT_EQ(CopiesOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
+        EXPECT_EQ(ReadingsOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
     }
 }
 

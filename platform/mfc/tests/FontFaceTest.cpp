@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cwchar>
 #include <string>
 #include <tuple>
@@ -119,21 +121,44 @@ TEST_F(FontFaces, ASizeMadeAfterTheFileWasReplacedReadsTheNewFile)
     }
 }
 
-// A file cut short while its face draws (a copy over it half done): the face
-// draws on from what the file held when it was opened, glyphs it had not
-// drawn yet among them, as a face of an intact copy draws them.
+// A file cut short while its face draws (a copy over it half done), a file
+// of the device folder or one it links to outside it: nothing ends. A face of
+// the device folder's own file draws on from what the file held when it was
+// opened, glyphs it had not drawn yet among them, as a face of an intact copy
+// draws them; one read where it lies draws what it can still read.
 TEST_F(FontFaces, AFileCutShortUnderItsFaceEndsNothing)
 {
     Store(Arial(), "intact");
-    Store(Arial(), "cut");
-    const auto cut = Open("cut", -30);
     const auto intact = Open("intact", -30);
-    ASSERT_TRUE(cut && intact);
-    cut->GlyphOf(U'A');
-    fs::resize_file(device / "SD/Store/Fonts/cut.ttf", 20000);
-    for (const char32_t ch : std::u32string(U"Wg4x&")) {
-        EXPECT_EQ(PictureOf(cut->GlyphOf(ch)), PictureOf(intact->GlyphOf(ch))) << char(ch);
+    ASSERT_TRUE(intact);
+    const fs::path outside = fs::path(testing::TempDir()) / ("arial-" + std::to_string(::getpid()) + ".ttf");
+    fs::copy_file(Arial(), outside, fs::copy_options::overwrite_existing);
+    const struct {
+        const char* what;
+        const char* face;
+        fs::path file;
+        bool copied;
+    } files[] = {
+        {"a file of the device folder", "cut", device / "SD/Store/Fonts/cut.ttf", true},
+        {"a file it links to", "Arial", outside, false},
+    };
+    Store(Arial(), "cut");
+    fs::remove(Arial());
+    fs::create_symlink(outside, Arial());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        const auto face = Open(file.face, -30);
+        ASSERT_TRUE(face);
+        face->GlyphOf(U'A');
+        fs::resize_file(file.file, 20000);
+        for (const char32_t ch : std::u32string(U"Wg4x&")) {
+            const mfc::Glyph& glyph = face->GlyphOf(ch);
+            if (file.copied || !glyph.bits.empty()) {
+                EXPECT_EQ(PictureOf(glyph), PictureOf(intact->GlyphOf(ch))) << char(ch);
+            }
+        }
     }
+    fs::remove(outside);
 }
 
 } // namespace

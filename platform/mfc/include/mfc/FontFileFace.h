@@ -1,9 +1,12 @@
 // A FreeType face of a font file, opened as every file of the device folder
 // is: through the checked helper, so a pipe in the file's place is never
-// waited for and no link is read through where none belongs. A face reads a
-// private copy of the file as it was when the face was opened: a file cut
-// short, written over or removed under the program changes nothing a face
-// reads, and the next face of the file reads it as it is then.
+// waited for and no link is read through where none belongs. A file the
+// device folder holds is read from a copy of it as it was when the face was
+// opened, so that a file cut short, written over or removed under the
+// program changes nothing a face reads; one the device folder only links to
+// (the system's fonts) is read where it lies, where a read past its end comes
+// back short, never as a fault. The next face of a file reads it as it is
+// then.
 #pragma once
 
 #include <ft2build.h>
@@ -40,9 +43,9 @@ FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_L
 // for the same version of the file while one holds it: the sizes drawn from
 // a file each take an FT_Size of their own (FT_New_Size) rather than parse
 // the file's tables again. A file that stands there but cannot be read as a
-// font is dropped: no face, one line in devices.log for each version of it,
-// and IsUnreadableFontFile tells the lookups to pass it by as if it were
-// missing.
+// font is dropped: no face, one line in devices.log (until the file is read
+// as a font again), and IsUnreadableFontFile tells the lookups to pass it by
+// as if it were missing, until it changes.
 struct SharedFontFile {
     std::shared_ptr<FT_FaceRec_> face; // null when there is none
     FontFileVersion version;           // of the file the face reads

@@ -1,9 +1,11 @@
-#include "FontFileCopy.h"
+#include "FontFileBytes.h"
 
 #include <sys/mman.h>
+#include <fcntl.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -74,7 +76,7 @@ void* ReadIntoMemory(int fd, size_t size, bool& endedEarly)
 
 } // namespace
 
-std::shared_ptr<const FontFileCopy> FontFileCopy::Of(int fd, off_t size, std::string& why)
+std::shared_ptr<FontFileBytes> FontFileBytes::Of(int fd, off_t size, Source source, std::string& why)
 {
     if (size <= 0) {
         why = "it is empty";
@@ -85,6 +87,14 @@ std::shared_ptr<const FontFileCopy> FontFileCopy::Of(int fd, off_t size, std::st
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(size);
+    if (source == Source::Descriptor) {
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) {
+            why = std::string("it cannot be read: ") + std::strerror(errno);
+            return nullptr;
+        }
+        return std::make_shared<FontFileBytes>(nullptr, own, bytes);
+    }
     bool cutShort = false;
     void* copy = CopyIntoMemoryFile(fd, bytes, cutShort);
     if (!copy && !cutShort) {
@@ -94,12 +104,61 @@ std::shared_ptr<const FontFileCopy> FontFileCopy::Of(int fd, off_t size, std::st
         why = cutShort ? "it was cut short as it was read" : std::string("it cannot be read: ") + std::strerror(errno);
         return nullptr;
     }
-    return std::make_shared<const FontFileCopy>(copy, bytes);
+    return std::make_shared<FontFileBytes>(copy, -1, bytes);
 }
 
-FontFileCopy::~FontFileCopy()
+FontFileBytes::~FontFileBytes()
 {
-    ::munmap(m_bytes, m_size);
+    if (m_copy) {
+        ::munmap(m_copy, m_size);
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+unsigned long FontFileBytes::Read(unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    if (count == 0) {
+        return offset <= m_size ? 0 : 1;
+    }
+    if (offset >= m_size) {
+        return 0;
+    }
+    count = std::min<unsigned long>(count, m_size - offset);
+    if (m_copy) {
+        std::memcpy(buffer, Memory() + offset, count);
+        return count;
+    }
+    const off_t at = static_cast<off_t>(offset);
+    std::lock_guard lock(m_mutex);
+    if (count <= kBlock / 2) {
+        // Small reads come from the block that holds them, read once.
+        const off_t blockAt = at - at % static_cast<off_t>(kBlock);
+        if (blockAt != m_blockAt) {
+            const ssize_t got = ::pread(m_fd, m_block, kBlock, blockAt);
+            m_blockAt = got < 0 ? -1 : blockAt;
+            m_blockBytes = got < 0 ? 0 : static_cast<size_t>(got);
+        }
+        const size_t from = static_cast<size_t>(at - blockAt);
+        if (m_blockAt >= 0 && from + count <= kBlock) {
+            const size_t held = m_blockBytes > from ? std::min<size_t>(count, m_blockBytes - from) : 0;
+            std::memcpy(buffer, m_block + from, held);
+            return held;
+        }
+    }
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(m_fd, buffer + done, count - done, at + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return done;
 }
 
 } // namespace mfc::detail
