@@ -6,7 +6,8 @@
 # reach new code gather in BUILD_DIR/fuzz/corpus/TARGET (kept between runs);
 # a crash, hang, leak, sanitizer report or a run past 1 GB of memory (a
 # runaway parse) fails the target and leaves its input in
-# BUILD_DIR/fuzz/findings/. Exit status 1 when any target failed.
+# BUILD_DIR/fuzz/findings/, and so does a target that read its corpus but
+# never went on to fuzz. Exit status 1 when any target failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,18 +54,29 @@ for target in "${targets[@]}"; do
   [ -s "$build/fuzz/$target.dict" ] && dict=(-dict="$build/fuzz/$target.dict")
   log=$findings/$target.log
   # An input of the panel target runs a whole panel through minutes of
-  # virtual time, so it gets longer before it counts as a hang.
+  # virtual time, so it gets longer before it counts as a hang, and reading
+  # its seeds alone takes seconds: it gets 30 s at least, to go on to fuzz.
   timeout=10
-  [ "$target" = fuzz_panel ] && timeout=30
-  "$program" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=1024 -print_final_stats=1 \
+  target_seconds=$seconds
+  if [ "$target" = fuzz_panel ]; then
+    timeout=30
+    [ "$target_seconds" -lt 30 ] && target_seconds=30
+  fi
+  "$program" -max_total_time="$target_seconds" -timeout="$timeout" -rss_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" "${dict[@]}" "${extra[@]}" \
     "$corpus" "${folders[@]}" > "$log" 2>&1
   status=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  # Runs up to "INITED" read the corpus; those after it are libFuzzer's own.
+  read_corpus=$(grep -o '^#[0-9]*[[:space:]]*INITED' "$log" | grep -o '[0-9]*' | head -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
-  if [ $status -eq 0 ]; then
-    echo "$target: ok, ${runs:-0} runs in ${seconds} s, ${cov:-cov: ?}"
+  if [ $status -eq 0 ] && [ -n "$read_corpus" ] && [ "${runs:-0}" -gt "$read_corpus" ]; then
+    echo "$target: ok, ${runs} runs in ${target_seconds} s (${read_corpus} reading its corpus), ${cov:-cov: ?}"
     passed=$((passed + 1))
+  elif [ $status -eq 0 ]; then
+    echo "$target: FAILED, it never went on from its corpus to fuzz in ${target_seconds} s (${runs:-0} runs;" \
+         "a corpus grown large needs a longer run, -t), see $log"
+    failed=$((failed + 1))
   else
     echo "$target: FAILED (exit $status), see $log:"
     grep -E 'ERROR|SUMMARY|Test unit written|==[0-9]+==' "$log" | head -20
