@@ -5,6 +5,8 @@
 #   ./setup.sh fuzz [fuzz/run.sh options]
 #                                      build the fuzz targets with clang and run
 #                                      each for a while (fuzz/run.sh --help)
+#   ./setup.sh fuzz --build-only       only build them
+#   ./setup.sh install                 install what every mode needs, and nothing more
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -60,10 +62,14 @@ case "$mode" in
     configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF \
       -- fuzz_targets
+    [ "${1:-}" = --build-only ] && exit 0
     exec fuzz/run.sh -b build/fuzz "$@"
     ;;
+  install)
+    install_missing "${FUZZ_PACKAGES[@]}"
+    ;;
   *)
-    echo "usage: $0 [run [TovraII options] | test | fuzz [fuzz/run.sh options]]" >&2
+    echo "usage: $0 [run [TovraII options] | test | fuzz [--build-only | fuzz/run.sh options] | install]" >&2
     exit 2
     ;;
 esac
