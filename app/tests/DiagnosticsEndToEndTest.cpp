@@ -202,6 +202,56 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
     }
 }
 
+// Until the diagnostics program, started by Return on USB Diagnostics, shows
+// its main list on the LCD it shares with TovraII; the LCD is saved in the
+// temp folder when it does not.
+bool StartTheDiagnosticsProgram(app_test::RunningTovraII& tovra, const mfc::Surface& lcd)
+{
+    const std::optional<mfc::Surface> mainList =
+        mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
+    Press(tovra, kReturn);
+    const bool shown = mainList && tovra.WaitUntil([&] { return ListArea(lcd) == *mainList; });
+    if (!shown) mfc::SavePng(ListArea(lcd), fs::temp_directory_path() / "diagnostics-main-list.png");
+    return shown;
+}
+
+// The diagnostics program's own quit key, Esc, ends it alone: TovraII's
+// menu comes back and takes the keys again. Ctrl+C, the terminal's
+// interrupt, ends the whole job: the diagnostics program and TovraII, which
+// ends by SIGINT, the terminal as it was and nothing of its group left.
+TEST(DiagnosticsEndToEnd, EscEndsTheDiagnosticsProgramAloneAndCtrlCTheWholeJob)
+{
+    testkit::TestDeviceFolder device("app");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    app_test::RunningTovraII tovra(device, 40, 80);
+    ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
+    const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    ASSERT_TRUE(shared);
+    const mfc::Surface& lcd = shared->Lcd();
+    ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != mfc::Surface(mfc::kLcdWidth, kListHeight); }))
+        << "TovraII drew nothing";
+    tovra.Idle(300ms);
+    GoToUsbDiagnostics(tovra);
+    const mfc::Surface menu = ListArea(lcd);
+
+    ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
+    Press(tovra, "\x1b");
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == menu; })) << "TovraII's menu did not come back";
+    EXPECT_FALSE(app_test::ProcessEnded(tovra.Pid())) << "Esc ended TovraII too";
+    Press(tovra, kUp);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; })) << "TovraII takes no keys";
+    Press(tovra, kDown);
+
+    ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
+    const pid_t group = tovra.Pid();
+    tovra.Type("\x03");
+    const std::optional<int> status = tovra.WaitForEnd();
+    ASSERT_TRUE(status) << "Ctrl+C left TovraII running";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ::kill(-group, 0) != 0; })) << "its group runs on";
+    EXPECT_TRUE(tovra.TerminalAsBefore());
+}
+
 // USB Diagnostics from a key script: the diagnostics program starts
 // headless, with no keys of its own, so it opens and ends whatever the run's
 // input; the run goes on with its menu as it was, and its output holds the

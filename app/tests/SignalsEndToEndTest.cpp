@@ -8,6 +8,7 @@
 // the signal, the job's line written every time.
 #include "RunningTovraII.h"
 
+#include "testkit/MarkedProcesses.h"
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/Waiting.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -363,6 +365,235 @@ TEST_P(SignalsInAShell, EachRoadEndsTheProgramWholeWithTheJobsLine)
         EXPECT_TRUE(run.window.WaitUntil([&] { return app_test::GroupStates(run.tovra).find_first_not_of('Z') == std::string::npos; }))
             << "its group left: " << app_test::GroupStates(run.tovra);
         EXPECT_NE(device.PanelLog().find(kCancelled), std::string::npos) << device.PanelLog();
+        if (road.shellGone) continue;
+        EXPECT_TRUE(run.Shell("echo after-$((6*7))", "after-42")) << "the shell has its terminal back";
+        EXPECT_FALSE(OnTheAlternateScreen(run.window.Screen())) << "the shell's screen hidden";
+    }
+}
+
+// A device folder where the programs TovraII starts leave, each, a child
+// that shrugs SIGTERM off and end at once: a drive's Diagnostics.exe (USB
+// Diagnostics), which reads no keys, and an upgrade's installer, after which
+// TovraII reboots.
+class LeavingProgramsDevice : public testkit::TestDeviceFolder {
+public:
+    LeavingProgramsDevice() : TestDeviceFolder("signals")
+    {
+        MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        const std::string leaves = "#!/bin/sh\n(trap '' TERM; exec sleep 60) &\ntouch \"$TOVRA_DEVICE/left\"\n";
+        for (const char* program : {"Hard Disk/Diagnostics/Diagnostics.exe", "Hard Disk/AppUpgrade/setup.exe"}) {
+            MakeFile(program, leaves);
+            fs::permissions(*this / program, fs::perms::owner_all);
+        }
+        MakeFile("Hard Disk/BootUpgrade/version.ini", "software = 2.0\nfirmware = 7.1\n");
+        MakeFile("Hard Disk/SafeUpgrade/safe.bin", "safe");
+        MakeFile("upgrade.exe", "upgrader");
+        MakeFile("boot-upgrade.bat", "upgrade boot");
+        MakeFile("SD/Boot/BOOT.BAT", "normal boot");
+        MakeFile("SD/Store/HiveRegistryBackup", "old backup");
+    }
+    // Whether a program has left its child.
+    bool Left() const { return fs::exists(*this / "left"); }
+};
+
+// Whether the window shows the LCD drawn whole in what was written after
+// before, once the program has drawn.
+::testing::AssertionResult DrawnWholeAfter(ShellWindow& window, size_t before)
+{
+    if (!window.WaitUntil([&] { return window.Screen().find("Esc = quit", before) != std::string::npos; }))
+        return ::testing::AssertionFailure() << "not drawn";
+    window.Idle(300ms);
+    const size_t taken = window.Screen().find("\x1b[?1049h", before);
+    if (taken == std::string::npos) return ::testing::AssertionFailure() << "the terminal not taken back";
+    testkit::TerminalScreen screen(24, 80);
+    screen.Feed(window.Screen().substr(taken));
+    const std::string fault = testkit::LcdFrameFault(screen, 16);
+    if (!fault.empty()) return ::testing::AssertionFailure() << fault << "\n" << screen.Text();
+    return ::testing::AssertionSuccess();
+}
+
+// TovraII in the shell of a window, in the foreground or started with &,
+// from a key script that answers the upgrade (headless) or at its keys.
+class PanelInAShell {
+public:
+    PanelInAShell(Front front, const LeavingProgramsDevice& device, bool inTheBackground)
+        : m_front(front), m_device(device)
+    {
+        const fs::path pidFile = device / "tovra.pid";
+        std::string program = std::string("\"") + TOVRA_II_PROGRAM + "\" --device \"" + device.Root().string() + "\"";
+        if (front == Front::Headless) {
+            device.MakeFile("keys.txt", app_test::kStepsToUpgradeFromUsb + "return\nreturn\n");
+            program += " --headless --keys \"" + (device / "keys.txt").string() + "\"";
+        }
+        window.Type("sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec " + program + "'" +
+                    (inTheBackground ? " &" : "") + "\r");
+        if (!window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); })) {
+            notStarted = "the shell did not start it";
+            return;
+        }
+        tovra = std::stoi(device.Contents("tovra.pid"));
+        if (front == Front::Terminal && !inTheBackground && !window.WaitForScreen("Esc = quit"))
+            notStarted = "no first frame";
+        // In the background: started once its front end has opened the LCD.
+        if (inTheBackground && !window.WaitUntil([&] { return fs::exists(device / ".lcd"); }))
+            notStarted = "did not start in the background";
+    }
+    ~PanelInAShell()
+    {
+        if (tovra > 0 && !app_test::ProcessEnded(tovra)) kill(-tovra, SIGKILL);
+    }
+    PanelInAShell(const PanelInAShell&) = delete;
+    PanelInAShell& operator=(const PanelInAShell&) = delete;
+
+    // USB Diagnostics: the drive's program leaves its child, and TovraII's
+    // menu is back.
+    ::testing::AssertionResult RunTheDriveProgram()
+    {
+        using namespace app_test::terminal_keys;
+        GoToUsbDiagnostics(window);
+        Press(window, kReturn);
+        if (!window.WaitUntil([&] { return m_device.Left(); }))
+            return ::testing::AssertionFailure() << "the drive's program did not run";
+        window.Idle(500ms);
+        return ::testing::AssertionSuccess();
+    }
+    // Tools > Upgrade from USB, answered OK: the installer leaves its child
+    // and TovraII goes on to the reboot.
+    ::testing::AssertionResult RunTheUpgrade()
+    {
+        using namespace app_test::terminal_keys;
+        if (m_front == Front::Terminal) {
+            GoToUpgradeFromUsb(window);
+            Press(window, kReturn);
+            if (!app_test::WaitForUpgradeQuestion(window, m_device))
+                return ::testing::AssertionFailure() << "no upgrade question";
+            Press(window, kReturn);
+        }
+        if (!window.WaitUntil([&] { return m_device.Left(); }))
+            return ::testing::AssertionFailure() << "the installer did not run";
+        return ::testing::AssertionSuccess();
+    }
+    // A signal, after a while.
+    void SignalAfter(int signal, std::chrono::milliseconds after)
+    {
+        window.Idle(after);
+        kill(tovra, signal);
+    }
+    // kill -TSTP or Ctrl+Z, and the shell back at its prompt.
+    bool Stop(bool byKey)
+    {
+        const size_t before = window.Screen().size();
+        if (byKey)
+            window.Type("\x1a");
+        else
+            kill(tovra, SIGTSTP);
+        return window.WaitUntil([&] {
+            return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
+        });
+    }
+    bool Shell(const std::string& command, const std::string& answer)
+    {
+        const size_t before = window.Screen().size();
+        window.Type(command + "\r");
+        return window.WaitUntil([&] { return window.Screen().find(answer, before) != std::string::npos; });
+    }
+
+    ShellWindow window;
+    pid_t tovra = -1;
+    // Empty once it runs; else where it stopped short.
+    std::string notStarted;
+
+private:
+    Front m_front;
+    const LeavingProgramsDevice& m_device;
+};
+
+// Every ending of the panel, and a signal during its own end: Esc, then a
+// quit signal while it ends what a program left; Esc, a stop, then kill %1;
+// the reboot after an upgrade, then a signal; the terminal gone with the
+// panel in the background (bg, disown and the window closed; a start with &
+// and the shell's exit); Ctrl+Z and fg. Each ends TovraII and everything its
+// programs left within the limit; where the shell lives on, it has its
+// terminal back, off the program's screen.
+TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
+{
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
+    const Front front = GetParam();
+    using Run = PanelInAShell;
+    using Result = ::testing::AssertionResult;
+    const auto escThen = [](int signal, std::chrono::milliseconds after) {
+        return [=](Run& run) {
+            Result result = run.RunTheDriveProgram();
+            run.window.Type("\x1b");
+            run.SignalAfter(signal, after);
+            return result;
+        };
+    };
+    const struct Road {
+        const char* name;
+        bool inTheTerminalOnly;
+        bool inTheBackground;
+        bool shellGone;
+        std::function<Result(Run&)> end;
+    } roads[] = {
+        {"Esc, then SIGTERM 0.1 s later", true, false, false, escThen(SIGTERM, 100ms)},
+        {"Esc, then SIGHUP 0.3 s later", true, false, false, escThen(SIGHUP, 300ms)},
+        {"Esc, then SIGINT 0.2 s later", true, false, false, escThen(SIGINT, 200ms)},
+        {"Esc, a stop 0.2 s later, then kill %1", true, false, false,
+         [](Run& run) {
+             Result result = run.RunTheDriveProgram();
+             run.window.Type("\x1b");
+             run.SignalAfter(SIGTSTP, 200ms);
+             run.window.Idle(300ms);
+             run.window.Type("kill %1\r");
+             return result;
+         }},
+        {"the reboot, then SIGTERM 0.2 s later", false, false, false,
+         [](Run& run) {
+             Result result = run.RunTheUpgrade();
+             run.SignalAfter(SIGTERM, 200ms);
+             return result;
+         }},
+        {"stopped, bg, disown, the window closed", true, false, true,
+         [](Run& run) {
+             Result result = run.RunTheDriveProgram();
+             if (result && !run.Stop(false)) result = ::testing::AssertionFailure() << "not stopped";
+             run.window.Type("bg\r");
+             if (result && !run.Shell("disown; echo disowned-$((6*7))", "disowned-42"))
+                 result = ::testing::AssertionFailure() << "the shell did not let it go";
+             run.window.Close();
+             return result;
+         }},
+        {"started with &, then the shell's exit", true, true, true,
+         [](Run& run) {
+             run.window.Type("exit\r");
+             return ::testing::AssertionSuccess();
+         }},
+        {"Ctrl+Z, fg, then Esc", true, false, false,
+         [](Run& run) {
+             Result result = run.RunTheDriveProgram();
+             if (result && !run.Stop(true)) result = ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
+             const size_t before = run.window.Screen().size();
+             run.window.Type("fg\r");
+             if (result) result = DrawnWholeAfter(run.window, before);
+             run.window.Type("\x1b");
+             return result;
+         }},
+    };
+    for (const Road& road : roads) {
+        if (road.inTheTerminalOnly && front == Front::Headless) continue;
+        SCOPED_TRACE(road.name);
+        const LeavingProgramsDevice device;
+        const testkit::MarkedProcesses marked;
+        std::optional<app_test::MarkedEnvironment> environment(std::in_place, marked);
+        Run run(front, device, road.inTheBackground);
+        environment.reset();
+        ASSERT_EQ(run.notStarted, "");
+        EXPECT_TRUE(road.end(run));
+        const bool ended = run.window.WaitUntil([&] { return app_test::ProcessEnded(run.tovra); });
+        EXPECT_TRUE(ended) << "TovraII runs on, state " << app_test::ProcessState(run.tovra) << "\n"
+                           << device.Contents("terminal.log");
+        EXPECT_TRUE(marked.WaitUntilNoneRuns(3)) << marked.Running().size() << " of its programs' processes run on";
         if (road.shellGone) continue;
         EXPECT_TRUE(run.Shell("echo after-$((6*7))", "after-42")) << "the shell has its terminal back";
         EXPECT_FALSE(OnTheAlternateScreen(run.window.Screen())) << "the shell's screen hidden";

@@ -62,9 +62,11 @@ const char* ReadNumber(const char* text, const char* end, long& value)
     return text;
 }
 
+} // namespace
+
 // "pid (name) state parent group session ...": the name may hold blanks and
 // parentheses, so the fields are read after its last ')'.
-bool ReadEntry(pid_t pid, ProcessEntry& entry)
+bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
 {
     char path[32];
     StatPath(pid, path);
@@ -93,6 +95,8 @@ bool ReadEntry(pid_t pid, ProcessEntry& entry)
     entry.session = static_cast<pid_t>(session);
     return true;
 }
+
+namespace {
 
 bool Contains(const pid_t* pids, size_t count, pid_t pid)
 {
@@ -126,7 +130,7 @@ bool AddChildren(int proc, Descendants& found, const pid_t* letGo, size_t letGoC
             offset += directory->length;
             const pid_t pid = ParsePid(directory->name);
             ProcessEntry entry;
-            if (pid <= 0 || pid == self || Found(found, pid) || !ReadEntry(pid, entry)) continue;
+            if (pid <= 0 || pid == self || Found(found, pid) || !ReadProcessEntry(pid, entry)) continue;
             if (entry.parent != self && !Found(found, entry.parent)) continue;
             // What was let go stays so, its own children included (they are
             // never found, as their parent is not).

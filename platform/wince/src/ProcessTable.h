@@ -17,6 +17,10 @@ struct ProcessEntry {
     char state = 0; // 'R', 'S', 'T', 'Z' (ended, not yet reaped), ...
 };
 
+// What the table says of the process now; false once it is gone. Safe in a
+// signal handler.
+bool ReadProcessEntry(pid_t pid, ProcessEntry& entry);
+
 // At most this many descendants are found at once; those past it are found
 // by the next look, once some of these are gone.
 inline constexpr size_t kMostDescendants = 512;
