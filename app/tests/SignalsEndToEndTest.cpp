@@ -372,18 +372,26 @@ TEST_P(SignalsInAShell, EachRoadEndsTheProgramWholeWithTheJobsLine)
 }
 
 // A device folder where the programs TovraII starts leave, each, a child
-// that shrugs SIGTERM off and end at once: a drive's Diagnostics.exe (USB
-// Diagnostics), which reads no keys, and an upgrade's installer, after which
-// TovraII reboots.
+// that shrugs SIGTERM off: a drive's Diagnostics.exe (USB Diagnostics),
+// which reads no keys and ends at once, and an upgrade's installer, which
+// ends once the test has it installed, after which TovraII reboots.
 class LeavingProgramsDevice : public testkit::TestDeviceFolder {
 public:
     LeavingProgramsDevice() : TestDeviceFolder("signals")
     {
         MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
         const std::string leaves = "#!/bin/sh\n(trap '' TERM; exec sleep 60) &\ntouch \"$TOVRA_DEVICE/left\"\n";
-        for (const char* program : {"Hard Disk/Diagnostics/Diagnostics.exe", "Hard Disk/AppUpgrade/setup.exe"}) {
-            MakeFile(program, leaves);
-            fs::permissions(*this / program, fs::perms::owner_all);
+        const struct {
+            const char* path;
+            std::string script;
+        } programs[] = {
+            {"Hard Disk/Diagnostics/Diagnostics.exe", leaves},
+            {"Hard Disk/AppUpgrade/setup.exe",
+             leaves + "while [ ! -e \"$TOVRA_DEVICE/installed\" ]; do sleep 0.05; done\n"},
+        };
+        for (const auto& [path, script] : programs) {
+            MakeFile(path, script);
+            fs::permissions(*this / path, fs::perms::owner_all);
         }
         MakeFile("Hard Disk/BootUpgrade/version.ini", "software = 2.0\nfirmware = 7.1\n");
         MakeFile("Hard Disk/SafeUpgrade/safe.bin", "safe");
@@ -413,10 +421,12 @@ public:
 }
 
 // TovraII in the shell of a window, in the foreground or started with &,
-// from a key script that answers the upgrade (headless) or at its keys.
+// from a key script that answers the upgrade (headless) or at its keys; it
+// and what it starts carry the mark.
 class PanelInAShell {
 public:
-    PanelInAShell(Front front, const LeavingProgramsDevice& device, bool inTheBackground)
+    PanelInAShell(Front front, const LeavingProgramsDevice& device, const testkit::MarkedProcesses& marked,
+                  bool inTheBackground)
         : m_front(front), m_device(device)
     {
         const fs::path pidFile = device / "tovra.pid";
@@ -425,7 +435,7 @@ public:
             device.MakeFile("keys.txt", app_test::kStepsToUpgradeFromUsb + "return\nreturn\n");
             program += " --headless --keys \"" + (device / "keys.txt").string() + "\"";
         }
-        window.Type("sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec " + program + "'" +
+        window.Type(marked.Variable() + " sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec " + program + "'" +
                     (inTheBackground ? " &" : "") + "\r");
         if (!window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); })) {
             notStarted = "the shell did not start it";
@@ -473,6 +483,8 @@ public:
             return ::testing::AssertionFailure() << "the installer did not run";
         return ::testing::AssertionSuccess();
     }
+    // The installer may end now.
+    void Installed() { m_device.MakeFile("installed"); }
     // A signal, after a while.
     void SignalAfter(int signal, std::chrono::milliseconds after)
     {
@@ -512,9 +524,10 @@ private:
 // quit signal while it ends what a program left; Esc, a stop, then kill %1;
 // the reboot after an upgrade, then a signal; the terminal gone with the
 // panel in the background (bg, disown and the window closed; a start with &
-// and the shell's exit); Ctrl+Z and fg. Each ends TovraII and everything its
-// programs left within the limit; where the shell lives on, it has its
-// terminal back, off the program's screen.
+// and the shell's exit); Ctrl+Z and fg, at the menu and while an installer
+// runs (the LCD drawn whole, its dialog on it). Each ends TovraII and
+// everything its programs left within the limit; where the shell lives on,
+// it has its terminal back, off the program's screen.
 TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
 {
     if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
@@ -551,7 +564,19 @@ TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
         {"the reboot, then SIGTERM 0.2 s later", false, false, false,
          [](Run& run) {
              Result result = run.RunTheUpgrade();
+             run.Installed();
              run.SignalAfter(SIGTERM, 200ms);
+             return result;
+         }},
+        {"the installer running, Ctrl+Z, fg, then Esc", true, false, false,
+         [](Run& run) {
+             Result result = run.RunTheUpgrade();
+             if (result && !run.Stop(true)) result = ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
+             const size_t before = run.window.Screen().size();
+             run.window.Type("fg\r");
+             // Its "Upgrading" dialog, while it waits for the installer.
+             if (result) result = DrawnWholeAfter(run.window, before);
+             run.window.Type("\x1b");
              return result;
          }},
         {"stopped, bg, disown, the window closed", true, false, true,
@@ -585,9 +610,7 @@ TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
         SCOPED_TRACE(road.name);
         const LeavingProgramsDevice device;
         const testkit::MarkedProcesses marked;
-        std::optional<app_test::MarkedEnvironment> environment(std::in_place, marked);
-        Run run(front, device, road.inTheBackground);
-        environment.reset();
+        Run run(front, device, marked, road.inTheBackground);
         ASSERT_EQ(run.notStarted, "");
         EXPECT_TRUE(road.end(run));
         const bool ended = run.window.WaitUntil([&] { return app_test::ProcessEnded(run.tovra); });
