@@ -5,7 +5,9 @@
 // time the job's line is written, as a quit writes it, nothing of the program
 // is left stopped or running, and the shell has its terminal back. SIGHUP and
 // SIGTERM together, and SIGTERM or SIGUSR1 alone, end a key-script run by
-// the signal, the job's line written every time.
+// the signal, the job's line written every time. Besides: every ending of
+// the panel (a key, the reboot, its terminal gone in the background, a
+// signal during its own end) ends what the programs it started left.
 #include "RunningTovraII.h"
 
 #include "testkit/MarkedProcesses.h"
@@ -113,6 +115,26 @@ public:
     {
         return WaitUntil([&] { return m_screen.find(text) != std::string::npos; });
     }
+    // A command typed at the shell's prompt, and the shell's answer seen.
+    bool Answers(const std::string& command, const std::string& answer)
+    {
+        const size_t before = m_screen.size();
+        Type(command + "\r");
+        return WaitUntil([&] { return m_screen.find(answer, before) != std::string::npos; });
+    }
+    // The program stopped (by Ctrl+Z at the window, or kill -TSTP from
+    // elsewhere), and the shell back at its prompt.
+    bool Stopped(pid_t program, bool byKey)
+    {
+        const size_t before = m_screen.size();
+        if (byKey)
+            Type("\x1a");
+        else
+            kill(program, SIGTSTP);
+        return WaitUntil([&] {
+            return testkit::ProcessState(program) == 'T' && m_screen.find("Stopped", before) != std::string::npos;
+        });
+    }
     // A key typed, and a tenth of a second for the program to take it.
     void Press(const std::string& key)
     {
@@ -209,21 +231,8 @@ public:
     PrintingInAShell& operator=(const PrintingInAShell&) = delete;
 
     // kill -TSTP from elsewhere, and the shell back at its prompt.
-    bool Stop()
-    {
-        const size_t before = window.Screen().size();
-        kill(tovra, SIGTSTP);
-        return window.WaitUntil([&] {
-            return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
-        });
-    }
-    // A command typed at the shell's prompt, and the shell's answer seen.
-    bool Shell(const std::string& command, const std::string& answer)
-    {
-        const size_t before = window.Screen().size();
-        window.Type(command + "\r");
-        return window.WaitUntil([&] { return window.Screen().find(answer, before) != std::string::npos; });
-    }
+    bool Stop() { return window.Stopped(tovra, false); }
+    bool Shell(const std::string& command, const std::string& answer) { return window.Answers(command, answer); }
     // The shell has the terminal while the program goes on in the
     // background: the shell answers, the program draws nothing and reads no
     // key (which would stop it), and its labels go on printing.
@@ -492,23 +501,8 @@ public:
         kill(tovra, signal);
     }
     // kill -TSTP or Ctrl+Z, and the shell back at its prompt.
-    bool Stop(bool byKey)
-    {
-        const size_t before = window.Screen().size();
-        if (byKey)
-            window.Type("\x1a");
-        else
-            kill(tovra, SIGTSTP);
-        return window.WaitUntil([&] {
-            return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
-        });
-    }
-    bool Shell(const std::string& command, const std::string& answer)
-    {
-        const size_t before = window.Screen().size();
-        window.Type(command + "\r");
-        return window.WaitUntil([&] { return window.Screen().find(answer, before) != std::string::npos; });
-    }
+    bool Stop(bool byKey) { return window.Stopped(tovra, byKey); }
+    bool Shell(const std::string& command, const std::string& answer) { return window.Answers(command, answer); }
 
     ShellWindow window;
     pid_t tovra = -1;
@@ -614,8 +608,10 @@ TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
         ASSERT_EQ(run.notStarted, "");
         EXPECT_TRUE(road.end(run));
         const bool ended = run.window.WaitUntil([&] { return app_test::ProcessEnded(run.tovra); });
+        testkit::TerminalScreen screen(24, 80);
+        screen.Feed(run.window.Screen());
         EXPECT_TRUE(ended) << "TovraII runs on, state " << app_test::ProcessState(run.tovra) << "\n"
-                           << device.Contents("terminal.log");
+                           << screen.Text() << device.Contents("terminal.log");
         EXPECT_TRUE(marked.WaitUntilNoneRuns(3)) << marked.Running().size() << " of its programs' processes run on";
         if (road.shellGone) continue;
         EXPECT_TRUE(run.Shell("echo after-$((6*7))", "after-42")) << "the shell has its terminal back";

@@ -100,7 +100,8 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     if (m_options.sharedLcd) {
         m_shared = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
         if (m_shared) mfc::InstallScreen(&m_shared->Lcd());
-        m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
+        // What the drawing thread shows; nested, this program shows nothing.
+        if (!m_mode.IsNested()) m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
     }
     m_lcd = m_shown ? &m_shown->Lcd() : &mfc::Screen();
     // Started from a program that shows the LCD in this terminal, this one

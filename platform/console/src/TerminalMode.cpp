@@ -117,8 +117,9 @@ TerminalFor WhoHas(int terminal)
     const int why = errno;
     errno = error;
     if (owner >= 0) return owner == ::getpgrp() ? TerminalFor::ThisProgram : TerminalFor::Others;
-    if (why == ENOTTY && !g_saved.controlling) return TerminalFor::ThisProgram;
-    return TerminalFor::Nobody;
+    if (why == ENOTTY) return g_saved.controlling ? TerminalFor::Nobody : TerminalFor::ThisProgram;
+    // EIO: hung up. Any other failure tells nothing: not this program's now.
+    return why == EIO ? TerminalFor::Nobody : TerminalFor::Others;
 }
 
 // Whether the terminal is this program's to use.

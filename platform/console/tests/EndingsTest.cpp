@@ -67,12 +67,13 @@ bool WaitUntil(const std::function<bool()>& done)
 }
 
 // The wait status of the child, or nullopt when it did not end in time (it
-// is then killed).
+// is then killed, its state told).
 std::optional<int> WaitForChild(pid_t child)
 {
     int status = 0;
     const bool ended = WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
     if (ended) return status;
+    ADD_FAILURE() << "process " << child << " runs on, state " << testkit::ProcessState(child);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     return std::nullopt;

@@ -5,7 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace wince::detail {
 
@@ -144,6 +146,43 @@ bool AddChildren(int proc, Descendants& found, const pid_t* letGo, size_t letGoC
 }
 
 } // namespace
+
+std::vector<pid_t> AllProcesses()
+{
+    std::vector<pid_t> pids;
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return pids;
+    alignas(DirectoryEntry) char buffer[4096];
+    long size = 0;
+    while ((size = ::syscall(SYS_getdents64, proc, buffer, sizeof buffer)) > 0) {
+        for (long offset = 0; offset < size;) {
+            const auto* directory = reinterpret_cast<const DirectoryEntry*>(buffer + offset);
+            offset += directory->length;
+            if (const pid_t pid = ParsePid(directory->name); pid > 0) pids.push_back(pid);
+        }
+    }
+    ::close(proc);
+    return pids;
+}
+
+bool EnvironmentHolds(pid_t pid, std::string_view entry)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/environ";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string environment;
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0) environment.append(buffer, static_cast<size_t>(count));
+    ::close(fd);
+    // Variables end with a zero each.
+    for (size_t at = 0; at < environment.size();) {
+        const size_t end = std::min(environment.find('\0', at), environment.size());
+        if (std::string_view(environment).substr(at, end - at) == entry) return true;
+        at = end + 1;
+    }
+    return false;
+}
 
 bool FindDescendants(Descendants& found, const pid_t* letGo, size_t letGoCount)
 {

@@ -6,7 +6,6 @@
 #include "wince/Processes.h"
 #include "wince/RegularFiles.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <time.h>
@@ -87,28 +86,6 @@ void Pause(long nanoseconds)
     ::nanosleep(&step, nullptr);
 }
 
-// Whether the environment of the process holds entry as a whole variable.
-bool CarriesEntry(pid_t pid, std::string_view entry)
-{
-    const std::string path = "/proc/" + std::to_string(pid) + "/environ";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::string environment;
-    char buffer[65536];
-    ssize_t count = 0;
-    while ((count = ::read(fd, buffer, sizeof buffer)) > 0) environment.append(buffer, static_cast<size_t>(count));
-    ::close(fd);
-    for (size_t at = 0; at < environment.size();) {
-        const size_t end = environment.find('\0', at);
-        const std::string_view variable =
-            std::string_view(environment).substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (variable == entry) return true;
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return false;
-}
-
 // This process and those it descends from: never ended, whatever they carry.
 std::set<pid_t> ThisProcessAndItsAncestors()
 {
@@ -125,12 +102,8 @@ std::set<pid_t> ThisProcessAndItsAncestors()
 std::vector<pid_t> Carrying(std::string_view entry, const std::set<pid_t>& spared)
 {
     std::vector<pid_t> found;
-    std::error_code error;
-    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
-        const std::string name = process.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (!spared.contains(pid) && CarriesEntry(pid, entry)) found.push_back(pid);
+    for (const pid_t pid : AllProcesses()) {
+        if (!spared.contains(pid) && EnvironmentHolds(pid, entry)) found.push_back(pid);
     }
     return found;
 }
