@@ -502,6 +502,14 @@ public:
     }
     // kill -TSTP or Ctrl+Z, and the shell back at its prompt.
     bool Stop(bool byKey) { return window.Stopped(tovra, byKey); }
+    // Ctrl+Z, then fg: the LCD drawn whole again.
+    ::testing::AssertionResult SuspendedAndBackInTheForeground()
+    {
+        if (!Stop(true)) return ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
+        const size_t before = window.Screen().size();
+        window.Type("fg\r");
+        return DrawnWholeAfter(window, before);
+    }
     bool Shell(const std::string& command, const std::string& answer) { return window.Answers(command, answer); }
 
     ShellWindow window;
@@ -564,12 +572,9 @@ TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
          }},
         {"the installer running, Ctrl+Z, fg, then Esc", true, false, false,
          [](Run& run) {
+             // Its "Upgrading" dialog drawn, while it waits for the installer.
              Result result = run.RunTheUpgrade();
-             if (result && !run.Stop(true)) result = ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
-             const size_t before = run.window.Screen().size();
-             run.window.Type("fg\r");
-             // Its "Upgrading" dialog, while it waits for the installer.
-             if (result) result = DrawnWholeAfter(run.window, before);
+             if (result) result = run.SuspendedAndBackInTheForeground();
              run.window.Type("\x1b");
              return result;
          }},
@@ -591,10 +596,7 @@ TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
         {"Ctrl+Z, fg, then Esc", true, false, false,
          [](Run& run) {
              Result result = run.RunTheDriveProgram();
-             if (result && !run.Stop(true)) result = ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
-             const size_t before = run.window.Screen().size();
-             run.window.Type("fg\r");
-             if (result) result = DrawnWholeAfter(run.window, before);
+             if (result) result = run.SuspendedAndBackInTheForeground();
              run.window.Type("\x1b");
              return result;
          }},
