@@ -19,6 +19,7 @@
 #include "jobgate/YServerInterface.h"
 #include "mfc/CWnd.h"
 #include "wince/DeviceFolder.h"
+#include "wince/Processes.h"
 #include "wince/RegularFiles.h"
 
 #include <iostream>
@@ -92,6 +93,10 @@ int main(int argc, char** argv)
     const bool newFolder = !wince::NameExists(wince::DeviceFolder());
     if (!wince::EnsureDeviceFolder()) return 1;
     if (const std::optional<int> refused = TakeDeviceFolder(std::cerr)) return *refused;
+    // A run killed outright could not end what its programs left (an
+    // installer's child may still write to the card): ended before anything
+    // here touches the card.
+    wince::EndWhatAKilledRunLeft();
     if (newDrive) app::InstallDriveSamples();
     app::InstallLanguageList();
     // The diagnostics page starts the diagnostics program through its starter.

@@ -6,6 +6,7 @@
 #include "mfc/Screen.h"
 #include "mfc/SharedScreen.h"
 #include "mfc/SurfacePng.h"
+#include "testkit/MarkedProcesses.h"
 #include "testkit/ProcessState.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -210,8 +212,10 @@ inline bool WaitForDiagnosticsMainList(RunningTovraII& tovra, const testkit::Tes
 inline constexpr int kDialogTitleHeight = 16;
 
 // Until the LCD shows the upgrade's question (its title, above the version
-// texts, which change with every release), so that the next key answers it.
-inline bool WaitForUpgradeQuestion(RunningTovraII& tovra, const testkit::TestDeviceFolder& device)
+// texts, which change with every release), so that the next key answers it;
+// tovra is the program's terminal (RunningTovraII, or a shell's window).
+template <typename Terminal>
+bool WaitForUpgradeQuestion(Terminal& tovra, const testkit::TestDeviceFolder& device)
 {
     const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
     const std::optional<mfc::Surface> question = mfc::LoadPng(testkit::TestDataFolder() / "upgrade-question.png");
@@ -236,9 +240,10 @@ inline constexpr const char* kMenu = "\x1bOQ"; // F2
 inline constexpr const char* kDown = "\x1b[B";
 inline constexpr const char* kReturn = "\r";
 
-// A key typed at the program's terminal, times over, each given a tenth of
-// a second to be taken.
-inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
+// A key typed at the program's terminal (RunningTovraII, or a shell's
+// window), times over, each given a tenth of a second to be taken.
+template <typename Terminal>
+void Press(Terminal& tovra, const std::string& key, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
         tovra.Type(key);
@@ -249,7 +254,8 @@ inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
 // From the status screen to Tools > Diagnostics > Adv. Diagnostics (with the
 // advanced code) > USB Diagnostics, whose Return starts the diagnostics
 // program.
-inline void GoToUsbDiagnostics(RunningTovraII& tovra)
+template <typename Terminal>
+void GoToUsbDiagnostics(Terminal& tovra)
 {
     constexpr const char* kRight = "\x1b[C";
     Press(tovra, kMenu);
@@ -267,7 +273,8 @@ inline void GoToUsbDiagnostics(RunningTovraII& tovra)
 
 // From the status screen to Tools > Upgrade from USB, whose Return asks the
 // question.
-inline void GoToUpgradeFromUsb(RunningTovraII& tovra)
+template <typename Terminal>
+void GoToUpgradeFromUsb(Terminal& tovra)
 {
     Press(tovra, kMenu);
     Press(tovra, kDown, 4); // Tools
@@ -341,6 +348,23 @@ inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit:
 
 using testkit::ProcessEnded;
 using testkit::ProcessState;
+
+// The mark goes into the environment of what the test starts while this
+// lives (TovraII, a shell), and so into every program TovraII starts and
+// what they start.
+class MarkedEnvironment {
+public:
+    explicit MarkedEnvironment(const testkit::MarkedProcesses& marked) : m_variable(marked.Variable())
+    {
+        ::putenv(m_variable.data());
+    }
+    ~MarkedEnvironment() { ::unsetenv(testkit::MarkedProcesses::Name()); }
+    MarkedEnvironment(const MarkedEnvironment&) = delete;
+    MarkedEnvironment& operator=(const MarkedEnvironment&) = delete;
+
+private:
+    std::string m_variable;
+};
 
 // The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
 // in the order of their ids.

@@ -330,11 +330,11 @@ TEST_F(TerminalFrontEndTest, AStopGivesTheTerminalBackAndGoingOnDrawsTheLcdWhole
 }
 
 // A program sharing the terminal (started from one that holds it) draws
-// nothing after a continue while the terminal is still in the shell's mode:
-// a shell's fg continues it with the program that owns the terminal, which
-// takes the terminal back (its raw mode) only in its own time. Then it draws
-// the LCD whole.
-TEST_F(TerminalFrontEndTest, SharingTheTerminalAContinueWaitsForTheOwnersMode)
+// nothing itself, before a stop or after a continue: a shell's fg continues
+// it with the program that owns the terminal, which takes the terminal back
+// in its own time and shows the LCD they share. Nothing a continue finds
+// half drawn lands on the shell's screen.
+TEST_F(TerminalFrontEndTest, SharingTheTerminalItDrawsNothingItselfBeforeAStopOrAfter)
 {
     PseudoTerminal pty(40, 80);
     termios shells{};
@@ -354,24 +354,21 @@ TEST_F(TerminalFrontEndTest, SharingTheTerminalAContinueWaitsForTheOwnersMode)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << status;
-    EXPECT_NE(pty.Screen().find("└"), std::string::npos) << "drawn before the stop";
+    const std::string beforeTheStop = pty.Screen();
 
     // The owner stopped gave the terminal back to the shell's mode.
     tcsetattr(pty.Terminal(), TCSANOW, &shells);
     kill(child, SIGCONT);
-    std::string early;
+    std::string written;
     const auto quiet = std::chrono::steady_clock::now() + 500ms;
-    while (std::chrono::steady_clock::now() < quiet) early += pty.Screen();
+    while (std::chrono::steady_clock::now() < quiet) written += pty.Screen();
     tcsetattr(pty.Terminal(), TCSANOW, &owners);
-    std::string drawn;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (drawn.find("└") == std::string::npos && std::chrono::steady_clock::now() < end) drawn += pty.Screen();
+    const auto later = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < later) written += pty.Screen();
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_EQ(early, "") << "drawn on the shell's terminal";
-    testkit::TerminalScreen screen(40, 80);
-    screen.Feed(drawn);
-    EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << "drawn whole once the terminal is back: " << screen.Text();
+    EXPECT_EQ(beforeTheStop, "") << "drawn before the stop";
+    EXPECT_EQ(written, "") << "drawn on the terminal";
 }
 
 // The terminal as the test's own error output, while a test lives.
@@ -539,10 +536,13 @@ TEST_F(TerminalFrontEndTest, AProgramStartedFromAFrontEndSharesItsTerminal)
         {
             // What the diagnostics program's front end does in the same terminal.
             console::TerminalFrontEnd inner({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            inner.Refresh();
+            EXPECT_EQ(pty.Screen(), "") << "it draws nothing: the LCD they share is the outer one's to show";
         }
-        const std::string inner = pty.Screen();
-        EXPECT_NE(inner.find("┌"), std::string::npos) << "it draws the whole LCD";
-        EXPECT_EQ(inner.find("\x1b[?1049"), std::string::npos) << "it neither takes nor gives back the screen";
+        EXPECT_EQ(pty.Screen(), "") << "it neither takes nor gives back the screen";
+        mfc::Screen().FillSpan(0, 0, 132, mfc::Ink::Black);
+        outer.Refresh();
+        EXPECT_NE(pty.Screen().find("▀"), std::string::npos) << "the outer one goes on showing the LCD";
         termios after{};
         tcgetattr(pty.Terminal(), &after);
         EXPECT_EQ(after.c_lflag, raw.c_lflag) << "the terminal stays raw for the program that started it";
