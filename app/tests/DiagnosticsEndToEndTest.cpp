@@ -53,6 +53,26 @@ void Press(app_test::RunningTovraII& tovra, const std::string& key, int times = 
 
 using app_test::terminal_keys::GoToUsbDiagnostics;
 
+// The LCD TovraII shares with the diagnostics program, once TovraII has put
+// the program's starter on the drive and drawn its status screen; null, with
+// a failure, when it did not.
+std::unique_ptr<mfc::SharedScreen> SharedLcdOnceDrawn(app_test::RunningTovraII& tovra,
+                                                      const testkit::TestDeviceFolder& device)
+{
+    if (!tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) {
+        ADD_FAILURE() << "no starter on the drive";
+        return nullptr;
+    }
+    std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    const mfc::Surface blank(mfc::kLcdWidth, kListHeight);
+    if (!shared || !tovra.WaitUntil([&] { return ListArea(shared->Lcd()) != blank; })) {
+        ADD_FAILURE() << "TovraII drew nothing";
+        return nullptr;
+    }
+    tovra.Idle(300ms);
+    return shared;
+}
+
 TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStarter)
 {
     testkit::TestDeviceFolder device("app");
@@ -60,13 +80,9 @@ TEST(DiagnosticsEndToEnd, USBDiagnosticsRunsTheDiagnosticsProgramThroughTheStart
     // The devices' log a link: the lines it would take go to the error output.
     std::filesystem::create_symlink(device.Root().string() + "-outside.log", device / "devices.log");
     app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
-    ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
-    const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    const std::unique_ptr<mfc::SharedScreen> shared = SharedLcdOnceDrawn(tovra, device);
     ASSERT_TRUE(shared);
     const mfc::Surface& lcd = shared->Lcd();
-    ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != mfc::Surface(mfc::kLcdWidth, kListHeight); }))
-        << "TovraII drew nothing";
-    tovra.Idle(300ms);
 
     GoToUsbDiagnostics(tovra);
     const mfc::Surface menu = ListArea(lcd);
@@ -136,7 +152,9 @@ private:
 // shell afterwards, and no program is left reading the terminal's keys.
 // Before that, TovraII is stopped and goes on, continued alone or, as a
 // shell's fg does, with its whole process group: only once TovraII has taken
-// the terminal back does the diagnostics program draw its LCD whole there.
+// the terminal back is the LCD drawn there, whole, by TovraII, which shows
+// the LCD the diagnostics program draws on (that program writes nothing to
+// the terminal, so no frame it had half written lands on the shell's).
 TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
 {
     const struct {
@@ -150,15 +168,11 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         std::optional<OnOneProcessor> oneProcessor(std::in_place);
         app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
         oneProcessor.reset();
-        ASSERT_TRUE(tovra.WaitFor(device / "Hard Disk/Diagnostics/Diagnostics.exe")) << "no starter on the drive";
-        const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+        const std::unique_ptr<mfc::SharedScreen> shared = SharedLcdOnceDrawn(tovra, device);
         ASSERT_TRUE(shared);
         const std::optional<mfc::Surface> mainList =
             mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
         ASSERT_TRUE(mainList);
-        const mfc::Surface blank(mfc::kLcdWidth, kListHeight);
-        ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) != blank; })) << "TovraII drew nothing";
-        tovra.Idle(300ms);
         GoToUsbDiagnostics(tovra);
         Press(tovra, kReturn);
         ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; }));
@@ -200,6 +214,52 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         EXPECT_EQ(screen.find("\x1b[", givenBack + 1), std::string::npos) << "drawn after the terminal was given back";
         EXPECT_TRUE(tovra.TerminalAsBefore());
     }
+}
+
+// Until the diagnostics program, started by Return on USB Diagnostics, shows
+// its main list on the LCD it shares with TovraII; the LCD is saved in the
+// temp folder when it does not.
+bool StartTheDiagnosticsProgram(app_test::RunningTovraII& tovra, const mfc::Surface& lcd)
+{
+    const std::optional<mfc::Surface> mainList =
+        mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
+    Press(tovra, kReturn);
+    const bool shown = mainList && tovra.WaitUntil([&] { return ListArea(lcd) == *mainList; });
+    if (!shown) mfc::SavePng(ListArea(lcd), fs::temp_directory_path() / "diagnostics-main-list.png");
+    return shown;
+}
+
+// The diagnostics program's own quit key, Esc, ends it alone: TovraII's
+// menu comes back and takes the keys again. Ctrl+C, the terminal's
+// interrupt, ends the whole job: the diagnostics program and TovraII, which
+// ends by SIGINT, the terminal as it was and nothing of its group left.
+TEST(DiagnosticsEndToEnd, EscEndsTheDiagnosticsProgramAloneAndCtrlCTheWholeJob)
+{
+    testkit::TestDeviceFolder device("app");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    app_test::RunningTovraII tovra(device, 40, 80);
+    const std::unique_ptr<mfc::SharedScreen> shared = SharedLcdOnceDrawn(tovra, device);
+    ASSERT_TRUE(shared);
+    const mfc::Surface& lcd = shared->Lcd();
+    GoToUsbDiagnostics(tovra);
+    const mfc::Surface menu = ListArea(lcd);
+
+    ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
+    Press(tovra, "\x1b");
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == menu; })) << "TovraII's menu did not come back";
+    EXPECT_FALSE(app_test::ProcessEnded(tovra.Pid())) << "Esc ended TovraII too";
+    Press(tovra, kUp);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; })) << "TovraII takes no keys";
+    Press(tovra, kDown);
+
+    ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
+    const pid_t group = tovra.Pid();
+    tovra.Type("\x03");
+    const std::optional<int> status = tovra.WaitForEnd();
+    ASSERT_TRUE(status) << "Ctrl+C left TovraII running";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ::kill(-group, 0) != 0; })) << "its group runs on";
+    EXPECT_TRUE(tovra.TerminalAsBefore());
 }
 
 // USB Diagnostics from a key script: the diagnostics program starts

@@ -108,7 +108,9 @@ using app_test::Everything;
 
 // The paths a line of strace's output names, whole: an absolute one as it
 // stands, one relative to a folder descriptor (which -y shows as
-// "5</the/folder>") joined to that folder.
+// "5</the/folder>") joined to that folder. An empty name (AT_EMPTY_PATH)
+// names no path: the call is on the descriptor itself, which -y shows as
+// what it is (one opened through a link shows where the link leads).
 std::vector<std::string> PathsOf(const std::string& line)
 {
     std::vector<std::string> paths;
@@ -116,6 +118,10 @@ std::vector<std::string> PathsOf(const std::string& line)
         size_t end = start + 1;
         while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
         const std::string text = line.substr(start + 1, end - start - 1);
+        if (text.empty()) {
+            start = end < line.size() ? line.find('"', end + 1) : std::string::npos;
+            continue;
+        }
         const size_t folderEnd = start >= 3 && line.compare(start - 3, 3, ">, ") == 0 ? start - 3 : std::string::npos;
         const size_t folderStart = folderEnd == std::string::npos ? folderEnd : line.rfind('<', folderEnd);
         if (text.starts_with("/")) {

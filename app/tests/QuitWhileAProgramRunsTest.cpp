@@ -1,12 +1,14 @@
 // A quit while TovraII waits for a program it started (an upgrade's
-// installer, the diagnostics program), by every road a user has: SIGTERM,
-// SIGHUP, or the quit key (Esc in the terminal, typed at TovraII or at the
-// diagnostics program; Ctrl+C at the shell of a headless run, which
-// interrupts its whole job), in a terminal and headless. The program shrugs
-// SIGTERM off and leaves a child that does too and one that leaves its
-// session: TovraII ends within a second or two, nothing of the program is
-// left, and an upgrade is undone, never carried on. Besides: the
-// diagnostics program ends when TovraII is killed.
+// installer, the diagnostics program, a drive's Diagnostics.exe that reads
+// no keys), by every road a user has: SIGTERM, SIGHUP, the quit key (Esc,
+// typed at TovraII while it waits for a program that takes no keys) or the
+// terminal's interrupt (Ctrl+C, typed at the diagnostics program or at
+// TovraII while a program that shares its terminal reads no keys; at the
+// shell of a headless run, which interrupts its whole job), in a terminal
+// and headless. The program shrugs SIGTERM off and leaves a child that does
+// too and one that leaves its session: TovraII ends within a second or two,
+// nothing of the program is left, and an upgrade is undone, never carried
+// on. Besides: the diagnostics program ends when TovraII is killed.
 #include "RunningTovraII.h"
 
 #include "testkit/MarkedProcesses.h"
@@ -34,8 +36,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
-enum class Program { Installer, Diagnostics };
-enum class Road { Sigterm, Sighup, QuitKey };
+enum class Program { Installer, Diagnostics, KeylessDiagnostics };
+enum class Road { Sigterm, Sighup, QuitKey, Interrupt };
 enum class Front { Terminal, Headless };
 
 struct QuitCase {
@@ -46,21 +48,27 @@ struct QuitCase {
 
 std::string Name(const QuitCase& c)
 {
-    const char* program = c.program == Program::Installer ? "Installer" : "Diagnostics";
-    const char* road = c.road == Road::Sigterm ? "Sigterm" : c.road == Road::Sighup ? "Sighup" : "QuitKey";
+    const char* program = c.program == Program::Installer     ? "Installer"
+                          : c.program == Program::Diagnostics ? "Diagnostics"
+                                                              : "KeylessDiagnostics";
+    const char* road = c.road == Road::Sigterm ? "Sigterm"
+                       : c.road == Road::Sighup ? "Sighup"
+                       : c.road == Road::QuitKey ? "QuitKey"
+                                                 : "Interrupt";
     const char* front = c.front == Front::Terminal ? "InATerminal" : "Headless";
     return std::string(program) + road + front;
 }
 
 // How TovraII ends: by the signal that asked it to quit; after its own quit
-// key with status 0; interrupted with its job (Ctrl+C at a headless run's
-// shell, or the diagnostics program's quit key) by SIGINT.
+// key with status 0; interrupted with its job (Ctrl+C, at a headless run's
+// shell too) by SIGINT.
 int EndingSignal(const QuitCase& c)
 {
     switch (c.road) {
     case Road::Sigterm: return SIGTERM;
     case Road::Sighup: return SIGHUP;
-    case Road::QuitKey: return c.program == Program::Installer && c.front == Front::Terminal ? 0 : SIGINT;
+    case Road::QuitKey: return c.front == Front::Terminal ? 0 : SIGINT;
+    case Road::Interrupt: return SIGINT;
     }
     return 0;
 }
@@ -147,12 +155,9 @@ public:
     // Its wait status, nullopt when it did not end within the limit.
     std::optional<int> WaitForEnd()
     {
-        const auto end = Steady::now() + app_test::RunningTovraII::kLimit;
         int status = 0;
-        while (::waitpid(m_run, &status, WNOHANG) == 0) {
-            if (Steady::now() > end) return std::nullopt;
-            std::this_thread::sleep_for(5ms);
-        }
+        if (!testkit::WaitUntil(app_test::RunningTovraII::kLimit, [&] { return ::waitpid(m_run, &status, WNOHANG) != 0; }))
+            return std::nullopt;
         m_run = -1;
         return status;
     }
@@ -167,21 +172,7 @@ bool WaitUntil(const std::function<bool()>& done)
     return testkit::WaitUntil(app_test::RunningTovraII::kLimit, done);
 }
 
-// The mark goes into TovraII's environment, and so into every program it
-// starts and what they start.
-class MarkedEnvironment {
-public:
-    explicit MarkedEnvironment(const testkit::MarkedProcesses& marked) : m_variable(marked.Variable())
-    {
-        ::putenv(m_variable.data());
-    }
-    ~MarkedEnvironment() { ::unsetenv(testkit::MarkedProcesses::Name()); }
-    MarkedEnvironment(const MarkedEnvironment&) = delete;
-    MarkedEnvironment& operator=(const MarkedEnvironment&) = delete;
-
-private:
-    std::string m_variable;
-};
+using app_test::MarkedEnvironment;
 
 // The program, its child and the child that left: all three run.
 constexpr size_t kStandInProcesses = 3;
@@ -233,8 +224,9 @@ TEST_P(QuitWhileAProgramRuns, EndsTovraIIAndEverythingTheProgramLeftAndUndoesAnU
     case Road::Sigterm: ::kill(tovra, SIGTERM); break;
     case Road::Sighup: ::kill(tovra, SIGHUP); break;
     case Road::QuitKey:
+    case Road::Interrupt:
         if (terminal) {
-            terminal->Type("\x1b");
+            terminal->Type(c.road == Road::QuitKey ? "\x1b" : "\x03");
         } else {
             ::kill(-tovra, SIGINT);
         }
@@ -258,11 +250,21 @@ TEST_P(QuitWhileAProgramRuns, EndsTovraIIAndEverythingTheProgramLeftAndUndoesAnU
 std::vector<QuitCase> AllRoads()
 {
     std::vector<QuitCase> cases;
-    for (const Program program : {Program::Installer, Program::Diagnostics}) {
-        for (const Road road : {Road::Sigterm, Road::Sighup, Road::QuitKey}) {
+    // The installer takes no keys: Esc reaches TovraII. The diagnostics
+    // program takes them, Esc to end itself alone: Ctrl+C ends the job.
+    const struct {
+        Program program;
+        Road key;
+    } programs[] = {{Program::Installer, Road::QuitKey}, {Program::Diagnostics, Road::Interrupt}};
+    for (const auto& [program, key] : programs) {
+        for (const Road road : {Road::Sigterm, Road::Sighup, key}) {
             for (const Front front : {Front::Terminal, Front::Headless}) cases.push_back({program, road, front});
         }
     }
+    // A drive program that shares the terminal and reads no keys leaves them
+    // to TovraII.
+    for (const Road road : {Road::QuitKey, Road::Interrupt})
+        cases.push_back({Program::KeylessDiagnostics, road, Front::Terminal});
     return cases;
 }
 
@@ -293,6 +295,48 @@ TEST(QuitWhileAProgramRunsKilled, TheDiagnosticsProgramEndsWhenTovraIIIsKilled)
     const bool ended = tovra.WaitUntil([&] { return app_test::ProcessEnded(diagnostics); });
     if (!ended) ::kill(diagnostics, SIGKILL);
     EXPECT_TRUE(ended) << "the diagnostics program runs on";
+}
+
+// TovraII killed outright while an upgrade's installer runs: the installer
+// goes with it, but what it forked lives on and writes into the card, one
+// child in its process group and one in a session of its own. The next
+// TovraII on the device folder ends both before anything of it touches the
+// card: by its first frame nothing writes any more.
+TEST(QuitWhileAProgramRunsKilled, WhatTheProgramsOfAKilledTovraIILeftEndsAtTheNextStart)
+{
+    const QuitCase installer{Program::Installer, Road::Sigterm, Front::Terminal};
+    const QuitDevice device(installer);
+    const std::string writer = "while :; do echo x >> \"$TOVRA_DEVICE/SD/written\"; sleep 0.02; done";
+    device.MakeFile("Hard Disk/AppUpgrade/setup.exe", "#!/bin/sh\n(trap '' TERM; " + writer + ") &\n"
+                                                          "setsid sh -c 'trap \"\" TERM; " + writer + "' &\n"
+                                                          "touch \"$TOVRA_DEVICE/started\"\nexec sleep 60\n");
+    const testkit::MarkedProcesses marked;
+    const auto written = [&] { return device.Contents("SD/written").size(); };
+    {
+        std::optional<MarkedEnvironment> environment(std::in_place, marked);
+        app_test::RunningTovraII tovra(device, 40, 80);
+        environment.reset();
+        ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
+        using namespace app_test::terminal_keys;
+        GoToUpgradeFromUsb(tovra);
+        Press(tovra, kReturn);
+        ASSERT_TRUE(app_test::WaitForUpgradeQuestion(tovra, device)) << "no upgrade question";
+        Press(tovra, kReturn);
+        ASSERT_TRUE(WaitUntil([&] { return marked.Running().size() >= kStandInProcesses && written() > 0; }))
+            << "the installer did not start";
+        tovra.Signal(SIGKILL);
+        ASSERT_TRUE(tovra.WaitForEnd());
+    }
+    const size_t before = written();
+    ASSERT_TRUE(WaitUntil([&] { return written() > before; })) << "nothing the installer forked runs on";
+
+    app_test::RunningTovraII next(device, 40, 80);
+    ASSERT_TRUE(next.WaitForScreen("Esc = quit")) << "the next start's first frame";
+    EXPECT_TRUE(marked.Running().empty()) << marked.Running().size() << " of the installer's processes run on";
+    const size_t atTheFirstFrame = written();
+    next.Idle(300ms);
+    EXPECT_EQ(written(), atTheFirstFrame) << "written into the card after the next start";
+    EXPECT_EQ(next.Quit(), 0);
 }
 
 } // namespace

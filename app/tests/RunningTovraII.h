@@ -6,14 +6,17 @@
 #include "mfc/Screen.h"
 #include "mfc/SharedScreen.h"
 #include "mfc/SurfacePng.h"
+#include "testkit/MarkedProcesses.h"
 #include "testkit/ProcessState.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/Waiting.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,7 +52,7 @@ public:
 
     explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80,
                             const char* program = TOVRA_II_PROGRAM, ErrorOutput errorOutput = ErrorOutput::Test)
-        : m_pty(rows, columns)
+        : m_pty(rows, columns), m_rows(rows), m_columns(columns), m_device(device.Root())
     {
         tcgetattr(m_pty.Terminal(), &m_startMode);
         m_child = fork();
@@ -122,12 +125,8 @@ public:
     // end within the limit.
     std::optional<int> WaitForEnd()
     {
-        const auto end = std::chrono::steady_clock::now() + kLimit;
         int status = 0;
-        while (waitpid(m_child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) return std::nullopt;
-            ReadTerminal();
-        }
+        if (!WaitUntil([&] { return waitpid(m_child, &status, WNOHANG) != 0; })) return std::nullopt;
         m_child = -1;
         ReadTerminal();
         return status;
@@ -166,11 +165,26 @@ public:
 
 private:
     void ReadTerminal() { m_screen += m_pty.Screen(); }
+    // What a wait that runs out keeps of it: its terminal, as written and as
+    // shown, and the LCD it shares.
+    void Save(const std::filesystem::path& into) const
+    {
+        std::ofstream(into / "terminal-output", std::ios::binary) << m_screen;
+        testkit::TerminalScreen screen(m_rows, m_columns);
+        screen.Feed(m_screen);
+        std::ofstream(into / "terminal.txt") << screen.Text();
+        if (const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(m_device / ".lcd"))
+            mfc::SavePng(shared->Lcd(), into / "lcd.png");
+    }
 
     testkit::PseudoTerminal m_pty;
+    int m_rows;
+    int m_columns;
+    std::filesystem::path m_device;
     termios m_startMode{};
     pid_t m_child = -1;
     std::string m_screen;
+    testkit::Witness m_witness{[this](const std::filesystem::path& into) { Save(into); }};
 };
 
 // The rows of the LCD above the key-hint bar, whose marquee runs on its own.
@@ -198,8 +212,10 @@ inline bool WaitForDiagnosticsMainList(RunningTovraII& tovra, const testkit::Tes
 inline constexpr int kDialogTitleHeight = 16;
 
 // Until the LCD shows the upgrade's question (its title, above the version
-// texts, which change with every release), so that the next key answers it.
-inline bool WaitForUpgradeQuestion(RunningTovraII& tovra, const testkit::TestDeviceFolder& device)
+// texts, which change with every release), so that the next key answers it;
+// tovra is the program's terminal (RunningTovraII, or a shell's window).
+template <typename Terminal>
+bool WaitForUpgradeQuestion(Terminal& tovra, const testkit::TestDeviceFolder& device)
 {
     const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
     const std::optional<mfc::Surface> question = mfc::LoadPng(testkit::TestDataFolder() / "upgrade-question.png");
@@ -224,9 +240,10 @@ inline constexpr const char* kMenu = "\x1bOQ"; // F2
 inline constexpr const char* kDown = "\x1b[B";
 inline constexpr const char* kReturn = "\r";
 
-// A key typed at the program's terminal, times over, each given a tenth of
-// a second to be taken.
-inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
+// A key typed at the program's terminal (RunningTovraII, or a shell's
+// window), times over, each given a tenth of a second to be taken.
+template <typename Terminal>
+void Press(Terminal& tovra, const std::string& key, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
         tovra.Type(key);
@@ -237,7 +254,8 @@ inline void Press(RunningTovraII& tovra, const std::string& key, int times = 1)
 // From the status screen to Tools > Diagnostics > Adv. Diagnostics (with the
 // advanced code) > USB Diagnostics, whose Return starts the diagnostics
 // program.
-inline void GoToUsbDiagnostics(RunningTovraII& tovra)
+template <typename Terminal>
+void GoToUsbDiagnostics(Terminal& tovra)
 {
     constexpr const char* kRight = "\x1b[C";
     Press(tovra, kMenu);
@@ -255,7 +273,8 @@ inline void GoToUsbDiagnostics(RunningTovraII& tovra)
 
 // From the status screen to Tools > Upgrade from USB, whose Return asks the
 // question.
-inline void GoToUpgradeFromUsb(RunningTovraII& tovra)
+template <typename Terminal>
+void GoToUpgradeFromUsb(Terminal& tovra)
 {
     Press(tovra, kMenu);
     Press(tovra, kDown, 4); // Tools
@@ -316,12 +335,9 @@ inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit:
         _exit(127);
     }
     close(input[0]);
-    const auto end = std::chrono::steady_clock::now() + RunningTovraII::kLimit;
     int status = 0;
     pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testkit::WaitUntil(RunningTovraII::kLimit, [&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
     kill(-child, SIGKILL);
     if (ended != child) waitpid(child, nullptr, 0);
     close(input[1]);
@@ -332,6 +348,23 @@ inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit:
 
 using testkit::ProcessEnded;
 using testkit::ProcessState;
+
+// The mark goes into the environment of what the test starts while this
+// lives (TovraII, a shell), and so into every program TovraII starts and
+// what they start.
+class MarkedEnvironment {
+public:
+    explicit MarkedEnvironment(const testkit::MarkedProcesses& marked) : m_variable(marked.Variable())
+    {
+        ::putenv(m_variable.data());
+    }
+    ~MarkedEnvironment() { ::unsetenv(testkit::MarkedProcesses::Name()); }
+    MarkedEnvironment(const MarkedEnvironment&) = delete;
+    MarkedEnvironment& operator=(const MarkedEnvironment&) = delete;
+
+private:
+    std::string m_variable;
+};
 
 // The states of the processes in the group ('S' sleeping, 'T' stopped, ...),
 // in the order of their ids.

@@ -5,9 +5,12 @@
 // time the job's line is written, as a quit writes it, nothing of the program
 // is left stopped or running, and the shell has its terminal back. SIGHUP and
 // SIGTERM together, and SIGTERM or SIGUSR1 alone, end a key-script run by
-// the signal, the job's line written every time.
+// the signal, the job's line written every time. Besides: every ending of
+// the panel (a key, the reboot, its terminal gone in the background, a
+// signal during its own end) ends what the programs it started left.
 #include "RunningTovraII.h"
 
+#include "testkit/MarkedProcesses.h"
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/Waiting.h"
@@ -29,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +114,26 @@ public:
     bool WaitForScreen(const std::string& text)
     {
         return WaitUntil([&] { return m_screen.find(text) != std::string::npos; });
+    }
+    // A command typed at the shell's prompt, and the shell's answer seen.
+    bool Answers(const std::string& command, const std::string& answer)
+    {
+        const size_t before = m_screen.size();
+        Type(command + "\r");
+        return WaitUntil([&] { return m_screen.find(answer, before) != std::string::npos; });
+    }
+    // The program stopped (by Ctrl+Z at the window, or kill -TSTP from
+    // elsewhere), and the shell back at its prompt.
+    bool Stopped(pid_t program, bool byKey)
+    {
+        const size_t before = m_screen.size();
+        if (byKey)
+            Type("\x1a");
+        else
+            kill(program, SIGTSTP);
+        return WaitUntil([&] {
+            return testkit::ProcessState(program) == 'T' && m_screen.find("Stopped", before) != std::string::npos;
+        });
     }
     // A key typed, and a tenth of a second for the program to take it.
     void Press(const std::string& key)
@@ -207,21 +231,8 @@ public:
     PrintingInAShell& operator=(const PrintingInAShell&) = delete;
 
     // kill -TSTP from elsewhere, and the shell back at its prompt.
-    bool Stop()
-    {
-        const size_t before = window.Screen().size();
-        kill(tovra, SIGTSTP);
-        return window.WaitUntil([&] {
-            return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
-        });
-    }
-    // A command typed at the shell's prompt, and the shell's answer seen.
-    bool Shell(const std::string& command, const std::string& answer)
-    {
-        const size_t before = window.Screen().size();
-        window.Type(command + "\r");
-        return window.WaitUntil([&] { return window.Screen().find(answer, before) != std::string::npos; });
-    }
+    bool Stop() { return window.Stopped(tovra, false); }
+    bool Shell(const std::string& command, const std::string& answer) { return window.Answers(command, answer); }
     // The shell has the terminal while the program goes on in the
     // background: the shell answers, the program draws nothing and reads no
     // key (which would stop it), and its labels go on printing.
@@ -363,6 +374,247 @@ TEST_P(SignalsInAShell, EachRoadEndsTheProgramWholeWithTheJobsLine)
         EXPECT_TRUE(run.window.WaitUntil([&] { return app_test::GroupStates(run.tovra).find_first_not_of('Z') == std::string::npos; }))
             << "its group left: " << app_test::GroupStates(run.tovra);
         EXPECT_NE(device.PanelLog().find(kCancelled), std::string::npos) << device.PanelLog();
+        if (road.shellGone) continue;
+        EXPECT_TRUE(run.Shell("echo after-$((6*7))", "after-42")) << "the shell has its terminal back";
+        EXPECT_FALSE(OnTheAlternateScreen(run.window.Screen())) << "the shell's screen hidden";
+    }
+}
+
+// A device folder where the programs TovraII starts leave, each, a child
+// that shrugs SIGTERM off: a drive's Diagnostics.exe (USB Diagnostics),
+// which reads no keys and ends at once, and an upgrade's installer, which
+// ends once the test has it installed, after which TovraII reboots.
+class LeavingProgramsDevice : public testkit::TestDeviceFolder {
+public:
+    LeavingProgramsDevice() : TestDeviceFolder("signals")
+    {
+        MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        const std::string leaves = "#!/bin/sh\n(trap '' TERM; exec sleep 60) &\ntouch \"$TOVRA_DEVICE/left\"\n";
+        const struct {
+            const char* path;
+            std::string script;
+        } programs[] = {
+            {"Hard Disk/Diagnostics/Diagnostics.exe", leaves},
+            {"Hard Disk/AppUpgrade/setup.exe",
+             leaves + "while [ ! -e \"$TOVRA_DEVICE/installed\" ]; do sleep 0.05; done\n"},
+        };
+        for (const auto& [path, script] : programs) {
+            MakeFile(path, script);
+            fs::permissions(*this / path, fs::perms::owner_all);
+        }
+        MakeFile("Hard Disk/BootUpgrade/version.ini", "software = 2.0\nfirmware = 7.1\n");
+        MakeFile("Hard Disk/SafeUpgrade/safe.bin", "safe");
+        MakeFile("upgrade.exe", "upgrader");
+        MakeFile("boot-upgrade.bat", "upgrade boot");
+        MakeFile("SD/Boot/BOOT.BAT", "normal boot");
+        MakeFile("SD/Store/HiveRegistryBackup", "old backup");
+    }
+    // Whether a program has left its child.
+    bool Left() const { return fs::exists(*this / "left"); }
+};
+
+// Whether the window shows the LCD drawn whole in what was written after
+// before, once the program has drawn.
+::testing::AssertionResult DrawnWholeAfter(ShellWindow& window, size_t before)
+{
+    if (!window.WaitUntil([&] { return window.Screen().find("Esc = quit", before) != std::string::npos; }))
+        return ::testing::AssertionFailure() << "not drawn";
+    window.Idle(300ms);
+    const size_t taken = window.Screen().find("\x1b[?1049h", before);
+    if (taken == std::string::npos) return ::testing::AssertionFailure() << "the terminal not taken back";
+    testkit::TerminalScreen screen(24, 80);
+    screen.Feed(window.Screen().substr(taken));
+    const std::string fault = testkit::LcdFrameFault(screen, 16);
+    if (!fault.empty()) return ::testing::AssertionFailure() << fault << "\n" << screen.Text();
+    return ::testing::AssertionSuccess();
+}
+
+// TovraII in the shell of a window, in the foreground or started with &,
+// from a key script that answers the upgrade (headless) or at its keys; it
+// and what it starts carry the mark.
+class PanelInAShell {
+public:
+    PanelInAShell(Front front, const LeavingProgramsDevice& device, const testkit::MarkedProcesses& marked,
+                  bool inTheBackground)
+        : m_front(front), m_device(device)
+    {
+        const fs::path pidFile = device / "tovra.pid";
+        std::string program = std::string("\"") + TOVRA_II_PROGRAM + "\" --device \"" + device.Root().string() + "\"";
+        if (front == Front::Headless) {
+            device.MakeFile("keys.txt", app_test::kStepsToUpgradeFromUsb + "return\nreturn\n");
+            program += " --headless --keys \"" + (device / "keys.txt").string() + "\"";
+        }
+        window.Type(marked.Variable() + " sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec " + program + "'" +
+                    (inTheBackground ? " &" : "") + "\r");
+        if (!window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); })) {
+            notStarted = "the shell did not start it";
+            return;
+        }
+        tovra = std::stoi(device.Contents("tovra.pid"));
+        if (front == Front::Terminal && !inTheBackground && !window.WaitForScreen("Esc = quit"))
+            notStarted = "no first frame";
+        // In the background: started once its front end has opened the LCD.
+        if (inTheBackground && !window.WaitUntil([&] { return fs::exists(device / ".lcd"); }))
+            notStarted = "did not start in the background";
+    }
+    ~PanelInAShell()
+    {
+        if (tovra > 0 && !app_test::ProcessEnded(tovra)) kill(-tovra, SIGKILL);
+    }
+    PanelInAShell(const PanelInAShell&) = delete;
+    PanelInAShell& operator=(const PanelInAShell&) = delete;
+
+    // USB Diagnostics: the drive's program leaves its child, and TovraII's
+    // menu is back.
+    ::testing::AssertionResult RunTheDriveProgram()
+    {
+        using namespace app_test::terminal_keys;
+        GoToUsbDiagnostics(window);
+        Press(window, kReturn);
+        if (!window.WaitUntil([&] { return m_device.Left(); }))
+            return ::testing::AssertionFailure() << "the drive's program did not run";
+        window.Idle(500ms);
+        return ::testing::AssertionSuccess();
+    }
+    // Tools > Upgrade from USB, answered OK: the installer leaves its child
+    // and TovraII goes on to the reboot.
+    ::testing::AssertionResult RunTheUpgrade()
+    {
+        using namespace app_test::terminal_keys;
+        if (m_front == Front::Terminal) {
+            GoToUpgradeFromUsb(window);
+            Press(window, kReturn);
+            if (!app_test::WaitForUpgradeQuestion(window, m_device))
+                return ::testing::AssertionFailure() << "no upgrade question";
+            Press(window, kReturn);
+        }
+        if (!window.WaitUntil([&] { return m_device.Left(); }))
+            return ::testing::AssertionFailure() << "the installer did not run";
+        return ::testing::AssertionSuccess();
+    }
+    // The installer may end now.
+    void Installed() { m_device.MakeFile("installed"); }
+    // A signal, after a while.
+    void SignalAfter(int signal, std::chrono::milliseconds after)
+    {
+        window.Idle(after);
+        kill(tovra, signal);
+    }
+    // kill -TSTP or Ctrl+Z, and the shell back at its prompt.
+    bool Stop(bool byKey) { return window.Stopped(tovra, byKey); }
+    // Ctrl+Z, then fg: the LCD drawn whole again.
+    ::testing::AssertionResult SuspendedAndBackInTheForeground()
+    {
+        if (!Stop(true)) return ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
+        const size_t before = window.Screen().size();
+        window.Type("fg\r");
+        return DrawnWholeAfter(window, before);
+    }
+    bool Shell(const std::string& command, const std::string& answer) { return window.Answers(command, answer); }
+
+    ShellWindow window;
+    pid_t tovra = -1;
+    // Empty once it runs; else where it stopped short.
+    std::string notStarted;
+
+private:
+    Front m_front;
+    const LeavingProgramsDevice& m_device;
+};
+
+// Every ending of the panel, and a signal during its own end: Esc, then a
+// quit signal while it ends what a program left; Esc, a stop, then kill %1;
+// the reboot after an upgrade, then a signal; the terminal gone with the
+// panel in the background (bg, disown and the window closed; a start with &
+// and the shell's exit); Ctrl+Z and fg, at the menu and while an installer
+// runs (the LCD drawn whole, its dialog on it). Each ends TovraII and
+// everything its programs left within the limit; where the shell lives on,
+// it has its terminal back, off the program's screen.
+TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
+{
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
+    const Front front = GetParam();
+    using Run = PanelInAShell;
+    using Result = ::testing::AssertionResult;
+    const auto escThen = [](int signal, std::chrono::milliseconds after) {
+        return [=](Run& run) {
+            Result result = run.RunTheDriveProgram();
+            run.window.Type("\x1b");
+            run.SignalAfter(signal, after);
+            return result;
+        };
+    };
+    const struct Road {
+        const char* name;
+        bool inTheTerminalOnly;
+        bool inTheBackground;
+        bool shellGone;
+        std::function<Result(Run&)> end;
+    } roads[] = {
+        {"Esc, then SIGTERM 0.1 s later", true, false, false, escThen(SIGTERM, 100ms)},
+        {"Esc, then SIGHUP 0.3 s later", true, false, false, escThen(SIGHUP, 300ms)},
+        {"Esc, then SIGINT 0.2 s later", true, false, false, escThen(SIGINT, 200ms)},
+        {"Esc, a stop 0.2 s later, then kill %1", true, false, false,
+         [](Run& run) {
+             Result result = run.RunTheDriveProgram();
+             run.window.Type("\x1b");
+             run.SignalAfter(SIGTSTP, 200ms);
+             run.window.Idle(300ms);
+             run.window.Type("kill %1\r");
+             return result;
+         }},
+        {"the reboot, then SIGTERM 0.2 s later", false, false, false,
+         [](Run& run) {
+             Result result = run.RunTheUpgrade();
+             run.Installed();
+             run.SignalAfter(SIGTERM, 200ms);
+             return result;
+         }},
+        {"the installer running, Ctrl+Z, fg, then Esc", true, false, false,
+         [](Run& run) {
+             // Its "Upgrading" dialog drawn, while it waits for the installer.
+             Result result = run.RunTheUpgrade();
+             if (result) result = run.SuspendedAndBackInTheForeground();
+             run.window.Type("\x1b");
+             return result;
+         }},
+        {"stopped, bg, disown, the window closed", true, false, true,
+         [](Run& run) {
+             Result result = run.RunTheDriveProgram();
+             if (result && !run.Stop(false)) result = ::testing::AssertionFailure() << "not stopped";
+             run.window.Type("bg\r");
+             if (result && !run.Shell("disown; echo disowned-$((6*7))", "disowned-42"))
+                 result = ::testing::AssertionFailure() << "the shell did not let it go";
+             run.window.Close();
+             return result;
+         }},
+        {"started with &, then the shell's exit", true, true, true,
+         [](Run& run) {
+             run.window.Type("exit\r");
+             return ::testing::AssertionSuccess();
+         }},
+        {"Ctrl+Z, fg, then Esc", true, false, false,
+         [](Run& run) {
+             Result result = run.RunTheDriveProgram();
+             if (result) result = run.SuspendedAndBackInTheForeground();
+             run.window.Type("\x1b");
+             return result;
+         }},
+    };
+    for (const Road& road : roads) {
+        if (road.inTheTerminalOnly && front == Front::Headless) continue;
+        SCOPED_TRACE(road.name);
+        const LeavingProgramsDevice device;
+        const testkit::MarkedProcesses marked;
+        Run run(front, device, marked, road.inTheBackground);
+        ASSERT_EQ(run.notStarted, "");
+        EXPECT_TRUE(road.end(run));
+        const bool ended = run.window.WaitUntil([&] { return app_test::ProcessEnded(run.tovra); });
+        testkit::TerminalScreen screen(24, 80);
+        screen.Feed(run.window.Screen());
+        EXPECT_TRUE(ended) << "TovraII runs on, state " << app_test::ProcessState(run.tovra) << "\n"
+                           << screen.Text() << device.Contents("terminal.log");
+        EXPECT_TRUE(marked.WaitUntilNoneRuns(3)) << marked.Running().size() << " of its programs' processes run on";
         if (road.shellGone) continue;
         EXPECT_TRUE(run.Shell("echo after-$((6*7))", "after-42")) << "the shell has its terminal back";
         EXPECT_FALSE(OnTheAlternateScreen(run.window.Screen())) << "the shell's screen hidden";

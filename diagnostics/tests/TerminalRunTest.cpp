@@ -1,8 +1,12 @@
 // Tovra2Diagnostics in a terminal: on its own, or started from TovraII, whose
-// front end has the terminal in raw mode and waits meanwhile. Either way it
-// reads the keys typed there and hands the terminal back as it found it.
+// front end has the terminal in raw mode and shows the LCD they share
+// meanwhile. Either way it reads the keys typed there and hands the terminal
+// back as it found it; started from TovraII, it writes nothing to it.
+#include "mfc/Screen.h"
+#include "mfc/SharedScreen.h"
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -32,15 +37,12 @@ std::string Read(testkit::PseudoTerminal& pty, std::chrono::milliseconds limit, 
 // did not end within the limit (it is killed then).
 int WaitForEnd(pid_t child, testkit::PseudoTerminal& pty, std::string& out)
 {
-    const auto end = Steady::now() + std::chrono::seconds(20);
     int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (Steady::now() > end) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        out += pty.Screen();
+    if (!testkit::WaitUntil(std::chrono::seconds(20), [&] { return ::waitpid(child, &status, WNOHANG) != 0; },
+                            [&] { out += pty.Screen(); })) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -69,8 +71,20 @@ TEST(DiagnosticsInATerminal, ReadsItsKeysAndHandsTheTerminalBackAsItFoundIt)
             ::execl(TOVRA_DIAGNOSTICS_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM, "--device", device.Root().c_str(), nullptr);
             ::_exit(127);
         }
-        std::string out = Read(pty, std::chrono::seconds(20), "┌");
-        ASSERT_NE(out.find("┌"), std::string::npos) << startedFromTovraII << ": the LCD never showed";
+        std::string out;
+        if (startedFromTovraII) {
+            // It draws on the LCD it shares with TovraII, which shows it.
+            std::unique_ptr<mfc::SharedScreen> shared;
+            const bool drawn = testkit::WaitUntil(std::chrono::seconds(20), [&] {
+                out += pty.Screen();
+                if (!shared) shared = mfc::SharedScreen::Open(device / ".lcd");
+                return shared && shared->Lcd() != mfc::Surface(mfc::kLcdWidth, mfc::kLcdHeight);
+            });
+            ASSERT_TRUE(drawn) << "the LCD never showed";
+        } else {
+            out = Read(pty, std::chrono::seconds(20), "┌");
+            ASSERT_NE(out.find("┌"), std::string::npos) << "the LCD never showed";
+        }
         pty.Type("\x1b[D");
         EXPECT_EQ(WaitForEnd(child, pty, out), 0) << startedFromTovraII << ": Left on the main list ends it";
 
@@ -79,8 +93,11 @@ TEST(DiagnosticsInATerminal, ReadsItsKeysAndHandsTheTerminalBackAsItFoundIt)
         EXPECT_EQ(after.c_lflag, before.c_lflag) << startedFromTovraII;
         EXPECT_EQ(after.c_iflag, before.c_iflag) << startedFromTovraII;
         EXPECT_EQ(after.c_oflag, before.c_oflag) << startedFromTovraII;
-        EXPECT_EQ(out.find("\x1b[?1049l") != std::string::npos, !startedFromTovraII)
-            << startedFromTovraII << ": the screen is given back only by the program that took it";
+        if (startedFromTovraII) {
+            EXPECT_EQ(out, "") << "it wrote to the terminal TovraII shows the LCD in";
+        } else {
+            EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the screen not given back";
+        }
     }
 }
 

@@ -14,7 +14,8 @@ bool PathMatches(const CString& cePath);
 enum class ProgramTerminal { Apart, Shared };
 
 // Starts the program and blocks until it has ended, however long it runs:
-// this thread handles nothing meanwhile. A program reached through a link
+// this thread handles no message meanwhile, but a quit (a signal, or Esc or
+// Ctrl+C where the program leaves the keys unread) ends the program. A program reached through a link
 // (a drive's own folder aside) is not started. False when it did not start
 // (missing, a folder, not executable, or refused).
 bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal);

@@ -1,5 +1,6 @@
 #include "DeviceProgram.h"
 
+#include "mfc/MessageLoop.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
 
@@ -36,7 +37,10 @@ bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal)
     if (!CreateProcess(cePath, nullptr, nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process)) {
         return false;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // The keys typed meanwhile are the program's while it reads them; a quit
+    // among those this program takes (Esc, Ctrl+C at a program that reads no
+    // keys) ends the program and the wait.
+    mfc::WaitForProgram(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;

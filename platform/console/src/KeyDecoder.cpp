@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kCtrlC = '\x03';
+constexpr char kCtrlZ = '\x1a';
 constexpr wchar_t kBackspace = 8;
 
 TerminalKey Key(UINT key, unsigned modifiers = 0)
@@ -25,6 +26,8 @@ TerminalKey Char(wchar_t ch)
 }
 
 const TerminalKey kQuit{.kind = TerminalKey::Kind::Quit};
+const TerminalKey kInterrupt{.kind = TerminalKey::Kind::Interrupt};
+const TerminalKey kSuspend{.kind = TerminalKey::Kind::Suspend};
 
 // A control character's key; nothing for those the panel has no use for.
 std::optional<TerminalKey> ControlKey(char ch)
@@ -37,7 +40,9 @@ std::optional<TerminalKey> ControlKey(char ch)
     case '\b':
         return Char(kBackspace);
     case kCtrlC:
-        return kQuit;
+        return kInterrupt;
+    case kCtrlZ:
+        return kSuspend;
     default:
         return std::nullopt;
     }

@@ -179,11 +179,12 @@ QuitSignals::QuitSignals(void (*giveBack)()) : m_caught(std::make_unique<detail:
 QuitSignals::~QuitSignals()
 {
     // The handlers stay to the end: a signal of the same quit that comes
-    // meanwhile changes nothing, and the program ends by the first.
-    if (const int signal = g_quit.signal.load(); signal != 0) {
-        wince::EndRunningPrograms();
-        EndBy(signal);
-    }
+    // meanwhile changes nothing, and the program ends by the first. However
+    // the program quit (a key, the reboot, a signal), what its programs left
+    // is ended while they stay, so that no signal meanwhile ends the program
+    // before it has ended them.
+    wince::EndRunningPrograms();
+    if (const int signal = g_quit.signal.load(); signal != 0) EndBy(signal);
     m_caught->PutBack();
     if (g_quit.reader >= 0) ::close(g_quit.reader);
     if (g_quit.writer >= 0) ::close(g_quit.writer);

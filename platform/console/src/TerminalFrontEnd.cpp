@@ -1,5 +1,6 @@
 #include "console/TerminalFrontEnd.h"
 
+#include "KeysClaim.h"
 #include "WriteAll.h"
 
 #include "devices/Devices.h"
@@ -37,8 +38,12 @@ constexpr const char* kReportLog = "terminal.log";
 // A report this long without a line break counts as a line.
 constexpr size_t kLongestReport = 4096;
 // How often a program in the background looks whether it is in the
-// foreground again, to read the keys once more.
+// foreground again, to read the keys once more, or its terminal gone.
 constexpr auto kForegroundLook = std::chrono::milliseconds(100);
+// While a program that shares the terminal runs and claims no keys (one that
+// reads none), this program takes them after this long: its Esc, Ctrl+C and
+// Ctrl+Z then work.
+constexpr auto kUnclaimedKeys = std::chrono::seconds(1);
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -56,14 +61,26 @@ std::chrono::milliseconds Now()
     return wince::CurrentClock().Monotonic();
 }
 
-// The reports' lines, each with the time it was read.
-void KeepReports(const std::vector<std::string>& lines)
+std::tm LocalNow()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+    return local;
+}
+
+// A local time, as strftime's format writes it.
+std::string LocalTime(const std::tm& local, const char* format)
+{
+    char text[32] = {};
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// The reports' lines, each with the time it was read.
+void KeepReports(const std::vector<std::string>& lines, const std::tm& local)
+{
+    const std::string stamp = LocalTime(local, "%Y-%m-%d %H:%M:%S ");
     std::string text;
     for (const std::string& line : lines) text += stamp + line + '\n';
     // The log is a help, not a duty: a folder that cannot take the lines
@@ -95,9 +112,13 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     if (m_options.sharedLcd) {
         m_shared = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
         if (m_shared) mfc::InstallScreen(&m_shared->Lcd());
-        m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
+        // What the drawing thread shows; nested, this program shows nothing.
+        if (!m_mode.IsNested()) m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
     }
     m_lcd = m_shown ? &m_shown->Lcd() : &mfc::Screen();
+    // Started from a program that shows the LCD in this terminal, this one
+    // reads the keys meanwhile and tells that program so.
+    if (m_mode.IsNested()) m_keysClaim = std::make_unique<detail::KeysClaim>();
     m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
     m_releaseTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_releaseTimer >= 0) {
@@ -116,11 +137,14 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     if (m_mode.QuitRequests() >= 0)
         m_quitSource = mfc::AddInputSource(m_mode.QuitRequests(), [this] { TakeQuitRequest(); });
     mfc::SetKeyPoller([this] {
-        if (Readable(m_options.input)) ReadKeys();
+        if (Readable(m_options.input) && KeysAreThisProgramsNow()) ReadKeys();
         if (m_mode.QuitRequests() >= 0 && Readable(m_mode.QuitRequests())) TakeQuitRequest();
     });
+    // Started in the background, it looks for the foreground (or its
+    // terminal gone) from the start.
+    if (!m_mode.InForeground()) PauseKeys();
     Refresh();
-    m_drawer = StartTakingNoSignals([this] { Draw(); });
+    if (!m_mode.IsNested()) m_drawer = StartTakingNoSignals([this] { Draw(); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd()
@@ -130,9 +154,9 @@ TerminalFrontEnd::~TerminalFrontEnd()
         m_stop = true;
     }
     m_stopChanged.notify_all();
-    m_drawer.join();
+    if (m_drawer.joinable()) m_drawer.join();
     Refresh();
-    if (!m_partialReport.empty()) KeepReports({m_partialReport});
+    if (!m_partialReport.empty()) KeepReports({m_partialReport}, LocalNow());
     mfc::SetKeyPoller(nullptr);
     if (m_quitSource >= 0) mfc::RemoveInputSource(m_quitSource);
     if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
@@ -142,7 +166,8 @@ TerminalFrontEnd::~TerminalFrontEnd()
     if (m_foregroundTimer >= 0) ::close(m_foregroundTimer);
     // Leaves the cursor under the status line, for whatever comes next (not
     // on the shell's screen, which a program in the background never shows).
-    if (m_mode.InItsMode()) WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
+    if (!m_mode.IsNested() && m_mode.InItsMode())
+        WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
     m_shown.reset();
     m_shared.reset(); // takes itself out as the LCD
 }
@@ -159,6 +184,11 @@ void TerminalFrontEnd::Draw()
 
 void TerminalFrontEnd::Refresh()
 {
+    // Started from a program that shows the LCD in this terminal (the
+    // diagnostics program from the panel), this one draws nothing: that
+    // program shows the LCD they share, and what this one reports with it,
+    // and takes the terminal back after a stop before anything is drawn.
+    if (m_mode.IsNested()) return;
     std::lock_guard lock(m_drawing);
     TakeReports();
     m_mode.TakeBackInForeground();
@@ -175,14 +205,8 @@ void TerminalFrontEnd::Refresh()
         m_view.Resize(m_mode.Rows(), m_columns);
         m_reportChanged = true;
     }
-    // A program started from this one draws in the terminal meanwhile; the
-    // LCD is drawn whole again when it has ended.
-    if (wince::RunningPrograms() > 0) {
-        m_view.Invalidate();
-        return;
-    }
     if (m_reportChanged) {
-        m_view.SetStatus(StatusLine(m_lastReport, m_columns));
+        m_view.SetStatus(StatusLine(m_lastReport, m_columns, m_lastReportTime));
         m_reportChanged = false;
     }
     m_view.SetDimmed(!devices::Display().State().backlight);
@@ -210,24 +234,27 @@ void TerminalFrontEnd::TakeReports()
     m_partialReport.erase(0, start);
     if (m_partialReport.size() >= kLongestReport) lines.push_back(std::exchange(m_partialReport, {}));
     if (lines.empty()) return;
-    KeepReports(lines);
+    const std::tm now = LocalNow();
+    KeepReports(lines, now);
     m_lastReport = lines.back();
+    m_lastReportTime = LocalTime(now, "%H:%M:%S");
     m_reportChanged = true;
 }
 
 void TerminalFrontEnd::ReadKeys()
 {
+    if (m_terminalGone) return;
     if (!m_mode.InForeground()) {
-        PauseKeys();
+        if (m_mode.Gone())
+            TerminalGone();
+        else
+            PauseKeys();
         return;
     }
     char buffer[256];
     const ssize_t count = ::read(m_options.input, buffer, sizeof buffer);
     if (count <= 0) {
-        // The terminal is gone: nothing more can be typed, so the program ends.
-        if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
-        m_keySource = -1;
-        PostQuitMessage(0);
+        TerminalGone();
         return;
     }
     for (const TerminalKey& key : m_decoder.Feed(std::string_view(buffer, static_cast<size_t>(count)))) Post(key);
@@ -244,8 +271,7 @@ void TerminalFrontEnd::ReadKeys()
 void TerminalFrontEnd::PauseKeys()
 {
     if (m_keySource < 0 || m_foregroundTimer < 0) return;
-    mfc::RemoveInputSource(m_keySource);
-    m_keySource = -1;
+    StopReadingKeys();
     m_keysPaused = true;
     const auto look = std::chrono::duration_cast<std::chrono::nanoseconds>(kForegroundLook).count();
     const timespec every{0, static_cast<long>(look)};
@@ -257,11 +283,58 @@ void TerminalFrontEnd::ResumeKeysInForeground()
 {
     std::uint64_t expirations = 0;
     (void)::read(m_foregroundTimer, &expirations, sizeof expirations);
-    if (!m_keysPaused || !m_mode.InForeground()) return;
-    const itimerspec stop{};
-    ::timerfd_settime(m_foregroundTimer, 0, &stop, nullptr);
-    m_keysPaused = false;
+    if (!m_keysPaused) return;
+    if (m_mode.Gone()) {
+        TerminalGone();
+        return;
+    }
+    if (!m_mode.InForeground()) return;
+    StopForegroundLooks();
     m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
+}
+
+void TerminalFrontEnd::StopForegroundLooks()
+{
+    const itimerspec stop{};
+    if (m_foregroundTimer >= 0) ::timerfd_settime(m_foregroundTimer, 0, &stop, nullptr);
+    m_keysPaused = false;
+}
+
+void TerminalFrontEnd::StopReadingKeys()
+{
+    if (m_keySource >= 0) mfc::RemoveInputSource(m_keySource);
+    m_keySource = -1;
+}
+
+// The terminal has gone for good, in the foreground or the background:
+// nothing more can be typed or shown. The program ends as a hang-up ends it
+// (it may have been sent none: a job the shell let go, or a shell that ended
+// with the program in the background), unless it was started ignoring
+// hang-ups (nohup): then it runs on without its terminal.
+void TerminalFrontEnd::TerminalGone()
+{
+    m_terminalGone = true;
+    StopReadingKeys();
+    StopForegroundLooks();
+    if (m_mode.HangUpIgnored()) return;
+    if (m_mode.QuitRequests() >= 0)
+        ::kill(::getpid(), SIGHUP);
+    else
+        PostQuitMessage(0);
+}
+
+// While a program that shares the terminal runs (the diagnostics program),
+// the keys are its own: this program reads them only once none has claimed
+// them for a while, as a program that reads no keys leaves them.
+bool TerminalFrontEnd::KeysAreThisProgramsNow()
+{
+    if (wince::ProgramsSharingTheTerminal() == 0) {
+        m_sharingSince.reset();
+        return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_sharingSince) m_sharingSince = now;
+    return now - *m_sharingSince >= kUnclaimedKeys && !detail::KeysClaim::HeldElsewhere();
 }
 
 // A signal asked the program to end: it quits as Esc quits it.
@@ -275,19 +348,33 @@ void TerminalFrontEnd::TakeQuitRequest()
 
 void TerminalFrontEnd::Post(const TerminalKey& key)
 {
+    // Typed for a program that shares the terminal, though it reads no keys:
+    // only the keys that end or stop the job are this program's then.
+    const bool sharing = wince::ProgramsSharingTheTerminal() > 0;
     switch (key.kind) {
     case TerminalKey::Kind::Quit:
+        // This program's own quit key: started from the panel, the
+        // diagnostics program alone ends, and the panel goes on.
         PostQuitMessage(0);
-        // Started by the panel in its terminal, this program is part of it:
-        // its quit key quits the panel too, as the terminal's interrupt
-        // reaches every program of the job in the foreground.
-        if (m_mode.IsNested()) ::kill(0, SIGINT);
+        break;
+    case TerminalKey::Kind::Interrupt:
+        // The terminal's interrupt reaches every program of the job: the
+        // panel and the diagnostics program that share its process group.
+        if (m_mode.IsNested() || sharing)
+            ::kill(0, SIGINT);
+        else
+            PostQuitMessage(0);
+        break;
+    case TerminalKey::Kind::Suspend:
+        // As the terminal's suspend key: the job stops, the terminal given
+        // back to the shell, and fg brings it back whole.
+        ::kill(0, SIGTSTP);
         break;
     case TerminalKey::Kind::Char:
-        mfc::PostChar(key.ch);
+        if (!sharing) mfc::PostChar(key.ch);
         break;
     case TerminalKey::Kind::Key:
-        PressKey(key.key, key.modifiers);
+        if (!sharing) PressKey(key.key, key.modifiers);
         break;
     }
 }

@@ -24,9 +24,6 @@ namespace {
 
 // Set for the programs a front end starts, which share its terminal.
 constexpr const char* kNestedVariable = "TOVRA_TERMINAL_IN_USE";
-// Set while the error output is the front end's pipe: a program started
-// meanwhile takes its own error output in from there.
-constexpr const char* kPipedVariable = "TOVRA_ERROR_OUTPUT_PIPED";
 constexpr const char kEnter[] = "\x1b[?1049h\x1b[?25l"; // own screen, no cursor
 constexpr const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
@@ -42,6 +39,9 @@ enum Holder : int { kNotTaken, kAway, kStopped, kTaking, kHeld };
 // async-signal-safe calls use it.
 struct Saved {
     std::atomic<int> holder{kNotTaken};
+    // Whether the terminal was the controlling terminal of this program's
+    // session when the program took it.
+    volatile sig_atomic_t controlling = 0;
     int in = -1;
     int out = -1;
     termios original{};
@@ -94,6 +94,7 @@ void GiveBackErrorOutput()
 {
     if (!g_piped.active) return;
     g_piped.active = 0;
+    wince::SetErrorOutputOfProgramsLetGo(-1);
     ::dup2(g_piped.original, STDERR_FILENO);
     char buffer[512];
     ssize_t count = 0;
@@ -101,16 +102,30 @@ void GiveBackErrorOutput()
         detail::WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(count));
 }
 
-// Whether the terminal is this program's to use: its process group is the
-// terminal's foreground one. One that is no controlling terminal (a test's)
-// knows no job control and is used as it is.
-bool InForegroundOn(int terminal)
+// Who the terminal is for, as it tells: this program (its process group is
+// the terminal's foreground one), another process group (the shell's, while
+// this program runs in the background), or nobody any more: it hung up (its
+// window closed), or the session it was the controlling terminal of has left
+// it (its shell ended). One that never was a controlling terminal (a
+// test's) knows no job control and is used as it is.
+enum class TerminalFor { ThisProgram, Others, Nobody };
+
+TerminalFor WhoHas(int terminal)
 {
     const int error = errno;
     const pid_t owner = ::tcgetpgrp(terminal);
-    const bool ours = owner < 0 ? errno == ENOTTY : owner == ::getpgrp();
+    const int why = errno;
     errno = error;
-    return ours;
+    if (owner >= 0) return owner == ::getpgrp() ? TerminalFor::ThisProgram : TerminalFor::Others;
+    if (why == ENOTTY) return g_saved.controlling ? TerminalFor::Nobody : TerminalFor::ThisProgram;
+    // EIO: hung up. Any other failure tells nothing: not this program's now.
+    return why == EIO ? TerminalFor::Nobody : TerminalFor::Others;
+}
+
+// Whether the terminal is this program's to use.
+bool InForegroundOn(int terminal)
+{
+    return WhoHas(terminal) == TerminalFor::ThisProgram;
 }
 
 // The terminal's mode and screen as they were before the program took it.
@@ -212,12 +227,6 @@ bool SameTerminal(int a, int b)
            S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
 
-bool IsPipe(int fd)
-{
-    struct stat st{};
-    return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
 } // namespace
 
 TerminalMode::TerminalMode(int inFd, int outFd)
@@ -227,15 +236,23 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     if (!::isatty(inFd) || ::tcgetattr(inFd, &mode) != 0) return;
     m_nested = std::getenv(kNestedVariable) != nullptr;
     m_raw = true;
-    // What the program reports would land over the LCD where the terminal
-    // is its error output (or the error output of the program that started
-    // this one, which shares the terminal and reads its pipe).
-    const bool piped = m_nested && std::getenv(kPipedVariable) && IsPipe(STDERR_FILENO);
-    if (SameTerminal(STDERR_FILENO, outFd) || piped) PipeErrorOutput();
+    g_saved.controlling = ::tcgetsid(inFd) >= 0;
+    // Started by a program that holds the terminal (the diagnostics program
+    // from the panel), this one shares its mode, and what it reports goes
+    // where that program takes it in: its error output is that program's.
+    if (m_nested) return;
+
+    // A hang-up the program was started ignoring (nohup) leaves it running
+    // without its terminal.
+    struct sigaction hangUp {};
+    m_hangUpIgnored = ::sigaction(SIGHUP, nullptr, &hangUp) == 0 && !(hangUp.sa_flags & SA_SIGINFO) &&
+                      hangUp.sa_handler == SIG_IGN;
+    // What the program reports would land over the LCD where the terminal is
+    // its error output.
+    if (SameTerminal(STDERR_FILENO, outFd)) PipeErrorOutput();
     const sigset_t jobControl = JobControlSignals();
     m_caught->Catch(SIGCONT, OnContinue, &jobControl);
     m_caught->Catch(SIGWINCH, OnResize);
-    if (m_nested) return;
 
     g_saved.in = inFd;
     g_saved.out = outFd;
@@ -258,27 +275,18 @@ TerminalMode::TerminalMode(int inFd, int outFd)
 
 TerminalMode::~TerminalMode()
 {
-    if (!m_raw) return;
-    if (!m_nested) {
-        Restore();
-        ::unsetenv(kNestedVariable);
-    }
+    if (!m_raw || m_nested) return;
+    Restore();
+    ::unsetenv(kNestedVariable);
     m_caught->PutBack();
     if (m_reports >= 0) {
         GiveBackErrorOutput();
         ::close(m_reports);
         ::close(g_piped.original);
         g_piped = Piped{};
-        if (m_outerPipe >= 0) {
-            // A front end of the same program holds its own pipe again.
-            g_piped.original = m_outerOriginal;
-            g_piped.reports = m_outerPipe;
-            g_piped.active = 1;
-        } else {
-            ::unsetenv(kPipedVariable);
-        }
     }
-    // m_quit, if any, ends the program by the signal that asked it to quit.
+    // m_quit ends what the programs left and, if a signal asked the program
+    // to quit, the program by that signal.
 }
 
 int TerminalMode::QuitRequests() const
@@ -303,6 +311,11 @@ bool TerminalMode::InItsMode() const
 bool TerminalMode::InForeground() const
 {
     return !m_raw || InForegroundOn(m_in);
+}
+
+bool TerminalMode::Gone() const
+{
+    return m_raw && WhoHas(m_in) == TerminalFor::Nobody;
 }
 
 void TerminalMode::Draw(std::string_view update)
@@ -339,15 +352,12 @@ void TerminalMode::PipeErrorOutput()
     }
     ::close(ends[1]);
     ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    if (g_piped.active) {
-        m_outerOriginal = g_piped.original;
-        m_outerPipe = g_piped.reports;
-    }
     g_piped.original = original;
     g_piped.reports = ends[0];
     g_piped.active = 1;
     m_reports = ends[0];
-    ::setenv(kPipedVariable, "1", 1);
+    // A program let go goes on after this one, and with it the pipe's reader.
+    wince::SetErrorOutputOfProgramsLetGo(original);
     RestoreAtExit();
 }
 

@@ -20,6 +20,8 @@ TerminalKey Char(wchar_t ch)
 }
 
 const TerminalKey kQuit{.kind = TerminalKey::Kind::Quit};
+const TerminalKey kInterrupt{.kind = TerminalKey::Kind::Interrupt};
+const TerminalKey kSuspend{.kind = TerminalKey::Kind::Suspend};
 
 TEST(KeyDecoder, TurnsTerminalInputIntoKeysAndCharacters)
 {
@@ -38,7 +40,7 @@ TEST(KeyDecoder, TurnsTerminalInputIntoKeysAndCharacters)
                                             Key(VK_UP, mfc::kControl)}},
         {"mq 1\x7f", {Char(L'm'), Char(L'q'), Char(L' '), Char(L'1'), Char(8)}},
         {"\xc3\xa9\xe2\x82\xac", {Char(L'é'), Char(L'€')}},
-        {"\x03", {kQuit}},
+        {"\x03\x1a", {kInterrupt, kSuspend}},
         {"\x1b[5~\t\x1b[2", {}},
         {"\x1b" "a", {kQuit, Char(L'a')}},
     };

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 #include <cstdio>
@@ -329,11 +330,11 @@ TEST_F(TerminalFrontEndTest, AStopGivesTheTerminalBackAndGoingOnDrawsTheLcdWhole
 }
 
 // A program sharing the terminal (started from one that holds it) draws
-// nothing after a continue while the terminal is still in the shell's mode:
-// a shell's fg continues it with the program that owns the terminal, which
-// takes the terminal back (its raw mode) only in its own time. Then it draws
-// the LCD whole.
-TEST_F(TerminalFrontEndTest, SharingTheTerminalAContinueWaitsForTheOwnersMode)
+// nothing itself, before a stop or after a continue: a shell's fg continues
+// it with the program that owns the terminal, which takes the terminal back
+// in its own time and shows the LCD they share. Nothing a continue finds
+// half drawn lands on the shell's screen.
+TEST_F(TerminalFrontEndTest, SharingTheTerminalItDrawsNothingItselfBeforeAStopOrAfter)
 {
     PseudoTerminal pty(40, 80);
     termios shells{};
@@ -353,24 +354,21 @@ TEST_F(TerminalFrontEndTest, SharingTheTerminalAContinueWaitsForTheOwnersMode)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << status;
-    EXPECT_NE(pty.Screen().find("└"), std::string::npos) << "drawn before the stop";
+    const std::string beforeTheStop = pty.Screen();
 
     // The owner stopped gave the terminal back to the shell's mode.
     tcsetattr(pty.Terminal(), TCSANOW, &shells);
     kill(child, SIGCONT);
-    std::string early;
+    std::string written;
     const auto quiet = std::chrono::steady_clock::now() + 500ms;
-    while (std::chrono::steady_clock::now() < quiet) early += pty.Screen();
+    while (std::chrono::steady_clock::now() < quiet) written += pty.Screen();
     tcsetattr(pty.Terminal(), TCSANOW, &owners);
-    std::string drawn;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (drawn.find("└") == std::string::npos && std::chrono::steady_clock::now() < end) drawn += pty.Screen();
+    const auto later = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < later) written += pty.Screen();
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_EQ(early, "") << "drawn on the shell's terminal";
-    testkit::TerminalScreen screen(40, 80);
-    screen.Feed(drawn);
-    EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << "drawn whole once the terminal is back: " << screen.Text();
+    EXPECT_EQ(beforeTheStop, "") << "drawn before the stop";
+    EXPECT_EQ(written, "") << "drawn on the terminal";
 }
 
 // The terminal as the test's own error output, while a test lives.
@@ -397,10 +395,17 @@ void Report(const std::string& line)
 // While the front end shows the LCD, what the program writes to its error
 // output (the terminal, as ./setup.sh run gives it) goes to the device
 // folder's terminal.log and its last line to the status line under the
-// frame: never over the frame, escape sequences shown as marks. Once the
-// terminal is given back, the error output is the terminal again.
+// frame, with the time it came at the right end, as the log has it: never
+// over the frame, escape sequences shown as marks. Once the terminal is given
+// back, the error output is the terminal again.
 TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
 {
+    // In 80 columns a report takes 70, its time (" HH:MM:SS") 9 and the last
+    // column stays blank.
+    const auto report = [](const std::string& row) { return row.substr(0, 70); };
+    const auto time = [](const std::string& row) { return row.substr(70); };
+    const auto padded = [](const std::string& text) { return text + std::string(70 - text.size(), ' '); };
+    std::vector<std::string> times;
     mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
     mfc::InstallScreen(&lcd);
     PseudoTerminal pty(40, 80);
@@ -414,24 +419,27 @@ TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
             EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
-            EXPECT_EQ(screen.Row(36), "devices: a file named ?[2J?[H: no regular file" + std::string(34, ' '));
+            EXPECT_EQ(report(screen.Row(36)), padded("devices: a file named ?[2J?[H: no regular file"));
+            times.push_back(time(screen.Row(36)));
             std::fprintf(stderr, "a line in two ");
             frontEnd.Refresh();
             std::fprintf(stderr, "writes\n");
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
             EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
-            EXPECT_EQ(screen.Row(36), "a line in two writes" + std::string(60, ' ')) << screen.Text();
+            EXPECT_EQ(report(screen.Row(36)), padded("a line in two writes")) << screen.Text();
+            times.push_back(time(screen.Row(36)));
 
             Report("registry: " + std::string(200, 'x') + "\n");
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
-            EXPECT_EQ(screen.Row(36), "registry: " + std::string(69, 'x') + " ") << "cut to the terminal's width";
+            EXPECT_EQ(report(screen.Row(36)), "registry: " + std::string(60, 'x')) << "cut to the terminal's width";
+            times.push_back(time(screen.Row(36)));
             EXPECT_EQ(screen.Row(37), std::string(80, ' ')) << "nothing ran on";
             Report("panel: the last\n");
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
-            EXPECT_TRUE(screen.Row(36).starts_with("panel: the last   ")) << "the longer line before is erased";
+            EXPECT_EQ(report(screen.Row(36)), padded("panel: the last")) << "the longer line before is erased";
             EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
         }
         Report("after the front end\n");
@@ -441,12 +449,19 @@ TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
 
     std::istringstream log(m_device.Contents("terminal.log"));
     std::vector<std::string> lines;
+    std::vector<std::string> loggedTimes;
     const size_t stamp = std::string("2026-03-07 09:05:04 ").size();
-    for (std::string line; std::getline(log, line);) lines.push_back(line.substr(stamp));
+    for (std::string line; std::getline(log, line);) {
+        lines.push_back(line.substr(stamp));
+        loggedTimes.push_back(" " + line.substr(std::string("2026-03-07 ").size(), 8) + " ");
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"panel: Print job cancelled after 622 of 50000 labels",
                                                "devices: a file named \x1b[2J\x1b[H: no regular file",
                                                "a line in two writes", "registry: " + std::string(200, 'x'),
                                                "panel: the last"}));
+    ASSERT_EQ(loggedTimes.size(), 5u);
+    EXPECT_EQ(times, (std::vector<std::string>{loggedTimes[1], loggedTimes[2], loggedTimes[3]}))
+        << "the status line tells when its report came, as the log does";
 }
 
 // A terminal too narrow or too short for the LCD shows the size it needs and
@@ -521,10 +536,13 @@ TEST_F(TerminalFrontEndTest, AProgramStartedFromAFrontEndSharesItsTerminal)
         {
             // What the diagnostics program's front end does in the same terminal.
             console::TerminalFrontEnd inner({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            inner.Refresh();
+            EXPECT_EQ(pty.Screen(), "") << "it draws nothing: the LCD they share is the outer one's to show";
         }
-        const std::string inner = pty.Screen();
-        EXPECT_NE(inner.find("┌"), std::string::npos) << "it draws the whole LCD";
-        EXPECT_EQ(inner.find("\x1b[?1049"), std::string::npos) << "it neither takes nor gives back the screen";
+        EXPECT_EQ(pty.Screen(), "") << "it neither takes nor gives back the screen";
+        mfc::Screen().FillSpan(0, 0, 132, mfc::Ink::Black);
+        outer.Refresh();
+        EXPECT_NE(pty.Screen().find("▀"), std::string::npos) << "the outer one goes on showing the LCD";
         termios after{};
         tcgetattr(pty.Terminal(), &after);
         EXPECT_EQ(after.c_lflag, raw.c_lflag) << "the terminal stays raw for the program that started it";

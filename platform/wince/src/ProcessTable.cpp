@@ -5,7 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace wince::detail {
 
@@ -62,9 +64,11 @@ const char* ReadNumber(const char* text, const char* end, long& value)
     return text;
 }
 
+} // namespace
+
 // "pid (name) state parent group session ...": the name may hold blanks and
 // parentheses, so the fields are read after its last ')'.
-bool ReadEntry(pid_t pid, ProcessEntry& entry)
+bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
 {
     char path[32];
     StatPath(pid, path);
@@ -93,6 +97,8 @@ bool ReadEntry(pid_t pid, ProcessEntry& entry)
     entry.session = static_cast<pid_t>(session);
     return true;
 }
+
+namespace {
 
 bool Contains(const pid_t* pids, size_t count, pid_t pid)
 {
@@ -126,7 +132,7 @@ bool AddChildren(int proc, Descendants& found, const pid_t* letGo, size_t letGoC
             offset += directory->length;
             const pid_t pid = ParsePid(directory->name);
             ProcessEntry entry;
-            if (pid <= 0 || pid == self || Found(found, pid) || !ReadEntry(pid, entry)) continue;
+            if (pid <= 0 || pid == self || Found(found, pid) || !ReadProcessEntry(pid, entry)) continue;
             if (entry.parent != self && !Found(found, entry.parent)) continue;
             // What was let go stays so, its own children included (they are
             // never found, as their parent is not).
@@ -140,6 +146,43 @@ bool AddChildren(int proc, Descendants& found, const pid_t* letGo, size_t letGoC
 }
 
 } // namespace
+
+std::vector<pid_t> AllProcesses()
+{
+    std::vector<pid_t> pids;
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return pids;
+    alignas(DirectoryEntry) char buffer[4096];
+    long size = 0;
+    while ((size = ::syscall(SYS_getdents64, proc, buffer, sizeof buffer)) > 0) {
+        for (long offset = 0; offset < size;) {
+            const auto* directory = reinterpret_cast<const DirectoryEntry*>(buffer + offset);
+            offset += directory->length;
+            if (const pid_t pid = ParsePid(directory->name); pid > 0) pids.push_back(pid);
+        }
+    }
+    ::close(proc);
+    return pids;
+}
+
+bool EnvironmentHolds(pid_t pid, std::string_view entry)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/environ";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string environment;
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0) environment.append(buffer, static_cast<size_t>(count));
+    ::close(fd);
+    // Variables end with a zero each.
+    for (size_t at = 0; at < environment.size();) {
+        const size_t end = std::min(environment.find('\0', at), environment.size());
+        if (std::string_view(environment).substr(at, end - at) == entry) return true;
+        at = end + 1;
+    }
+    return false;
+}
 
 bool FindDescendants(Descendants& found, const pid_t* letGo, size_t letGoCount)
 {

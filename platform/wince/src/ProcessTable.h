@@ -1,11 +1,14 @@
 // The processes that descend from this one, as the process table shows them
 // at the moment it is read: read with system calls alone, into the caller's
-// memory, so that a signal handler may read it too.
+// memory, so that a signal handler may read it too. Besides, what the table
+// says of any process.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace wince::detail {
 
@@ -16,6 +19,17 @@ struct ProcessEntry {
     pid_t session = 0;
     char state = 0; // 'R', 'S', 'T', 'Z' (ended, not yet reaped), ...
 };
+
+// What the table says of the process now; false once it is gone. Safe in a
+// signal handler.
+bool ReadProcessEntry(pid_t pid, ProcessEntry& entry);
+
+// The processes the table lists now, by id (not for a signal handler).
+std::vector<pid_t> AllProcesses();
+// Whether the environment of the process holds entry ("NAME=VALUE") as one
+// whole variable: false for one that cannot be read (another user's, one
+// that ends or execs at the moment).
+bool EnvironmentHolds(pid_t pid, std::string_view entry);
 
 // At most this many descendants are found at once; those past it are found
 // by the next look, once some of these are gone.

@@ -8,13 +8,19 @@
 // below it is a program it started or something such a program left, and
 // signals go to what the table shows at that moment, never to a process
 // remembered. A program that takes over from this one is let go: a session
-// of its own, which is never signalled.
+// of its own, which is never signalled, and from its start on this program
+// adopts nothing more, so that nothing the program let go starts comes to
+// it either; what the other programs left is ended before.
+//
+// A program is run from the very file that was checked (opened through no
+// link), never looked up by its name again.
 #include "wince/Processes.h"
 
 #include "FileErrors.h"
 #include "HandleTable.h"
 #include "PathText.h"
 #include "ProcessTable.h"
+#include "RunMark.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
@@ -53,8 +59,15 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 std::atomic<int> g_running{0};
+std::atomic<int> g_sharing{0};
 std::atomic<unsigned long> g_ended{0};
 std::atomic<bool> g_headless{false};
+// Whether this process ever started a program: one that did not has nothing
+// of its own below it to end.
+std::atomic<bool> g_startedAny{false};
+// The error output this program was started with, for the programs let go;
+// -1 while it is the error output they find.
+std::atomic<int> g_errorOutputLetGo{-1};
 
 // The programs let go (each leads a session of its own), where a signal
 // handler can find them: a slot each, 0 when free.
@@ -131,6 +144,14 @@ void KillLeft()
     for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL) > 0; ++round) Pause(5'000'000);
 }
 
+// Waits for what was asked to end until the moment given (on the monotonic
+// clock), then kills what is left. Safe in a signal handler.
+void EndLeftBy(long long killAt)
+{
+    while (SignalLeft(0) > 0 && MonotonicNs() < killAt) Pause(10'000'000);
+    KillLeft();
+}
+
 bool QuitGraceOver()
 {
     const long long quitAt = g_quitAt.load();
@@ -165,40 +186,50 @@ void LetGo(pid_t pid)
     }
 }
 
-// Before the first program starts: what a started program leaves comes to
-// this one, and however this program ends (an exit, a signal handled), what
-// it started ends with it.
+// Before a program starts: however this program ends (an exit, a signal
+// handled), what it started ends with it.
 void PrepareToStart()
 {
-    static const bool prepared = [] {
-        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        return std::atexit(wince::EndRunningPrograms) == 0;
-    }();
+    static const bool prepared = std::atexit(wince::EndRunningPrograms) == 0;
     (void)prepared;
+    g_startedAny = true;
 }
 
-void NoteEnded(pid_t pid)
+// What a program started from now on leaves comes to this one, or, from the
+// start of a program let go on, nothing more does: what that program starts
+// is never this program's.
+void Adopt(bool adopt)
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, adopt ? 1 : 0);
+}
+
+void NoteEnded(pid_t pid, bool shares)
 {
     {
         Started& started = TheStarted();
         std::lock_guard lock(started.mutex);
         started.pids.erase(pid);
     }
+    if (shares) --g_sharing;
     --g_running;
     ++g_ended;
 }
 
 class ProcessState {
 public:
-    explicit ProcessState(pid_t pid) : m_pid(pid) { ++g_running; }
+    ProcessState(pid_t pid, bool shares) : m_pid(pid), m_shares(shares)
+    {
+        ++g_running;
+        if (m_shares) ++g_sharing;
+    }
     ~ProcessState()
     {
         if (!m_reaped) {
             // Still running with no handle left: reap it when it ends.
-            std::thread([pid = m_pid] {
+            std::thread([pid = m_pid, shares = m_shares] {
                 while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
                 }
-                NoteEnded(pid);
+                NoteEnded(pid, shares);
             }).detach();
         }
     }
@@ -214,12 +245,12 @@ public:
             const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
             if (done == m_pid) {
                 m_reaped = true;
-                NoteEnded(m_pid);
+                NoteEnded(m_pid, m_shares);
                 m_exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
                                                : static_cast<DWORD>(128 + WTERMSIG(status));
             } else if (done < 0 && errno == ECHILD) {
                 m_reaped = true; // reaped elsewhere: the exit code is lost
-                NoteEnded(m_pid);
+                NoteEnded(m_pid, m_shares);
             }
         }
         if (m_reaped && exitCode) {
@@ -250,6 +281,7 @@ public:
 
 private:
     const pid_t m_pid;
+    const bool m_shares; // the program shares this program's terminal
     std::mutex m_mutex;
     bool m_reaped = false;
     DWORD m_exitCode = 0;
@@ -325,19 +357,24 @@ enum class Place {
     LetGo,  // a session of its own, to outlive this program
 };
 
-// The environment of this process, with the device folder passed on, and
-// whether this program runs headless.
-std::vector<std::string> ChildEnvironment()
+// The environment of this process, with the device folder passed on, whether
+// this program runs headless, and this run's mark (not for a program let go,
+// which is no part of this run).
+std::vector<std::string> ChildEnvironment(Place place)
 {
     std::vector<std::string> environment;
     for (char** variable = environ; variable && *variable; ++variable) {
-        if (!IsVariable(*variable, "TOVRA_DEVICE") && !IsVariable(*variable, kHeadlessVariable)) {
+        if (!IsVariable(*variable, "TOVRA_DEVICE") && !IsVariable(*variable, kHeadlessVariable) &&
+            !IsVariable(*variable, detail::kRunMarkVariable)) {
             environment.emplace_back(*variable);
         }
     }
     environment.push_back("TOVRA_DEVICE=" + DeviceFolder().string());
     if (g_headless) {
         environment.push_back(std::string(kHeadlessVariable) + "=1");
+    }
+    if (place != Place::LetGo) {
+        environment.emplace_back(detail::RunMarkEntry());
     }
     return environment;
 }
@@ -352,73 +389,115 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-// The program file of a CE path: an executable regular file of the device
-// folder, reached through no link below it (a drive's own folder aside), so
-// that no link on a drive starts a program from anywhere else.
-bool FindProgram(const std::wstring& cePath, fs::path& program)
+// The program file of a CE path, open (O_PATH) to be run as it is: an
+// executable regular file of the device folder, reached through no link
+// below it (a drive's own folder aside), so that no link on a drive starts a
+// program from anywhere else. -1 with the last-error code set.
+int OpenProgram(const std::wstring& cePath, fs::path& program)
 {
     const auto mapped = MapCallPath(cePath.c_str());
     if (!mapped) {
-        return false;
+        return -1;
     }
+    const int opened = OpenRegularFile(*mapped, O_PATH, LinksForReading(*mapped));
+    if (opened < 0) {
+        SetLastError(IsNoRegularFile(errno) ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, *mapped));
+        return -1;
+    }
+    // Above the standard descriptors, which the new process sets anew.
+    const int fd = opened > STDERR_FILENO ? opened : ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (fd != opened) ::close(opened);
     struct stat st {};
-    if (!LookUp(*mapped, st)) {
-        return Fail(ErrorFromErrno(errno, *mapped));
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        SetLastError(ErrorFromErrno(errno, *mapped));
+        if (fd >= 0) ::close(fd);
+        return -1;
     }
-    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {
-        return Fail(ERROR_ACCESS_DENIED);
+    if ((st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
     }
     program = *mapped;
-    return true;
+    return fd;
+}
+
+// What the new process becomes, and where.
+struct Becoming {
+    int program = -1; // the program file, open
+    char* const* argv = nullptr;
+    char* const* envp = nullptr;
+    const char* folder = nullptr;
+    Place place = Place::Apart;
+    bool headless = false;
+    pid_t parent = 0;
+    int errorOutput = -1; // the error output it gets; -1: this program's
+    int report = -1;      // the pipe that takes an error number
+};
+
+// Runs the program file that is open: a script too, whose interpreter reads
+// it as /dev/fd/N, so that the descriptor stays open across the exec for
+// it (the kernel says ENOENT for a script whose descriptor would close).
+void ExecOpenFile(const Becoming& how)
+{
+    ::execveat(how.program, "", how.argv, how.envp, AT_EMPTY_PATH);
+    if (errno == ENOENT && ::fcntl(how.program, F_SETFD, 0) == 0) {
+        ::execveat(how.program, "", how.argv, how.envp, AT_EMPTY_PATH);
+    }
 }
 
 // What the new process does before it becomes the program: only calls that
 // are safe between fork and exec. Reports an error number on the pipe.
-[[noreturn]] void BecomeProgram(const char* program, char* const* argv, char* const* envp, const char* folder,
-                                Place place, bool headless, pid_t parent, int report)
+[[noreturn]] void BecomeProgram(const Becoming& how)
 {
     // The program starts with no signal handled, ignored or blocked.
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &byDefault, nullptr);
-    if (place == Place::Apart) {
+    if (how.place == Place::Apart) {
         // Its own process group, which whatever it starts joins.
         ::setpgid(0, 0);
-    } else if (place == Place::LetGo) {
+    } else if (how.place == Place::LetGo) {
         ::setsid();
     }
-    if (place != Place::LetGo) {
+    if (how.place != Place::LetGo) {
         // Killed with this program, even by a signal that cannot be caught
         // (a parent already gone cannot send it: it ends at once).
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
+        if (::getppid() != how.parent) ::_exit(127);
     }
     int error = 0;
-    if (folder && ::chdir(folder) != 0) error = errno;
+    if (how.folder && ::chdir(how.folder) != 0) error = errno;
     // No input to wait on: headless, or outside the terminal's foreground
     // group, where a read from the terminal would stop the program for good.
-    if (error == 0 && (headless || place != Place::Shared)) {
+    if (error == 0 && (how.headless || how.place != Place::Shared)) {
         const int input = ::open("/dev/null", O_RDONLY);
         if (input < 0 || ::dup2(input, 0) < 0) error = errno;
         if (input > 0) ::close(input);
     }
-    // No word among the headless run's output.
-    if (error == 0 && headless && ::dup2(2, 1) < 0) error = errno;
+    // Let go, it writes where this program's error output went before this
+    // program took it in: nothing of this program's stays to end it.
+    if (error == 0 && how.errorOutput >= 0 && ::dup2(how.errorOutput, STDERR_FILENO) < 0) error = errno;
+    // No word among the headless run's output, nor over this program's
+    // screen from a program apart from its terminal.
+    if (error == 0 && (how.headless || how.place == Place::Apart) && ::dup2(STDERR_FILENO, 1) < 0) error = errno;
     if (error == 0) {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(program, argv, envp);
+        ExecOpenFile(how);
         error = errno;
     }
-    (void)::write(report, &error, sizeof error);
+    (void)::write(how.report, &error, sizeof error);
     ::_exit(127);
 }
 
-// Starts the program; 0 with the last-error code set on failure.
-pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const fs::path* folder, Place place)
+// Starts the program from its open file; 0 with the last-error code set on
+// failure.
+pid_t Spawn(int programFd, const fs::path& program, std::vector<std::string> arguments, const fs::path* folder,
+            Place place)
 {
-    std::vector<std::string> environment = ChildEnvironment();
+    std::vector<std::string> environment = ChildEnvironment(place);
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     int report[2];
@@ -426,17 +505,24 @@ pid_t Spawn(const fs::path& program, std::vector<std::string> arguments, const f
         SetLastError(ErrorFromErrno(errno));
         return 0;
     }
+    const Becoming how{programFd,
+                       argv.data(),
+                       envp.data(),
+                       folder ? folder->c_str() : nullptr,
+                       place,
+                       g_headless,
+                       ::getpid(),
+                       place == Place::LetGo ? g_errorOutputLetGo.load() : -1,
+                       report[1]};
     // No handler of this program runs in the new process before it has put
     // every signal back to its default.
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        BecomeProgram(program.c_str(), argv.data(), envp.data(), folder ? folder->c_str() : nullptr, place,
-                      g_headless, parent, report[1]);
+        BecomeProgram(how);
     }
     const int forkError = errno;
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
@@ -468,6 +554,40 @@ Place PlaceOf(DWORD creationFlags)
     return Place::Apart;
 }
 
+// Before a program is let go: what the other programs left is asked to end,
+// and killed half a second later (this program ends next), and nothing the
+// program let go starts is adopted.
+void PrepareToLetGo()
+{
+    if (SignalLeft(SIGTERM) > 0) EndLeftBy(MonotonicNs() + kQuitGraceNs);
+    Adopt(false);
+}
+
+// Starts the program of its open file in its place; 0 with the last-error
+// code set on failure.
+pid_t StartIn(Place place, int programFd, const fs::path& program, std::vector<std::string> arguments,
+              const fs::path* folder)
+{
+    if (place == Place::LetGo) {
+        PrepareToLetGo();
+    } else {
+        // Noted before the program can leave anything behind.
+        detail::NoteRunMark();
+        Adopt(true);
+    }
+    Started& started = TheStarted();
+    std::lock_guard lock(started.mutex);
+    const pid_t pid = Spawn(programFd, program, std::move(arguments), folder, place);
+    if (pid == 0) {
+        // Not let go after all: what the others leave comes here again.
+        if (place == Place::LetGo) Adopt(true);
+        return 0;
+    }
+    started.pids.insert(pid);
+    if (place == Place::LetGo) LetGo(pid);
+    return pid;
+}
+
 } // namespace
 
 BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, DWORD creationFlags, void*,
@@ -483,15 +603,18 @@ BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, D
         words.erase(words.begin());
     }
     fs::path program;
-    if (!FindProgram(image, program)) {
+    const int programFd = OpenProgram(image, program);
+    if (programFd < 0) {
         return FALSE;
     }
     std::optional<fs::path> folder;
     if (currentDirectory && !(folder = MapCallPath(currentDirectory))) {
+        ::close(programFd);
         return FALSE;
     }
     // A quit ends programs; it starts none.
     if (wince::QuitBegun()) {
+        ::close(programFd);
         return Fail(ERROR_REQUEST_ABORTED);
     }
 
@@ -501,20 +624,12 @@ BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, D
     }
     const Place place = PlaceOf(creationFlags);
     PrepareToStart();
-    pid_t pid = 0;
-    {
-        Started& started = TheStarted();
-        std::lock_guard lock(started.mutex);
-        pid = Spawn(program, std::move(arguments), folder ? &*folder : nullptr, place);
-        if (pid == 0) {
-            return FALSE;
-        }
-        started.pids.insert(pid);
+    const pid_t pid = StartIn(place, programFd, program, std::move(arguments), folder ? &*folder : nullptr);
+    ::close(programFd);
+    if (pid == 0) {
+        return FALSE;
     }
-    if (place == Place::LetGo) {
-        LetGo(pid);
-    }
-    auto state = std::make_shared<ProcessState>(pid);
+    auto state = std::make_shared<ProcessState>(pid, place == Place::Shared);
     const HANDLE process = AddHandle(std::make_shared<ProcessObject>(state));
     const HANDLE thread = AddHandle(std::make_shared<ProcessObject>(state));
     if (info) {
@@ -570,13 +685,26 @@ void wince::ForgetQuit()
 
 void wince::EndRunningPrograms()
 {
+    // Nothing below a process that never started a program is its own.
+    if (!g_startedAny) return;
     const int error = errno;
     QuitRunningPrograms();
     // Half a second from the quit's start to end; then whatever is left of
     // them is killed, what they started included.
-    while (SignalLeft(0) > 0 && !QuitGraceOver()) Pause(10'000'000);
-    KillLeft();
+    EndLeftBy(g_quitAt.load() + kQuitGraceNs);
+    // Nothing that carries this run's mark runs any more.
+    if (SignalLeft(0) == 0) detail::ForgetRunMark();
     errno = error;
+}
+
+int wince::ProgramsSharingTheTerminal()
+{
+    return g_sharing;
+}
+
+void wince::SetErrorOutputOfProgramsLetGo(int fd)
+{
+    g_errorOutputLetGo = fd;
 }
 
 unsigned long wince::EndedPrograms()

@@ -15,10 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -125,8 +128,9 @@ std::vector<pid_t> Pids(const std::string& text)
 // off, one that leaves for a session of its own, one orphaned at once) ends
 // with the program that started it, however that one ends: from main, its
 // leftovers killed half a second after SIGTERM; killed itself, its programs
-// killed by the system. A program let go runs on, in a session of its own,
-// with what it started.
+// killed by the system, and what they left by the next start on the device
+// folder. A program let go runs on, in a session of its own, with what it
+// started, whatever ends the program that started it.
 TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
 {
     MakeProgram("apart.exe", "trap '' TERM\n"
@@ -187,9 +191,16 @@ TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
         if (road.killed) {
             EXPECT_TRUE(waitFor([&] { return testkit::ProcessEnded(apart) && testkit::ProcessEnded(shared); }))
                 << "a program outlived its starter";
+            EXPECT_FALSE(othersThanLetGo().empty()) << "nothing left for the next start to end";
+            EXPECT_TRUE(fs::exists(device / ".programs-of-the-run")) << "the killed run's mark not noted";
         } else {
             EXPECT_TRUE(othersThanLetGo().empty()) << othersThanLetGo().size() << " left at the starter's end";
+            EXPECT_FALSE(fs::exists(device / ".programs-of-the-run")) << "the mark kept after a clean end";
         }
+        // The next start on the device folder.
+        wince::EndWhatAKilledRunLeft();
+        EXPECT_TRUE(othersThanLetGo().empty()) << othersThanLetGo().size() << " left after the next start";
+        EXPECT_FALSE(fs::exists(device / ".programs-of-the-run"));
         EXPECT_FALSE(testkit::ProcessEnded(letGo));
         EXPECT_EQ(::getsid(letGo), letGo) << "a session of its own";
         const auto inItsSession = [&] {
@@ -239,6 +250,64 @@ TEST_F(ProcessesTest, AQuitEndsTheProgramWaitedForWhateverItIgnores)
     wince::ForgetQuit();
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
+}
+
+// A program runs from the very file that was looked at, whatever stands at
+// its name by then: the file swapped, again and again, with a link to a
+// program outside the device folder (renameat2 RENAME_EXCHANGE, as fast as
+// it goes) runs the program that was there, or none, never the one outside;
+// a script too, which its interpreter reads after the start. A program that
+// is no script runs from its file as well.
+TEST_F(ProcessesTest, AProgramSwappedForALinkAsItStartsIsNeverRunThroughTheLink)
+{
+    fs::copy_file("/bin/true", device / "true.exe");
+    fs::permissions(device / "true.exe", fs::perms::owner_all);
+    PROCESS_INFORMATION binary = Start(L"\\true.exe");
+    EXPECT_EQ(WaitForSingleObject(binary.hProcess, INFINITE), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    EXPECT_TRUE(GetExitCodeProcess(binary.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(binary.hProcess);
+    CloseHandle(binary.hThread);
+
+    MakeProgram("prog.exe", "echo inside >> \"$TOVRA_DEVICE/ran\"");
+    const fs::path outside = device.Root().string() + "-outside.sh";
+    {
+        std::ofstream(outside) << "#!/bin/sh\necho outside >> \"$TOVRA_DEVICE/ran\"\n";
+    }
+    fs::permissions(outside, fs::perms::owner_all);
+    fs::create_symlink(outside, device / "link.exe");
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread swapper([&] {
+        while (!stop) {
+            if (::renameat2(AT_FDCWD, (device / "prog.exe").c_str(), AT_FDCWD, (device / "link.exe").c_str(),
+                            RENAME_EXCHANGE) == 0)
+                ++swaps;
+        }
+    });
+    int ran = 0;
+    int refused = 0;
+    const auto end = Steady::now() + std::chrono::seconds(4);
+    for (int start = 0; start < 400 && Steady::now() < end; ++start) {
+        PROCESS_INFORMATION info{};
+        if (!CreateProcess(L"\\prog.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info)) {
+            ++refused;
+            continue;
+        }
+        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+        ++ran;
+    }
+    stop = true;
+    swapper.join();
+    fs::remove(outside);
+    const std::string runs = device.Contents("ran");
+    EXPECT_EQ(runs.find("outside"), std::string::npos) << "the program outside ran, of " << ran << " starts";
+    EXPECT_EQ(static_cast<int>(std::count(runs.begin(), runs.end(), '\n')), ran) << "a start ran nothing";
+    EXPECT_GT(ran, 0);
+    EXPECT_GT(refused, 0) << "no start met the link (" << swaps << " swaps)";
 }
 
 TEST_F(ProcessesTest, ProgramsThatCannotStartSetTheErrorCode)
@@ -305,10 +374,11 @@ private:
 
 // While this program runs headless, a program it starts gets none of its
 // input, writes to its error output only and finds $TOVRA_HEADLESS set;
-// otherwise it shares this program's output, and the variable, inherited or
-// not, is taken out. Only a program that shares this one's terminal shares
-// its input: any other runs apart, in a process group of its own, where a
-// read from the terminal would stop it for good.
+// otherwise the variable, inherited or not, is taken out. Only a program
+// that shares this one's terminal shares its input and output: any other
+// runs apart, in a process group of its own, where a read from the terminal
+// would stop it for good, and writes to the error output, which this
+// program shows apart from its screen.
 TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
 {
     MakeProgram("SD/Boot/child.exe", "echo \"headless=$TOVRA_HEADLESS\" > \"$TOVRA_DEVICE/env.txt\"\n"
@@ -347,10 +417,8 @@ TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
             EXPECT_EQ(waited, WAIT_OBJECT_0) << "it waited for input";
         }
         EXPECT_EQ(device.Contents("env.txt"), c.headless ? "headless=1\n" : "headless=\n");
-        EXPECT_EQ(device.Contents("out.txt"), c.headless ? "" : "said\n");
-        if (c.headless) {
-            EXPECT_EQ(device.Contents("err.txt"), "said\n");
-        }
+        EXPECT_EQ(device.Contents("out.txt"), c.readsOurInput ? "said\n" : "");
+        EXPECT_EQ(device.Contents("err.txt"), c.readsOurInput ? "" : "said\n");
     }
 }
 

@@ -3,9 +3,11 @@
 //
 //     wince_starting_program DEVICE PIDS
 //
-// starts \apart.exe (apart), \shared.exe (sharing its terminal) and
-// \letgo.exe (to outlive it) from the device folder, writes their process ids
-// into the file PIDS, one a line, and returns from main once its input ends.
+// starts \letgo.exe (to outlive it; first, as a program let go ends what
+// the others left), \apart.exe (apart) and \shared.exe (sharing its
+// terminal) from the device folder, writes the process ids of the last two
+// and then the first into the file PIDS, one a line, and returns from main
+// once its input ends.
 #include "wince/DeviceFolder.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -22,22 +25,24 @@ int main(int argc, char** argv)
     const std::filesystem::path pids = argv[2];
     const std::filesystem::path writing = pids.string() + ".tmp";
     {
-        std::ofstream out(writing);
         const struct {
             const wchar_t* program;
             DWORD flags;
-        } programs[] = {{L"\\apart.exe", 0},
-                        {L"\\shared.exe", wince::kShareTerminal},
-                        {L"\\letgo.exe", wince::kOutliveThisProgram}};
+        } programs[] = {{L"\\letgo.exe", wince::kOutliveThisProgram},
+                        {L"\\apart.exe", 0},
+                        {L"\\shared.exe", wince::kShareTerminal}};
+        std::string letGo;
+        std::string others;
         for (const auto& [program, flags] : programs) {
             PROCESS_INFORMATION info{};
             if (!CreateProcess(program, nullptr, nullptr, nullptr, FALSE, flags, nullptr, nullptr, nullptr, &info)) {
                 return 1;
             }
-            out << info.dwProcessId << '\n';
+            (flags == wince::kOutliveThisProgram ? letGo : others) += std::to_string(info.dwProcessId) + "\n";
             CloseHandle(info.hProcess);
             CloseHandle(info.hThread);
         }
+        std::ofstream(writing) << others << letGo;
     }
     std::filesystem::rename(writing, pids);
     char ignored[64];

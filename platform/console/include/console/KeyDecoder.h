@@ -12,7 +12,10 @@
 namespace console {
 
 struct TerminalKey {
-    enum class Kind { Key, Char, Quit };
+    // Quit: Esc, the program's quit key. Interrupt and Suspend: Ctrl+C and
+    // Ctrl+Z, the terminal's interrupt and suspend keys, which reach the
+    // whole job.
+    enum class Kind { Key, Char, Quit, Interrupt, Suspend };
     Kind kind = Kind::Key;
     UINT key = 0;           // Key: VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN,
                             // VK_MENU (F2), VK_F11, VK_F12

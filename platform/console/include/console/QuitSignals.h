@@ -17,7 +17,11 @@
 // fail. A fault (SIGSEGV, SIGABRT, ...) cannot quit gracefully: it ends the
 // program at once. Ending at once first ends the programs it started and
 // calls giveBack, which puts back what the program took (the terminal).
-// A signal the program was started ignoring or handling stays so.
+// However the program quits (a key, the reboot, a signal), the destructor
+// ends what the programs it started left before it puts the handlers back:
+// a signal that comes meanwhile is part of the quit, never an end that
+// leaves them running. A signal the program was started ignoring or
+// handling stays so.
 #pragma once
 
 #include <memory>

@@ -4,9 +4,11 @@
 //
 // A thread of its own draws what changed on the LCD many times a second,
 // apart from the loop, so each frame a handler draws appears even while the
-// handler goes on working (an animation that sleeps between frames). While a
-// program started from this one runs (the diagnostics program, drawing in the
-// same terminal), it leaves the terminal to it and draws afresh afterwards.
+// handler goes on working (an animation that sleeps between frames), or
+// while the program waits for another it started (an installer, under its
+// "Upgrading" dialog). A program started from this one that shares the
+// terminal (the diagnostics program) draws on the LCD they share, which this
+// one shows, and reads the keys meanwhile: its own front end draws nothing.
 // While the display driver has the backlight off, the LCD shows dimmed.
 //
 // What the program writes to its error output meanwhile (TerminalMode takes
@@ -14,7 +16,14 @@
 // one older copy, and its last line on the status line under the LCD.
 //
 // In the background (bg, a start with &) it neither draws nor reads keys,
-// and takes the terminal back once it is in the foreground again.
+// and takes the terminal back once it is in the foreground again. A terminal
+// that goes for good (its window closed, its shell ended), in the foreground
+// or the background, ends the program as a hang-up does, unless it was
+// started ignoring hang-ups (nohup).
+//
+// Esc quits; Ctrl+C, the terminal's interrupt, ends the whole job (with the
+// diagnostics program that shares the terminal); Ctrl+Z stops it as the
+// terminal's suspend key does.
 //
 // A key the terminal repeats while it is held comes as repeated key-downs and
 // counts as held (GetAsyncKeyState) until the repeats stop; its key-up follows.
@@ -34,6 +43,10 @@
 #include <thread>
 
 namespace console {
+
+namespace detail {
+class KeysClaim;
+}
 
 struct TerminalOptions {
     int input = 0;  // standard input
@@ -70,6 +83,10 @@ private:
     void TakeQuitRequest();
     void PauseKeys();
     void ResumeKeysInForeground();
+    void StopForegroundLooks();
+    void StopReadingKeys();
+    void TerminalGone();
+    bool KeysAreThisProgramsNow();
     void PressKey(UINT key, unsigned modifiers);
     void ReleaseHeldKey();
     void ArmRelease();
@@ -89,6 +106,7 @@ private:
     int m_columns = 0;
     std::string m_partialReport; // a report's line not yet whole
     std::string m_lastReport;
+    std::string m_lastReportTime;
     bool m_reportChanged = false;
     std::mutex m_stopMutex;
     std::condition_variable m_stopChanged;
@@ -105,6 +123,11 @@ private:
     bool m_keysPaused = false;
     int m_foregroundTimer = -1;
     int m_foregroundSource = -1;
+    bool m_terminalGone = false;
+    // Since when a program that shares the terminal runs.
+    std::optional<std::chrono::steady_clock::time_point> m_sharingSince;
+    // Held while this program reads the keys of a terminal another holds.
+    std::unique_ptr<detail::KeysClaim> m_keysClaim;
 };
 
 } // namespace console

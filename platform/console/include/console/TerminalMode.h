@@ -11,7 +11,9 @@
 // terminal's foreground one: stopped, or continued in the background (bg, a
 // shell ending its stopped job, a start with &), the program leaves the
 // terminal, its mode, screen and keys, to the shell, and takes it back once
-// it is in the foreground again.
+// it is in the foreground again. A terminal can also go for good, in the
+// foreground or the background: it hangs up (its window closed), or the
+// session it belonged to leaves it (its shell ended).
 #pragma once
 
 #include "console/QuitSignals.h"
@@ -29,9 +31,11 @@ class TerminalMode {
 public:
     // Puts the terminal of inFd/outFd in raw mode; a program started from
     // one that already did (the diagnostics program) shares that mode and
-    // leaves the restoring to it. The error output is taken in when it is
-    // the same terminal as outFd, or the pipe of the program that started
-    // this one; one that goes elsewhere (a file) stays as it is.
+    // leaves the restoring to it, and its error output stays the one that
+    // program gave it (which that program takes in). The error output is
+    // taken in when it is the same terminal as outFd; one that goes
+    // elsewhere (a file) stays as it is. A program let go (wince's
+    // kOutliveThisProgram) gets the error output as it was.
     TerminalMode(int inFd, int outFd);
     ~TerminalMode();
     TerminalMode(const TerminalMode&) = delete;
@@ -60,6 +64,12 @@ public:
     // Whether the program may read the terminal's keys: in the background a
     // read would stop it (SIGTTIN). True for no terminal.
     bool InForeground() const;
+    // Whether the terminal has gone for good (hung up, or left by its
+    // session), as a program in the background learns it.
+    bool Gone() const;
+    // Whether the program was started ignoring hang-ups (nohup): it then
+    // runs on without its terminal.
+    bool HangUpIgnored() const { return m_hangUpIgnored; }
     // Takes the terminal back from the shell once the program is in the
     // foreground again, as a continue by fg does: a shell's fg of a job that
     // runs in the background brings no continue. The drawing calls it.
@@ -75,10 +85,8 @@ private:
     int m_out;
     bool m_raw = false;
     bool m_nested = false;
+    bool m_hangUpIgnored = false;
     int m_reports = -1;
-    // The pipe of a front end of the same program that this one took over.
-    int m_outerOriginal = -1;
-    int m_outerPipe = -1;
     std::unique_ptr<detail::CaughtSignals> m_caught;
     std::unique_ptr<QuitSignals> m_quit;
 };

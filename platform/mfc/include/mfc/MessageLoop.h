@@ -66,10 +66,10 @@ LoopEnd RunUntilIdleHolding(const std::function<bool(const MSG&)>& allowed);
 // runs its own loop (a print job) stops on it as on a cancel.
 bool QuitPending();
 
-// Waits, as WaitForSingleObject does with no time limit, for a program that
-// takes none of this program's keys (one apart from its terminal): the keys
-// typed meanwhile are read, as the loop reads them, and a quit among them
-// (or one asked otherwise) ends the programs started
+// Waits, as WaitForSingleObject does with no time limit, for a program: the
+// keys typed meanwhile are read, as the loop reads them (the front end leaves
+// those of a program that shares the terminal to it while it reads them), and
+// a quit among them (or one asked otherwise) ends the programs started
 // (wince::QuitRunningPrograms), so that the wait ends soon after.
 DWORD WaitForProgram(HANDLE process);
 

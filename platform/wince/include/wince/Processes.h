@@ -22,10 +22,14 @@ constexpr DWORD STILL_ACTIVE = 259;
 // grouping, as Windows programs split theirs. Without an image name, the
 // command line's first argument is the program. The program gets the device
 // folder in $TOVRA_DEVICE. It runs in a process group of its own, which
-// whatever it starts joins, with no input (/dev/null), unless the creation
-// flags hold wince::kShareTerminal or wince::kOutliveThisProgram. It is
-// killed when the thread that started it ends (for this program, the one
-// thread that starts programs), so that none outlives a kill of this one.
+// whatever it starts joins, with no input (/dev/null) and its output going
+// to this program's error output, unless the creation flags hold
+// wince::kShareTerminal or wince::kOutliveThisProgram. It is killed when the
+// thread that started it ends (for this program, the one thread that starts
+// programs), so that none outlives a kill of this one; what it leaves
+// running after such a kill, EndWhatAKilledRunLeft ends at the next start.
+// The program runs from the very file that was looked at: one put in its
+// place meanwhile is not run.
 // ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when it is missing,
 // ERROR_ACCESS_DENIED when it is not executable, ERROR_REQUEST_ABORTED once a
 // quit has begun. Both handles of PROCESS_INFORMATION stand for the program;
@@ -56,7 +60,9 @@ namespace wince {
 inline constexpr DWORD kShareTerminal = 0x80000000;
 // A creation flag of CreateProcess: the program takes over from this one,
 // which ends: it leads a session of its own, with no input, and neither it
-// nor anything it starts is ever signalled or ended by this program.
+// nor anything it starts is ever signalled, adopted or ended by this
+// program (what the other programs left is ended before it starts). It
+// writes to the error output SetErrorOutputOfProgramsLetGo names.
 inline constexpr DWORD kOutliveThisProgram = 0x40000000;
 
 // Holds a mutex for a scope: waits for it up to the given time, counting a
@@ -83,6 +89,13 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
+// Those of them that share this program's terminal (kShareTerminal).
+int ProgramsSharingTheTerminal();
+// The error output for the programs let go (kOutliveThisProgram), which go
+// on after this program: the one this program was started with, while this
+// program's own is a pipe it reads (which ends with it); -1 for this
+// program's own. The descriptor stays this program's.
+void SetErrorOutputOfProgramsLetGo(int fd);
 // Sends the signal to every process that the programs this process started
 // are or left behind, as the process table shows them now (this process
 // adopts what they orphan), but for those let go (kOutliveThisProgram). Safe
@@ -106,6 +119,16 @@ void ForgetQuit();
 void EndRunningPrograms();
 // How many programs this process started have ended so far.
 unsigned long EndedPrograms();
+
+// What the programs of an earlier run on this device folder left running,
+// when that run was killed before it could end them (kill -9): each process
+// that carries that run's mark in its environment (every program of a run
+// but one let go carries it, and passes it on to what it starts) is asked
+// to end, and killed half a second later. Never by a process id, which the
+// system may have given to another since; a process that took the mark out
+// of its environment is not found. Call it once the device folder is this
+// run's alone (its lock taken), before anything touches the card.
+void EndWhatAKilledRunLeft();
 
 // Set in the environment of the programs started while this program runs
 // headless; a program of the panel started without options of its own then
