@@ -41,7 +41,7 @@ set(helper
 set(allowed_opening ${helper}
   # Open in a folder that the helper opened (OpenFolderOf), by O_NOFOLLOW:
   # the replacement file of a whole write, the target of a copy.
-  platform/wince/src/FileIo.cpp
+  platform/wince/src/ReplacementFile.cpp
   platform/wince/src/Files.cpp
   # Opens the device folder itself (O_DIRECTORY) to lock it; no file in it.
   platform/wince/src/FolderLock.cpp

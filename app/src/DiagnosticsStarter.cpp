@@ -3,6 +3,7 @@
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
+#include "wince/ReplacementFile.h"
 
 #include <sys/stat.h>
 
@@ -94,18 +95,12 @@ StarterInstall InstallDiagnosticsStarter(const fs::path& program)
     }
     // Written beside it, through no link, and renamed into place, so that no
     // half-written starter is ever run.
-    const fs::path written = starter->string() + ".new";
-    if (!wince::MakeFolderWithoutLinks(starter->parent_path()) ||
-        !wince::WriteNewFileWithoutLinks(written, StarterText(program))) {
+    if (!wince::MakeFolderWithoutLinks(starter->parent_path())) {
         return StarterInstall::Failed;
     }
-    std::error_code error;
-    fs::permissions(written, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec,
-                    error);
-    fs::rename(written, *starter, error);
-    if (error) {
-        fs::remove(written, error);
+    wince::ReplacementFile written(*starter, 0755);
+    if (!written.Write(StarterText(program)) || ::fchmod(written.fd(), 0755) != 0 ||
+        !written.Commit(wince::ReplacementFile::Sync::None)) {
         return StarterInstall::Failed;
     }
     return StarterInstall::Written;

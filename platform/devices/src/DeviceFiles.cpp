@@ -2,6 +2,7 @@
 
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
+#include "wince/ReplacementFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,14 +17,11 @@ namespace devices {
 
 namespace {
 
+// The writers before wrote beside a file at its name, ".tmp" and their
+// process id; what they left is removed as well.
 constexpr std::string_view kTemporaryMark = ".tmp";
 
-std::string TemporarySuffix()
-{
-    return std::string(kTemporaryMark) + std::to_string(::getpid());
-}
-
-// The writer's process id of a temporary name, and its target's name.
+// The writer's process id of such a name, and its target's name.
 std::optional<std::pair<pid_t, std::string_view>> WriterOf(std::string_view name)
 {
     const size_t mark = name.rfind(kTemporaryMark);
@@ -46,16 +44,10 @@ bool IsLiveOtherProcess(pid_t pid)
 
 } // namespace
 
-std::filesystem::path TemporaryNameOf(const std::filesystem::path& path)
-{
-    std::filesystem::path temporary = path;
-    temporary += TemporarySuffix();
-    return temporary;
-}
-
 void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
                                const std::function<bool(std::string_view target)>& isOurs)
 {
+    wince::RemoveLeftReplacements(folder, isOurs);
     wince::ForEachNameIn(folder, [&](int fd, const char* name) {
         const auto writer = WriterOf(name);
         struct stat st {};
@@ -68,23 +60,13 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
 
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
 {
-    const std::filesystem::path temporary = TemporaryNameOf(path);
-    // Made anew, never through a link.
-    if (!wince::WriteNewFileWithoutLinks(temporary, contents)) {
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    wince::ReplacementFile file(path, 0644);
+    return file.Write(contents) && file.Commit(wince::ReplacementFile::Sync::None);
 }
 
 NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view contents)
 {
-    return wince::PlaceNewFile(path, contents, TemporarySuffix());
+    return wince::PlaceNewFile(path, contents);
 }
 
 FileStamp StampOf(const std::filesystem::path& path)

@@ -21,8 +21,9 @@ namespace devices {
 using wince::ReadDeviceFile;
 using DeviceFileRead = wince::DeviceFileText::Outcome;
 
-// Writes a temporary file beside the target and renames it over the target,
-// so that a reader sees the old or the new contents, never a mix.
+// Writes a file beside the target, under a working name nothing else holds
+// (wince/ReplacementFile.h), and renames it over the target, so that a
+// reader sees the old or the new contents, never a mix.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 
 // Makes a device's file that was missing, as ReplaceFile writes, unless a
@@ -31,15 +32,12 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 using wince::NewFile;
 NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view contents);
 
-// The temporary name ReplaceFile and the label images write under: the
-// target's name, ".tmp" and the writer's process id.
-std::filesystem::path TemporaryNameOf(const std::filesystem::path& path);
-
-// Removes from the folder what a writer killed mid-write left: regular files
-// named after TemporaryNameOf for a target whose name isOurs accepts, written
-// by a process that is gone (or by this one, whose device writes are done
-// whenever a device binds). A live writer's file, a link, a folder and any
-// other name are left alone.
+// Removes from the folder what a writer killed mid-write left: the regular
+// working files of ReplaceFile and the label images for a target whose name
+// isOurs accepts, written by a process that is gone, and those the writers
+// before left ("NAME.tmpPID", also this process's own, whose device writes
+// are done whenever a device binds). A live writer's file, a link, a folder
+// and any other name are left alone.
 void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
                                const std::function<bool(std::string_view target)>& isOurs);
 

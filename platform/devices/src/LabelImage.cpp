@@ -4,6 +4,7 @@
 
 #include "mfc/SurfacePng.h"
 #include "wince/RegularFiles.h"
+#include "wince/ReplacementFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,23 +42,15 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder)
 
 bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label)
 {
-    const std::filesystem::path temporary = TemporaryNameOf(file);
+    wince::ReplacementFile image(file, 0644);
     std::vector<BYTE> row((label.Width() + 7) / 8);
     const mfc::PngText sequence{"Sequence", std::to_string(label.Sequence())};
-    const bool written = mfc::WriteOneBitPng(
-        temporary, static_cast<int>(label.Width()), static_cast<int>(label.Height()), static_cast<int>(label.Dpi()),
-        [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
-        label.IsAnnounced() ? &sequence : nullptr);
-
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, file, error);
-    }
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return image.fd() >= 0 &&
+           mfc::WriteOneBitPng(
+               image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
+               static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
+               label.IsAnnounced() ? &sequence : nullptr) &&
+           image.Commit(wince::ReplacementFile::Sync::None);
 }
 
 } // namespace devices

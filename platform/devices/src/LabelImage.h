@@ -21,8 +21,9 @@ std::optional<DWORD> LabelNumberOf(const std::string& name);
 DWORD NextFreeLabelNumber(const std::filesystem::path& folder);
 
 // Writes the label as a grey one-bit PNG (black dots 0) with its resolution
-// and sequence number, under a temporary name first; false when the file
-// cannot be written, leaving nothing behind.
+// and sequence number, beside the file under a working name first
+// (wince/ReplacementFile.h); false when the file cannot be written, leaving
+// nothing behind.
 bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
 
 } // namespace devices

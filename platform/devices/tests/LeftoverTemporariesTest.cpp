@@ -1,6 +1,7 @@
 // What a device writer killed mid-write leaves in the device folder goes when
-// the devices next bind to it; a user's file, a link and the file of a writer
-// still running (the other program on the same folder) stay.
+// the devices next bind to it, under the names the writers use and those they
+// used before; a user's file, a link and the file of a writer still running
+// (the other program on the same folder) stay.
 #include "DeviceTest.h"
 
 #include "devices/PrinterDriverCodes.h"
@@ -47,6 +48,12 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
         {"engine.ini.tmp" + gone + "x", false},
         {"engine.ini.tmp-" + gone, false},
         {"Output/label-000009.png", false},
+        // The working names the writers use now.
+        {".engine.ini.tmp-" + gone + "-0", true},
+        {".conditions.txt.tmp-" + gone + "-3", true},
+        {"Output/.label-000007.png.tmp-" + gone + "-1", true},
+        {".engine.ini.tmp-" + running + "-0", false},
+        {".notes.txt.tmp-" + gone + "-0", false},
     };
     for (const auto& c : cases) {
         std::ofstream(next / c.name) << "partial";

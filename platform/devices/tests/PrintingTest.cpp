@@ -5,6 +5,7 @@
 #include "PngImage.h"
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
+#include "testkit/TakenNames.h"
 
 #include <chrono>
 #include <thread>
@@ -344,6 +345,44 @@ TEST_F(PrintingTest, NumberingContinuesAcrossRestartsWithoutOverwriting)
     // Nor when the state file's number is set back while the engine runs.
     third.UpdateState([](devices::EngineState& s) { s.nextLabel = 1; });
     EXPECT_EQ(print(third), 11u);
+}
+
+// A folder, a pipe or a link where the engine's state file or a label's image
+// is written beside its place (the names the writers took before, and those
+// they take now): the state is saved and the image comes out whole, and
+// nothing is written through the link.
+TEST_F(PrintingTest, WhatStandsWhereTheEngineWritesTakesNothing)
+{
+    const std::filesystem::path victim = folder.string() + "-victim";
+    std::ofstream(victim) << "keep";
+    const std::string pid = std::to_string(::getpid());
+    std::filesystem::create_directories(folder / "Output");
+    DWORD speed = 1000;
+    for (const testkit::Taker taker : {testkit::Taker::Folder, testkit::Taker::Pipe, testkit::Taker::Link}) {
+        SCOPED_TRACE(testkit::NameOf(taker));
+        const DWORD label = Engine().State().nextLabel;
+        char image[32];
+        std::snprintf(image, sizeof image, "label-%06u.png", static_cast<unsigned>(label));
+        auto taken = testkit::TakeWorkingNames(folder / "engine.ini", taker, victim, {"engine.ini.tmp" + pid});
+        for (auto& path : testkit::TakeWorkingNames(folder / "Output" / image, taker, victim,
+                                                    {std::string(image) + ".tmp" + pid})) {
+            taken.push_back(path);
+        }
+
+        speed += 1000;
+        ASSERT_TRUE(Control(IOCTL_PRN_SET_PRINT_SPEED, Bytes(speed)));
+        EXPECT_NE(ReadFolderFile("engine.ini").find("print_speed = " + std::to_string(speed)), std::string::npos);
+        ASSERT_EQ(PrintLabel(Header(45, 30, 8), Raster(45, 30, 8, false)), label);
+        EXPECT_TRUE(ReadPng(folder / "Output" / image).valid);
+        for (const auto& path : taken) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+            std::filesystem::remove_all(path);
+        }
+    }
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "keep");
+    std::filesystem::remove(victim);
 }
 
 } // namespace

@@ -189,9 +189,7 @@ Affine ObjectMap(int rotation, int localWidth, int localHeight, PointD origin)
 int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printerProfile, const PrintOptions& options,
                                 const FieldContext& context, Raster& raster)
 {
-    if (context.firstOfJob) {
-        text.ForgetFontFiles();
-    }
+    text.BeginLabel(context.firstOfJob);
     printer = &printerProfile;
     scale = label.Scale(printerProfile);
     const int width = label.WidthDots(printerProfile);
@@ -263,11 +261,14 @@ bool LabelRenderer::Impl::KeyOf(const YDrawObj& object, const CString& value, Dr
     const CRect& frame = object.GetFrame();
     key.Add(printer->dpi).Add(scale).Add(double(frame.right) - frame.left).Add(double(frame.bottom) - frame.top);
     const auto addFont = [&](const LOGFONTW& font) {
-        const std::optional<std::filesystem::path>& file = text.FontFileOf(font);
+        const std::optional<FontFile>& file = text.FontFileOf(font);
         if (!file) {
             return false;
         }
-        key.Add(file->wstring()).Add(std::wstring(font.lfFaceName));
+        // The version too: a file written over draws anew.
+        const mfc::FontFileVersion& version = file->version;
+        key.Add(file->path.wstring()).Add(std::wstring(font.lfFaceName));
+        key.Add(version.device).Add(version.inode).Add(version.size).Add(version.modifiedNs);
         key.Add(font.lfHeight).Add(font.lfWidth).Add(font.lfEscapement).Add(font.lfOrientation).Add(font.lfWeight);
         key.Add(font.lfItalic).Add(font.lfUnderline).Add(font.lfStrikeOut).Add(font.lfCharSet);
         key.Add(font.lfOutPrecision).Add(font.lfClipPrecision).Add(font.lfQuality).Add(font.lfPitchAndFamily);

@@ -3,6 +3,7 @@
 #include "easel/FontFinder.h"
 #include "easel/Log.h"
 #include "mfc/FontFileFace.h"
+#include "mfc/FontFiles.h"
 #include "Paint.h"
 
 #include <ft2build.h>
@@ -22,13 +23,8 @@ constexpr size_t kMaxOpenFaces = 16;
 } // namespace
 
 struct TextEngine::Face {
-    FT_Face face = nullptr;
-    ~Face()
-    {
-        if (face) {
-            FT_Done_Face(face);
-        }
-    }
+    std::shared_ptr<FT_FaceRec_> face;
+    mfc::FontFileVersion version;
 };
 
 TextEngine::TextEngine()
@@ -50,33 +46,81 @@ TextEngine::~TextEngine()
     }
 }
 
-TextEngine::Face* TextEngine::OpenFace(const std::filesystem::path& file)
+void TextEngine::BeginLabel(bool firstOfJob)
 {
-    auto it = m_faces.find(file);
-    if (it != m_faces.end()) {
+    const std::uint64_t fonts = mfc::FontsChangeCount();
+    if (firstOfJob || fonts != m_fontsSeen) {
+        m_fontFiles.clear();
+        m_fontsSeen = fonts;
+    }
+}
+
+TextEngine::Face* TextEngine::OpenFace(FontFile& file)
+{
+    auto it = m_faces.find(file.path);
+    if (it != m_faces.end() && it->second->version == file.version) {
         return it->second.get();
     }
-    if (m_faces.size() >= kMaxOpenFaces) {
+    if (it != m_faces.end()) {
+        m_faces.erase(it);
+        m_glyphs.clear(); // among them those of the version that went
+    } else if (m_faces.size() >= kMaxOpenFaces) {
         m_glyphs.clear();
         m_faces.clear();
     }
-    auto face = std::make_unique<Face>();
-    if (mfc::NewFontFace(static_cast<FT_Library>(m_library), file, 0, &face->face) != 0) {
-        face->face = nullptr;
-        Log(L"Font file not readable: " + file.wstring());
+    mfc::SharedFontFile shared = mfc::SharedFontFace(static_cast<FT_Library>(m_library), file.path);
+    if (!shared.face) {
         return nullptr;
     }
-    return m_faces.emplace(file, std::move(face)).first->second.get();
+    file.version = shared.version;
+    auto face = std::make_unique<Face>(Face{std::move(shared.face), shared.version});
+    return m_faces.insert_or_assign(file.path, std::move(face)).first->second.get();
 }
 
-const std::optional<std::filesystem::path>& TextEngine::FontFileOf(const LOGFONTW& font)
+TextEngine::FaceStyle TextEngine::StyleOf(const LOGFONTW& font)
 {
-    const auto key = std::make_tuple(std::wstring(font.lfFaceName), font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0);
-    auto known = m_fontFiles.find(key);
+    return {std::wstring(font.lfFaceName), font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
+}
+
+std::optional<FontFile>& TextEngine::LookUp(const LOGFONTW& font)
+{
+    auto known = m_fontFiles.find(StyleOf(font));
     if (known == m_fontFiles.end()) {
-        known = m_fontFiles.emplace(key, FindFontFile(font)).first;
+        std::optional<FontFile> file;
+        if (std::optional<std::filesystem::path> path = FindFontFile(font)) {
+            if (const std::optional<mfc::FontFileVersion> version = mfc::CurrentFontFileVersion(*path)) {
+                file = FontFile{std::move(*path), *version};
+            }
+        }
+        known = m_fontFiles.emplace(StyleOf(font), std::move(file)).first;
     }
     return known->second;
+}
+
+const std::optional<FontFile>& TextEngine::FontFileOf(const LOGFONTW& font)
+{
+    return LookUp(font);
+}
+
+TextEngine::Face* TextEngine::OpenFaceOf(const LOGFONTW& font)
+{
+    // A file that cannot be read as a font is dropped; the lookup then
+    // passes it by, as if it were missing, up to the default face.
+    constexpr int kMostFilesDropped = 4;
+    for (int attempt = 0; attempt < kMostFilesDropped; ++attempt) {
+        std::optional<FontFile>& file = LookUp(font);
+        if (!file) {
+            return nullptr;
+        }
+        if (Face* face = OpenFace(*file)) {
+            return face;
+        }
+        if (!mfc::IsUnreadableFontFile(file->path)) {
+            return nullptr;
+        }
+        m_fontFiles.erase(StyleOf(font));
+    }
+    return nullptr;
 }
 
 bool TextEngine::Select(const TextStyle& style)
@@ -86,8 +130,7 @@ bool TextEngine::Select(const TextStyle& style)
         return false;
     }
     const std::wstring faceName = style.font.lfFaceName;
-    const std::optional<std::filesystem::path>& file = FontFileOf(style.font);
-    Face* face = file ? OpenFace(*file) : nullptr;
+    Face* face = OpenFaceOf(style.font);
     if (!face) {
         if (!m_missingFacesLogged[faceName]) {
             m_missingFacesLogged[faceName] = true;
@@ -96,12 +139,13 @@ bool TextEngine::Select(const TextStyle& style)
         return false;
     }
     m_face = face;
+    FT_Face ftFace = face->face.get();
     m_pixelSize = static_cast<int>(std::lround(std::clamp(style.pixelSize, 1.0, 4000.0)));
-    FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(m_pixelSize));
+    FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(m_pixelSize));
     // Bold and italic are drawn from the regular file when the file found
     // has no such style of its own.
-    m_emboldenGlyphs = style.font.lfWeight >= FW_SEMIBOLD && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
-    m_slantGlyphs = style.font.lfItalic && !(face->face->style_flags & FT_STYLE_FLAG_ITALIC);
+    m_emboldenGlyphs = style.font.lfWeight >= FW_SEMIBOLD && !(ftFace->style_flags & FT_STYLE_FLAG_BOLD);
+    m_slantGlyphs = style.font.lfItalic && !(ftFace->style_flags & FT_STYLE_FLAG_ITALIC);
     m_underline = style.font.lfUnderline != 0;
     return true;
 }
@@ -117,7 +161,7 @@ const TextEngine::Glyph& TextEngine::GlyphOf(wchar_t ch)
         m_glyphs.clear();
     }
     Glyph glyph;
-    FT_Face face = m_face->face;
+    FT_Face face = m_face->face.get();
     FT_Matrix shear{0x10000, 0x3000, 0, 0x10000};
     FT_Set_Transform(face, m_slantGlyphs ? &shear : nullptr, nullptr);
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0) {
@@ -245,7 +289,7 @@ void TextEngine::DrawLine(Raster& raster, const std::wstring& text, int x, int b
         pen += glyph.advance;
     }
     if (m_underline && pen > x) {
-        const FT_Face face = m_face->face;
+        const FT_Face face = m_face->face.get();
         const int thickness =
             std::max(1, static_cast<int>(std::lround(double(face->underline_thickness) * m_pixelSize / face->units_per_EM)));
         const int offset = std::max(1, static_cast<int>(std::lround(-double(face->underline_position) * m_pixelSize /

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "easel/Raster.h"
+#include "mfc/FontFileFace.h"
 #include "wince/WinTypes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -35,6 +37,12 @@ struct TextBlock {
     }
 };
 
+// A font file as a label draws from it: the file, and the version of it.
+struct FontFile {
+    std::filesystem::path path;
+    mfc::FontFileVersion version;
+};
+
 class TextEngine {
 public:
     TextEngine();
@@ -42,14 +50,18 @@ public:
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
+    // Before each label: the file of each face is looked for again when the
+    // fonts may have changed since the last label, or a job begins (the font
+    // finder may have changed), and a face whose file was written since is
+    // read again, so that the label draws what the font files hold now.
+    void BeginLabel(bool firstOfJob);
     // False when no font file serves the style's face (logged once a face).
+    // A file that cannot be read as a font is passed by, as if it were
+    // missing.
     bool Select(const TextStyle& style);
     // The file that serves the face, weight and slant of font; none when
     // no file does.
-    const std::optional<std::filesystem::path>& FontFileOf(const LOGFONTW& font);
-    // The font file of each face is looked for again at its next use: the
-    // font folders may have changed.
-    void ForgetFontFiles() { m_fontFiles.clear(); }
+    const std::optional<FontFile>& FontFileOf(const LOGFONTW& font);
 
     int Advance(std::wstring_view text);
     // Splits text at line breaks and, when wrapWidth > 0, between words. Of
@@ -68,14 +80,22 @@ private:
     };
     struct Face;
 
+    using FaceStyle = std::tuple<std::wstring, bool, bool>; // face, bold, italic
+    static FaceStyle StyleOf(const LOGFONTW& font);
+
     const Glyph& GlyphOf(wchar_t ch);
     // How many characters of text end within reach dots.
     size_t WithinReach(std::wstring_view text, int reach);
-    Face* OpenFace(const std::filesystem::path& file);
+    // The face of the file, read again when it is of another version; the
+    // version found is that of the face.
+    Face* OpenFace(FontFile& file);
+    Face* OpenFaceOf(const LOGFONTW& font);
+    std::optional<FontFile>& LookUp(const LOGFONTW& font);
 
     void* m_library = nullptr;
-    // The file found for a face, bold, italic.
-    std::map<std::tuple<std::wstring, bool, bool>, std::optional<std::filesystem::path>> m_fontFiles;
+    // The file found for a face in a style.
+    std::map<FaceStyle, std::optional<FontFile>> m_fontFiles;
+    std::optional<std::uint64_t> m_fontsSeen; // mfc::FontsChangeCount at the last lookups
     std::map<std::filesystem::path, std::unique_ptr<Face>> m_faces;
     std::map<std::tuple<Face*, int, int, int, wchar_t>, Glyph> m_glyphs;
     Face* m_face = nullptr;

@@ -5,6 +5,7 @@
 
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/ReplacementFile.h"
 #include "wince/RegularFiles.h"
 
 #include <fcntl.h>
@@ -23,28 +24,11 @@ namespace keystore {
 namespace {
 
 constexpr const char* kLockName = "registry.lock";
-constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kAsidePrefix = "registry.corrupt-";
 
 std::string ErrorText(int error)
 {
     return std::strerror(error);
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 enum class ReadOutcome { Read, Failed, TooLarge };
@@ -330,41 +314,38 @@ bool Registry::SetAside(const std::string& reason, const FileIdentity& read)
     return true;
 }
 
-// Writes a temporary file beside the registry file and puts it in its place
-// in one rename, so that a crash at any moment leaves one whole file.
+// Writes a working file beside the registry file and puts it in its place
+// in one rename, so that a crash at any moment leaves one whole file. The
+// working file is made under a name nothing else holds: whatever stands at
+// one name (a folder, a pipe, a link) is passed by, never written through.
 bool Registry::WriteFile(const std::string& text)
 {
-    const std::filesystem::path temp = m_file.string() + kTempSuffix;
-    // Made anew, never through a link: what a crash or anyone left at the
-    // name goes first (a link itself, not what it points to).
-    struct stat st{};
-    if (wince::LookUpName(temp, st)) {
-        if (S_ISLNK(st.st_mode)) {
-            LogRegistryProblem(m_folder, "A link stood at " + temp.string() + "; it was removed, not followed.");
-        }
-        ::unlink(temp.c_str());
+    if (!m_leftoversCleared) {
+        // What a save killed before its rename left.
+        wince::RemoveLeftReplacements(m_folder, [](std::string_view name) { return name == kFileName; });
+        m_leftoversCleared = true;
     }
-    const int fd = wince::OpenWithoutLinks(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    wince::ReplacementFile file(m_file, 0644);
     std::string failure;
-    if (fd < 0) {
-        failure = "cannot create " + temp.string();
-    } else if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        failure = "cannot write " + temp.string();
-    } else if (::rename(temp.c_str(), m_file.c_str()) != 0) {
-        failure = "cannot rename " + temp.string();
+    int held = -1;
+    if (file.fd() < 0) {
+        failure = "cannot create a file beside " + m_file.string();
+    } else if (!file.Write(text)) {
+        failure = "cannot write a file beside " + m_file.string();
+    } else if ((held = ::fcntl(file.fd(), F_DUPFD_CLOEXEC, 0)) < 0 || !file.Commit()) {
+        failure = "cannot put the new file in place of " + m_file.string();
     }
     if (!failure.empty()) {
         const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
+        if (held >= 0) {
+            ::close(held);
         }
         TellRefusal("Registry not saved: " + failure + ": " +
                     (error == ELOOP ? "a link stands there, which is not followed" : ErrorText(error)));
         return false;
     }
     SyncFolderOf(m_file);
-    HoldFile(fd, IdentityOf(fd));
+    HoldFile(held, IdentityOf(held));
     return true;
 }
 

@@ -74,6 +74,7 @@ private:
     int m_heldFd = -1;
     int m_lockFd = -1;
     bool m_corruptKept = false; // a bad file could not be set aside: never replace it
+    bool m_leftoversCleared = false; // of saves killed before: once a process
     std::string m_unreadable;   // why the file could not be read last; empty when it could
     std::string m_refusalTold;  // the refused save last logged, until a save goes through
 };

@@ -6,6 +6,7 @@
 
 #include "keystore/CRegistryManager.h"
 #include "testkit/AsUser.h"
+#include "testkit/TakenNames.h"
 
 #include <gtest/gtest.h>
 
@@ -232,12 +233,44 @@ TEST_F(CorruptRegistryTest, LinksPlantedInTheFolderWriteNothingOutsideIt)
     CRegistryManager registry;
     registry.SetMainKey(L"Software\\TovraII\\Preferences");
     registry.SetRegistryInt(L"General", L"Units", 3);
-    ASSERT_TRUE(registry.SaveRegistry()) << "the link at the temporary file is removed, not followed";
+    ASSERT_TRUE(registry.SaveRegistry()) << "a link at the name a save once wrote through is passed by";
     EXPECT_EQ(ReadFile(outside / "victim"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(RegistryFile()));
     EXPECT_EQ(ReadUnits(), 3);
     EXPECT_TRUE(std::filesystem::is_empty(outside / "logs")) << "no log line through the linked folder";
     std::filesystem::remove_all(outside);
+}
+
+// A folder, a pipe or a link at the name a save once wrote through, or at the
+// working names a save of this process takes: every setting is saved, as a
+// restart reads it, and nothing is written through the link.
+TEST_F(CorruptRegistryTest, WhatStandsWhereASaveWritesLosesNoSetting)
+{
+    const std::filesystem::path victim = m_folder.string() + "-victim";
+    WriteFile(victim, "keep");
+    int mirror = 0;
+    for (const testkit::Taker taker : {testkit::Taker::Folder, testkit::Taker::Pipe, testkit::Taker::Link}) {
+        SCOPED_TRACE(testkit::NameOf(taker));
+        const auto taken = testkit::TakeWorkingNames(RegistryFile(), taker, victim, {"registry.txt.tmp"});
+        CRegistryManager registry;
+        registry.SetMainKey(L"Software\\TovraII\\Preferences");
+        registry.SetRegistryInt(L"General", L"Mirror", ++mirror);
+        ASSERT_TRUE(registry.SaveRegistry());
+
+        std::string error;
+        const auto saved = keystore::ParseRegistryFile(ReadFile(RegistryFile()), error);
+        ASSERT_TRUE(saved) << error;
+        const keystore::Value* value = saved->Find(L"Software\\TovraII\\Preferences\\General", L"Mirror");
+        ASSERT_NE(value, nullptr);
+        EXPECT_TRUE(SameValue(*value, keystore::Value(mirror)));
+        for (const auto& path : taken) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path << " is left as it was";
+            std::filesystem::remove_all(path);
+        }
+    }
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(ReadFile(LogFile()).find("Registry not saved"), std::string::npos);
+    std::filesystem::remove(victim);
 }
 
 size_t Count(const std::string& text, const std::string& part)

@@ -156,7 +156,14 @@ TEST_F(RegistryPersistenceTest, SavesKilledAtAnyMomentLeaveTheLastSavedFileWhole
 TEST_F(RegistryPersistenceTest, StaleTemporaryFileOfAnInterruptedSaveIsIgnoredAndReplaced)
 {
     ASSERT_EQ(RunChild(m_folder, {"set-int", "Software\\TovraII\\Preferences", "General", "Units", "1"}), 0);
-    const std::filesystem::path temp = RegistryFile().string() + ".tmp";
+    // What a save killed before its rename leaves: the working file of a
+    // process that is gone.
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const std::filesystem::path temp = m_folder / (".registry.txt.tmp-" + std::to_string(gone) + "-0");
     WriteFile(temp, "registry 1\n[\"Software\\TovraII\\Pref");
 
     CRegistryManager registry;

@@ -1,6 +1,7 @@
 // The text of CDC: runs of glyphs, DrawText's line layout, and measuring.
 #include "mfc/CDC.h"
 
+#include "FontChanges.h"
 #include "FontFace.h"
 #include "Raster.h"
 
@@ -104,8 +105,14 @@ std::vector<Line> LayOutLines(FontFace& face, std::wstring_view text, UINT forma
 
 mfc::FontFace* CDC::Face() const
 {
-    const auto* data = dynamic_cast<const mfc::FontData*>(m_state.font.get());
-    return data ? data->face.get() : nullptr;
+    auto* data = dynamic_cast<mfc::FontData*>(m_state.font.get());
+    if (!data) return nullptr;
+    // Once a turn of the message loop: the face as the fonts are now.
+    if (const std::uint64_t turn = mfc::detail::FontTurn(); data->checkedTurn != turn) {
+        data->checkedTurn = turn;
+        data->face = mfc::OpenFontFace(data->logFont);
+    }
+    return data->face.get();
 }
 
 void CDC::DrawTextRun(int x, int y, std::wstring_view text, int tabWidth, int underlined)

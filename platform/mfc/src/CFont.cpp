@@ -1,5 +1,6 @@
 #include "mfc/CFont.h"
 
+#include "FontChanges.h"
 #include "FontFace.h"
 #include "mfc/GdiData.h"
 
@@ -21,7 +22,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONTW* logFont)
     copy.lfFaceName[LF_FACESIZE - 1] = L'\0';
     std::shared_ptr<mfc::FontFace> face = mfc::OpenFontFace(copy);
     if (!face) return FALSE;
-    Hold(std::make_shared<mfc::FontData>(copy, std::move(face)));
+    Hold(std::make_shared<mfc::FontData>(copy, std::move(face), mfc::detail::FontTurn()));
     return TRUE;
 }
 

@@ -33,7 +33,13 @@ std::vector<KnownFace> KnownSystemFaces(const SystemFontFolders& folders);
 std::optional<std::filesystem::path> FindFaceByFamily(std::wstring_view face, bool bold, bool italic);
 
 // Changes whenever a face name may stand for another file: a font added or
-// removed, or the system font folders listed anew.
+// removed, the system font folders found changed, or a font file dropped or
+// found changed since it was.
 std::uint64_t FontSetGeneration();
+
+// Once the font watch saw a change (FontChanges.h): the system font folders
+// looked at again, listed anew when they changed, and the fonts dropped as
+// unreadable looked at again. The watch's count.
+std::uint64_t RefreshFonts();
 
 } // namespace mfc::detail

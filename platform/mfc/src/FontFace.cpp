@@ -1,6 +1,7 @@
 #include "FontFace.h"
 
 #include "FontCatalog.h"
+#include "FontChanges.h"
 #include "FontLookup.h"
 #include "mfc/FontFileFace.h"
 #include "wince/DeviceFolder.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int kDefaultEmHeight = 12;
 constexpr int kLargestEm = 1024;
+// The files one face name may find dropped in turn before it gives up: the
+// face's own, the other system folder's, the default face's.
+constexpr int kMostFilesDropped = 4;
 
 // One library for the process; it is never closed, as faces held by static
 // objects may outlive any other static.
@@ -137,9 +141,15 @@ int AdvanceOf(FT_GlyphSlot slot)
 // slot.
 struct FontFace::Impl {
     std::shared_ptr<FT_FaceRec_> file;
+    std::filesystem::path path;
+    FontFileVersion version; // of the file as the face reads it
     FT_Size size = nullptr;
     bool emboldens = false;
     bool slants = false;
+    // When the face was last found to read its file as it is: in that turn
+    // of the message loop, with the font watch at that count.
+    std::uint64_t checkedTurn = 0;
+    std::uint64_t checkedChanges = 0;
     ~Impl()
     {
         if (size) FT_Done_Size(size);
@@ -163,6 +173,20 @@ FontFace::FontFace(std::unique_ptr<Impl> impl, int cellHeight) : m_impl(std::mov
 }
 
 FontFace::~FontFace() = default;
+
+bool FontFace::IsCurrent()
+{
+    Impl& impl = *m_impl;
+    const std::uint64_t turn = detail::FontTurn();
+    if (impl.checkedTurn == turn) return true;
+    const std::uint64_t changes = detail::RefreshFonts();
+    if (changes != impl.checkedChanges) {
+        if (CurrentFontFileVersion(impl.path) != impl.version) return false;
+        impl.checkedChanges = changes;
+    }
+    impl.checkedTurn = turn;
+    return true;
+}
 
 bool FontFace::LoadStyled(char32_t ch)
 {
@@ -235,11 +259,16 @@ std::shared_ptr<FontFace> OpenFaceOfFile(const std::string& faceName, const LOGF
     if (!file) return nullptr;
     const FaceKey key{file->string(), logFont.lfHeight, logFont.lfWidth, bold, italic};
     auto& cache = FaceCache();
-    if (auto found = cache.find(key); found != cache.end()) return found->second;
+    if (auto found = cache.find(key); found != cache.end() && found->second->IsCurrent()) return found->second;
 
     auto impl = std::make_unique<FontFace::Impl>();
-    impl->file = SharedFontFace(library, *file);
-    if (!impl->file) return nullptr;
+    SharedFontFile shared = SharedFontFace(library, *file);
+    if (!shared.face) return nullptr;
+    impl->file = std::move(shared.face);
+    impl->path = *file;
+    impl->version = shared.version;
+    impl->checkedTurn = detail::FontTurn();
+    impl->checkedChanges = detail::RefreshFonts();
     FT_Face face = impl->file.get();
     if (FT_New_Size(face, &impl->size) != 0 || FT_Activate_Size(impl->size) != 0) return nullptr;
     // A style the file does not have is made up.
@@ -265,7 +294,7 @@ std::shared_ptr<FontFace> OpenFaceOfFile(const std::string& faceName, const LOGF
 
     const int cellHeight = logFont.lfHeight > 0 ? std::min<int>(logFont.lfHeight, 2 * kLargestEm) : 0;
     auto fontFace = std::make_shared<FontFace>(std::move(impl), cellHeight);
-    cache.emplace(key, fontFace);
+    cache.insert_or_assign(key, fontFace);
     return fontFace;
 }
 
@@ -278,11 +307,20 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
     const std::string faceName =
         wince::ToUtf8(std::wstring_view(logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE)));
     const FaceKey asked{faceName, logFont.lfHeight, logFont.lfWidth, bold, italic};
+    detail::RefreshFonts();
     auto& made = MadeFaces();
-    if (auto found = made.find(asked); found != made.end() && found->second.state == FontSetState::Now()) {
+    if (auto found = made.find(asked); found != made.end() && found->second.state == FontSetState::Now() &&
+                                       found->second.face->IsCurrent()) {
         return found->second.face;
     }
-    std::shared_ptr<FontFace> face = OpenFaceOfFile(faceName, logFont, bold, italic);
+    // A file found that cannot be read as a font is dropped, which changes
+    // the font set: the lookup then passes it by, as if it were missing.
+    std::shared_ptr<FontFace> face;
+    for (int attempt = 0; !face && attempt < kMostFilesDropped; ++attempt) {
+        const FontSetState before = FontSetState::Now();
+        face = OpenFaceOfFile(faceName, logFont, bold, italic);
+        if (!face && FontSetState::Now() == before) break;
+    }
     if (face) made[asked] = {FontSetState::Now(), face};
     return face;
 }

@@ -46,6 +46,10 @@ public:
     ~FontFace();
 
     const FontMetrics& Metrics() const { return m_metrics; }
+    // Whether the face still reads its file as the file is now: looked at
+    // once a turn of the message loop, and only when the font watch saw a
+    // change.
+    bool IsCurrent();
     // The glyph of a character; a control character the font lacks has no
     // picture and no width.
     const Glyph& GlyphOf(char32_t ch);
@@ -63,7 +67,8 @@ private:
     std::unordered_map<char32_t, int> m_advances; // of characters measured, not yet drawn
 };
 
-// The face that a LOGFONT describes; null when no font file can be read.
+// The face that a LOGFONT describes, read from its file as the file is now;
+// null when no font file can be read.
 std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont);
 
 } // namespace mfc

@@ -1,12 +1,16 @@
 #include "mfc/FontFiles.h"
 
 #include "FontCatalog.h"
+#include "FontChanges.h"
+#include "mfc/FontFileFace.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,13 @@ const Face* KnownFace(std::wstring_view name)
     return nullptr;
 }
 
+// A font file that a face can be read from: one dropped as unreadable is
+// passed by as if it were missing, until it changes.
+bool Readable(const detail::SystemFontFile& file)
+{
+    return !IsUnreadableFontFile(file.path);
+}
+
 // A file of that name in the system font folders, else in the font store.
 // A name is one name: a face from a label script cannot reach files
 // elsewhere.
@@ -58,11 +69,11 @@ std::optional<fs::path> FindInFontFolders(const detail::SystemFontFolders& syste
         fileName.find_first_of(L"\\/") != std::wstring_view::npos) {
         return std::nullopt;
     }
-    if (const detail::SystemFontFile* file = system.Find(fileName)) {
+    if (const detail::SystemFontFile* file = system.Find(fileName, Readable)) {
         return file->path;
     }
     const auto mapped = wince::MapCePath(std::wstring(kFontStore) + std::wstring(fileName));
-    if (mapped && wince::IsRegularFile(*mapped)) {
+    if (mapped && wince::IsRegularFile(*mapped) && !IsUnreadableFontFile(*mapped)) {
         return mapped;
     }
     return std::nullopt;
@@ -121,7 +132,34 @@ std::optional<fs::path> FindFontFile(std::wstring_view faceName, bool bold, bool
     return FindFaceFile(*system, kArial, bold, italic);
 }
 
+std::uint64_t FontsChangeCount()
+{
+    detail::NextFontTurn(); // a label is a turn of its own, as a paint is
+    const std::uint64_t changes = detail::RefreshFonts();
+    static std::mutex mutex;
+    static std::shared_ptr<const fs::path> folder;
+    static std::uint64_t folders = 0;
+    std::lock_guard lock(mutex);
+    if (std::shared_ptr<const fs::path> now = wince::CurrentDeviceFolder(); now != folder) {
+        folder = std::move(now);
+        ++folders;
+    }
+    return changes + folders + detail::FontSetGeneration();
+}
+
 namespace detail {
+
+std::uint64_t RefreshFonts()
+{
+    // Asked at every font made: no lock while the count stands.
+    static std::atomic<std::uint64_t> refreshedAt{~std::uint64_t{0}};
+    const std::uint64_t changes = FontChangeCount();
+    if (refreshedAt.exchange(changes) != changes) {
+        CurrentSystemFontFolders(); // listed again when a folder changed
+        RecheckUnreadableFontFiles();
+    }
+    return changes;
+}
 
 std::vector<KnownFace> KnownSystemFaces(const SystemFontFolders& folders)
 {

@@ -1,5 +1,6 @@
 #include "FontLookup.h"
 
+#include "mfc/FontFileFace.h"
 #include "mfc/FontFiles.h"
 #include "wince/RegularFiles.h"
 
@@ -18,7 +19,7 @@ std::optional<std::filesystem::path> DebianDefaultFace(bool bold, bool italic)
                                           : "LiberationSans-Regular.ttf",
                            "LiberationSans-Regular.ttf"};
     for (const char* name : names) {
-        if (wince::IsRegularFile(folder / name)) return folder / name;
+        if (wince::IsRegularFile(folder / name) && !IsUnreadableFontFile(folder / name)) return folder / name;
     }
     return std::nullopt;
 }

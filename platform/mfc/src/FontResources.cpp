@@ -16,6 +16,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cwchar>
 #include <map>
@@ -103,11 +104,12 @@ struct Face {
 struct Fonts {
     std::mutex mutex;
     // What each version of a font file holds, by path.
-    std::map<fs::path, std::pair<std::int64_t, std::optional<FontInfo>>> infos;
+    std::map<fs::path, std::pair<std::optional<mfc::FontFileVersion>, std::optional<FontInfo>>> infos;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
-    // How often a file was added or removed.
-    std::uint32_t changes = 0;
+    // How often a file was added or removed; read without the lock at every
+    // font made.
+    std::atomic<std::uint64_t> changes{0};
     // The faces of the system font folders as last listed.
     std::shared_ptr<const mfc::detail::SystemFontFolders> systemFolders;
     std::shared_ptr<const std::vector<Face>> systemFaces = std::make_shared<const std::vector<Face>>();
@@ -119,21 +121,13 @@ Fonts& TheFonts()
     return fonts;
 }
 
-// When the file was last changed, in nanoseconds; 0 for one that cannot be
-// looked at.
-std::int64_t ChangeStamp(const fs::path& path)
-{
-    struct stat st {};
-    return wince::LookUp(path, st) ? std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec : 0;
-}
-
-// Runs with the fonts locked.
+// Runs with the fonts locked: read again for another version of the file.
 const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
 {
-    const std::int64_t stamp = ChangeStamp(path);
+    const std::optional<mfc::FontFileVersion> version = mfc::CurrentFontFileVersion(path);
     auto& entry = fonts.infos[path];
-    if (entry.first != stamp || !entry.second) {
-        entry = {stamp, ReadFontInfo(path)};
+    if (entry.first != version || !entry.second) {
+        entry = {version, ReadFontInfo(path)};
     }
     return entry.second;
 }
@@ -266,13 +260,8 @@ std::optional<fs::path> FindFaceByFamily(std::wstring_view name, bool bold, bool
 
 std::uint64_t FontSetGeneration()
 {
-    std::uint32_t changes = 0;
-    {
-        Fonts& fonts = TheFonts();
-        std::lock_guard lock(fonts.mutex);
-        changes = fonts.changes;
-    }
-    return static_cast<std::uint64_t>(SystemFontFolderListings()) << 32 | changes;
+    // Counts that only grow: their sum moves whenever one of them does.
+    return TheFonts().changes.load() + SystemFontFolderChanges() + mfc::UnreadableFontFilesCount();
 }
 
 } // namespace mfc::detail

@@ -1,5 +1,6 @@
 #include "MessageQueue.h"
 
+#include "FontChanges.h"
 #include "InputSources.h"
 #include "KeyState.h"
 #include "LcdPainting.h"
@@ -245,6 +246,8 @@ Milliseconds Now()
 
 Fetched FetchMessage(MSG& msg, bool wait, std::optional<Milliseconds> deadline, Take take)
 {
+    // What is handled next sees the font files as they are by then.
+    NextFontTurn();
     for (;;) {
         if (TakePosted(msg, take)) {
             // WM_QUIT posted to a window ends the loop as PostQuitMessage does.

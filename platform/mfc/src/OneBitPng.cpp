@@ -187,31 +187,34 @@ private:
     Adler32 m_check;
 };
 
-// The file in one write where the system allows; through no link, and only
-// into a regular file.
-bool WriteWholeFile(const std::filesystem::path& path, const std::uint8_t* bytes, size_t size)
+// The bytes in one write where the system allows.
+bool WriteBytes(int fd, const std::uint8_t* bytes, size_t size)
 {
-    const int fd = wince::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, wince::Links::Refuse);
-    if (fd < 0) {
-        return false;
-    }
-    bool written = true;
     while (size > 0) {
         const ssize_t n = ::write(fd, bytes, size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            written = false;
-            break;
+            return false;
         }
         bytes += n;
         size -= static_cast<size_t>(n);
     }
-    return ::close(fd) == 0 && written;
+    return true;
 }
 
 } // namespace
+
+bool WriteOneBitPng(int fd, int width, int height, int dpi, const OneBitRows& row, const PngText* text)
+{
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    thread_local OneBitPngEncoder encoder;
+    const auto [bytes, size] = encoder.Encode(width, height, dpi, row, text);
+    return WriteBytes(fd, bytes, size);
+}
 
 bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi, const OneBitRows& row,
                     const PngText* text)
@@ -219,9 +222,13 @@ bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, in
     if (width <= 0 || height <= 0) {
         return false;
     }
-    thread_local OneBitPngEncoder encoder;
-    const auto [bytes, size] = encoder.Encode(width, height, dpi, row, text);
-    return WriteWholeFile(path, bytes, size);
+    // Through no link, and only into a regular file.
+    const int fd = wince::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, wince::Links::Refuse);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteOneBitPng(fd, width, height, dpi, row, text);
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace mfc

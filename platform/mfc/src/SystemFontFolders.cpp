@@ -1,5 +1,6 @@
 #include "SystemFontFolders.h"
 
+#include "FontChanges.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
@@ -10,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace mfc::detail {
@@ -24,6 +26,11 @@ bool EndsWithTtf(std::string_view name)
 {
     return name.size() > 4 && wince::EqualNoCase(wince::FromUtf8(name.substr(name.size() - 4)), L".ttf");
 }
+
+constexpr long long kSecond = 1000000000LL;
+
+// Set by the tests that stand for a file system of whole seconds.
+bool g_wholeSecondTimes = false;
 
 long long Nanoseconds(const timespec& time)
 {
@@ -47,7 +54,12 @@ FolderStamp StampOf(const fs::path& folder)
 {
     struct stat st {};
     if (folder.empty() || !wince::LookUpName(folder, st)) return {};
-    return {true, st.st_dev, st.st_ino, st.st_mode, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+    FolderStamp stamp{true, st.st_dev, st.st_ino, st.st_mode, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+    if (g_wholeSecondTimes) {
+        stamp.modified -= stamp.modified % kSecond;
+        stamp.changed -= stamp.changed % kSecond;
+    }
+    return stamp;
 }
 
 // The time no later change can be stamped before: file times come from the
@@ -57,6 +69,19 @@ long long CoarseNow()
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return Nanoseconds(now);
+}
+
+// Whether a change stamped at time is sure to be older than any change from
+// start on: compared at the precision the time has. A time of whole seconds
+// may come from a file system that keeps no more (FAT keeps even seconds of
+// the time it was modified), where a later change in the same two seconds
+// carries the same time.
+bool StampedBefore(long long time, long long start)
+{
+    if (time % kSecond != 0) {
+        return time < start;
+    }
+    return time < start - start % (2 * kSecond);
 }
 
 // A regular file, or a link to one where the rules allow a link (a system
@@ -113,6 +138,7 @@ struct State {
     std::mutex mutex;
     Listing listing;
     int listings = 0;
+    std::atomic<std::uint64_t> changes{0}; // read without the lock at every font made
 };
 
 // Never destroyed: a static of any library may make a font while exiting.
@@ -122,9 +148,12 @@ State& TheState()
     return state;
 }
 
-// Runs with the state locked.
+// Runs with the state locked. A listing that finds what the last one found
+// keeps its contents, so that nothing looked up in them is looked up again.
 void ListAnew(State& state, const fs::path& deviceRoot)
 {
+    // Watched before they are stamped: a change from now on is seen.
+    WatchFontFolders();
     Listing listing;
     listing.root = deviceRoot;
     const long long start = CoarseNow();
@@ -133,18 +162,24 @@ void ListAnew(State& state, const fs::path& deviceRoot)
     for (size_t i = 0; i < SystemFontFolders::kFolders; ++i) {
         listing.folders[i] = wince::MapCePath(kFolderNames[i]).value_or(fs::path());
         // Stamped before it is listed: a change meanwhile shows next time.
-        listing.stamps[i] = StampOf(listing.folders[i]);
-        listing.settled = listing.settled && listing.stamps[i].changed < start;
+        const FolderStamp& stamp = listing.stamps[i] = StampOf(listing.folders[i]);
+        listing.settled = listing.settled && StampedBefore(stamp.changed, start) && StampedBefore(stamp.modified, start);
         contents->files[i] = ListFolder(listing.folders[i]);
     }
-    listing.contents = std::move(contents);
+    const Listing& last = state.listing;
+    if (last.contents && last.root == deviceRoot && *last.contents == *contents) {
+        listing.contents = last.contents;
+    } else {
+        listing.contents = std::move(contents);
+        ++state.changes;
+    }
     state.listing = std::move(listing);
     ++state.listings;
 }
 
 } // namespace
 
-const SystemFontFile* SystemFontFolders::Find(std::wstring_view name) const
+const SystemFontFile* SystemFontFolders::Find(std::wstring_view name, bool (*accept)(const SystemFontFile&)) const
 {
     const std::string exact = wince::ToUtf8(name);
     const std::wstring folded = wince::FoldCase(name);
@@ -154,7 +189,7 @@ const SystemFontFile* SystemFontFolders::Find(std::wstring_view name) const
             // Sorted by name: the first in another case is the one a path maps onto.
             found = std::find_if(folder.begin(), folder.end(), [&](const auto& f) { return f.folded == folded; });
         }
-        if (found != folder.end() && found->usable) return &*found;
+        if (found != folder.end() && found->usable && (!accept || accept(*found))) return &*found;
     }
     return nullptr;
 }
@@ -195,6 +230,18 @@ int SystemFontFolderListings()
     State& state = TheState();
     std::lock_guard lock(state.mutex);
     return state.listings;
+}
+
+std::uint64_t SystemFontFolderChanges()
+{
+    return TheState().changes.load();
+}
+
+void CutFolderTimesToSeconds(bool cut)
+{
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    g_wholeSecondTimes = cut;
 }
 
 } // namespace mfc::detail

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ struct SystemFontFile {
     ino_t inode = 0;
 
     bool SameFileAs(const SystemFontFile& other) const { return device == other.device && inode == other.inode; }
+    bool operator==(const SystemFontFile&) const = default;
 };
 
 struct SystemFontFolders {
@@ -37,12 +39,15 @@ struct SystemFontFolders {
     std::vector<SystemFontFile> files[kFolders];
 
     // The file that "\Windows\Fonts\" + name, else "\Windows\" + name, maps
-    // onto (the name in its own case, else in another), when it is usable.
-    const SystemFontFile* Find(std::wstring_view name) const;
+    // onto (the name in its own case, else in another), when it is usable
+    // and accept, when given, takes it.
+    const SystemFontFile* Find(std::wstring_view name, bool (*accept)(const SystemFontFile&) = nullptr) const;
     // The usable file at a path of this listing; null for any other path.
     const SystemFontFile* At(const std::filesystem::path& path) const;
     // Every usable file of both folders, sorted by path.
     std::vector<const SystemFontFile*> UsableFiles() const;
+
+    bool operator==(const SystemFontFolders&) const = default;
 };
 
 // The folders as they are now: the last listing while neither folder has
@@ -51,5 +56,12 @@ std::shared_ptr<const SystemFontFolders> CurrentSystemFontFolders();
 
 // How often the folders have been listed, for the tests of the cache.
 int SystemFontFolderListings();
+
+// How often a listing found the folders changed.
+std::uint64_t SystemFontFolderChanges();
+
+// For the tests: the folders' times as a file system that keeps whole
+// seconds gives them.
+void CutFolderTimesToSeconds(bool cut);
 
 } // namespace mfc::detail

@@ -1,5 +1,6 @@
 #include "WindowPaint.h"
 
+#include "FontChanges.h"
 #include "LcdPainting.h"
 #include "Windowing.h"
 
@@ -126,6 +127,7 @@ void AttachWindowDC(CDC& dc, const WindowRecord& window, bool wholeWindow, const
 
 void BeginPaintOn(CDC& dc, WindowRecord& window, PAINTSTRUCT& ps)
 {
+    NextFontTurn(); // a paint draws the font files as they are now
     if (window.frameDirty) {
         window.frameDirty = false;
         if (window.FrameWidth() > 0) {

@@ -274,21 +274,22 @@ TEST(Fonts, UnknownFacesAndNoFaceNameFallBackToTheDefaultFace)
     }
 }
 
-// How many times the process has the file mapped.
-int MappingsOf(const std::filesystem::path& file)
+// How many descriptors the process holds open on the file a link leads to:
+// the faces read a system font where it lies, through a descriptor.
+int ReadingsOf(const std::filesystem::path& file)
 {
-    std::ifstream maps("/proc/self/maps");
-    const std::string name = std::filesystem::canonical(file).string();
+    const std::filesystem::path target = std::filesystem::canonical(file);
     int count = 0;
-    for (std::string line; std::getline(maps, line);) {
-        count += line.ends_with(" " + name) ? 1 : 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        count += std::filesystem::read_symlink(fd.path(), error) == target ? 1 : 0;
     }
     return count;
 }
 
-// A face for each size the panel draws in reads one mapping of its font file
+// A face for each size the panel draws in reads one opening of its font file
 // (micross.ttf is the same file as arial.ttf), and each draws at its size.
-TEST(Fonts, TheSizesOfAFaceShareOneMappingOfItsFile)
+TEST(Fonts, TheSizesOfAFaceShareOneReadingOfItsFile)
 {
     UseDeviceFolder();
     int lastHeight = 0;
@@ -297,7 +298,7 @@ TEST(Fonts, TheSizesOfAFaceShareOneMappingOfItsFile)
         const int drawn = bench.dc.GetTextExtent(CString(L"Ready")).cy;
         EXPECT_GT(drawn, lastHeight) << height;
         lastHeight = drawn;
-        EXPECT_EQ(MappingsOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
+        EXPECT_EQ(ReadingsOf(wince::DeviceFolder() / "Windows/Fonts/arial.ttf"), 1) << height;
     }
 }
 

@@ -1,11 +1,14 @@
 // The sizes and styles drawn from one font file share its face: each still
-// draws and measures as a face opened for it alone, and a size made after the
-// file was replaced reads the file as it is now.
+// draws and measures as a face opened for it alone, a size made after the
+// file was replaced reads the file as it is now, and a file cut short under
+// a face changes nothing it draws.
 #include "FontFace.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cwchar>
 #include <string>
@@ -116,6 +119,46 @@ TEST_F(FontFaces, ASizeMadeAfterTheFileWasReplacedReadsTheNewFile)
     for (const char32_t ch : std::u32string(U"Wg4")) {
         EXPECT_EQ(PictureOf(after->GlyphOf(ch)), PictureOf(reference->GlyphOf(ch))) << char(ch);
     }
+}
+
+// A file cut short while its face draws (a copy over it half done), a file
+// of the device folder or one it links to outside it: nothing ends. A face of
+// the device folder's own file draws on from what the file held when it was
+// opened, glyphs it had not drawn yet among them, as a face of an intact copy
+// draws them; one read where it lies draws what it can still read.
+TEST_F(FontFaces, AFileCutShortUnderItsFaceEndsNothing)
+{
+    Store(Arial(), "intact");
+    const auto intact = Open("intact", -30);
+    ASSERT_TRUE(intact);
+    const fs::path outside = fs::path(testing::TempDir()) / ("arial-" + std::to_string(::getpid()) + ".ttf");
+    fs::copy_file(Arial(), outside, fs::copy_options::overwrite_existing);
+    const struct {
+        const char* what;
+        const char* face;
+        fs::path file;
+        bool copied;
+    } files[] = {
+        {"a file of the device folder", "cut", device / "SD/Store/Fonts/cut.ttf", true},
+        {"a file it links to", "Arial", outside, false},
+    };
+    Store(Arial(), "cut");
+    fs::remove(Arial());
+    fs::create_symlink(outside, Arial());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        const auto face = Open(file.face, -30);
+        ASSERT_TRUE(face);
+        face->GlyphOf(U'A');
+        fs::resize_file(file.file, 20000);
+        for (const char32_t ch : std::u32string(U"Wg4x&")) {
+            const mfc::Glyph& glyph = face->GlyphOf(ch);
+            if (file.copied || !glyph.bits.empty()) {
+                EXPECT_EQ(PictureOf(glyph), PictureOf(intact->GlyphOf(ch))) << char(ch);
+            }
+        }
+    }
+    fs::remove(outside);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "FileIo.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace wince {
 
@@ -32,13 +35,18 @@ std::uintmax_t SizeOf(int fd)
 }
 
 // The log, renamed in its folder without following a link, replaces its
-// older copy (a link standing there is replaced, not followed).
+// older copy (a link standing there is replaced, not followed). A folder
+// standing there is set aside first: else the log would grow without end.
 void MakeOlderCopy(const fs::path& path)
 {
     fs::path name;
     const int folder = OpenFolderOf(path, name);
     if (folder < 0) return;
-    ::renameat(folder, name.c_str(), folder, OlderCopyOf(name).c_str());
+    const fs::path older = OlderCopyOf(name);
+    if (::renameat(folder, name.c_str(), folder, older.c_str()) != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST)) {
+        SetAsideNotRegular(OlderCopyOf(path));
+        ::renameat(folder, name.c_str(), folder, older.c_str());
+    }
     ::close(folder);
 }
 

@@ -19,9 +19,6 @@ namespace wince {
 
 namespace {
 
-// A replacement's temporary file is ".NAME" + kTempTag + "PID-N".
-constexpr std::string_view kTempTag = ".tmp-";
-
 bool AllDigits(std::string_view text)
 {
     return !text.empty() &&
@@ -120,71 +117,6 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit)
             return true;
         }
     }
-}
-
-ReplacementFile::ReplacementFile(const std::filesystem::path& target)
-{
-    m_folder = OpenFolderOf(target, m_name);
-    if (m_folder < 0) {
-        return;
-    }
-    m_temp = MakeWorkingName(m_name.string(), kTempTag);
-    m_fd = ::openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
-ReplacementFile::~ReplacementFile()
-{
-    const int error = errno;
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlinkat(m_folder, m_temp.c_str(), 0);
-    }
-    if (m_folder >= 0) {
-        ::close(m_folder);
-    }
-    errno = error;
-}
-
-bool ReplacementFile::Commit()
-{
-    if (::fsync(m_fd) != 0) {
-        return false;
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    const bool closed = ::close(fd) == 0;
-    // The name is replaced, whatever stood there: a link is not followed.
-    if (closed && ::renameat(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0) {
-        return true;
-    }
-    const int error = errno;
-    ::unlinkat(m_folder, m_temp.c_str(), 0);
-    errno = error;
-    return false;
-}
-
-namespace {
-
-void RemoveIfLeftReplacement(int folder, const char* name)
-{
-    const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
-    struct stat st {};
-    if (temp && ProcessIsGone(temp->owner) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode)) {
-        ::unlinkat(folder, name, 0);
-    }
-}
-
-} // namespace
-
-void RemoveLeftReplacements(const std::filesystem::path& folder)
-{
-    ForEachNameIn(folder, RemoveIfLeftReplacement);
-}
-
-void RemoveLeftReplacementsIn(int folder)
-{
-    ForEachEntry(folder, [folder](const char* name) { RemoveIfLeftReplacement(folder, name); });
 }
 
 } // namespace wince

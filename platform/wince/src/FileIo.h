@@ -1,6 +1,8 @@
-// Plain file I/O on descriptors, and a temporary file that replaces its target
-// in one rename, so a reader never sees a half-written file.
+// Plain file I/O on descriptors, and the working names of the files written
+// beside their targets (wince/ReplacementFile.h).
 #pragma once
+
+#include "wince/ReplacementFile.h"
 
 #include <sys/types.h>
 
@@ -35,33 +37,8 @@ std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_
 // Whether the process no longer runs.
 bool ProcessIsGone(pid_t pid);
 
-class ReplacementFile {
-public:
-    // Creates a temporary file beside target, through no link below the
-    // device folder (wince/LinkFreeFiles.h); fd() is -1 and errno set when
-    // that fails.
-    explicit ReplacementFile(const std::filesystem::path& target);
-    ~ReplacementFile();
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
-
-    int fd() const { return m_fd; }
-    // Flushes the data to disk and renames the file over the target.
-    bool Commit();
-
-private:
-    int m_folder = -1;
-    std::filesystem::path m_name;
-    std::filesystem::path m_temp;
-    int m_fd = -1;
-};
-
-// Removes from folder the temporary files that replacements left unfinished,
-// their process gone before the rename (killed, or the power failed, in the
-// middle of a copy): ".NAME.tmp-PID-N" of a process that no longer runs. A
-// running process's are its own; a link or a folder of such a name stays.
-void RemoveLeftReplacements(const std::filesystem::path& folder);
-// The same in a folder opened through no link.
+// Removes the working files replacements left (wince/ReplacementFile.h) in a
+// folder opened through no link, as RemoveLeftReplacements does.
 void RemoveLeftReplacementsIn(int folder);
 
 } // namespace wince

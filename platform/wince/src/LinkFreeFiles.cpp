@@ -180,29 +180,10 @@ bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
     return written;
 }
 
-NewFile PlaceNewFile(const fs::path& path, std::string_view bytes, std::string_view temporarySuffix)
+NewFile PlaceNewFile(const fs::path& path, std::string_view bytes)
 {
-    fs::path temporary = path;
-    temporary += temporarySuffix;
-    if (!WriteNewFileWithoutLinks(temporary, bytes)) {
-        return NewFile::Failed;
-    }
-    fs::path name;
-    const int dir = OpenFolderOf(path, name);
-    if (dir < 0) {
-        return NewFile::Failed;
-    }
-    const fs::path temporaryName = temporary.filename();
-    int placed = ::renameat2(dir, temporaryName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
-    if (placed != 0 && errno == EINVAL) {
-        // A file system without the no-replace rename: a link fails as well
-        // when the name is taken.
-        placed = ::linkat(dir, temporaryName.c_str(), dir, name.c_str(), 0);
-    }
-    const int error = placed == 0 ? 0 : errno;
-    ::unlinkat(dir, temporaryName.c_str(), 0); // after a link, or a move that failed
-    ::close(dir);
-    return placed == 0 ? NewFile::Written : error == EEXIST ? NewFile::Stood : NewFile::Failed;
+    ReplacementFile file(path, 0644);
+    return file.Write(bytes) ? file.Place() : NewFile::Failed;
 }
 
 bool AppendWithoutLinks(const fs::path& path, std::string_view bytes)

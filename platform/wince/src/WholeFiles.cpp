@@ -41,7 +41,7 @@ bool WriteWholeFile(std::wstring_view cePath, std::string_view bytes)
     if (file.fd() < 0) {
         return Fail(ErrorFromErrno(errno, *mapped));
     }
-    return (WriteAll(file.fd(), bytes.data(), bytes.size()) && file.Commit()) || Fail(ErrorFromErrno(errno));
+    return (file.Write(bytes) && file.Commit()) || Fail(ErrorFromErrno(errno));
 }
 
 bool AppendToFile(std::wstring_view cePath, std::string_view bytes)

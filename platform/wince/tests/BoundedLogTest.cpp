@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +54,40 @@ TEST(BoundedLog, FollowsNoLink)
 
     EXPECT_EQ(device.Contents(outside), "outside\n");
     fs::remove(outside);
+}
+
+// A folder (with a file in it) or a pipe in the older copy's place: the log
+// still turns over and keeps to its size, nothing waits on the pipe, and
+// the folder is set aside with what it holds.
+TEST(BoundedLog, WhatStandsAtTheOlderCopyStopsNoTurnOver)
+{
+    const testkit::TestDeviceFolder device("wince");
+    const struct {
+        const char* log;
+        void (*take)(const fs::path&);
+    } takers[] = {
+        {"folder.log",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             std::ofstream(at / "inside") << "kept";
+         }},
+        {"pipe.log", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const auto& taker : takers) {
+        SCOPED_TRACE(taker.log);
+        const std::string log = taker.log;
+        device.MakeFile(log, std::string(99, 'f'));
+        taker.take(device / (log + ".1"));
+        ASSERT_TRUE(wince::AppendToBoundedLog(device / log, "y\n", 100));
+        ASSERT_TRUE(wince::AppendToBoundedLog(device / log, std::string(99, 'z'), 100));
+        EXPECT_EQ(device.Contents(log), std::string(99, 'z'));
+        EXPECT_EQ(device.Contents(log + ".1"), "y\n");
+    }
+    int kept = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(device.Root())) {
+        kept += entry.path().filename() == "inside" ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 1) << "the folder's file is set aside with it";
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 // sample put on the drive once): whatever stands at the name by the time it
 // is written, a user's file saved that very moment, a link or a folder,
 // stays as it is; nothing is written through a link on the way, and nothing
-// is left beside it.
+// is left beside it. Nor does anything standing at the name a file is
+// written through beside its target stop a write or take it.
+#include "testkit/TakenNames.h"
 #include "testkit/TestDeviceFolder.h"
+#include "wince/Files.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/ReplacementFile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +50,7 @@ TEST(NewFile, NeverGoesOverWhatStandsAtItsNameNorThroughALink)
         const fs::file_status before = fs::symlink_status(file);
         const std::string contentsBefore = fs::is_regular_file(before) ? device.Contents(fs::relative(file, device.Root())) : "";
 
-        EXPECT_EQ(wince::PlaceNewFile(file, "# new\n", ".tmp1"), c.placed);
+        EXPECT_EQ(wince::PlaceNewFile(file, "# new\n"), c.placed);
         if (c.placed == NewFile::Written) {
             EXPECT_EQ(device.Contents(in / "conditions.txt"), "# new\n");
         } else {
@@ -57,6 +61,47 @@ TEST(NewFile, NeverGoesOverWhatStandsAtItsNameNorThroughALink)
     }
     EXPECT_EQ(outside.Contents("conditions.txt"), "outside");
     EXPECT_EQ(std::distance(fs::directory_iterator(outside.Root()), fs::directory_iterator()), 1);
+}
+
+// Whatever stands at a name a writer of this process would write through
+// beside its target (a folder, a pipe, a link to a file elsewhere) is passed
+// by: every write lands whole in its target, nothing is written through the
+// link, and what stood there stays as it was.
+TEST(WorkingNames, WhatStandsAtOneStopsNoWriteAndIsNotWrittenThrough)
+{
+    testkit::TestDeviceFolder outside{"outside"};
+    testkit::TestDeviceFolder device{"wince"};
+    outside.MakeFile("victim", "outside");
+    const fs::path file = device / "settings.ini";
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } writers[] = {
+        {"a whole file written", [] { return wince::WriteWholeFile(L"\\settings.ini", "new"); }},
+        {"a file put in place", [&] { return wince::PlaceNewFile(file, "new") == NewFile::Written; }},
+        {"a replacement that is not synced",
+         [&] {
+             wince::ReplacementFile replacement(file);
+             return replacement.Write("new") && replacement.Commit(wince::ReplacementFile::Sync::None);
+         }},
+    };
+    for (const testkit::Taker taker : {testkit::Taker::Folder, testkit::Taker::Pipe, testkit::Taker::Link}) {
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(writer.what) + " past " + testkit::NameOf(taker));
+            fs::remove(file);
+            const auto taken = testkit::TakeWorkingNames(file, taker, outside / "victim");
+            const fs::file_type stood = fs::symlink_status(taken.front()).type();
+            ASSERT_TRUE(writer.write());
+            EXPECT_EQ(device.Contents("settings.ini"), "new");
+            for (const fs::path& path : taken) {
+                EXPECT_EQ(fs::symlink_status(path).type(), stood) << path;
+                fs::remove_all(path);
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(device.Root()), fs::directory_iterator()), 1)
+                << "nothing left beside it";
+        }
+    }
+    EXPECT_EQ(outside.Contents("victim"), "outside");
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace easel {
 
 // What varies from label to label: the serial value's index and the time.
 // The first label of a job looks its font files up again; the later ones
-// use what it found.
+// use what it found, unless the fonts changed meanwhile.
 struct FieldContext {
     int serialIndex = 0;
     SYSTEMTIME time{2026, 1, 4, 1, 12, 0, 0, 0};

@@ -6,6 +6,7 @@
 #include "mfc/Gdi.h"
 #include "mfc/Surface.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,12 +51,15 @@ struct BrushData final : GdiData {
 };
 
 struct FontData final : GdiData {
-    FontData(const LOGFONTW& logFont, std::shared_ptr<FontFace> face)
-        : GdiData(GdiKind::Font), logFont(logFont), face(std::move(face))
+    FontData(const LOGFONTW& logFont, std::shared_ptr<FontFace> face, std::uint64_t turn)
+        : GdiData(GdiKind::Font), logFont(logFont), face(std::move(face)), checkedTurn(turn)
     {
     }
     LOGFONTW logFont;
+    // Made again for what logFont asks when the fonts changed: a paint draws
+    // what the font files hold now.
     std::shared_ptr<FontFace> face;
+    std::uint64_t checkedTurn; // of the message loop, when face was last found current
 };
 
 // A text drawn into a memory bitmap while the text journal records, so that

@@ -26,6 +26,8 @@ struct PngText {
 // False when the file cannot be written.
 bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi, const OneBitRows& row,
                     const PngText* text = nullptr);
+// The same into a file open for writing.
+bool WriteOneBitPng(int fd, int width, int height, int dpi, const OneBitRows& row, const PngText* text = nullptr);
 
 // A one-bit grey PNG; false when the file cannot be written.
 bool SavePng(const Surface& surface, const std::filesystem::path& path);

@@ -58,11 +58,11 @@ bool WriteNewFileWithoutLinks(const std::filesystem::path& path, std::string_vie
 
 // Writes bytes to a new file at path unless something stands at the name by
 // the time it is written (a file a user saved that very moment, a link, a
-// folder), which stays as it is: written first beside it, at path followed
-// by temporarySuffix, and moved into place only while the name is free.
-// Nothing is left at the temporary name.
+// folder), which stays as it is: written first beside it, under a working
+// name that nothing else holds (wince/ReplacementFile.h), and moved into
+// place only while the name is free. Nothing is left beside it.
 enum class NewFile { Written, Stood, Failed };
-NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view bytes, std::string_view temporarySuffix);
+NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Appends bytes to a log file, making the file when it is missing. False
 // for a file that cannot be written, one reached through a link (with a

@@ -1,0 +1,160 @@
+// Font files changed under a running program: cut short, replaced, removed,
+// or one added in the very second the font folders were listed, on a file
+// system that keeps whole seconds. Nothing ends the program; the next label
+// and the next paint draw, at a size drawn before the change and at a new
+// one, what a new start draws; a file that can no longer be read is told
+// once in devices.log.
+#include "FontDrawing.h"
+#include "SystemFontFolders.h"
+#include "mfc/FontFiles.h"
+#include "mfc/MessageLoop.h"
+#include "testkit/ProgramRun.h"
+#include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
+#include "wince/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const fs::path kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+constexpr int kSizeDrawnBefore = 20;
+constexpr int kNewSize = 27;
+
+long long CoarseSecond()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now.tv_sec;
+}
+
+// Copies the serif into the folder in the same second as the fonts are
+// listed just after a change of the folder: the listing and the new file
+// carry the same time on a file system of whole seconds.
+void AddInTheSecondOfAListing(const fs::path& fonts)
+{
+    mfc::detail::CutFolderTimesToSeconds(true);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        fs::remove(fonts / "serif.ttf");
+        const long long second = CoarseSecond();
+        std::ofstream(fonts / "listed-now.ttf") << "";
+        fs::remove(fonts / "listed-now.ttf");
+        mfc::FindFontFile(L"Arial", false, false); // listed now
+        fs::copy_file(kSerif, fonts / "serif.ttf");
+        if (CoarseSecond() == second) return;
+    }
+    ADD_FAILURE() << "no change and listing within one second";
+}
+
+struct Change {
+    const char* name;
+    const wchar_t* face;
+    // The regular file put at "\Windows\Fonts\arial.ttf" first (none keeps
+    // the link to the system's font, as a new device folder has it).
+    const fs::path* arial;
+    std::function<void(const fs::path& fonts)> make;
+    bool unreadable; // the file can no longer be read as a font
+};
+
+const Change kChanges[] = {
+    {"CutShort", L"Arial", &kSerif, [](const fs::path& fonts) { fs::resize_file(fonts / "arial.ttf", 20000); }, true},
+    {"Replaced", L"Arial", &kSans,
+     [](const fs::path& fonts) {
+         fs::copy_file(kSerif, fonts / "arial.ttf.new");
+         fs::rename(fonts / "arial.ttf.new", fonts / "arial.ttf");
+     },
+     false},
+    {"Removed", L"Arial", &kSerif, [](const fs::path& fonts) { fs::remove(fonts / "arial.ttf"); }, false},
+    {"AddedInTheSecondOfAListing", L"DejaVu Serif", nullptr, AddInTheSecondOfAListing, false},
+};
+
+void PrintTo(const Change& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+struct Drawings {
+    std::string lcdSizeDrawnBefore;
+    std::string lcdNewSize;
+    std::string labelSizeDrawnBefore;
+    std::string labelNewSize;
+};
+
+int LinesTelling(const std::string& log, const std::string& part)
+{
+    std::istringstream lines(log);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+class FontFilesChanged : public ::testing::TestWithParam<Change> {
+protected:
+    void TearDown() override { mfc::detail::CutFolderTimesToSeconds(false); }
+
+    Drawings NewStart(const std::wstring& face) const
+    {
+        const fs::path out = device / "new-start";
+        fs::create_directories(out);
+        const testkit::ProgramRun run =
+            testkit::RunProgram({FONT_DRAWING_PROGRAM, device.Root().string(), out.string(), wince::ToUtf8(face),
+                                 std::to_string(kSizeDrawnBefore), std::to_string(kNewSize)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto read = [&](const char* road, int size) {
+            return device.Contents(fs::path("new-start") / (std::string(road) + "-" + std::to_string(size)));
+        };
+        return {read("lcd", kSizeDrawnBefore), read("lcd", kNewSize), read("label", kSizeDrawnBefore),
+                read("label", kNewSize)};
+    }
+
+    testkit::TestDeviceFolder device{"easel"};
+};
+
+TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
+{
+    const Change& change = GetParam();
+    if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ASSERT_TRUE(wince::EnsureDeviceFolder()); // the system fonts linked in
+    const fs::path fonts = device / "Windows/Fonts";
+    if (change.arial) {
+        fs::remove(fonts / "arial.ttf");
+        fs::copy_file(*change.arial, fonts / "arial.ttf");
+    }
+    font_drawing::LcdFont lcd(change.face, kSizeDrawnBefore);
+    font_drawing::LabelText label(change.face);
+    const std::string lcdBefore = lcd.Draw();
+    const std::string labelBefore = label.Print(kSizeDrawnBefore, true);
+
+    change.make(fonts);
+    mfc::RunUntilIdle(); // the next turn of the message loop, whose paints follow the change
+    const Drawings now{lcd.Draw(), font_drawing::LcdFont(change.face, kNewSize).Draw(),
+                       label.Print(kSizeDrawnBefore, false), label.Print(kNewSize, false)};
+    EXPECT_EQ(LinesTelling(device.Contents("devices.log"), "cannot be read as a font"), change.unreadable ? 1 : 0);
+
+    const Drawings newStart = NewStart(change.face);
+    EXPECT_EQ(now.lcdSizeDrawnBefore, newStart.lcdSizeDrawnBefore);
+    EXPECT_EQ(now.lcdNewSize, newStart.lcdNewSize);
+    EXPECT_EQ(now.labelSizeDrawnBefore, newStart.labelSizeDrawnBefore);
+    EXPECT_EQ(now.labelNewSize, newStart.labelNewSize);
+    EXPECT_NE(now.lcdSizeDrawnBefore, lcdBefore) << "each change shows in the drawing";
+    EXPECT_NE(now.labelSizeDrawnBefore, labelBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FontFilesChanged, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,64 @@
+// A new file written beside its target and then put in the target's place in
+// one rename, so that a reader sees the old file or the new one, whole. It is
+// made under a working name that nothing else holds, ".NAME.tmp-PID-N", made
+// with O_EXCL: a name already taken (a folder, a pipe, a link, a file a
+// writer killed before left) is passed by for the next count, so that what
+// stands at one name can neither stop a save nor be written through. Nothing
+// on its way below the device folder is reached through a link.
+#pragma once
+
+#include "wince/LinkFreeFiles.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace wince {
+
+class ReplacementFile {
+public:
+    // fd() is -1, with errno set, when no file can be made beside target.
+    explicit ReplacementFile(const std::filesystem::path& target, mode_t mode = 0666);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    int fd() const { return m_fd; }
+    // Appends bytes; false with errno set when they did not all go.
+    bool Write(std::string_view bytes);
+
+    enum class Sync {
+        Data, // on disk before it takes the target's place: the target is never lost to a power cut
+        None  // a file made again whenever it is lost (a device's state, a label's picture)
+    };
+    // Renames the file over the target, whatever stands there but a folder:
+    // a link there is replaced, not followed. False with errno set, and the
+    // working file gone, when it fails.
+    bool Commit(Sync sync = Sync::Data);
+    // Moves the file into place only while the target's name is free:
+    // Stood when something stands there by then (it stays as it is). The
+    // working file is gone either way.
+    NewFile Place();
+
+private:
+    // Closes the file; false with errno set when its data did not go out.
+    bool Close();
+    void RemoveWorkingFile();
+
+    int m_folder = -1;
+    std::filesystem::path m_name;
+    std::filesystem::path m_temp;
+    int m_fd = -1;
+};
+
+// Removes from folder the working files that replacements left unfinished,
+// their process gone before the rename (killed, or the power failed, in the
+// middle of a copy): ".NAME.tmp-PID-N" of a process that no longer runs, for
+// a NAME that isOurs takes (every NAME when it is empty). A running process's
+// are its own; a link or a folder of such a name stays.
+void RemoveLeftReplacements(const std::filesystem::path& folder,
+                            const std::function<bool(std::string_view name)>& isOurs = {});
+
+} // namespace wince
