@@ -1,11 +1,12 @@
 #include "FileIo.h"
 
 #include "FolderEntries.h"
+#include "wince/FileChangeHook.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace wince {
 
@@ -22,13 +25,113 @@ namespace {
 // A replacement's temporary file is ".NAME" + kTempTag + "PID-N".
 constexpr std::string_view kTempTag = ".tmp-";
 
+FileChangeHook& Hook()
+{
+    static FileChangeHook hook;
+    return hook;
+}
+
+// What the hook says of a call: made, failed (errno set) or, for a sync,
+// taken as done.
+enum class Answer { Make, Fail, TakeAsDone };
+Answer AnswerTo(FileChange call)
+{
+    const FileChangeHook& hook = Hook();
+    const int answer = hook ? hook(call) : 0;
+    if (answer == kSyncTakenAsDone && call == FileChange::Sync) {
+        return Answer::TakeAsDone;
+    }
+    if (answer > 0) {
+        errno = answer;
+        return Answer::Fail;
+    }
+    return Answer::Make;
+}
+
+// Whether the call may go on; false with errno set when the hook fails it.
+bool MayChange(FileChange call)
+{
+    return AnswerTo(call) == Answer::Make;
+}
+
 bool AllDigits(std::string_view text)
 {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name in the folder is still the open file fd.
+bool NameIsFile(int folder, const char* name, int fd)
+{
+    struct stat byName {};
+    struct stat open {};
+    return ::fstatat(folder, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           SameFile(byName, open);
+}
+
+// Takes the writer's lock of a temporary file just made. False when a start
+// sweeping its folder took it in the meantime (and removes it): the writer
+// must begin again under another name. A file system without such locks
+// leaves the file unlocked, and a sweep leaves it alone.
+bool HoldWhileWritten(int folder, const char* name, int fd)
+{
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    return NameIsFile(folder, name, fd);
+}
+
+int Failed(int error)
+{
+    errno = error;
+    return -1;
+}
+
 } // namespace
+
+void SetFileChangeHook(FileChangeHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+int CreateAt(int dir, const char* name, int flags, mode_t mode)
+{
+    return MayChange(FileChange::Create) ? ::openat(dir, name, flags, mode) : -1;
+}
+
+int RenameAt(int fromDir, const char* from, int toDir, const char* to)
+{
+    return MayChange(FileChange::Rename) ? ::renameat(fromDir, from, toDir, to) : -1;
+}
+
+int RemoveAt(int dir, const char* name, int flags)
+{
+    return MayChange(FileChange::Remove) ? ::unlinkat(dir, name, flags) : -1;
+}
+
+int MakeFolderAt(int dir, const char* name, mode_t mode)
+{
+    return MayChange(FileChange::MakeFolder) ? ::mkdirat(dir, name, mode) : -1;
+}
+
+int SyncToDisk(int fd)
+{
+    switch (AnswerTo(FileChange::Sync)) {
+    case Answer::Make: return ::fsync(fd);
+    case Answer::TakeAsDone: return 0;
+    case Answer::Fail: break;
+    }
+    return -1;
+}
 
 std::string MakeWorkingName(std::string_view name, std::string_view tag)
 {
@@ -53,15 +156,13 @@ std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_
                        std::stoul(std::string(count))};
 }
 
-bool ProcessIsGone(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 bool WriteAll(int fd, const void* data, size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
+        if (!MayChange(FileChange::Write)) {
+            return false;
+        }
         const ssize_t n = ::write(fd, bytes, size);
         if (n < 0) {
             if (errno == EINTR) {
@@ -122,22 +223,89 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit)
     }
 }
 
+CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone)
+{
+    static constexpr size_t kPiece = 65536;
+    std::vector<char> buffer(kPiece);
+    std::uint64_t copied = 0;
+    const auto carryOn = [&] { return !pieceDone || pieceDone(copied); };
+    if (!carryOn()) {
+        errno = ECANCELED;
+        return CopyEnd::Stopped;
+    }
+    off_t at = 0;
+    for (bool atEnd = false; !atEnd;) {
+        // The next run of data, up to the hole after it; a file system that
+        // cannot tell holes has data up to the end.
+        off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            break; // nothing but a hole up to the end
+        }
+        data = data < 0 ? at : data;
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        hole = hole < data ? std::numeric_limits<off_t>::max() : hole;
+        if (::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data, SEEK_SET) < 0) {
+            return CopyEnd::ReadFailed;
+        }
+        for (off_t position = data; position < hole && !atEnd;) {
+            const auto want = static_cast<size_t>(std::min<off_t>(kPiece, hole - position));
+            const ssize_t n = ReadUpTo(from, buffer.data(), want);
+            if (n < 0) {
+                return CopyEnd::ReadFailed;
+            }
+            if (n > 0 && !WriteAll(to, buffer.data(), static_cast<size_t>(n))) {
+                return CopyEnd::WriteFailed;
+            }
+            position += n;
+            copied += static_cast<std::uint64_t>(n);
+            if (n > 0 && !carryOn()) {
+                errno = ECANCELED;
+                return CopyEnd::Stopped;
+            }
+            atEnd = static_cast<size_t>(n) < want;
+        }
+        at = hole;
+    }
+    // A hole at the end is a length, not bytes.
+    struct stat st {};
+    if (::fstat(from, &st) != 0) {
+        return CopyEnd::ReadFailed;
+    }
+    struct stat written {};
+    if (::fstat(to, &written) != 0 || written.st_size < st.st_size) {
+        if (!MayChange(FileChange::Write) || ::ftruncate(to, st.st_size) != 0) {
+            return CopyEnd::WriteFailed;
+        }
+    }
+    return ::fchmod(to, st.st_mode & 07777) == 0 ? CopyEnd::Copied : CopyEnd::WriteFailed;
+}
+
 ReplacementFile::ReplacementFile(const std::filesystem::path& target)
 {
     m_folder = OpenFolderOf(target, m_name);
     if (m_folder < 0) {
         return;
     }
-    m_temp = MakeWorkingName(m_name.string(), kTempTag);
-    m_fd = ::openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A name a sweep took between its making and its lock is left to the
+    // sweep; a few tries find one of its own.
+    for (int tries = 0; tries < 3; ++tries) {
+        m_temp = MakeWorkingName(m_name.string(), kTempTag);
+        m_fd = CreateAt(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd < 0 || HoldWhileWritten(m_folder, m_temp.c_str(), m_fd)) {
+            return;
+        }
+        ::close(m_fd);
+        m_fd = Failed(EBUSY);
+    }
 }
 
 ReplacementFile::~ReplacementFile()
 {
     const int error = errno;
     if (m_fd >= 0) {
+        // Removed while still held, so that no sweep takes it for a leftover.
+        RemoveAt(m_folder, m_temp.c_str(), 0);
         ::close(m_fd);
-        ::unlinkat(m_folder, m_temp.c_str(), 0);
     }
     if (m_folder >= 0) {
         ::close(m_folder);
@@ -147,44 +315,37 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::Commit()
 {
-    if (::fsync(m_fd) != 0) {
-        return false;
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    const bool closed = ::close(fd) == 0;
     // The name is replaced, whatever stood there: a link is not followed.
-    if (closed && ::renameat(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0) {
-        return true;
-    }
+    // The file is held until it has its name.
+    const bool placed = SyncToDisk(m_fd) == 0 && RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0;
     const int error = errno;
-    ::unlinkat(m_folder, m_temp.c_str(), 0);
-    errno = error;
-    return false;
-}
-
-namespace {
-
-void RemoveIfLeftReplacement(int folder, const char* name)
-{
-    const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
-    struct stat st {};
-    if (temp && ProcessIsGone(temp->owner) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode)) {
-        ::unlinkat(folder, name, 0);
+    if (!placed) {
+        RemoveAt(m_folder, m_temp.c_str(), 0);
     }
-}
-
-} // namespace
-
-void RemoveLeftReplacements(const std::filesystem::path& folder)
-{
-    ForEachNameIn(folder, RemoveIfLeftReplacement);
+    ::close(m_fd);
+    m_fd = -1;
+    errno = error;
+    return placed;
 }
 
 void RemoveLeftReplacementsIn(int folder)
 {
-    ForEachEntry(folder, [folder](const char* name) { RemoveIfLeftReplacement(folder, name); });
+    ForEachEntry(folder, [folder](const char* name) {
+        if (!ParseWorkingName(name, kTempTag)) {
+            return;
+        }
+        // Never waiting, whatever stands there: a pipe opens at once so.
+        const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            NameIsFile(folder, name, fd)) {
+            RemoveAt(folder, name, 0);
+        }
+        ::close(fd);
+    });
 }
 
 } // namespace wince

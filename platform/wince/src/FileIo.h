@@ -1,16 +1,29 @@
-// Plain file I/O on descriptors, and a temporary file that replaces its target
-// in one rename, so a reader never sees a half-written file.
+// Plain file I/O on descriptors, the calls that change a folder's contents
+// (each shown first to the tests' hook, wince/FileChangeHook.h), a copy in
+// pieces, and a temporary file that replaces its target in one rename, so a
+// reader never sees a half-written file.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace wince {
+
+// The calls that change what a folder holds, as their *at(2) namesakes do
+// (CreateAt is openat(2) with O_CREAT among the flags); -1 with errno set,
+// also when the tests' hook fails the call.
+int CreateAt(int dir, const char* name, int flags, mode_t mode);
+int RenameAt(int fromDir, const char* from, int toDir, const char* to);
+int RemoveAt(int dir, const char* name, int flags);
+int MakeFolderAt(int dir, const char* name, mode_t mode);
+// fsync(2).
+int SyncToDisk(int fd);
 
 // False with errno set; both go on after interrupted calls and short counts.
 bool WriteAll(int fd, const void* data, size_t size);
@@ -20,21 +33,31 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit);
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadUpTo(int fd, void* data, size_t size);
 
+// Copies the bytes of an open file into a new one in pieces of 64 KB, so a
+// file of any size costs little memory; a hole of a sparse file stays a hole
+// and costs no time. pieceDone is told the bytes copied so far, once before
+// the first piece and after each; false from it stops the copy. Which end
+// the copy came to, errno set unless it Copied.
+enum class CopyEnd { Copied, ReadFailed, WriteFailed, Stopped };
+using PieceDone = std::function<bool(std::uint64_t copied)>;
+CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone);
+
 // A hidden working name beside a file in its folder, ".NAME" + tag + "PID-N":
-// the process that made it and a count, so that no two are alike and one
-// whose process is gone can be told.
+// the process and a count make it unlike any other.
 std::string MakeWorkingName(std::string_view name, std::string_view tag);
-// The NAME and the process of a working name of that tag; none when the
-// entry is no such name.
+// The NAME of a working name of that tag; none when the entry is no such name.
 struct WorkingName {
     std::string name;
     pid_t owner = 0;
     unsigned long count = 0; // in the order the process made them
 };
 std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_view tag);
-// Whether the process no longer runs.
-bool ProcessIsGone(pid_t pid);
 
+// A new file written under a temporary name beside its target and renamed
+// over it once whole. The temporary file is locked (flock) by its writer for
+// as long as it is written, which is how a start tells one that is being
+// written from one that a kill left: not by a process ID, which the next
+// run may well have again.
 class ReplacementFile {
 public:
     // Creates a temporary file beside target, through no link below the
@@ -56,12 +79,11 @@ private:
     int m_fd = -1;
 };
 
-// Removes from folder the temporary files that replacements left unfinished,
-// their process gone before the rename (killed, or the power failed, in the
-// middle of a copy): ".NAME.tmp-PID-N" of a process that no longer runs. A
-// running process's are its own; a link or a folder of such a name stays.
-void RemoveLeftReplacements(const std::filesystem::path& folder);
-// The same in a folder opened through no link.
+// Removes from the open folder the temporary files that replacements left
+// unfinished (killed, or the power failed, in the middle of a copy): each
+// ".NAME.tmp-PID-N" that no writer holds any more, whatever process ID it
+// names. One being written stays, and so does a link or a folder of such a
+// name.
 void RemoveLeftReplacementsIn(int folder);
 
 } // namespace wince
