@@ -22,13 +22,20 @@ void SafeUpgrade(benchmark::State& state, bool overEarlierFiles)
     bench::MainWindowBench panel("tovra-safe-upgrade-bench");
     const fs::path drive = panel.Folder() / "Hard Disk" / "SafeUpgrade";
     fs::create_directories(drive);
+    const fs::path safeArea = panel.Folder() / "SD" / "Safe";
     for (int64_t i = 0; i < state.range(0); ++i) {
         std::ofstream(drive / ("Safe" + std::to_string(i) + ".bin")) << "safe file " << i;
     }
     CTovraMainWnd& main = panel.Open();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!overEarlierFiles) fs::remove_all(panel.Folder() / "SD" / "Safe");
+        fs::remove_all(safeArea);
+        if (overEarlierFiles) {
+            fs::create_directories(safeArea);
+            for (int64_t i = 0; i < state.range(0); ++i) {
+                std::ofstream(safeArea / ("Safe" + std::to_string(i) + ".bin")) << "earlier file " << i;
+            }
+        }
         state.ResumeTiming();
         app::UpgradeChanges changes;
         if (!changes.Begin() || !main.SafeUpgrade(changes) || !changes.Commit()) {

@@ -149,6 +149,16 @@ State Settled(const testkit::TestDeviceFolder& device)
     return StateOf(device);
 }
 
+// The card as the changes leave it, undisturbed.
+State NewCard()
+{
+    const testkit::TestDeviceFolder device{"changes"};
+    MakeOldCard(device);
+    wince::ChangeSet set(kJournal);
+    EXPECT_TRUE(ChangeCard(set));
+    return Settled(device);
+}
+
 TEST(ChangeSet, CommittedEveryChangeStaysRolledBackNone)
 {
     for (const bool commit : {true, false}) {
@@ -195,14 +205,7 @@ TEST(ChangeSet, CommittedEveryChangeStaysRolledBackNone)
 TEST(ChangeSet, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
 {
     WithoutSyncs();
-    State newCard;
-    {
-        const testkit::TestDeviceFolder device{"changes"};
-        MakeOldCard(device);
-        wince::ChangeSet set(kJournal);
-        ASSERT_TRUE(ChangeCard(set));
-        newCard = Settled(device);
-    }
+    const State newCard = NewCard();
     int n = 1;
     for (; n < 200; ++n) {
         SCOPED_TRACE("killed at call " + std::to_string(n));
@@ -250,14 +253,7 @@ TEST(ChangeSet, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
 // back that fails itself is finished by the next start.
 TEST(ChangeSet, AFailingCallStopsTheSetWhole)
 {
-    State newCard;
-    {
-        const testkit::TestDeviceFolder device{"changes"};
-        MakeOldCard(device);
-        wince::ChangeSet set(kJournal);
-        ASSERT_TRUE(ChangeCard(set));
-        newCard = Settled(device);
-    }
+    const State newCard = NewCard();
     for (int n = 1;; ++n) {
         SCOPED_TRACE("call " + std::to_string(n) + " fails");
         const testkit::TestDeviceFolder device{"changes"};
