@@ -16,6 +16,7 @@
 #include "wince/ChangeSet.h"
 
 #include <functional>
+#include <optional>
 
 class CTovraPopupMsgDlg;
 
@@ -32,6 +33,9 @@ public:
     [[nodiscard]] bool Begin();
     // A folder the upgrade needs, made when missing.
     [[nodiscard]] bool MakeFolder(const CString& folder);
+    // Whether the folder holds name; none, with a line in the panel's log,
+    // when the card cannot tell.
+    [[nodiscard]] std::optional<bool> Holds(const CString& folder, const CString& name);
     // The file source copied into the folder as name, its progress shown in
     // the pop-up when there is one. NotReadable when the source cannot be
     // read: nothing changes, and the upgrade may go on.

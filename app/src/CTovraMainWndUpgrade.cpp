@@ -33,7 +33,10 @@ constexpr const wchar_t* kStore = L"\\SD\\Store\\";
 constexpr const wchar_t* kRegistryBackup = L"HiveRegistryBackup";
 constexpr const wchar_t* kUpgradeProgram = L"\\upgrade.exe";
 constexpr const wchar_t* kUpgradeProgramFolder = L"\\SD\\UPGRADE\\";
-constexpr const wchar_t* kBootScript = L"\\SD\\BOOT\\BOOT.BAT";
+// One spelling for the boot folder's files: on a card whose driver matches
+// names without regard to case in user space (exFAT through FUSE), two
+// spellings of one file may be read from two caches.
+constexpr const wchar_t* kBootScript = L"\\SD\\Boot\\BOOT.BAT";
 constexpr const wchar_t* kBootScriptName = L"BOOT.BAT";
 constexpr const wchar_t* kBootScriptBackupName = L"BOOT.BAT.BAK";
 constexpr const wchar_t* kUpgradeBootScript = L"\\boot-upgrade.bat";
@@ -260,10 +263,16 @@ bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
         PanelLog(L"Upgrade stopped: no boot script to upgrade with (" + CString(kUpgradeBootScript) + L")");
         return false;
     }
+    // Asked of the card as the changes see it: a card that fails to answer
+    // stops the upgrade rather than take a marker for missing.
+    const std::optional<bool> upgradedBefore = changes.Holds(kBootFolder, kUpgradeMarkerName);
+    const std::optional<bool> bootScript = changes.Holds(kBootFolder, kBootScriptName);
+    if (!upgradedBefore || !bootScript) {
+        return false;
+    }
     // The boot script stays in place until the upgrade is done: its backup
     // is a copy.
-    const bool upgradedBefore = FileFound(kUpgradeMarker);
-    if (upgradedBefore && FileFound(kBootScript) &&
+    if (*upgradedBefore && *bootScript &&
         changes.CopyIn(kBootFolder, kBootScriptBackupName, kBootScript) != app::UpgradeChanges::Copy::Done) {
         PanelLog(L"Upgrade stopped: the boot script cannot be backed up");
         return false;
@@ -277,7 +286,7 @@ bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
     if (!changes.RemoveIn(kBootFolder, kUpgradeRenamedMarkerName)) {
         return false;
     }
-    if (!upgradedBefore) {
+    if (!*upgradedBefore) {
         return changes.WriteIn(kBootFolder, kUpgradeMarkerName,
                                [](const std::wstring& path) { return wince::WriteWholeFile(path, ""); });
     }

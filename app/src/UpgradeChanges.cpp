@@ -63,6 +63,15 @@ bool UpgradeChanges::MakeFolder(const CString& folder)
     return m_set.MakeFolder(folder.GetString()) || Stopped(folder + L" cannot be made a folder");
 }
 
+std::optional<bool> UpgradeChanges::Holds(const CString& folder, const CString& name)
+{
+    const std::optional<bool> holds = m_set.Holds(folder.GetString(), name.GetString());
+    if (!holds) {
+        Stopped(folder + name + L" cannot be looked for");
+    }
+    return holds;
+}
+
 UpgradeChanges::Copy UpgradeChanges::CopyIn(const CString& folder, const CString& name, const CString& source,
                                             CTovraPopupMsgDlg* progress)
 {

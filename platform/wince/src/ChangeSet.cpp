@@ -4,6 +4,7 @@
 #include "FileErrors.h"
 #include "FileIo.h"
 #include "PathText.h"
+#include "Places.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/LinkFreeFiles.h"
@@ -92,7 +93,7 @@ bool RemoveJournal(const fs::path& path)
 // Writes what stood staged out to the card, before the journal names it.
 bool SyncStaged(const Folder& folder, const Change& change)
 {
-    const int fd = ::openat(folder.fd, change.staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenIn(folder.fd, change.staged.c_str(), O_RDONLY, 0);
     if (fd < 0) {
         return false;
     }
@@ -217,6 +218,23 @@ Folder* ChangeSet::FolderOf(std::wstring_view ceFolder)
     }
     m_ceFolders[key] = relative;
     return (m_folders[relative] = std::move(folder)).get();
+}
+
+std::optional<bool> ChangeSet::Holds(std::wstring_view ceFolder, std::wstring_view name)
+{
+    Folder* folder = FolderOf(ceFolder);
+    if (!folder) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstatat(folder->fd, folder->NameFor(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    FailWith(errno);
+    return std::nullopt;
 }
 
 Change* ChangeSet::StageFor(Folder& folder, std::wstring_view ceName)

@@ -8,7 +8,6 @@
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,7 +171,7 @@ void RemoveLeftReplacementsBelow(int folder, int depth, bool atRoot)
         }
     });
     for (const std::string& name : below) {
-        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = OpenFolderBelow(folder, name);
         if (fd >= 0) {
             RemoveLeftReplacementsBelow(fd, depth + 1, false);
             ::close(fd);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     // undoing removes it again. False, with the last-error code set, when it
     // cannot be made or something other than a folder stands there.
     bool MakeFolder(std::wstring_view ceFolder);
+
+    // Whether the folder (made already) holds name, matched without regard
+    // to case as the changes match it; none, with the last-error code set,
+    // when that cannot be told (the card fails to answer).
+    std::optional<bool> Holds(std::wstring_view ceFolder, std::wstring_view name);
 
     // The new file for name in the folder (made already), its bytes copied
     // from source in pieces; piece is told the bytes copied after each. A
