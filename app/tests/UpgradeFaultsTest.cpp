@@ -4,7 +4,8 @@
 // file of 0 bytes, 1 MB or 4 GB (sparse); the card full from one call on, or
 // one call failing, at each call in turn, the sizes taking turns. Every
 // other run a user saves a registry backup of their own before the next
-// start. After that start the card is all old or all new, markers and all,
+// start, and every other pair of runs is on a card that refuses hard links
+// (as FAT and exFAT do). After that start the card is all old or all new, markers and all,
 // no journal or hidden file is left anywhere, and the user's file is as the
 // user left it. An upgrade that fails says so and leaves the card old; one
 // that reboots leaves it new.
@@ -17,16 +18,22 @@
 #include "wince/DeviceFolder.h"
 #include "wince/FileChangeHook.h"
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,6 +59,24 @@ void PrintTo(const Row& row, std::ostream* os)
     const char* worlds[] = {"killed", "card full", "a call fails"};
     *os << worlds[static_cast<int>(row.world)];
     for (const OldFileSize& size : row.sizes) *os << ", " << size.what;
+}
+
+// From here on, this process and its children are refused every hard link
+// with EPERM, as by a card that takes none.
+bool RefuseLinks()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_link
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 2, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 // Each name of the SD card, a folder as such, a file by its contents, or, for
@@ -179,11 +204,15 @@ protected:
         return m_reboots == 1 ? Ending::Rebooted : failedShown ? Ending::FailedShown : Ending::Otherwise;
     }
 
-    // Upgrade in a child process, which a kill may end.
-    Ending UpgradeInAChild(const std::function<int(int n, wince::FileChange)>& answer)
+    // Upgrade in a child process, which a kill may end, on a card that
+    // refuses hard links when asked.
+    Ending UpgradeInAChild(bool linksRefused, const std::function<int(int n, wince::FileChange)>& answer)
     {
         const pid_t child = ::fork();
         if (child == 0) {
+            if (linksRefused && (!RefuseLinks() || ::link("/proc/self/exe", "/proc/self/exe") != -1 || errno != EPERM)) {
+                ::_exit(2);
+            }
             const Ending ending = Upgrade(answer);
             ::_exit(ending == Ending::Rebooted ? 3 : ending == Ending::FailedShown ? 1 : 0);
         }
@@ -194,6 +223,13 @@ protected:
         return WEXITSTATUS(status) == 3 ? Ending::Rebooted
                : WEXITSTATUS(status) == 1 ? Ending::FailedShown
                                           : Ending::Otherwise;
+    }
+
+    // Upgrade here, or, on a card that refuses links, in a child (the refusal
+    // cannot be taken back).
+    Ending UpgradeWhereLinks(bool linksRefused, const std::function<int(int n, wince::FileChange)>& answer)
+    {
+        return linksRefused ? UpgradeInAChild(true, answer) : Upgrade(answer);
     }
 
     // What a start does to the card: the device folder made sure of (and
@@ -263,26 +299,28 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
         SCOPED_TRACE("at call " + std::to_string(n) + " of " + std::to_string(reference.calls) + ", " +
                      reference.size.what);
         MakeOldCard(reference.size);
+        const bool linksRefused = n / 2 % 2 == 1;
+        SCOPED_TRACE(linksRefused ? "links refused" : "links allowed");
         Ending ending = Ending::Otherwise;
         switch (row.world) {
         case World::Killed:
-            ending = UpgradeInAChild([n](int call, wince::FileChange) {
+            ending = UpgradeInAChild(linksRefused, [n](int call, wince::FileChange) {
                 if (call == n) ::kill(::getpid(), SIGKILL);
                 return 0;
             });
             break;
         case World::CardFull:
             // Renames and removals take no room.
-            ending = Upgrade([n](int call, wince::FileChange change) {
+            ending = UpgradeWhereLinks(linksRefused, [n](int call, wince::FileChange change) {
                 const bool takesRoom = change != wince::FileChange::Rename && change != wince::FileChange::Remove;
                 return call >= n && takesRoom ? ENOSPC : 0;
             });
             break;
         case World::CallFails:
-            ending = Upgrade([n](int call, wince::FileChange) { return call == n ? EIO : 0; });
+            ending = UpgradeWhereLinks(linksRefused, [n](int call, wince::FileChange) { return call == n ? EIO : 0; });
             break;
         }
-        ASSERT_NE(ending, Ending::Otherwise) << "the upgrade neither rebooted nor said it failed";
+        ASSERT_NE(ending, Ending::Otherwise) << "the upgrade neither rebooted nor said it failed (or links could not be refused)";
         const bool userSaves = n % 2 == 0;
         if (userSaves) Files().ReplaceFile(kUsersFile, "user backup");
         NextStart();
