@@ -40,8 +40,10 @@ set(helper
 # Sources that may open files or list folders, with their reasons.
 set(allowed_opening ${helper}
   # Open in a folder that the helper opened (OpenFolderOf), by O_NOFOLLOW:
-  # the replacement file of a whole write, the target of a copy.
+  # the replacement file of a whole write, the target of a copy, and the
+  # calls that change a folder's contents, which the tests' hook sees first.
   platform/wince/src/ReplacementFile.cpp
+  platform/wince/src/FileIo.cpp
   platform/wince/src/Files.cpp
   # Opens the device folder itself (O_DIRECTORY) to lock it; no file in it.
   platform/wince/src/FolderLock.cpp

@@ -221,8 +221,9 @@ public:
     // cancel leave the device as it was.
     void UpgradeFromUSB();
     // The safe-upgrade folder's files into the safe area, and the safe boot
-    // files from there into the boot folder; changes notes what they replace.
-    // False when what they would replace cannot be kept.
+    // files from there into the boot folder, through changes. False when the
+    // card cannot take them (a file of the drive that cannot be read is
+    // passed over).
     bool SafeUpgrade(app::UpgradeChanges& changes);
     // The first of the store's and the drives' safe-upgrade folders that
     // exists; empty when none does.
@@ -335,9 +336,9 @@ protected:
     // The upgrade's steps (CTovraMainWndUpgrade.cpp). A message dialog of
     // the upgrade, modal; its result.
     int RunUpgradeDialog(CWnd* parent, CTovraErrMessageDlg::TovraMsgCodeDlg_t type, CString title, CString message);
-    // The upgrade program, the boot script and the boot loader's markers;
-    // false when the new boot script, its backup or a marker could not be put
-    // in place. changes notes what they replace.
+    // The upgrade program, the boot script and the boot loader's markers,
+    // through changes; false when the new boot script, its backup or a marker
+    // could not be staged.
     bool InstallBootFiles(app::UpgradeChanges& changes);
 
     HICON m_hIcon = nullptr;

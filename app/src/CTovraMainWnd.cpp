@@ -112,7 +112,7 @@ BOOL CTovraMainWnd::OnInitDialog()
     SyncLabelWithPrinter(true);
     SetFocus();
     SetFirstStatusState();
-    app::UpgradeChanges::PutBackLeftByAnEarlierRun();
+    app::UpgradeChanges::SettleLeftByAnEarlierRun();
     DeleteUpgradeFolders();
     return TRUE;
 }

@@ -2,8 +2,9 @@
 // confirmed by the user, then the safe-area files, the application installer
 // and the boot files put in place, the registry backed up, the boot loader's
 // markers armed and the printer rebooted. Nothing is changed on the device
-// before the user confirms, and an upgrade that stops puts back what it
-// changed.
+// before the user confirms; the upgrade is done in one moment, after the
+// markers are armed, and one that stops before puts back what it changed
+// (UpgradeChanges.h).
 #include "CTovraMainWnd.h"
 
 #include "CTovraMenuScrollingWnd.h"
@@ -28,15 +29,21 @@ constexpr UINT IDS_UPGRADE_FAILED = 2117; // "Upgrade failed"
 
 constexpr const wchar_t* kSafeArea = L"\\SD\\Safe\\";
 constexpr const wchar_t* kBootFolder = L"\\SD\\Boot\\";
-constexpr const wchar_t* kRegistryBackup = L"\\SD\\Store\\HiveRegistryBackup";
+constexpr const wchar_t* kStore = L"\\SD\\Store\\";
+constexpr const wchar_t* kRegistryBackup = L"HiveRegistryBackup";
 constexpr const wchar_t* kUpgradeProgram = L"\\upgrade.exe";
 constexpr const wchar_t* kUpgradeProgramFolder = L"\\SD\\UPGRADE\\";
-constexpr const wchar_t* kBootScript = L"\\SD\\BOOT\\BOOT.BAT";
-constexpr const wchar_t* kBootScriptBackup = L"\\SD\\BOOT\\BOOT.BAT.BAK";
+// One spelling for the boot folder's files: on a card whose driver matches
+// names without regard to case in user space (exFAT through FUSE), two
+// spellings of one file may be read from two caches.
+constexpr const wchar_t* kBootScript = L"\\SD\\Boot\\BOOT.BAT";
+constexpr const wchar_t* kBootScriptName = L"BOOT.BAT";
+constexpr const wchar_t* kBootScriptBackupName = L"BOOT.BAT.BAK";
 constexpr const wchar_t* kUpgradeBootScript = L"\\boot-upgrade.bat";
 // The boot loader's markers: after an upgrade exactly one of them is there.
 constexpr const wchar_t* kUpgradeMarker = L"\\SD\\Boot\\upgrade.dat";
-constexpr const wchar_t* kUpgradeRenamedMarker = L"\\SD\\Boot\\upgrade.ren";
+constexpr const wchar_t* kUpgradeMarkerName = L"upgrade.dat";
+constexpr const wchar_t* kUpgradeRenamedMarkerName = L"upgrade.ren";
 
 // The drives an upgrade comes from: "\Hard Disk" and "\Hard Disk2".
 constexpr int kFirstUpgradeDrive = 1;
@@ -83,17 +90,6 @@ bool IsLink(CString folder)
     return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// The folder, made when missing, noted first so that a failed upgrade
-// removes it again.
-bool MakeNotedFolder(app::UpgradeChanges& changes, const CString& folder)
-{
-    if (!changes.NoteFolder(folder)) {
-        return false;
-    }
-    TovraSupport::createUSBDirectory(folder);
-    return true;
-}
-
 // A folder, or a link in a folder's place: found so that the link is told,
 // not passed over in silence.
 bool FolderOrLink(const CString& path)
@@ -101,14 +97,10 @@ bool FolderOrLink(const CString& path)
     return TovraSupport::DirExists(path) || IsLink(path);
 }
 
-bool CreateEmptyFile(const wchar_t* path)
+// The registry's backup, written as the new file at path.
+bool SaveRegistry(const std::wstring& path)
 {
-    const HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    CloseHandle(file);
-    return true;
+    return RegSaveKey(HKEY_LOCAL_MACHINE, path.c_str(), nullptr) == ERROR_SUCCESS;
 }
 
 } // namespace
@@ -142,13 +134,12 @@ void CTovraMainWnd::UpgradeFromUSB()
     }
     app::UpgradeChanges changes;
     // The markers are armed, and the printer reboots, only after every step
-    // before them ended well; otherwise the printer boots as it did.
-    const bool installed = SafeUpgrade(changes) && RunApplicationUpgrade();
-    const bool backedUp = installed && changes.NoteFile(kRegistryBackup);
-    if (backedUp) {
-        RegSaveKey(HKEY_LOCAL_MACHINE, kRegistryBackup, nullptr);
-    }
-    if (!backedUp || !InstallBootFiles(changes)) {
+    // before them ended well; otherwise the printer boots as it did. A copy
+    // that falls short (the card full, a write failing) stops it too: a
+    // half-copied set must not boot.
+    const bool installed = changes.Begin() && SafeUpgrade(changes) && RunApplicationUpgrade();
+    if (!installed || !changes.WriteIn(kStore, kRegistryBackup, SaveRegistry) || !InstallBootFiles(changes) ||
+        !changes.Commit()) {
         changes.PutBack();
         // A quit needs no word: the panel is ending.
         if (wince::QuitBegun()) {
@@ -158,7 +149,6 @@ void CTovraMainWnd::UpgradeFromUSB()
                          TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED));
         return;
     }
-    changes.Keep();
     CEPrinter::RebootPrinter();
 }
 
@@ -193,30 +183,35 @@ bool CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
     if (TovraSupport::createRegularFileList(folder + L"*.*", &files) <= 0) {
         return true;
     }
-    CString safeArea(kSafeArea);
-    if (!MakeNotedFolder(changes, safeArea)) {
+    if (!changes.MakeFolder(kSafeArea)) {
         return false;
     }
     CTovraPopupMsgDlgOwner progress = std::make_unique<CTovraPopupMsgDlg>(this, L"Safe upgrade started", true);
     progress->setMessageSubText1(L"Upgrading    ");
     progress->setMessageSubText2(L"Please wait ");
-    if (!changes.NoteFiles(safeArea, files)) {
+    // A file of the drive that cannot be read is passed over, as the other
+    // files go on; a file the card cannot take stops the upgrade.
+    for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+        const app::UpgradeChanges::Copy copy = changes.CopyIn(kSafeArea, files[i], folder + files[i], progress.get());
+        if (copy == app::UpgradeChanges::Copy::Failed) {
+            return false;
+        }
+        if (copy == app::UpgradeChanges::Copy::NotReadable) {
+            PanelLog(L"Safe upgrade: " + folder + files[i] + L" cannot be read and is not copied");
+        }
+    }
+    if (!changes.Apply() || !changes.MakeFolder(kBootFolder)) {
         return false;
     }
-    if (TovraSupport::CopyFiles(files, safeArea, folder, progress.get()) < files.GetSize()) {
-        // Among the reasons: a link in place of the safe area, not followed.
-        PanelLog(L"Safe upgrade: not every file of " + folder + L" could be copied into " + safeArea);
+    // The safe boot files of the safe area as it now is; one it lacks is
+    // no fault.
+    for (const wchar_t* name : {L"Boot.bat", L"CmdShellLauncher.exe"}) {
+        if (changes.CopyIn(kBootFolder, name, CString(kSafeArea) + name, progress.get()) ==
+            app::UpgradeChanges::Copy::Failed) {
+            return false;
+        }
     }
-
-    CArray<CString> bootFiles;
-    bootFiles.Add(L"Boot.bat");
-    bootFiles.Add(L"CmdShellLauncher.exe");
-    CString bootFolder(kBootFolder);
-    if (!MakeNotedFolder(changes, bootFolder) || !changes.NoteFiles(bootFolder, bootFiles)) {
-        return false;
-    }
-    TovraSupport::CopyFiles(bootFiles, bootFolder, safeArea, progress.get());
-    return true;
+    return changes.Apply();
 }
 
 bool CTovraMainWnd::RunApplicationUpgrade()
@@ -253,40 +248,49 @@ bool CTovraMainWnd::RunApplicationUpgrade()
 
 bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
 {
-    CString upgradeFolder(kUpgradeProgramFolder);
-    CArray<CString> program;
-    program.Add(kUpgradeProgram);
-    if (!MakeNotedFolder(changes, upgradeFolder) || !changes.NoteFiles(upgradeFolder, program)) {
+    // A drive without the upgrade program is no fault; a card that cannot
+    // take it is.
+    if (!changes.MakeFolder(kUpgradeProgramFolder) ||
+        changes.CopyIn(kUpgradeProgramFolder, L"upgrade.exe", kUpgradeProgram) == app::UpgradeChanges::Copy::Failed) {
         return false;
     }
-    TovraSupport::CopyFiles(program, upgradeFolder);
-
     // The markers and the boot script live here: made when missing, so that
-    // neither a rename nor a marker goes astray.
-    if (!MakeNotedFolder(changes, kBootFolder)) {
+    // no marker goes astray.
+    if (!changes.MakeFolder(kBootFolder)) {
         return false;
-    }
-    for (const wchar_t* file : {kBootScriptBackup, kBootScript, kUpgradeRenamedMarker, kUpgradeMarker}) {
-        if (!changes.NoteFile(file)) {
-            return false;
-        }
     }
     if (!FileFound(kUpgradeBootScript)) {
         PanelLog(L"Upgrade stopped: no boot script to upgrade with (" + CString(kUpgradeBootScript) + L")");
         return false;
     }
-    // The boot script stays in place until its replacement is whole: it is
-    // backed up as a copy, and replaced in one step.
-    const bool upgradedBefore = FileFound(kUpgradeMarker);
-    if (upgradedBefore && FileFound(kBootScript) && !CopyFile(kBootScript, kBootScriptBackup, FALSE)) {
+    // Asked of the card as the changes see it: a card that fails to answer
+    // stops the upgrade rather than take a marker for missing.
+    const std::optional<bool> upgradedBefore = changes.Holds(kBootFolder, kUpgradeMarkerName);
+    const std::optional<bool> bootScript = changes.Holds(kBootFolder, kBootScriptName);
+    if (!upgradedBefore || !bootScript) {
+        return false;
+    }
+    // The boot script stays in place until the upgrade is done: its backup
+    // is a copy.
+    if (*upgradedBefore && *bootScript &&
+        changes.CopyIn(kBootFolder, kBootScriptBackupName, kBootScript) != app::UpgradeChanges::Copy::Done) {
         PanelLog(L"Upgrade stopped: the boot script cannot be backed up");
         return false;
     }
-    if (!CopyFile(kUpgradeBootScript, kBootScript, FALSE)) {
+    if (changes.CopyIn(kBootFolder, kBootScriptName, kUpgradeBootScript) != app::UpgradeChanges::Copy::Done) {
         PanelLog(L"Upgrade stopped: the boot script cannot be replaced");
         return false;
     }
-    DeleteFile(kUpgradeRenamedMarker);
-    return upgradedBefore ? MoveFile(kUpgradeMarker, kUpgradeRenamedMarker) != FALSE
-                          : CreateEmptyFile(kUpgradeMarker);
+    // Exactly one marker stays: a missing upgrade.dat is made; an existing
+    // one becomes upgrade.ren.
+    if (!changes.RemoveIn(kBootFolder, kUpgradeRenamedMarkerName)) {
+        return false;
+    }
+    if (!*upgradedBefore) {
+        return changes.WriteIn(kBootFolder, kUpgradeMarkerName,
+                               [](const std::wstring& path) { return wince::WriteWholeFile(path, ""); });
+    }
+    return changes.CopyIn(kBootFolder, kUpgradeRenamedMarkerName, kUpgradeMarker) ==
+               app::UpgradeChanges::Copy::Done &&
+           changes.RemoveIn(kBootFolder, kUpgradeMarkerName);
 }

@@ -10,81 +10,114 @@ namespace app {
 
 namespace {
 
-// Where an upgrade changes anything: the folders' own files first, then the
-// card's root, which holds the folders an upgrade may make.
-constexpr const wchar_t* kUpgradedFolders[] = {L"\\SD\\Safe", L"\\SD\\Boot", L"\\SD\\UPGRADE", L"\\SD\\Store",
-                                               L"\\SD"};
+// The journal of an upgrade under way; its folder is always there.
+constexpr const wchar_t* kJournal = L"\\SD\\.upgrade-journal";
+// Where an upgrade sets old files aside.
+const std::vector<std::wstring> kUpgradedFolders = {L"\\SD\\Safe", L"\\SD\\Boot", L"\\SD\\UPGRADE", L"\\SD\\Store"};
+
+// A path below the device folder ("SD/Safe/a.bin") as the panel names it.
+CString CePath(const std::string& path)
+{
+    CString named = L"\\" + CString(wince::FromUtf8(path).c_str());
+    named.Replace(L'/', L'\\');
+    return named;
+}
+
+// What undoing did: how many names are as they were (an upgrade may hold
+// thousands), each that changed since and each problem by name.
+void LogPutBack(const wince::ChangeReport& report, const CString& prefix)
+{
+    if (!report.putBack.empty()) {
+        CString line;
+        line.Format(L"%lu names as they were, %s among them", static_cast<unsigned long>(report.putBack.size()),
+                    CePath(report.putBack.front()).GetString());
+        PanelLog(prefix + line);
+    }
+    for (const std::string& path : report.changedSince) {
+        PanelLog(prefix + CePath(path) + L" changed since the upgrade and stays as it is");
+    }
+    for (const std::string& problem : report.problems) {
+        PanelLog(prefix + L"not yet whole, the next start tries again: " + CString(wince::FromUtf8(problem).c_str()));
+    }
+}
 
 } // namespace
 
-UpgradeChanges::~UpgradeChanges()
+UpgradeChanges::UpgradeChanges() : m_set(kJournal) {}
+
+bool UpgradeChanges::Stopped(const CString& what)
 {
-    PutBack();
+    CString line;
+    line.Format(L"Upgrade stopped: %s (error %lu)", what.GetString(), static_cast<unsigned long>(GetLastError()));
+    PanelLog(line);
+    return false;
 }
 
-bool UpgradeChanges::NoteFile(const CString& cePath)
+bool UpgradeChanges::Begin()
 {
-    std::optional<wince::KeptName> kept = wince::KeptName::Keep(cePath.GetString());
-    if (!kept) {
-        CString line;
-        line.Format(L"Upgrade stopped: %s cannot be kept to put back on failure (error %lu)", cePath.GetString(),
-                    static_cast<unsigned long>(GetLastError()));
-        PanelLog(line);
-        return false;
+    return m_set.Begin() || Stopped(L"an earlier upgrade is not yet put back");
+}
+
+bool UpgradeChanges::MakeFolder(const CString& folder)
+{
+    return m_set.MakeFolder(folder.GetString()) || Stopped(folder + L" cannot be made a folder");
+}
+
+std::optional<bool> UpgradeChanges::Holds(const CString& folder, const CString& name)
+{
+    const std::optional<bool> holds = m_set.Holds(folder.GetString(), name.GetString());
+    if (!holds) {
+        Stopped(folder + name + L" cannot be looked for");
     }
-    m_noted.push_back({cePath, std::move(*kept)});
-    return true;
+    return holds;
 }
 
-bool UpgradeChanges::NoteFiles(const CString& folder, const CArray<CString>& entries)
+UpgradeChanges::Copy UpgradeChanges::CopyIn(const CString& folder, const CString& name, const CString& source,
+                                            CTovraPopupMsgDlg* progress)
 {
-    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
-        if (!NoteFile(folder + TovraSupport::getOnlyFileName(entries[i]))) {
-            return false;
+    const auto piece = [progress](std::uint64_t) {
+        if (progress) {
+            TovraSupport::CopyProgressRoutine({}, {}, {}, {}, 0, CALLBACK_CHUNK_FINISHED, nullptr, nullptr, progress);
         }
+    };
+    switch (m_set.CopyIn(folder.GetString(), name.GetString(), source.GetString(), piece)) {
+    case wince::ChangeSet::Staged::Done: return Copy::Done;
+    case wince::ChangeSet::Staged::SourceUnreadable: return Copy::NotReadable;
+    case wince::ChangeSet::Staged::Failed: break;
     }
-    return true;
+    Stopped(folder + name + L" cannot be written");
+    return Copy::Failed;
 }
 
-bool UpgradeChanges::NoteFolder(const CString& cePath)
+bool UpgradeChanges::WriteIn(const CString& folder, const CString& name,
+                             const std::function<bool(const std::wstring& path)>& write)
 {
-    // Noted by its name, without the "\" that ends it.
-    CString name = cePath;
-    while (name.GetLength() > 1 && name[name.GetLength() - 1] == L'\\') {
-        name.Truncate(name.GetLength() - 1);
-    }
-    return NoteFile(name);
+    return m_set.WriteIn(folder.GetString(), name.GetString(), write) || Stopped(folder + name + L" cannot be written");
+}
+
+bool UpgradeChanges::RemoveIn(const CString& folder, const CString& name)
+{
+    return m_set.RemoveIn(folder.GetString(), name.GetString()) || Stopped(folder + name + L" cannot be removed");
+}
+
+bool UpgradeChanges::Apply()
+{
+    return m_set.Apply() || Stopped(L"the new files cannot be put in place");
+}
+
+bool UpgradeChanges::Commit()
+{
+    return m_set.Commit() || Stopped(L"the upgrade cannot be made to last");
 }
 
 void UpgradeChanges::PutBack()
 {
-    for (auto noted = m_noted.rbegin(); noted != m_noted.rend(); ++noted) {
-        if (!noted->kept.PutBack()) {
-            PanelLog(L"Upgrade failed: " + noted->path + L" could not be put back as it was");
-        }
-    }
-    m_noted.clear();
+    LogPutBack(m_set.RollBack(), L"Upgrade undone: ");
 }
 
-void UpgradeChanges::Keep()
+void UpgradeChanges::SettleLeftByAnEarlierRun()
 {
-    for (const Noted& noted : m_noted) {
-        // A record left would undo the change at the next start.
-        if (!noted.kept.Drop()) {
-            PanelLog(L"Upgrade: what was kept of " + noted.path + L" could not be removed");
-        }
-    }
-    m_noted.clear();
-}
-
-void UpgradeChanges::PutBackLeftByAnEarlierRun()
-{
-    for (const wchar_t* folder : kUpgradedFolders) {
-        for (const std::string& name : wince::KeptName::PutBackLeft(folder)) {
-            PanelLog(L"An upgrade cut short was undone: " + CString(folder) + L"\\" +
-                     CString(wince::FromUtf8(name).c_str()) + L" put back");
-        }
-    }
+    LogPutBack(wince::ChangeSet::Settle(kJournal, kUpgradedFolders), L"An upgrade cut short was undone: ");
 }
 
 } // namespace app

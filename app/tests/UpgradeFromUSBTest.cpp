@@ -364,9 +364,9 @@ TEST_F(UpgradeFromUSB, ALinkOnAnyRoadLeadsNowhereOutside)
     const Road roads[] = {
         {"the drive's source folder", {.safeFolder = false}, "Hard Disk/SafeUpgrade", upgrade, panelLog,
          "\\Hard Disk\\SafeUpgrade\\ is a link, which is not followed"},
-        {"the safe area", {}, "SD/Safe", upgrade, panelLog, "could be copied into \\SD\\Safe\\"},
+        {"the safe area", {}, "SD/Safe", failedUpgrade, panelLog, "\\SD\\Safe\\ cannot be made a folder"},
         {"the boot folder", {.bootFolder = nullptr}, "SD/Boot", failedUpgrade, panelLog,
-         "the boot script cannot be replaced"},
+         "\\SD\\Boot\\ cannot be made a folder"},
         {"the spool file", {}, "SD/Store/ktrdata.prn",
          [this] {
              YServerInterface server;
@@ -708,6 +708,45 @@ TEST(UpgradeFromUSBRun, AnyFileSizeIsReplacedOrPutBackWhole)
     }
     if (!skipped.empty()) {
         GTEST_SKIP() << "needs root on a file system whose folders can be made unchangeable: " << skipped;
+    }
+}
+
+// A card that takes no hard link (FAT, exFAT; here strace makes every link
+// fail with EPERM): a second upgrade replaces the safe file, the registry
+// backup and the boot script as on any other card, and reboots.
+TEST(UpgradeFromUSBRun, ACardThatRefusesLinksIsUpgradedAsAnyOther)
+{
+    const std::string strace = "/usr/bin/strace";
+    if (!fs::exists(strace)) GTEST_SKIP() << "strace is not installed";
+    testkit::TestDeviceFolder device{"upgrade"};
+    device.MakeFile("Hard Disk/BootUpgrade/version.ini", kVersions);
+    device.MakeFile("Hard Disk/SafeUpgrade/safe.bin", "new safe");
+    device.MakeFile("Hard Disk/SafeUpgrade/Boot.bat", "safe boot");
+    device.MakeFile("upgrade.exe", "upgrader");
+    device.MakeFile("boot-upgrade.bat", "upgrade boot");
+    device.MakeFile("SD/Boot/upgrade.dat");
+    device.MakeFile("SD/Boot/BOOT.BAT", "normal boot");
+    device.MakeFile("SD/Safe/safe.bin", "earlier safe");
+    device.MakeFile("SD/Store/HiveRegistryBackup", "earlier backup");
+    device.MakeFile("keys.txt", "menu\ndown\ndown\ndown\ndown\nreturn\ndown\ndown\ndown\nreturn\nreturn\n");
+    // The leak check cannot run under a tracer.
+    const testkit::ProgramRun run = testkit::RunProgram(
+        {"/usr/bin/env", "LSAN_OPTIONS=detect_leaks=0", strace, "-f", "-qq", "-o", "/dev/null", "-e",
+         "trace=link,linkat", "-e", "inject=link,linkat:error=EPERM", TOVRA_II_PROGRAM, "--device",
+         device.Root().string(), "--headless", "--keys", (device / "keys.txt").string()});
+    if (run.status != 3 && run.err.find("strace: ") != std::string::npos) {
+        GTEST_SKIP() << "strace cannot trace here: " << run.err;
+    }
+    EXPECT_EQ(run.status, 3) << run.err;
+    const FileContents after = Snapshot(device / "SD");
+    EXPECT_EQ(after.at("Safe/safe.bin"), "new safe");
+    EXPECT_NE(after.at("Store/HiveRegistryBackup").find("Software"), std::string::npos);
+    EXPECT_EQ(after.at("Boot/BOOT.BAT"), "upgrade boot");
+    EXPECT_EQ(after.at("Boot/BOOT.BAT.BAK"), "safe boot");
+    EXPECT_EQ(after.count("Boot/upgrade.dat"), 0u);
+    EXPECT_EQ(after.count("Boot/upgrade.ren"), 1u);
+    for (const auto& [path, contents] : after) {
+        EXPECT_FALSE(fs::path(path).filename().string().starts_with(".")) << path << " left";
     }
 }
 

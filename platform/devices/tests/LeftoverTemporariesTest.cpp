@@ -1,12 +1,16 @@
 // What a device writer killed mid-write leaves in the device folder goes when
 // the devices next bind to it, under the names the writers use and those they
-// used before; a user's file, a link and the file of a writer still running
-// (the other program on the same folder) stay.
+// used before; a user's file, a link and the file a writer still holds (the
+// other program on the same folder) stay, whatever process ID a working name
+// carries.
 #include "DeviceTest.h"
 
 #include "devices/PrinterDriverCodes.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +56,8 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
         {".engine.ini.tmp-" + gone + "-0", true},
         {".conditions.txt.tmp-" + gone + "-3", true},
         {"Output/.label-000007.png.tmp-" + gone + "-1", true},
-        {".engine.ini.tmp-" + running + "-0", false},
+        // The ID of a running process, as a later run may well have: no writer holds it.
+        {".engine.ini.tmp-" + running + "-0", true},
         {".notes.txt.tmp-" + gone + "-0", false},
     };
     for (const auto& c : cases) {
@@ -65,6 +70,12 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
     const fs::path aLink = next / ("engine.ini.tmp" + GoneProcess());
     fs::create_symlink(outside, aLink);
 
+    // A working file that its writer still holds.
+    const fs::path held = next / (".display.ini.tmp-" + running + "-5");
+    std::ofstream(held) << "being written";
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
     wince::SetDeviceFolder(next);
     devices::Printer().State();
     devices::Display().State();
@@ -73,6 +84,8 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(next / c.name), !c.removed) << c.name;
     }
+    EXPECT_TRUE(fs::exists(held)) << "a file being written stays";
+    ::close(holder);
     EXPECT_TRUE(fs::is_directory(aFolder));
     EXPECT_TRUE(fs::is_symlink(aLink));
     EXPECT_TRUE(fs::exists(outside));

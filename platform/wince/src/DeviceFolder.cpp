@@ -1,6 +1,7 @@
 #include "wince/DeviceFolder.h"
 
 #include "FileIo.h"
+#include "FolderEntries.h"
 #include "PathText.h"
 #include "SystemFonts.h"
 #include "wince/LinkFreeFiles.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -96,9 +98,8 @@ bool CannotCreate(const fs::path& folder, int error)
 }
 
 // Makes each standard folder and each folder on its way that is missing,
-// setting aside what stands in its place, and removes what a copy cut short
-// by a kill or a power cut left in them: it is no file of anyone's. Mostly
-// they are all there, and each is opened once, straight.
+// setting aside what stands in its place. Mostly they are all there, and
+// each is opened once, straight.
 bool MakeStandardFolders(const fs::path& root)
 {
     const int rootFd = OpenFolder(root);
@@ -107,7 +108,6 @@ bool MakeStandardFolders(const fs::path& root)
     bool madeAll = true;
     for (const char* folder : kStandardFolders) {
         if (const int fd = rootFd >= 0 ? OpenFolderBelow(rootFd, folder) : -1; fd >= 0) {
-            RemoveLeftReplacementsIn(fd);
             ::close(fd);
             continue;
         }
@@ -126,12 +126,57 @@ bool MakeStandardFolders(const fs::path& root)
         if (!madeAll) {
             break;
         }
-        RemoveLeftReplacements(made);
     }
     if (rootFd >= 0) {
         ::close(rootFd);
     }
     return madeAll;
+}
+
+// A USB drive's or a storage card's folder: "Hard Disk", "Hard Disk2", ...,
+// "Storage Card", in any letter case. What lies there is the user's.
+bool IsDriveFolder(std::string_view name)
+{
+    const auto startsNoCase = [&](std::string_view start) {
+        return name.size() >= start.size() &&
+               std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    if (startsNoCase("Storage Card")) {
+        return name.size() == std::strlen("Storage Card");
+    }
+    return startsNoCase("Hard Disk") &&
+           std::all_of(name.begin() + 9, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The program's own folders lie a few levels deep ("SD/Store/Fonts"); a
+// deeper tree is no folder it writes.
+constexpr int kDeepestOwnFolder = 8;
+
+// Removes what copies cut short by a kill or a power cut left in the open
+// folder and in every folder below it (wince/FileIo.h): no file of anyone's.
+// No link is followed, and a drive's folder is not entered.
+void RemoveLeftReplacementsBelow(int folder, int depth, bool atRoot)
+{
+    RemoveLeftReplacementsIn(folder);
+    if (depth >= kDeepestOwnFolder) {
+        return;
+    }
+    std::vector<std::string> below;
+    ::lseek(folder, 0, SEEK_SET); // listed once already
+    ForEachEntry(folder, [&](const char* name, unsigned char type) {
+        if ((type == DT_DIR || type == DT_UNKNOWN) && !(atRoot && IsDriveFolder(name))) {
+            below.emplace_back(name);
+        }
+    });
+    for (const std::string& name : below) {
+        const int fd = OpenFolderBelow(folder, name);
+        if (fd >= 0) {
+            RemoveLeftReplacementsBelow(fd, depth + 1, false);
+            ::close(fd);
+        }
+    }
 }
 
 } // namespace
@@ -189,6 +234,10 @@ bool EnsureDeviceFolder()
     }
     if (!MakeStandardFolders(root)) {
         return false;
+    }
+    if (const int rootFd = OpenFolder(root); rootFd >= 0) {
+        RemoveLeftReplacementsBelow(rootFd, 0, true);
+        ::close(rootFd);
     }
     // The program finds its system fonts as "\Windows\*.ttf"; font pickers
     // look in "\Windows\Fonts".

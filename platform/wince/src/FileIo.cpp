@@ -1,11 +1,8 @@
 #include "FileIo.h"
 
-#include "FolderEntries.h"
-#include "wince/LinkFreeFiles.h"
-#include "wince/RegularFiles.h"
+#include "wince/FileChangeHook.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +10,42 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace wince {
 
 namespace {
+
+FileChangeHook& Hook()
+{
+    static FileChangeHook hook;
+    return hook;
+}
+
+// What the hook says of a call: made, failed (errno set) or, for a sync,
+// taken as done.
+enum class Answer { Make, Fail, TakeAsDone };
+Answer AnswerTo(FileChange call)
+{
+    const FileChangeHook& hook = Hook();
+    const int answer = hook ? hook(call) : 0;
+    if (answer == kSyncTakenAsDone && call == FileChange::Sync) {
+        return Answer::TakeAsDone;
+    }
+    if (answer > 0) {
+        errno = answer;
+        return Answer::Fail;
+    }
+    return Answer::Make;
+}
+
+// Whether the call may go on; false with errno set when the hook fails it.
+bool MayChange(FileChange call)
+{
+    return AnswerTo(call) == Answer::Make;
+}
 
 bool AllDigits(std::string_view text)
 {
@@ -26,6 +54,41 @@ bool AllDigits(std::string_view text)
 }
 
 } // namespace
+
+void SetFileChangeHook(FileChangeHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+int CreateAt(int dir, const char* name, int flags, mode_t mode)
+{
+    return MayChange(FileChange::Create) ? ::openat(dir, name, flags, mode) : -1;
+}
+
+int RenameAt(int fromDir, const char* from, int toDir, const char* to)
+{
+    return MayChange(FileChange::Rename) ? ::renameat(fromDir, from, toDir, to) : -1;
+}
+
+int RemoveAt(int dir, const char* name, int flags)
+{
+    return MayChange(FileChange::Remove) ? ::unlinkat(dir, name, flags) : -1;
+}
+
+int MakeFolderAt(int dir, const char* name, mode_t mode)
+{
+    return MayChange(FileChange::MakeFolder) ? ::mkdirat(dir, name, mode) : -1;
+}
+
+int SyncToDisk(int fd)
+{
+    switch (AnswerTo(FileChange::Sync)) {
+    case Answer::Make: return ::fsync(fd);
+    case Answer::TakeAsDone: return 0;
+    case Answer::Fail: break;
+    }
+    return -1;
+}
 
 std::string MakeWorkingName(std::string_view name, std::string_view tag)
 {
@@ -50,15 +113,13 @@ std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_
                        std::stoul(std::string(count))};
 }
 
-bool ProcessIsGone(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 bool WriteAll(int fd, const void* data, size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
+        if (!MayChange(FileChange::Write)) {
+            return false;
+        }
         const ssize_t n = ::write(fd, bytes, size);
         if (n < 0) {
             if (errno == EINTR) {
@@ -117,6 +178,63 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit)
             return true;
         }
     }
+}
+
+CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone)
+{
+    static constexpr size_t kPiece = 65536;
+    std::vector<char> buffer(kPiece);
+    std::uint64_t copied = 0;
+    const auto carryOn = [&] { return !pieceDone || pieceDone(copied); };
+    if (!carryOn()) {
+        errno = ECANCELED;
+        return CopyEnd::Stopped;
+    }
+    off_t at = 0;
+    for (bool atEnd = false; !atEnd;) {
+        // The next run of data, up to the hole after it; a file system that
+        // cannot tell holes has data up to the end.
+        off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            break; // nothing but a hole up to the end
+        }
+        data = data < 0 ? at : data;
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        hole = hole < data ? std::numeric_limits<off_t>::max() : hole;
+        if (::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data, SEEK_SET) < 0) {
+            return CopyEnd::ReadFailed;
+        }
+        for (off_t position = data; position < hole && !atEnd;) {
+            const auto want = static_cast<size_t>(std::min<off_t>(kPiece, hole - position));
+            const ssize_t n = ReadUpTo(from, buffer.data(), want);
+            if (n < 0) {
+                return CopyEnd::ReadFailed;
+            }
+            if (n > 0 && !WriteAll(to, buffer.data(), static_cast<size_t>(n))) {
+                return CopyEnd::WriteFailed;
+            }
+            position += n;
+            copied += static_cast<std::uint64_t>(n);
+            if (n > 0 && !carryOn()) {
+                errno = ECANCELED;
+                return CopyEnd::Stopped;
+            }
+            atEnd = static_cast<size_t>(n) < want;
+        }
+        at = hole;
+    }
+    // A hole at the end is a length, not bytes.
+    struct stat st {};
+    if (::fstat(from, &st) != 0) {
+        return CopyEnd::ReadFailed;
+    }
+    struct stat written {};
+    if (::fstat(to, &written) != 0 || written.st_size < st.st_size) {
+        if (!MayChange(FileChange::Write) || ::ftruncate(to, st.st_size) != 0) {
+            return CopyEnd::WriteFailed;
+        }
+    }
+    return ::fchmod(to, st.st_mode & 07777) == 0 ? CopyEnd::Copied : CopyEnd::WriteFailed;
 }
 
 } // namespace wince

@@ -1,5 +1,7 @@
-// Plain file I/O on descriptors, and the working names of the files written
-// beside their targets (wince/ReplacementFile.h).
+// Plain file I/O on descriptors, the calls that change a folder's contents
+// (each shown first to the tests' hook, wince/FileChangeHook.h), a copy in
+// pieces, and the working names of the files written beside their targets
+// (wince/ReplacementFile.h).
 #pragma once
 
 #include "wince/ReplacementFile.h"
@@ -8,11 +10,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace wince {
+
+// The calls that change what a folder holds, as their *at(2) namesakes do
+// (CreateAt is openat(2) with O_CREAT among the flags); -1 with errno set,
+// also when the tests' hook fails the call.
+int CreateAt(int dir, const char* name, int flags, mode_t mode);
+int RenameAt(int fromDir, const char* from, int toDir, const char* to);
+int RemoveAt(int dir, const char* name, int flags);
+int MakeFolderAt(int dir, const char* name, mode_t mode);
+// fsync(2).
+int SyncToDisk(int fd);
 
 // False with errno set; both go on after interrupted calls and short counts.
 bool WriteAll(int fd, const void* data, size_t size);
@@ -22,23 +35,28 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit);
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadUpTo(int fd, void* data, size_t size);
 
+// Copies the bytes of an open file into a new one in pieces of 64 KB, so a
+// file of any size costs little memory; a hole of a sparse file stays a hole
+// and costs no time. pieceDone is told the bytes copied so far, once before
+// the first piece and after each; false from it stops the copy. Which end
+// the copy came to, errno set unless it Copied.
+enum class CopyEnd { Copied, ReadFailed, WriteFailed, Stopped };
+using PieceDone = std::function<bool(std::uint64_t copied)>;
+CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone);
+
 // A hidden working name beside a file in its folder, ".NAME" + tag + "PID-N":
-// the process that made it and a count, so that no two are alike and one
-// whose process is gone can be told.
+// the process and a count make it unlike any other.
 std::string MakeWorkingName(std::string_view name, std::string_view tag);
-// The NAME and the process of a working name of that tag; none when the
-// entry is no such name.
+// The NAME of a working name of that tag; none when the entry is no such name.
 struct WorkingName {
     std::string name;
     pid_t owner = 0;
     unsigned long count = 0; // in the order the process made them
 };
 std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_view tag);
-// Whether the process no longer runs.
-bool ProcessIsGone(pid_t pid);
 
-// Removes the working files replacements left (wince/ReplacementFile.h) in a
-// folder opened through no link, as RemoveLeftReplacements does.
+// Removes from the open folder the working files that replacements left, as
+// RemoveLeftReplacements does.
 void RemoveLeftReplacementsIn(int folder);
 
 } // namespace wince

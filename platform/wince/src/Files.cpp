@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <functional>
-#include <vector>
 
 using namespace wince;
 namespace fs = std::filesystem;
@@ -88,39 +87,13 @@ std::wstring LastName(std::wstring_view cePath)
 
 // Told the bytes copied so far, once before the first chunk and after each;
 // false stops the copy.
-using ChunkDone = std::function<bool(ULONGLONG copied)>;
+using ChunkDone = PieceDone;
 
-// Copies the bytes and permissions of an open file into another.
+// Copies the bytes and permissions of an open file into another, false with
+// errno set when that falls short.
 bool CopyContents(int from, int to, const ChunkDone& chunkDone)
 {
-    static constexpr size_t kChunk = 65536;
-    std::vector<char> buffer(kChunk);
-    ULONGLONG copied = 0;
-    const auto carryOn = [&] {
-        if (!chunkDone || chunkDone(copied)) {
-            return true;
-        }
-        errno = ECANCELED;
-        return false;
-    };
-    if (!carryOn()) {
-        return false;
-    }
-    for (;;) {
-        const ssize_t n = ReadUpTo(from, buffer.data(), kChunk);
-        if (n < 0 || !WriteAll(to, buffer.data(), static_cast<size_t>(n))) {
-            return false;
-        }
-        copied += static_cast<ULONGLONG>(n);
-        if (n > 0 && !carryOn()) {
-            return false;
-        }
-        if (static_cast<size_t>(n) < kChunk) {
-            break;
-        }
-    }
-    struct stat st {};
-    return ::fstat(from, &st) == 0 && ::fchmod(to, st.st_mode & 07777) == 0;
+    return CopyPieces(from, to, chunkDone) == CopyEnd::Copied;
 }
 
 // Copies the open file from onto target: in place when the target must be
@@ -130,7 +103,7 @@ BOOL CopyRegularFile(int from, const Entry& target, bool mustBeNew, const ChunkD
 {
     BOOL ok = FALSE;
     if (mustBeNew) {
-        const int to = ::openat(target.folder(), target.name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        const int to = CreateAt(target.folder(), target.name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 0666);
         if (to < 0) {
             ok = Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, target.path()));
@@ -139,7 +112,7 @@ BOOL CopyRegularFile(int from, const Entry& target, bool mustBeNew, const ChunkD
             const int error = errno;
             ::close(to);
             if (!copied) {
-                ::unlinkat(target.folder(), target.name(), 0);
+                RemoveAt(target.folder(), target.name(), 0);
             }
             ok = copied ? TRUE : Fail(ErrorFromErrno(error));
         }
@@ -223,7 +196,7 @@ BOOL CreateDirectory(LPCWSTR path, void*)
     if (entry.Stat(st)) {
         return Fail(ERROR_ALREADY_EXISTS);
     }
-    if (::mkdirat(entry.folder(), entry.name(), 0777) != 0) {
+    if (MakeFolderAt(entry.folder(), entry.name(), 0777) != 0) {
         return Fail(ErrorFromErrno(errno, *mapped));
     }
     return TRUE;
@@ -246,7 +219,7 @@ BOOL RemoveDirectory(LPCWSTR path)
     if (IsRoot(*mapped)) {
         return Fail(ERROR_ACCESS_DENIED);
     }
-    if (::unlinkat(entry.folder(), entry.name(), AT_REMOVEDIR) != 0) {
+    if (RemoveAt(entry.folder(), entry.name(), AT_REMOVEDIR) != 0) {
         return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, *mapped));
     }
     return TRUE;
@@ -266,7 +239,7 @@ BOOL DeleteFile(LPCWSTR path)
     if (S_ISDIR(st.st_mode)) {
         return Fail(ERROR_ACCESS_DENIED);
     }
-    if (::unlinkat(entry.folder(), entry.name(), 0) != 0) {
+    if (RemoveAt(entry.folder(), entry.name(), 0) != 0) {
         return Fail(ErrorFromErrno(errno, *mapped));
     }
     return TRUE;
@@ -331,7 +304,7 @@ BOOL MoveFile(LPCWSTR from, LPCWSTR to)
         // The same file under another letter case: a rename to the new case.
         targetName = ToLinuxName(LastName(to));
     }
-    if (::renameat(source.folder(), source.name(), target.folder(), targetName.c_str()) == 0) {
+    if (RenameAt(source.folder(), source.name(), target.folder(), targetName.c_str()) == 0) {
         return TRUE;
     }
     if (errno != EXDEV || !S_ISREG(st.st_mode)) {
@@ -347,7 +320,7 @@ BOOL MoveFile(LPCWSTR from, LPCWSTR to)
     if (!copied) {
         return FALSE;
     }
-    if (::unlinkat(source.folder(), source.name(), 0) != 0) {
+    if (RemoveAt(source.folder(), source.name(), 0) != 0) {
         return Fail(ErrorFromErrno(errno, *sourcePath));
     }
     return TRUE;

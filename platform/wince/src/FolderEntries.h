@@ -8,11 +8,14 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace wince {
 
-// Calls each(name) for every name in the open folder but "." and "..", in
-// the order the folder gives them; stops at the end or at an error. The
+// Calls each(name), or each(name, type) with the entry's d_type (DT_DIR,
+// DT_REG, ..., DT_UNKNOWN where the file system does not say), for every
+// name in the open folder but "." and "..", in the order the folder gives
+// them; stops at the end or at an error. The
 // buffer is on the heap: a tree removed folder by folder lists thousands deep
 // on a drive made so, and a buffer on the stack at every level overflows it.
 template <typename Each>
@@ -29,7 +32,12 @@ void ForEachEntry(int folder, Each&& each)
             const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
             at += entry->d_reclen;
             const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") {
+            if (name == "." || name == "..") {
+                continue;
+            }
+            if constexpr (std::is_invocable_v<Each, const char*, unsigned char>) {
+                each(entry->d_name, entry->d_type);
+            } else {
                 each(entry->d_name);
             }
         }

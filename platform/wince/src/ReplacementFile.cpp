@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,12 +23,52 @@ constexpr std::string_view kTempTag = ".tmp-";
 // Names passed by, taken by something else, before a replacement gives up.
 constexpr int kMostNamesTaken = 100;
 
-bool ShouldRemove(int folder, const char* name, const std::function<bool(std::string_view)>& isOurs)
+// Whether the name in the folder is still the open file fd.
+bool NameIsFile(int folder, const char* name, int fd)
+{
+    struct stat byName {};
+    struct stat open {};
+    return ::fstatat(folder, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           byName.st_dev == open.st_dev && byName.st_ino == open.st_ino;
+}
+
+// Takes the writer's lock of a working file just made: the lock is how a
+// sweep tells a file being written from one that a kill left, not the
+// process ID in its name, which a later run may well have again. False when
+// a sweep took the file in the meantime (and removes it): the writer begins
+// again under another name. A file system without such locks leaves the
+// file unlocked, and a sweep leaves it alone.
+bool HoldWhileWritten(int folder, const char* name, int fd)
+{
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    return NameIsFile(folder, name, fd);
+}
+
+// Removes the entry when it is a working file of a NAME that isOurs takes
+// and no writer holds it any more, whatever process ID it names.
+void RemoveIfLeft(int folder, const char* name, const std::function<bool(std::string_view)>& isOurs)
 {
     const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
+    if (!temp || (isOurs && !isOurs(temp->name))) {
+        return;
+    }
+    // Never waiting, whatever stands there: a pipe opens at once so.
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
     struct stat st {};
-    return temp && (!isOurs || isOurs(temp->name)) && ProcessIsGone(temp->owner) &&
-           ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        NameIsFile(folder, name, fd)) {
+        RemoveAt(folder, name, 0);
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -38,11 +79,19 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t mod
     if (m_folder < 0) {
         return;
     }
-    for (int attempt = 0; attempt < kMostNamesTaken && m_fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < kMostNamesTaken; ++attempt) {
         m_temp = MakeWorkingName(m_name.string(), kTempTag);
-        m_fd = ::openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (m_fd < 0 && errno != EEXIST) {
+        const int fd = CreateAt(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) {
             break;
+        }
+        if (fd >= 0 && HoldWhileWritten(m_folder, m_temp.c_str(), fd)) {
+            m_fd = fd;
+            break;
+        }
+        if (fd >= 0) {
+            ::close(fd); // a sweep took it between its making and its lock
+            errno = EBUSY;
         }
     }
 }
@@ -51,8 +100,9 @@ ReplacementFile::~ReplacementFile()
 {
     const int error = errno;
     if (m_fd >= 0) {
+        // Removed while still held, so that no sweep takes it for a leftover.
+        RemoveAt(m_folder, m_temp.c_str(), 0);
         ::close(m_fd);
-        ::unlinkat(m_folder, m_temp.c_str(), 0);
     }
     if (m_folder >= 0) {
         ::close(m_folder);
@@ -65,40 +115,43 @@ bool ReplacementFile::Write(std::string_view bytes)
     return m_fd >= 0 && WriteAll(m_fd, bytes.data(), bytes.size());
 }
 
-bool ReplacementFile::Close()
+void ReplacementFile::Close()
 {
-    const int fd = m_fd;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
     m_fd = -1;
-    return fd >= 0 && ::close(fd) == 0;
 }
 
 void ReplacementFile::RemoveWorkingFile()
 {
     const int error = errno;
-    ::unlinkat(m_folder, m_temp.c_str(), 0);
+    RemoveAt(m_folder, m_temp.c_str(), 0);
     errno = error;
 }
 
 bool ReplacementFile::Commit(Sync sync)
 {
-    if (m_fd < 0 || (sync == Sync::Data && ::fsync(m_fd) != 0)) {
+    if (m_fd < 0) {
         return false;
     }
-    // The name is replaced, whatever stood there: a link is not followed.
-    if (Close() && ::renameat(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0) {
-        return true;
+    // The file is held until it has its name, so that no sweep takes it
+    // meanwhile; the name is replaced whatever stood there: a link is not
+    // followed.
+    const bool placed = (sync == Sync::None || SyncToDisk(m_fd) == 0) &&
+                        RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0;
+    if (!placed) {
+        RemoveWorkingFile();
     }
-    RemoveWorkingFile();
-    return false;
+    const int error = errno;
+    Close();
+    errno = error;
+    return placed;
 }
 
 NewFile ReplacementFile::Place()
 {
     if (m_fd < 0) {
-        return NewFile::Failed;
-    }
-    if (!Close()) {
-        RemoveWorkingFile();
         return NewFile::Failed;
     }
     int placed = ::renameat2(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
@@ -108,26 +161,19 @@ NewFile ReplacementFile::Place()
         placed = ::linkat(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), 0);
     }
     const int error = placed == 0 ? 0 : errno;
-    ::unlinkat(m_folder, m_temp.c_str(), 0); // after a link, or a move that failed
+    RemoveWorkingFile(); // after a link, or a move that failed; still held
+    Close();
     return placed == 0 ? NewFile::Written : error == EEXIST ? NewFile::Stood : NewFile::Failed;
 }
 
 void RemoveLeftReplacements(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& isOurs)
 {
-    ForEachNameIn(folder, [&](int fd, const char* name) {
-        if (ShouldRemove(fd, name, isOurs)) {
-            ::unlinkat(fd, name, 0);
-        }
-    });
+    ForEachNameIn(folder, [&](int fd, const char* name) { RemoveIfLeft(fd, name, isOurs); });
 }
 
 void RemoveLeftReplacementsIn(int folder)
 {
-    ForEachEntry(folder, [folder](const char* name) {
-        if (ShouldRemove(folder, name, {})) {
-            ::unlinkat(folder, name, 0);
-        }
-    });
+    ForEachEntry(folder, [folder](const char* name) { RemoveIfLeft(folder, name, {}); });
 }
 
 } // namespace wince

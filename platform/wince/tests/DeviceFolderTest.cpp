@@ -1,3 +1,4 @@
+#include "../src/FileIo.h"
 #include "../src/SystemFonts.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
@@ -133,42 +134,51 @@ TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
     EXPECT_EQ(count, 12);
 }
 
-// A copy into the stores that a kill or a power cut ended before its rename
-// leaves a hidden temporary file, as large as it got; the next start takes
-// it away, and nothing else.
+// A copy that a kill or a power cut ended before its rename leaves a hidden
+// temporary file, as large as it got; the next start takes it away from
+// every folder of the program's own, whatever process ID it names (the next
+// run may well have the same one), and nothing else: not one that a copy
+// under way writes, nor a link or a folder of such a name, nor anything on a
+// drive, which is the user's.
 TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
 {
     testkit::TestDeviceFolder device{"wince"};
-    const pid_t gone = GoneProcess();
+    const std::string gone = std::to_string(GoneProcess());
     const std::string mine = std::to_string(::getpid());
-    const std::string left = ".big.png.tmp-" + std::to_string(gone) + "-0";
-    const std::string kept[] = {"big.png",
-                                ".big.png.tmp-" + mine + "-3",
-                                ".tmp-" + std::to_string(gone) + "-0",
-                                ".big.png.tmp-" + std::to_string(gone),
-                                ".a.ttf.tmp-x-0",
-                                ".link.tmp-" + std::to_string(gone) + "-1"};
-    for (const char* folder : {"SD/Store/Graphics", "SD/Store/Fonts", "Output"}) {
-        device.MakeFile(fs::path(folder) / left, "half a graphic");
+    const std::string left[] = {".big.png.tmp-" + gone + "-0", ".big.png.tmp-" + mine + "-3"};
+    const std::string kept[] = {"big.png", ".tmp-" + gone + "-0", ".big.png.tmp-" + gone, ".a.ttf.tmp-x-0",
+                                ".link.tmp-" + gone + "-1", ".folder.tmp-" + gone + "-2"};
+    const char* const ownFolders[] = {"SD/Store/Graphics", "SD/Store/Fonts", "Output", "SD/Safe", "SD/UPGRADE",
+                                      "SD/Boot", "SD/Store", "SD/Store/Fonts/deeper", ""};
+    const char* const drives[] = {"Hard Disk", "hard disk2", "Storage Card"};
+    for (const char* folder : ownFolders) {
+        for (const std::string& name : left) device.MakeFile(fs::path(folder) / name, "half a graphic");
         for (const std::string& name : kept) {
             if (name.starts_with(".link")) {
                 fs::create_symlink(device / "big.png", device / folder / name);
+            } else if (name.starts_with(".folder")) {
+                device.MakeFolder(fs::path(folder) / name);
             } else {
                 device.MakeFile(fs::path(folder) / name, "kept");
             }
         }
     }
-    device.MakeFile(fs::path("Hard Disk") / left, "the drive is the user's");
+    for (const char* drive : drives) device.MakeFile(fs::path(drive) / "Logs" / left[0], "the drive is the user's");
+    wince::ReplacementFile writing(device / "SD/Store/profile.ini");
+    ASSERT_GE(writing.fd(), 0);
     ASSERT_TRUE(wince::EnsureDeviceFolder());
 
-    for (const char* folder : {"SD/Store/Graphics", "SD/Store/Fonts", "Output"}) {
-        EXPECT_FALSE(fs::exists(device / folder / left)) << folder;
+    for (const char* folder : ownFolders) {
+        for (const std::string& name : left) EXPECT_FALSE(fs::exists(device / folder / name)) << folder << "/" << name;
         for (const std::string& name : kept) {
             EXPECT_TRUE(fs::symlink_status(device / folder / name).type() != fs::file_type::not_found)
                 << folder << "/" << name;
         }
     }
-    EXPECT_TRUE(fs::exists(device / "Hard Disk" / left));
+    for (const char* drive : drives) EXPECT_TRUE(fs::exists(device / drive / "Logs" / left[0])) << drive;
+    ASSERT_TRUE(wince::WriteAll(writing.fd(), "x", 1));
+    EXPECT_TRUE(writing.Commit()) << "the copy under way lost its file";
+    EXPECT_EQ(device.Contents("SD/Store/profile.ini"), "x");
 }
 
 // A start on a device folder used before opens each standard folder as it

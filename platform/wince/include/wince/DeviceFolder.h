@@ -25,7 +25,9 @@ std::shared_ptr<const std::filesystem::path> CurrentDeviceFolder();
 void ConfigureDeviceFolder(int& argc, char** argv);
 
 // Creates the device folder and its standard folders when they are missing,
-// and links the system fonts into "\Windows" and "\Windows\Fonts" (a font
+// removes from every folder of its own (all but the drives' folders) the
+// temporary files that copies cut short by a kill or a power cut left, and
+// links the system fonts into "\Windows" and "\Windows\Fonts" (a font
 // missing on this machine is skipped with a line on stderr). Cheap once done;
 // false, with a line on stderr, when a folder cannot be created.
 bool EnsureDeviceFolder();

@@ -4,7 +4,9 @@
 // with O_EXCL: a name already taken (a folder, a pipe, a link, a file a
 // writer killed before left) is passed by for the next count, so that what
 // stands at one name can neither stop a save nor be written through. Nothing
-// on its way below the device folder is reached through a link.
+// on its way below the device folder is reached through a link. Its writer
+// holds a lock (flock) on it until it has its name, which is how a sweep
+// tells a file being written from one that a kill left.
 #pragma once
 
 #include "wince/LinkFreeFiles.h"
@@ -43,8 +45,7 @@ public:
     NewFile Place();
 
 private:
-    // Closes the file; false with errno set when its data did not go out.
-    bool Close();
+    void Close();
     void RemoveWorkingFile();
 
     int m_folder = -1;
@@ -53,11 +54,11 @@ private:
     int m_fd = -1;
 };
 
-// Removes from folder the working files that replacements left unfinished,
-// their process gone before the rename (killed, or the power failed, in the
-// middle of a copy): ".NAME.tmp-PID-N" of a process that no longer runs, for
-// a NAME that isOurs takes (every NAME when it is empty). A running process's
-// are its own; a link or a folder of such a name stays.
+// Removes from folder the working files that replacements left unfinished
+// (killed, or the power failed, in the middle of a copy): each
+// ".NAME.tmp-PID-N" of a NAME that isOurs takes (every NAME when it is empty)
+// that no writer holds any more, whatever process ID it names. One being
+// written stays, and so does a link, a pipe or a folder of such a name.
 void RemoveLeftReplacements(const std::filesystem::path& folder,
                             const std::function<bool(std::string_view name)>& isOurs = {});
 

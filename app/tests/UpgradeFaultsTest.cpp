@@ -1,0 +1,360 @@
+// The upgrade from USB in an unkind world, one table: the upgrade killed at
+// each of its file calls in turn (the journal's writes and its removal, the
+// moment the upgrade is done, among them), with the old boot script and safe
+// file of 0 bytes, 1 MB or 4 GB (sparse); the card full from one call on, or
+// one call failing, at each call in turn, the sizes taking turns. Every
+// other run a user saves a registry backup of their own before the next
+// start, and every other pair of runs is on a card that refuses hard links
+// (as FAT and exFAT do). After that start the card is all old or all new, markers and all,
+// no journal or hidden file is left anywhere, and the user's file is as the
+// user left it. An upgrade that fails says so and leaves the card old; one
+// that reboots leaves it new.
+#include "MenuTestFixture.h"
+
+#include "UpgradeChanges.h"
+
+#include "bedrock/PrinterModel.h"
+#include "testkit/TestDeviceFolder.h"
+#include "wince/DeviceFolder.h"
+#include "wince/FileChangeHook.h"
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace menu_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class World { Killed, CardFull, CallFails };
+struct OldFileSize {
+    const char* what;
+    std::uintmax_t bytes;
+    bool sparse;
+};
+struct Row {
+    World world;
+    std::vector<OldFileSize> sizes; // taking turns from one call to the next
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    const char* worlds[] = {"killed", "card full", "a call fails"};
+    *os << worlds[static_cast<int>(row.world)];
+    for (const OldFileSize& size : row.sizes) *os << ", " << size.what;
+}
+
+// From here on, this process and its children are refused every hard link
+// with EPERM, as by a card that takes none.
+bool RefuseLinks()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_link
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 2, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Each name of the SD card, a folder as such, a file by its contents, or, for
+// one too large to read, by its size and whether it is one of the old files.
+using Card = std::map<std::string, std::string>;
+
+// How an upgrade ended.
+enum class Ending { Rebooted, FailedShown, Killed, Otherwise };
+
+// What the card is before and after an upgrade of old files of one size.
+struct Reference {
+    OldFileSize size;
+    int calls = 0;
+    std::map<std::string, std::string> oldCard;
+    std::map<std::string, std::string> newCard;
+};
+
+class UpgradeFaults : public MenuTest, public ::testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        // A count the child keeps and the test reads.
+        void* shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(shared, MAP_FAILED);
+        m_calls = static_cast<int*>(shared);
+        bedrock::SetRebootHandler([this] { ++m_reboots; });
+        Open();
+        ShowMenu();
+        Enter({L"Tools"});
+        Select(L"Upgrade from USB");
+        m_elsewhere.emplace("elsewhere");
+        wince::SetDeviceFolder(Folder());
+    }
+    void TearDown() override
+    {
+        if (m_calls) ::munmap(m_calls, sizeof(int));
+        bedrock::SetRebootHandler(nullptr);
+        MenuTest::TearDown();
+    }
+
+    // A second upgrade: the boot script is backed up (a copy of the old
+    // one, as the drive brings no safe boot script) and the marker moved;
+    // the safe file, the registry backup and the upgrade program replaced.
+    void MakeOldCard(const OldFileSize& size)
+    {
+        for (const char* made : {"Hard Disk", "SD/Safe", "SD/Boot", "SD/UPGRADE"}) fs::remove_all(Folder() / made);
+        Files().MakeFile("Hard Disk/BootUpgrade/version.ini", "software = 2.0\nfirmware = 7.1\n");
+        Files().MakeFile("Hard Disk/SafeUpgrade/safe.bin", "new safe");
+        Files().MakeFile("Hard Disk/SafeUpgrade/CmdShellLauncher.exe", "launcher");
+        Files().MakeFile("upgrade.exe", "upgrader");
+        Files().MakeFile("boot-upgrade.bat", "upgrade boot");
+        Files().MakeFile("SD/Boot/upgrade.dat");
+        Files().MakeFile("SD/Store/HiveRegistryBackup", "old backup");
+        Files().MakeFile("SD/UPGRADE/upgrade.exe", "earlier upgrader");
+        m_oldFiles.clear();
+        for (const char* old : {"SD/Boot/BOOT.BAT", "SD/Safe/safe.bin"}) {
+            std::string bytes;
+            for (std::uintmax_t i = 0; !size.sparse && i < size.bytes; ++i) bytes += static_cast<char>('a' + i % 26);
+            Files().MakeFile(old, bytes);
+            fs::resize_file(Folder() / old, size.bytes);
+            struct stat st {};
+            ::stat((Folder() / old).c_str(), &st);
+            m_oldFiles[st.st_ino] = old;
+        }
+    }
+
+    Card CardNow()
+    {
+        Card card;
+        for (const auto& entry : fs::recursive_directory_iterator(Folder() / "SD")) {
+            const std::string path = entry.path().lexically_relative(Folder()).string();
+            if (path.starts_with("SD/Store/Logging")) continue;
+            struct stat st {};
+            ::lstat(entry.path().c_str(), &st);
+            if (S_ISDIR(st.st_mode)) {
+                card[path] = "(folder)";
+            } else if (st.st_size <= (4 << 20)) {
+                card[path] = Files().Contents(path);
+            } else {
+                const auto old = m_oldFiles.find(st.st_ino);
+                card[path] = (old == m_oldFiles.end() ? std::string("a new file") : "the old " + old->second) +
+                             " of " + std::to_string(st.st_size) + " bytes";
+            }
+        }
+        return card;
+    }
+
+    // The names an upgrade under way leaves, anywhere in the device folder.
+    std::vector<std::string> WorkingNamesLeft()
+    {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(Folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name == ".upgrade-journal" || name.starts_with(".change-") || name.find(".tmp-") != std::string::npos) {
+                left.push_back(entry.path().lexically_relative(Folder()).string());
+            }
+        }
+        return left;
+    }
+
+    // Return on the row and OK to the question, the file calls from then on
+    // counted in m_calls and shown to answer (the count so far and the call)
+    // as the hook; "Upgrade failed" is answered when it shows.
+    Ending Upgrade(const std::function<int(int n, wince::FileChange)>& answer)
+    {
+        bool failedShown = false;
+        ThenPress(VK_RETURN);
+        Then([&] {
+            if (Shows(L"Upgrade failed")) {
+                failedShown = true;
+                Press(VK_RETURN);
+            }
+        });
+        m_reboots = 0;
+        *m_calls = 0;
+        // A kill is no power cut: a sync left out is one no test can tell.
+        wince::SetFileChangeHook([&](wince::FileChange call) {
+            const int given = answer(++*m_calls, call);
+            return given == 0 && call == wince::FileChange::Sync ? wince::kSyncTakenAsDone : given;
+        });
+        Menu().KeyReturnPressed();
+        RunUntilIdle();
+        wince::SetFileChangeHook({});
+        return m_reboots == 1 ? Ending::Rebooted : failedShown ? Ending::FailedShown : Ending::Otherwise;
+    }
+
+    // Upgrade in a child process, which a kill may end, on a card that
+    // refuses hard links when asked.
+    Ending UpgradeInAChild(bool linksRefused, const std::function<int(int n, wince::FileChange)>& answer)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (linksRefused && (!RefuseLinks() || ::link("/proc/self/exe", "/proc/self/exe") != -1 || errno != EPERM)) {
+                ::_exit(2);
+            }
+            const Ending ending = Upgrade(answer);
+            ::_exit(ending == Ending::Rebooted ? 3 : ending == Ending::FailedShown ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Ending::Killed;
+        if (!WIFEXITED(status)) return Ending::Otherwise;
+        return WEXITSTATUS(status) == 3 ? Ending::Rebooted
+               : WEXITSTATUS(status) == 1 ? Ending::FailedShown
+                                          : Ending::Otherwise;
+    }
+
+    // Upgrade here, or, on a card that refuses links, in a child (the refusal
+    // cannot be taken back).
+    Ending UpgradeWhereLinks(bool linksRefused, const std::function<int(int n, wince::FileChange)>& answer)
+    {
+        return linksRefused ? UpgradeInAChild(true, answer) : Upgrade(answer);
+    }
+
+    // What a start does to the card: the device folder made sure of (and
+    // what copies cut short left swept away), then the upgrade settled as
+    // the panel opens.
+    void NextStart()
+    {
+        // The device folder is made sure of again once another one was.
+        wince::SetDeviceFolder(m_elsewhere->Root());
+        ASSERT_TRUE(wince::EnsureDeviceFolder());
+        wince::SetDeviceFolder(Folder());
+        ASSERT_TRUE(wince::EnsureDeviceFolder());
+        app::UpgradeChanges::SettleLeftByAnEarlierRun();
+    }
+
+    // The card before and after an upgrade that nothing disturbs.
+    Reference ReferenceFor(const OldFileSize& size)
+    {
+        Reference reference;
+        reference.size = size;
+        MakeOldCard(size);
+        reference.oldCard = CardNow();
+        EXPECT_EQ(Upgrade([](int, wince::FileChange) { return 0; }), Ending::Rebooted);
+        reference.calls = *m_calls;
+        NextStart();
+        reference.newCard = CardNow();
+        const Card& was = reference.oldCard;
+        const Card& is = reference.newCard;
+        EXPECT_EQ(is.at("SD/Boot/BOOT.BAT"), "upgrade boot");
+        EXPECT_EQ(is.at("SD/Boot/BOOT.BAT.BAK"), was.at("SD/Boot/BOOT.BAT").starts_with("the old")
+                                                     ? "a new file of " + std::to_string(size.bytes) + " bytes"
+                                                     : was.at("SD/Boot/BOOT.BAT"));
+        EXPECT_EQ(is.at("SD/Safe/safe.bin"), "new safe");
+        EXPECT_EQ(is.count("SD/Boot/upgrade.dat"), 0u);
+        EXPECT_EQ(is.count("SD/Boot/upgrade.ren"), 1u);
+        EXPECT_NE(is.at("SD/Store/HiveRegistryBackup").find("Software"), std::string::npos);
+        return reference;
+    }
+
+    int m_reboots = 0;
+    std::optional<testkit::TestDeviceFolder> m_elsewhere;
+    int* m_calls = nullptr;
+    std::map<ino_t, std::string> m_oldFiles;
+};
+
+TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
+{
+    const Row row = GetParam();
+    constexpr const char* kUsersFile = "SD/Store/HiveRegistryBackup";
+    std::vector<Reference> references;
+    int most = 0;
+    for (const OldFileSize& size : row.sizes) {
+        references.push_back(ReferenceFor(size));
+        most = std::max(most, references.back().calls);
+        RecordProperty(std::string("calls with ") + size.what, references.back().calls);
+    }
+    ASSERT_GT(most, 20) << "too few calls to cut the upgrade short at";
+
+    for (int n = 1;; ++n) {
+        // The sizes take turns among those whose upgrade makes an n-th call,
+        // so that every call is cut at once at least.
+        std::vector<const Reference*> reaching;
+        for (const Reference& each : references) {
+            if (each.calls >= n || n > most) reaching.push_back(&each);
+        }
+        const Reference& reference = *reaching[static_cast<size_t>(n) % reaching.size()];
+        SCOPED_TRACE("at call " + std::to_string(n) + " of " + std::to_string(reference.calls) + ", " +
+                     reference.size.what);
+        MakeOldCard(reference.size);
+        const bool linksRefused = n / 2 % 2 == 1;
+        SCOPED_TRACE(linksRefused ? "links refused" : "links allowed");
+        Ending ending = Ending::Otherwise;
+        switch (row.world) {
+        case World::Killed:
+            ending = UpgradeInAChild(linksRefused, [n](int call, wince::FileChange) {
+                if (call == n) ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            break;
+        case World::CardFull:
+            // Renames and removals take no room.
+            ending = UpgradeWhereLinks(linksRefused, [n](int call, wince::FileChange change) {
+                const bool takesRoom = change != wince::FileChange::Rename && change != wince::FileChange::Remove;
+                return call >= n && takesRoom ? ENOSPC : 0;
+            });
+            break;
+        case World::CallFails:
+            ending = UpgradeWhereLinks(linksRefused, [n](int call, wince::FileChange) { return call == n ? EIO : 0; });
+            break;
+        }
+        ASSERT_NE(ending, Ending::Otherwise) << "the upgrade neither rebooted nor said it failed (or links could not be refused)";
+        const bool userSaves = n % 2 == 0;
+        if (userSaves) Files().ReplaceFile(kUsersFile, "user backup");
+        NextStart();
+
+        EXPECT_EQ(WorkingNamesLeft(), std::vector<std::string>{});
+        Card card = CardNow();
+        Card asOld = reference.oldCard;
+        Card asNew = reference.newCard;
+        if (userSaves) {
+            EXPECT_EQ(card[kUsersFile], "user backup");
+            for (Card* each : {&card, &asOld, &asNew}) each->erase(kUsersFile);
+        }
+        if (ending == Ending::Killed) {
+            EXPECT_TRUE(card == asOld || card == asNew) << "a mixed card";
+        } else {
+            EXPECT_EQ(card, ending == Ending::Rebooted ? asNew : asOld);
+        }
+        if (*m_calls < n) {
+            EXPECT_EQ(ending, Ending::Rebooted) << "nothing went wrong";
+            if (n > most) break;
+        }
+        ASSERT_LT(n, most + 50) << "the upgrade makes ever more calls";
+    }
+}
+
+const OldFileSize kEmpty{"0 bytes", 0, false};
+const OldFileSize kMegabyte{"1 MB", 1 << 20, false};
+const OldFileSize kFourGigabytes{"4 GB sparse", 4ull << 30, true};
+
+// One case a world, each with every size in turn.
+const std::vector<OldFileSize> kSizes = {kEmpty, kMegabyte, kFourGigabytes};
+INSTANTIATE_TEST_SUITE_P(Worlds, UpgradeFaults,
+                         ::testing::Values(Row{World::Killed, kSizes}, Row{World::CardFull, kSizes},
+                                           Row{World::CallFails, kSizes}));
+
+} // namespace
+} // namespace menu_test

@@ -1,0 +1,122 @@
+// A change to several files of the card made whole or not at all, on any
+// file system that can hold the files (no hard link is needed), whatever
+// their size. Each new file is written first under a hidden name in the
+// folder of its place (".change-new-N"); then one journal, written through
+// to the card, notes every change before the first file moves; then each
+// old file is set aside under a hidden name in its folder (".change-kept-N":
+// a rename, nothing is copied) and the new one takes its place. Removing the
+// journal is the one act that makes every change stay. While the journal is
+// there, the changes are undone: by RollBack, or at the next start by Settle,
+// from what the card holds alone. An old file goes back only over what the
+// change itself put there (the same device, inode, size and modification
+// time): a file changed since stays, and the report names it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wince {
+
+namespace journal {
+struct Change;
+struct Folder;
+struct Record;
+} // namespace journal
+
+// What undoing a change set did, by path below the device folder
+// ("SD/Safe/safe.bin").
+struct ChangeReport {
+    std::vector<std::string> putBack;      // as they were before the change
+    std::vector<std::string> changedSince; // changed after the change: left as they are
+    std::vector<std::string> problems;     // what could not be undone, and why
+    // Nothing of the change set is left to undo (its journal is gone).
+    bool settled = true;
+};
+
+class ChangeSet {
+public:
+    // A change set noted in the journal at journalCePath once it changes
+    // anything; nothing is written yet.
+    explicit ChangeSet(std::wstring_view journalCePath);
+    // A change set neither committed nor rolled back by now is rolled back.
+    ~ChangeSet();
+    ChangeSet(const ChangeSet&) = delete;
+    ChangeSet& operator=(const ChangeSet&) = delete;
+
+    // False, with the last-error code set, when a journal is there already:
+    // an earlier change set that could not be settled. Nothing may change
+    // before it is.
+    bool Begin();
+
+    // A folder the changes need, made when missing: noted first, so that
+    // undoing removes it again. False, with the last-error code set, when it
+    // cannot be made or something other than a folder stands there.
+    bool MakeFolder(std::wstring_view ceFolder);
+
+    // Whether the folder (made already) holds name, matched without regard
+    // to case as the changes match it; none, with the last-error code set,
+    // when that cannot be told (the card fails to answer).
+    std::optional<bool> Holds(std::wstring_view ceFolder, std::wstring_view name);
+
+    // The new file for name in the folder (made already), its bytes copied
+    // from source in pieces; piece is told the bytes copied after each. A
+    // name is matched without regard to case, and each folder is listed only
+    // once, however many files go there. SourceUnreadable when the source
+    // cannot be opened or read (nothing is staged); Failed, with the
+    // last-error code set, when the new file cannot be written (the card is
+    // full, a write failed, a folder stands at the name).
+    enum class Staged { Done, SourceUnreadable, Failed };
+    Staged CopyIn(std::wstring_view ceFolder, std::wstring_view name, std::wstring_view ceSource,
+                  const std::function<void(std::uint64_t copied)>& piece = {});
+    // The new file for name in the folder, made by write at the Windows CE
+    // path it is given (a name that is free). False as for CopyIn's Failed.
+    bool WriteIn(std::wstring_view ceFolder, std::wstring_view name,
+                 const std::function<bool(const std::wstring& cePath)>& write);
+    // The file at name in the folder removed; nothing when there is none.
+    bool RemoveIn(std::wstring_view ceFolder, std::wstring_view name);
+
+    // Every change staged so far noted in the journal and made: the new
+    // files in place, the old ones set aside. False, with the last-error code
+    // set, when one cannot be: the set must be rolled back.
+    bool Apply();
+    // Apply, then the journal removed: every change stays, and what was set
+    // aside goes. False when not: nothing stays, once RollBack has run.
+    bool Commit();
+    // Every change undone, the last first, and the folders made removed;
+    // the journal goes once nothing is left to undo, else it stays for the
+    // next start's Settle.
+    ChangeReport RollBack();
+
+    // At a start, the change set a run left before its end: a journal there
+    // means the run ended before it committed, and every change is undone;
+    // then, with no journal left, every hidden name of a change set in the
+    // folders (and in those the journal named) is removed: the run committed,
+    // and what it set aside is no one's. A journal that cannot be read is
+    // left as it is, and so is everything it may name.
+    static ChangeReport Settle(std::wstring_view journalCePath, const std::vector<std::wstring>& ceFolders);
+
+private:
+    journal::Folder* FolderOf(std::wstring_view ceFolder);
+    journal::Change* StageFor(journal::Folder& folder, std::wstring_view ceName);
+    // The hidden file, written whole, as the new file for the name; false
+    // (the file removed) when it cannot be.
+    bool Stage(journal::Folder& folder, std::wstring_view ceName, const std::string& hidden);
+    bool WriteJournal();
+
+    std::wstring m_journalCePath;
+    bool m_journalWritten = false;
+    std::unique_ptr<journal::Record> m_record;
+    std::map<std::string, std::unique_ptr<journal::Folder>> m_folders; // by path below the device folder
+    std::map<std::wstring, std::string> m_ceFolders;                  // folded Windows CE path to that path
+    std::map<std::string, size_t> m_changeAt;                         // a change's index by its path
+    unsigned m_nextHidden = 0;
+    bool m_finished = false;
+};
+
+} // namespace wince

@@ -1,0 +1,84 @@
+// The journal of a change set (wince/ChangeSet.h): what it notes, its text
+// on the card, and the undoing of what it notes, which the set's own roll
+// back and the next start's settling share.
+#pragma once
+
+#include "wince/ChangeSet.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wince::journal {
+
+// What tells one file from another that took its name: its device and
+// inode, and its size and modification time, which a write in place changes.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    static FileIdentity Of(const struct stat& st);
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// One name that the set changes.
+struct Change {
+    std::string folder; // below the device folder
+    std::string name;   // in the folder
+    std::string kept;   // the hidden name of what stood at the name; empty when nothing did
+    std::string staged; // the hidden name of the new file until it takes its place
+    std::vector<FileIdentity> placed; // each file the set put at the name
+    // Known to the running set only:
+    bool noted = true;    // in the journal, so undoing looks at the name itself
+    bool applied = false; // what stood at the name is set aside
+    bool pending = false; // staged since the last Apply
+};
+
+// Everything the journal notes, in the order of the changes.
+struct Record {
+    std::vector<std::string> madeFolders; // below the device folder
+    std::vector<Change> changes;
+};
+
+std::string ToText(const Record& record);
+std::optional<Record> FromText(std::string_view text);
+
+// A folder of the running set, opened through no link and listed once: its
+// names by their folded Windows CE form.
+struct Folder {
+    std::string relative; // below the device folder
+    int fd = -1;
+    std::unordered_map<std::wstring, std::string> byFoldedName;
+
+    ~Folder();
+    // The name in the folder that the Windows CE name stands for: the one
+    // there without regard to case, else the name as given.
+    std::string NameFor(std::wstring_view ceName) const;
+    // A hidden name of the set that the folder does not hold, taken.
+    std::string TakeHiddenName(bool kept, unsigned& next);
+    void Add(const std::string& name);
+};
+
+// Lists the folder at relative below the open device folder; none with
+// errno set when it cannot be opened (ELOOP for a link).
+std::unique_ptr<Folder> ListFolder(int root, const std::string& relative);
+
+// Undoes the noted changes, the last first, and removes the folders the set
+// made; the report says what became of each name. Changes not noted only
+// lose their staged files.
+ChangeReport Undo(int root, const Record& record);
+
+// Removes every hidden name of a change set from the folders below the open
+// device folder.
+void RemoveHiddenNames(int root, const std::vector<std::string>& folders);
+
+} // namespace wince::journal

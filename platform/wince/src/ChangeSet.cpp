@@ -1,0 +1,498 @@
+#include "wince/ChangeSet.h"
+
+#include "ChangeJournal.h"
+#include "FileErrors.h"
+#include "FileIo.h"
+#include "PathText.h"
+#include "Places.h"
+#include "wince/DeviceFolder.h"
+#include "wince/Errors.h"
+#include "wince/LinkFreeFiles.h"
+#include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace wince {
+
+namespace {
+
+namespace fs = std::filesystem;
+using journal::Change;
+using journal::FileIdentity;
+using journal::Folder;
+
+// The most a journal may hold: a line for each of a great many files.
+constexpr std::uintmax_t kJournalLimit = std::uintmax_t{256} << 20;
+
+bool FailWith(int error)
+{
+    SetLastError(ErrorFromErrno(error));
+    return false;
+}
+
+// The path below the device folder; none for the folder itself or a path
+// outside it.
+std::optional<std::string> BelowDeviceFolder(const fs::path& path)
+{
+    const fs::path relative = path.lexically_relative(DeviceFolder());
+    if (relative.empty() || relative == "." || *relative.begin() == "..") {
+        return std::nullopt;
+    }
+    return relative.string();
+}
+
+std::optional<std::string> CePathBelowDeviceFolder(std::wstring_view cePath)
+{
+    const std::optional<fs::path> mapped = MapCePath(cePath);
+    return mapped ? BelowDeviceFolder(*mapped) : std::nullopt;
+}
+
+// The device folder, held open for the *at calls of one undoing.
+class DeviceRoot {
+public:
+    DeviceRoot() : m_fd(OpenFolder(DeviceFolder())) {}
+    ~DeviceRoot()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    DeviceRoot(const DeviceRoot&) = delete;
+    DeviceRoot& operator=(const DeviceRoot&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Removes the journal, the one act that ends a change set, and makes its
+// going last; false with errno set when it stays.
+bool RemoveJournal(const fs::path& path)
+{
+    fs::path name;
+    const int folder = OpenFolderOf(path, name);
+    if (folder < 0) {
+        return false;
+    }
+    const bool removed = RemoveAt(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+    const int error = errno;
+    if (removed) {
+        SyncToDisk(folder); // gone already; the sync only makes it last
+    }
+    ::close(folder);
+    errno = error;
+    return removed;
+}
+
+// Writes what stood staged out to the card, before the journal names it.
+bool SyncStaged(const Folder& folder, const Change& change)
+{
+    const int fd = OpenIn(folder.fd, change.staged.c_str(), O_RDONLY, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = SyncToDisk(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+bool IsFolderAt(const Folder& folder, const std::string& name)
+{
+    struct stat st {};
+    return ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::wstring WithoutTrailingSeparators(std::wstring_view path)
+{
+    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) {
+        path.remove_suffix(1);
+    }
+    return std::wstring(path);
+}
+
+} // namespace
+
+ChangeSet::ChangeSet(std::wstring_view journalCePath)
+    : m_journalCePath(journalCePath), m_record(std::make_unique<journal::Record>())
+{
+}
+
+ChangeSet::~ChangeSet()
+{
+    if (!m_finished) {
+        RollBack();
+    }
+}
+
+bool ChangeSet::Begin()
+{
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    if (!path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    if (NameExists(*path)) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    return true;
+}
+
+bool ChangeSet::WriteJournal()
+{
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    if (!path) {
+        return FailWith(ENOENT);
+    }
+    const std::string text = journal::ToText(*m_record);
+    ReplacementFile file(*path);
+    if (file.fd() < 0 || !WriteAll(file.fd(), text.data(), text.size()) || !file.Commit()) {
+        return FailWith(errno);
+    }
+    m_journalWritten = true;
+    // The journal's name lasts too, before anything it names changes.
+    fs::path name;
+    const int folder = OpenFolderOf(*path, name);
+    const bool synced = folder >= 0 && SyncToDisk(folder) == 0;
+    const int error = errno;
+    if (folder >= 0) {
+        ::close(folder);
+    }
+    return synced || FailWith(error);
+}
+
+bool ChangeSet::MakeFolder(std::wstring_view ceFolder)
+{
+    const std::optional<fs::path> path = MapCePath(ceFolder);
+    const std::optional<std::string> relative = path ? BelowDeviceFolder(*path) : std::nullopt;
+    if (!relative) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    fs::path name;
+    const int parent = OpenFolderOf(*path, name);
+    if (parent < 0) {
+        return FailWith(errno);
+    }
+    struct stat st {};
+    bool made = false;
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        made = S_ISDIR(st.st_mode) || FailWith(EEXIST);
+    } else {
+        m_record->madeFolders.push_back(*relative);
+        made = (WriteJournal() && MakeFolderAt(parent, name.c_str(), 0777) == 0 && SyncToDisk(parent) == 0) ||
+               FailWith(errno);
+    }
+    ::close(parent);
+    return made;
+}
+
+Folder* ChangeSet::FolderOf(std::wstring_view ceFolder)
+{
+    const std::wstring key = FoldCase(WithoutTrailingSeparators(ceFolder));
+    std::string relative;
+    if (const auto known = m_ceFolders.find(key); known != m_ceFolders.end()) {
+        relative = known->second;
+    } else if (const std::optional<std::string> below = CePathBelowDeviceFolder(ceFolder)) {
+        relative = *below;
+    } else {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    if (const auto listed = m_folders.find(relative); listed != m_folders.end()) {
+        return listed->second.get();
+    }
+    const DeviceRoot root;
+    std::unique_ptr<Folder> folder = root.fd() >= 0 ? journal::ListFolder(root.fd(), relative) : nullptr;
+    if (!folder) {
+        FailWith(errno);
+        return nullptr;
+    }
+    m_ceFolders[key] = relative;
+    return (m_folders[relative] = std::move(folder)).get();
+}
+
+std::optional<bool> ChangeSet::Holds(std::wstring_view ceFolder, std::wstring_view name)
+{
+    Folder* folder = FolderOf(ceFolder);
+    if (!folder) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstatat(folder->fd, folder->NameFor(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    FailWith(errno);
+    return std::nullopt;
+}
+
+Change* ChangeSet::StageFor(Folder& folder, std::wstring_view ceName)
+{
+    const std::string name = folder.NameFor(ceName);
+    if (IsFolderAt(folder, name)) {
+        FailWith(EISDIR); // a folder is no file to replace
+        return nullptr;
+    }
+    const std::string path = folder.relative + "/" + name;
+    const auto [at, added] = m_changeAt.try_emplace(path, m_record->changes.size());
+    if (added) {
+        folder.Add(name); // a name made here is the one a name in other letters finds next
+        Change change;
+        change.folder = folder.relative;
+        change.name = name;
+        change.noted = false;
+        m_record->changes.push_back(std::move(change));
+    }
+    Change& change = m_record->changes[at->second];
+    if (!change.staged.empty()) {
+        // A new file staged before, replaced before it took its place.
+        RemoveAt(folder.fd, change.staged.c_str(), 0);
+        change.staged.clear();
+        change.placed.pop_back();
+    }
+    change.pending = true;
+    return &change;
+}
+
+bool ChangeSet::Stage(Folder& folder, std::wstring_view ceName, const std::string& hidden)
+{
+    struct stat st {};
+    Change* change = nullptr;
+    if (::fstatat(folder.fd, hidden.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        FailWith(ENOENT);
+    } else {
+        change = StageFor(folder, ceName);
+    }
+    if (!change) {
+        const DWORD error = GetLastError();
+        RemoveAt(folder.fd, hidden.c_str(), 0);
+        SetLastError(error);
+        return false;
+    }
+    change->staged = hidden;
+    change->placed.push_back(FileIdentity::Of(st));
+    return true;
+}
+
+ChangeSet::Staged ChangeSet::CopyIn(std::wstring_view ceFolder, std::wstring_view name, std::wstring_view ceSource,
+                                    const std::function<void(std::uint64_t copied)>& piece)
+{
+    Folder* folder = FolderOf(ceFolder);
+    if (!folder || IsFolderAt(*folder, folder->NameFor(name))) {
+        return folder ? (FailWith(EISDIR), Staged::Failed) : Staged::Failed;
+    }
+    const std::optional<fs::path> source = MapCePath(ceSource);
+    const int from = source ? OpenRegularFile(*source, O_RDONLY, Links::Refuse) : -1;
+    if (from < 0) {
+        SetLastError(source ? ErrorFromErrno(errno, *source) : ERROR_PATH_NOT_FOUND);
+        return Staged::SourceUnreadable;
+    }
+    const std::string hidden = folder->TakeHiddenName(false, m_nextHidden);
+    const int to = CreateAt(folder->fd, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const CopyEnd end = to < 0 ? CopyEnd::WriteFailed : CopyPieces(from, to, [&](std::uint64_t copied) {
+        if (piece) {
+            piece(copied);
+        }
+        return true;
+    });
+    const int error = errno;
+    if (to >= 0) {
+        // Its bytes start on their way to the card now; the sync before the
+        // journal names it then finds them there.
+        ::sync_file_range(to, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(to);
+    }
+    ::close(from);
+    if (end != CopyEnd::Copied) {
+        if (to >= 0) {
+            RemoveAt(folder->fd, hidden.c_str(), 0);
+        }
+        FailWith(error);
+        return end == CopyEnd::ReadFailed ? Staged::SourceUnreadable : Staged::Failed;
+    }
+    return Stage(*folder, name, hidden) ? Staged::Done : Staged::Failed;
+}
+
+bool ChangeSet::WriteIn(std::wstring_view ceFolder, std::wstring_view name,
+                        const std::function<bool(const std::wstring& cePath)>& write)
+{
+    Folder* folder = FolderOf(ceFolder);
+    if (!folder || IsFolderAt(*folder, folder->NameFor(name))) {
+        return folder && FailWith(EISDIR);
+    }
+    const std::string hidden = folder->TakeHiddenName(false, m_nextHidden);
+    if (!write(WithoutTrailingSeparators(ceFolder) + L"\\" + ToCeName(hidden))) {
+        const DWORD error = GetLastError();
+        RemoveAt(folder->fd, hidden.c_str(), 0);
+        SetLastError(error);
+        return false;
+    }
+    return Stage(*folder, name, hidden);
+}
+
+bool ChangeSet::RemoveIn(std::wstring_view ceFolder, std::wstring_view name)
+{
+    Folder* folder = FolderOf(ceFolder);
+    if (!folder) {
+        return false;
+    }
+    const std::string linuxName = folder->NameFor(name);
+    struct stat st {};
+    if (!m_changeAt.contains(folder->relative + "/" + linuxName) &&
+        ::fstatat(folder->fd, linuxName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return true; // nothing there, nothing to undo
+    }
+    return StageFor(*folder, name) != nullptr;
+}
+
+bool ChangeSet::Apply()
+{
+    std::vector<Change*> pending;
+    for (Change& change : m_record->changes) {
+        if (change.pending) {
+            pending.push_back(&change);
+        }
+    }
+    if (pending.empty()) {
+        return true;
+    }
+    // The new files last before the journal names them; what stands at
+    // each name is given the hidden name it will be set aside under.
+    for (Change* change : pending) {
+        Folder& folder = *m_folders.at(change->folder);
+        if (!change->staged.empty() && !SyncStaged(folder, *change)) {
+            return FailWith(errno);
+        }
+        struct stat st {};
+        if (!change->noted && ::fstatat(folder.fd, change->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            change->kept = folder.TakeHiddenName(true, m_nextHidden);
+        }
+        change->noted = true;
+    }
+    if (!WriteJournal()) {
+        return false;
+    }
+    std::map<std::string, int> moved;
+    for (Change* change : pending) {
+        const Folder& folder = *m_folders.at(change->folder);
+        const char* name = change->name.c_str();
+        if (!change->applied && !change->kept.empty() &&
+            RenameAt(folder.fd, name, folder.fd, change->kept.c_str()) != 0) {
+            return FailWith(errno);
+        }
+        // A file the set put there before goes when the name is to be free.
+        if (change->applied && change->staged.empty() && RemoveAt(folder.fd, name, 0) != 0 && errno != ENOENT) {
+            return FailWith(errno);
+        }
+        change->applied = true;
+        if (!change->staged.empty() && RenameAt(folder.fd, change->staged.c_str(), folder.fd, name) != 0) {
+            return FailWith(errno);
+        }
+        change->staged.clear();
+        change->pending = false;
+        moved[change->folder] = folder.fd;
+    }
+    for (const auto& [relative, fd] : moved) {
+        if (SyncToDisk(fd) != 0) {
+            return FailWith(errno);
+        }
+    }
+    return true;
+}
+
+bool ChangeSet::Commit()
+{
+    if (m_finished) {
+        return true;
+    }
+    if (!Apply()) {
+        return false;
+    }
+    if (m_journalWritten) {
+        const std::optional<fs::path> path = MapCePath(m_journalCePath);
+        if (!path || !RemoveJournal(*path)) {
+            return FailWith(path ? errno : ENOENT);
+        }
+    }
+    m_finished = true;
+    // What was set aside is no one's now; what stays of it goes at the next
+    // start.
+    for (const Change& change : m_record->changes) {
+        if (!change.kept.empty()) {
+            RemoveAt(m_folders.at(change.folder)->fd, change.kept.c_str(), 0);
+        }
+    }
+    return true;
+}
+
+ChangeReport ChangeSet::RollBack()
+{
+    if (m_finished) {
+        return {};
+    }
+    m_finished = true;
+    const DeviceRoot root;
+    if (root.fd() < 0) {
+        return {{}, {}, {"the device folder cannot be opened"}, false};
+    }
+    ChangeReport report = journal::Undo(root.fd(), *m_record);
+    if (report.settled && m_journalWritten) {
+        const std::optional<fs::path> path = MapCePath(m_journalCePath);
+        if (!path || !RemoveJournal(*path)) {
+            report.problems.push_back("the journal cannot be removed");
+            report.settled = false;
+        }
+    }
+    return report;
+}
+
+ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vector<std::wstring>& ceFolders)
+{
+    const DeviceRoot root;
+    const std::optional<fs::path> path = MapCePath(journalCePath);
+    if (root.fd() < 0 || !path) {
+        return {{}, {}, {"the device folder cannot be opened"}, false};
+    }
+    std::vector<std::string> folders;
+    for (const std::wstring& ceFolder : ceFolders) {
+        if (const std::optional<std::string> relative = CePathBelowDeviceFolder(ceFolder)) {
+            folders.push_back(*relative);
+        }
+    }
+    std::string text;
+    const FileRead read = ReadRegularFile(*path, text, kJournalLimit);
+    if (read == FileRead::Missing) {
+        journal::RemoveHiddenNames(root.fd(), folders);
+        return {};
+    }
+    const std::optional<journal::Record> record = read == FileRead::Read ? journal::FromText(text) : std::nullopt;
+    const std::string journalName = BelowDeviceFolder(*path).value_or(path->string());
+    if (!record) {
+        return {{}, {}, {journalName + ": the journal cannot be read; nothing it may name is touched"}, false};
+    }
+    ChangeReport report = journal::Undo(root.fd(), *record);
+    if (report.settled && !RemoveJournal(*path)) {
+        report.problems.push_back(journalName + ": cannot be removed");
+        report.settled = false;
+    }
+    if (report.settled) {
+        for (const Change& change : record->changes) {
+            folders.push_back(change.folder);
+        }
+        journal::RemoveHiddenNames(root.fd(), folders);
+    }
+    return report;
+}
+
+} // namespace wince
