@@ -128,7 +128,8 @@ TEST_P(HostJobEndings, BothLogsAgreeAndEveryHostJobPrintsOnceOrIsNamedOnceAsNotP
     const RoadDevice device(road);
     const bool beforeTheFirstLabel = instant == Instant::BeforeTheFirstLabel;
     const std::string job =
-        NumberedJob(beforeTheFirstLabel ? std::vector<Format>{{1, 3, true}} : std::vector<Format>{{1, kEndless, false}});
+        NumberedJob(beforeTheFirstLabel ? std::vector<Format>{{1, 3, true}}
+                                        : std::vector<Format>{{1, kEndless, false}});
     Panel panel(device);
     ASSERT_TRUE(panel.Started());
 
@@ -172,8 +173,8 @@ TEST_P(HostJobEndings, BothLogsAgreeAndEveryHostJobPrintsOnceOrIsNamedOnceAsNotP
     EXPECT_EQ(Occurrences(serverLog, "the print server ended with 1 host job that the printer had not taken"),
               programQuits && !spooled ? 1 : 0)
         << serverLog;
-    EXPECT_EQ(Occurrences(serverLog, "the print server ended with the spool file's job not printed; it waits in the spool "
-                               "file for the next start"),
+    EXPECT_EQ(Occurrences(serverLog, "the print server ended with the spool file's job not printed; it waits in "
+                                     "the spool file for the next start"),
               programQuits && spooled ? 1 : 0)
         << serverLog;
     EXPECT_EQ(Occurrences(serverLog, "the print server ended with"), programQuits ? 1 : 0) << serverLog;

@@ -170,7 +170,8 @@ public:
     // panel cancelled it, as the print server's log says.
     std::vector<int> ServerCancels(size_t jobBytes) const
     {
-        return NumbersAfter(ServerLog(), "the panel cancelled the host job of " + std::to_string(jobBytes) + " bytes after ");
+        return NumbersAfter(ServerLog(),
+                            "the panel cancelled the host job of " + std::to_string(jobBytes) + " bytes after ");
     }
 
     int LabelCount() const { return page_test::LabelsPrinted(*this / "Output"); }
@@ -318,7 +319,9 @@ public:
     {
         const ::testing::AssertionResult shown = Until([&] { return Lcd() == picture; });
         if (shown) return shown;
-        return ::testing::AssertionFailure() << "the LCD shows\n" << Lcd() << "in place of\n" << picture << shown.message();
+        return ::testing::AssertionFailure() << "the LCD shows\n"
+                                             << Lcd() << "in place of\n"
+                                             << picture << shown.message();
     }
     void Press(const std::string& key) { m_tovra.Type(key); }
     ::testing::AssertionResult Labels(int count)

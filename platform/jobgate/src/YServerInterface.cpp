@@ -309,7 +309,7 @@ void YServerInterface::Finish(const TakenJob& job)
     if (!job.spooled || jobgate::RemoveSpooled(*job.spooled) != jobgate::SpoolRemoval::Failed) return;
     // Taken again, it would print again.
     jobgate::LogServer("spool file " + job.spooled->path.filename().string() +
-                       ": it cannot be removed; it is left as it is and not printed again");
+                       ": it cannot be removed; it is left as it is, and not printed again while the panel runs");
     m_spoolLeft = job.spooled;
 }
 

@@ -823,7 +823,8 @@ TEST_F(PrintServer, TheNextJobPutInTheSpoolFilesPlaceMeanwhileIsNeitherRemovedNo
         const char* how;
         std::function<void(const std::string&)> put;
     } ways[] = {
-        {"a new file moved into place", [&](const std::string& job) { Files().ReplaceFile("SD/Store/ktrdata.prn", job); }},
+        {"a new file moved into place",
+         [&](const std::string& job) { Files().ReplaceFile("SD/Store/ktrdata.prn", job); }},
         {"the same file written anew", [&](const std::string& job) {
              const int fd = open(spool.c_str(), O_WRONLY | O_TRUNC);
              ASSERT_GE(fd, 0);
