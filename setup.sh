@@ -5,6 +5,8 @@
 #   ./setup.sh fuzz [fuzz/run.sh options]
 #                                      build the fuzz targets with clang and run
 #                                      each for a while (fuzz/run.sh --help)
+#   ./setup.sh fuzz --build-only       only build them
+#   ./setup.sh install                 install what every mode needs, and nothing more
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,8 +25,11 @@ install_missing() {  # [extra packages...]
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  # On a machine just booted the system's own updates may hold the package
+  # manager's lock for a while: wait for it rather than fail at once.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  $sudo apt-get "${wait[@]}" update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 configure_and_build() {  # <build dir> <cmake options...> [-- <build target>]
@@ -54,12 +59,17 @@ case "$mode" in
     ;;
   fuzz)
     install_missing "${FUZZ_PACKAGES[@]}"
-    configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF -- fuzz_targets
+    configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF \
+      -- fuzz_targets
+    [ "${1:-}" = --build-only ] && exit 0
     exec fuzz/run.sh -b build/fuzz "$@"
     ;;
+  install)
+    install_missing "${FUZZ_PACKAGES[@]}"
+    ;;
   *)
-    echo "usage: $0 [run [TovraII options] | test | fuzz [fuzz/run.sh options]]" >&2
+    echo "usage: $0 [run [TovraII options] | test | fuzz [--build-only | fuzz/run.sh options] | install]" >&2
     exit 2
     ;;
 esac

@@ -25,12 +25,14 @@ endif()
 
 # The fuzz build: every library instrumented for libFuzzer's coverage and
 # checked by the same sanitizers; the fuzz programs link libFuzzer itself.
+# Debug information is the build type's (setup.sh asks for line tables,
+# all a report needs).
 if(TOVRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TOVRA_FUZZ needs clang: -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined -g -O1)
+                      -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -71,8 +73,28 @@ endfunction()
 # No link names them, so a build of <target> alone, or of a program that
 # links it, would leave them out and the program would run without its texts
 # or pictures: building <target> builds them first.
+#
+# In the fuzz build such a library carries no coverage counters: it is
+# unloaded again (FreeLibrary), and libFuzzer would go on clearing and reading
+# the counters of a library that is no longer mapped. They hold resources,
+# which coverage tells nothing about, and the program still loads and unloads
+# them as it always does.
 function(tovra_loads_by_name target)
   add_dependencies(${target} ${ARGN})
+  if(TOVRA_FUZZ)
+    # What is loaded may be defined further on: looked at once all is.
+    foreach(loaded ${ARGN})
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL tovra_leave_uncounted ${loaded})")
+    endforeach()
+  endif()
+endfunction()
+
+function(tovra_leave_uncounted loaded)
+  get_target_property(kind ${loaded} TYPE)
+  if(kind MATCHES "^(SHARED|MODULE)_LIBRARY$")
+    target_compile_options(${loaded} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # tovra_add_library(<name> SHARED|STATIC [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])

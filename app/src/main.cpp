@@ -19,6 +19,7 @@
 #include "jobgate/YServerInterface.h"
 #include "mfc/CWnd.h"
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 
 #include <iostream>
 #include <optional>
@@ -64,6 +65,11 @@ std::optional<int> TakeDeviceFolder(std::ostream& err)
     err << "TovraII: the device folder " << folder << " cannot be locked for this run\n";
     return 1;
 }
+
+void TellNewDeviceFolder()
+{
+    std::cerr << "TovraII: made a new device folder: " << wince::DeviceFolder().string() << '\n';
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +88,8 @@ int main(int argc, char** argv)
     std::optional<std::vector<console::KeyStep>> steps;
     if (options->keys && !(steps = console::LoadKeyScript(*options->keys, std::cerr))) return 2;
     const bool newDrive = app::DriveIsNew();
+    // A first run, or a --device name mistyped: the user is told where.
+    const bool newFolder = !wince::NameExists(wince::DeviceFolder());
     if (!wince::EnsureDeviceFolder()) return 1;
     if (const std::optional<int> refused = TakeDeviceFolder(std::cerr)) return *refused;
     if (newDrive) app::InstallDriveSamples();
@@ -92,7 +100,11 @@ int main(int argc, char** argv)
     devices::InstallDevices();
     ConnectHostJobs();
     ConnectLibraryLog();
-    if (steps) return console::RunHeadless(*steps, console::StartApplicationInScriptLoop, std::cout, std::cerr);
+    if (steps) {
+        if (newFolder) TellNewDeviceFolder();
+        return console::RunHeadless(*steps, console::StartApplicationInScriptLoop, std::cout, std::cerr);
+    }
     console::TerminalFrontEnd frontEnd;
+    if (newFolder) TellNewDeviceFolder(); // on the status line, under the LCD
     return mfc::RunApplication();
 }

@@ -155,6 +155,26 @@ TEST_F(KeyScriptRun, ADeviceFolderOrScriptThatNamesNothingEndsItWithItsLine)
     }
 }
 
+// A device folder that was not there (a first run, or a name mistyped) is
+// made, and either program says so once, naming where.
+TEST_F(KeyScriptRun, ANewDeviceFolderIsNamedWhenItIsMade)
+{
+    m_device.MakeFile("keys.txt", "print\n");
+    const std::string keys = (m_device / "keys.txt").string();
+    for (const char* program : {TOVRA_II_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM}) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        const std::filesystem::path folder = m_device / ("typo-" + name);
+        const std::string told = name + ": made a new device folder: " + folder.string() + "\n";
+        const ProgramRun first = testkit::RunProgram({program, "--device", folder.string(), "--headless", "--keys", keys});
+        EXPECT_EQ(first.status, 0) << name << ": " << first.err;
+        EXPECT_NE(first.err.find(told), std::string::npos) << name << ": " << first.err;
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "SD/Store")) << name;
+        const ProgramRun again = testkit::RunProgram({program, "--device", folder.string(), "--headless", "--keys", keys});
+        EXPECT_EQ(again.status, 0) << name << ": " << again.err;
+        EXPECT_EQ(again.err.find("made a new device folder"), std::string::npos) << name << ": " << again.err;
+    }
+}
+
 // $TOVRA_HEADLESS without options is how a headless TovraII starts the
 // diagnostics program, which then opens and ends. TovraII itself is never
 // started so: it says that a run without a terminal needs a key script, and

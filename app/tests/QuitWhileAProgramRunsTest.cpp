@@ -147,12 +147,9 @@ public:
     // Its wait status, nullopt when it did not end within the limit.
     std::optional<int> WaitForEnd()
     {
-        const auto end = Steady::now() + app_test::RunningTovraII::kLimit;
         int status = 0;
-        while (::waitpid(m_run, &status, WNOHANG) == 0) {
-            if (Steady::now() > end) return std::nullopt;
-            std::this_thread::sleep_for(5ms);
-        }
+        if (!testkit::WaitUntil(app_test::RunningTovraII::kLimit, [&] { return ::waitpid(m_run, &status, WNOHANG) != 0; }))
+            return std::nullopt;
         m_run = -1;
         return status;
     }

@@ -9,6 +9,7 @@
 #include "testkit/ProcessState.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/PseudoTerminal.h"
+#include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/Waiting.h"
 
@@ -49,7 +50,7 @@ public:
 
     explicit RunningTovraII(const testkit::TestDeviceFolder& device, int rows = 40, int columns = 80,
                             const char* program = TOVRA_II_PROGRAM, ErrorOutput errorOutput = ErrorOutput::Test)
-        : m_pty(rows, columns)
+        : m_pty(rows, columns), m_rows(rows), m_columns(columns), m_device(device.Root())
     {
         tcgetattr(m_pty.Terminal(), &m_startMode);
         m_child = fork();
@@ -122,12 +123,8 @@ public:
     // end within the limit.
     std::optional<int> WaitForEnd()
     {
-        const auto end = std::chrono::steady_clock::now() + kLimit;
         int status = 0;
-        while (waitpid(m_child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) return std::nullopt;
-            ReadTerminal();
-        }
+        if (!WaitUntil([&] { return waitpid(m_child, &status, WNOHANG) != 0; })) return std::nullopt;
         m_child = -1;
         ReadTerminal();
         return status;
@@ -166,11 +163,26 @@ public:
 
 private:
     void ReadTerminal() { m_screen += m_pty.Screen(); }
+    // What a wait that runs out keeps of it: its terminal, as written and as
+    // shown, and the LCD it shares.
+    void Save(const std::filesystem::path& into) const
+    {
+        std::ofstream(into / "terminal-output", std::ios::binary) << m_screen;
+        testkit::TerminalScreen screen(m_rows, m_columns);
+        screen.Feed(m_screen);
+        std::ofstream(into / "terminal.txt") << screen.Text();
+        if (const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(m_device / ".lcd"))
+            mfc::SavePng(shared->Lcd(), into / "lcd.png");
+    }
 
     testkit::PseudoTerminal m_pty;
+    int m_rows;
+    int m_columns;
+    std::filesystem::path m_device;
     termios m_startMode{};
     pid_t m_child = -1;
     std::string m_screen;
+    testkit::Witness m_witness{[this](const std::filesystem::path& into) { Save(into); }};
 };
 
 // The rows of the LCD above the key-hint bar, whose marquee runs on its own.
@@ -316,12 +328,9 @@ inline std::optional<testkit::ProgramRun> RunKeyScriptOnOpenInput(const testkit:
         _exit(127);
     }
     close(input[0]);
-    const auto end = std::chrono::steady_clock::now() + RunningTovraII::kLimit;
     int status = 0;
     pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testkit::WaitUntil(RunningTovraII::kLimit, [&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
     kill(-child, SIGKILL);
     if (ended != child) waitpid(child, nullptr, 0);
     close(input[1]);

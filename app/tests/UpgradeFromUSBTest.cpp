@@ -535,11 +535,10 @@ TEST(UpgradeFromUSBRun, TheInstallersOwnChildrenEndWithTovraII)
     app_test::RunningTovraII tovra(device, 24, 80);
     ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
     using namespace app_test::terminal_keys;
-    Press(tovra, kMenu);
-    Press(tovra, kDown, 4); // Tools
+    GoToUpgradeFromUsb(tovra);
     Press(tovra, kReturn);
-    Press(tovra, kDown, 3); // Upgrade from USB
-    Press(tovra, kReturn);
+    // On a loaded machine the question comes later than a tenth of a second.
+    ASSERT_TRUE(app_test::WaitForUpgradeQuestion(tovra, device)) << "no upgrade question";
     Press(tovra, kReturn); // OK to the question
     ASSERT_TRUE(tovra.WaitFor(device / "child.pid")) << "the installer did not run";
     const pid_t child = std::stoi(device.Contents("child.pid"));

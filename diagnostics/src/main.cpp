@@ -13,6 +13,7 @@
 #include "devices/Devices.h"
 #include "mfc/CWnd.h"
 #include "wince/DeviceFolder.h"
+#include "wince/RegularFiles.h"
 
 #include <iostream>
 #include <optional>
@@ -21,6 +22,11 @@
 namespace {
 
 CDiagnosticsApp theApp;
+
+void TellNewDeviceFolder()
+{
+    std::cerr << "Tovra2Diagnostics: made a new device folder: " << wince::DeviceFolder().string() << '\n';
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,12 +45,18 @@ int main(int argc, char** argv)
     // A script it cannot run leaves nothing made behind.
     std::optional<std::vector<console::KeyStep>> steps;
     if (options->keys && !(steps = console::LoadKeyScript(*options->keys, std::cerr))) return 2;
+    // A first run, or a --device name mistyped: the user is told where.
+    const bool newFolder = !wince::NameExists(wince::DeviceFolder());
     if (!wince::EnsureDeviceFolder()) return 1;
     devices::InstallDevices();
     // The printer object watches the device folder, so that what a user
     // changes there (a sensor, the port's cable) reaches this program too.
     GetCEPrinter();
-    if (steps) return console::RunHeadless(*steps, console::StartApplicationInScriptLoop, std::cout, std::cerr);
+    if (steps) {
+        if (newFolder) TellNewDeviceFolder();
+        return console::RunHeadless(*steps, console::StartApplicationInScriptLoop, std::cout, std::cerr);
+    }
     console::TerminalFrontEnd frontEnd;
+    if (newFolder) TellNewDeviceFolder(); // on the status line, under the LCD
     return mfc::RunApplication();
 }

@@ -3,6 +3,7 @@
 // reads the keys typed there and hands the terminal back as it found it.
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,12 @@ std::string Read(testkit::PseudoTerminal& pty, std::chrono::milliseconds limit, 
 // did not end within the limit (it is killed then).
 int WaitForEnd(pid_t child, testkit::PseudoTerminal& pty, std::string& out)
 {
-    const auto end = Steady::now() + std::chrono::seconds(20);
     int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (Steady::now() > end) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        out += pty.Screen();
+    if (!testkit::WaitUntil(std::chrono::seconds(20), [&] { return ::waitpid(child, &status, WNOHANG) != 0; },
+                            [&] { out += pty.Screen(); })) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -116,9 +116,12 @@ std::vector<std::string> TooSmallLines(int rows, int columns)
 
 } // namespace
 
-std::string StatusLine(std::string_view report, int columns)
+std::string StatusLine(std::string_view report, int columns, std::string_view written)
 {
-    const size_t room = static_cast<size_t>(std::max((columns > 0 ? columns : kDefaultColumns) - 1, 0));
+    size_t room = static_cast<size_t>(std::max((columns > 0 ? columns : kDefaultColumns) - 1, 0));
+    const std::string when = written.empty() ? std::string() : " " + std::string(written);
+    const bool timed = !when.empty() && when.size() < room;
+    if (timed) room -= when.size();
     std::wstring text = wince::FromUtf8(report);
     if (text.size() > room) text.resize(room);
     // A control character (an escape sequence in a file's name) would act on
@@ -127,7 +130,8 @@ std::string StatusLine(std::string_view report, int columns)
         if (c == L'\t') c = L' ';
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) c = L'?';
     }
-    return wince::ToUtf8(text);
+    if (timed) text.resize(room, L' ');
+    return wince::ToUtf8(text) + (timed ? when : std::string());
 }
 
 int CellRows(const mfc::Surface& picture, CellShape shape)

@@ -56,14 +56,26 @@ std::chrono::milliseconds Now()
     return wince::CurrentClock().Monotonic();
 }
 
-// The reports' lines, each with the time it was read.
-void KeepReports(const std::vector<std::string>& lines)
+std::tm LocalNow()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+    return local;
+}
+
+// A local time, as strftime's format writes it.
+std::string LocalTime(const std::tm& local, const char* format)
+{
+    char text[32] = {};
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// The reports' lines, each with the time it was read.
+void KeepReports(const std::vector<std::string>& lines, const std::tm& local)
+{
+    const std::string stamp = LocalTime(local, "%Y-%m-%d %H:%M:%S ");
     std::string text;
     for (const std::string& line : lines) text += stamp + line + '\n';
     // The log is a help, not a duty: a folder that cannot take the lines
@@ -132,7 +144,7 @@ TerminalFrontEnd::~TerminalFrontEnd()
     m_stopChanged.notify_all();
     m_drawer.join();
     Refresh();
-    if (!m_partialReport.empty()) KeepReports({m_partialReport});
+    if (!m_partialReport.empty()) KeepReports({m_partialReport}, LocalNow());
     mfc::SetKeyPoller(nullptr);
     if (m_quitSource >= 0) mfc::RemoveInputSource(m_quitSource);
     if (m_releaseSource >= 0) mfc::RemoveInputSource(m_releaseSource);
@@ -182,7 +194,7 @@ void TerminalFrontEnd::Refresh()
         return;
     }
     if (m_reportChanged) {
-        m_view.SetStatus(StatusLine(m_lastReport, m_columns));
+        m_view.SetStatus(StatusLine(m_lastReport, m_columns, m_lastReportTime));
         m_reportChanged = false;
     }
     m_view.SetDimmed(!devices::Display().State().backlight);
@@ -210,8 +222,10 @@ void TerminalFrontEnd::TakeReports()
     m_partialReport.erase(0, start);
     if (m_partialReport.size() >= kLongestReport) lines.push_back(std::exchange(m_partialReport, {}));
     if (lines.empty()) return;
-    KeepReports(lines);
+    const std::tm now = LocalNow();
+    KeepReports(lines, now);
     m_lastReport = lines.back();
+    m_lastReportTime = LocalTime(now, "%H:%M:%S");
     m_reportChanged = true;
 }
 

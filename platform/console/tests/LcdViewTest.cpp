@@ -94,6 +94,28 @@ TEST(LcdView, ATerminalTooSmallAsksForALargerOne)
     EXPECT_NE(braille.find("\x1b[20;1H\x1b[0m\x1b[?7lpanel: a report"), std::string::npos);
 }
 
+// The time a report came stands at the right end of the status line, the
+// report cut to leave it room; a terminal too narrow for both shows the
+// report alone.
+TEST(LcdView, AStatusLineEndsWithTheTimeItsReportCame)
+{
+    struct Case {
+        std::string report;
+        int columns;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"panel: a report", 30, "panel: a report      12:04:31"},
+        {"panel: an object off the label", 30, "panel: an object off 12:04:31"},
+        {"é\x1b[2J", 20, "é?[2J      12:04:31"},
+        {"panel: a report", 10, "panel: a "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(console::StatusLine(c.report, c.columns, "12:04:31"), c.line) << c.report << " in " << c.columns;
+    }
+    EXPECT_EQ(console::StatusLine("panel: a report", 30), "panel: a report") << "no time given";
+}
+
 TEST(LcdView, DrawsEverythingOnceThenOnlyRowsThatChanged)
 {
     mfc::Surface lcd = KnownLcd();

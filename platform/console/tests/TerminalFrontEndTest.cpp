@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 #include <cstdio>
@@ -397,10 +398,17 @@ void Report(const std::string& line)
 // While the front end shows the LCD, what the program writes to its error
 // output (the terminal, as ./setup.sh run gives it) goes to the device
 // folder's terminal.log and its last line to the status line under the
-// frame: never over the frame, escape sequences shown as marks. Once the
-// terminal is given back, the error output is the terminal again.
+// frame, with the time it came at the right end, as the log has it: never
+// over the frame, escape sequences shown as marks. Once the terminal is given
+// back, the error output is the terminal again.
 TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
 {
+    // In 80 columns a report takes 70, its time (" HH:MM:SS") 9 and the last
+    // column stays blank.
+    const auto report = [](const std::string& row) { return row.substr(0, 70); };
+    const auto time = [](const std::string& row) { return row.substr(70); };
+    const auto padded = [](const std::string& text) { return text + std::string(70 - text.size(), ' '); };
+    std::vector<std::string> times;
     mfc::Surface lcd(mfc::kLcdWidth, mfc::kLcdHeight);
     mfc::InstallScreen(&lcd);
     PseudoTerminal pty(40, 80);
@@ -414,24 +422,27 @@ TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
             EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
-            EXPECT_EQ(screen.Row(36), "devices: a file named ?[2J?[H: no regular file" + std::string(34, ' '));
+            EXPECT_EQ(report(screen.Row(36)), padded("devices: a file named ?[2J?[H: no regular file"));
+            times.push_back(time(screen.Row(36)));
             std::fprintf(stderr, "a line in two ");
             frontEnd.Refresh();
             std::fprintf(stderr, "writes\n");
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
             EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
-            EXPECT_EQ(screen.Row(36), "a line in two writes" + std::string(60, ' ')) << screen.Text();
+            EXPECT_EQ(report(screen.Row(36)), padded("a line in two writes")) << screen.Text();
+            times.push_back(time(screen.Row(36)));
 
             Report("registry: " + std::string(200, 'x') + "\n");
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
-            EXPECT_EQ(screen.Row(36), "registry: " + std::string(69, 'x') + " ") << "cut to the terminal's width";
+            EXPECT_EQ(report(screen.Row(36)), "registry: " + std::string(60, 'x')) << "cut to the terminal's width";
+            times.push_back(time(screen.Row(36)));
             EXPECT_EQ(screen.Row(37), std::string(80, ' ')) << "nothing ran on";
             Report("panel: the last\n");
             frontEnd.Refresh();
             screen.Feed(pty.Screen());
-            EXPECT_TRUE(screen.Row(36).starts_with("panel: the last   ")) << "the longer line before is erased";
+            EXPECT_EQ(report(screen.Row(36)), padded("panel: the last")) << "the longer line before is erased";
             EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
         }
         Report("after the front end\n");
@@ -441,12 +452,19 @@ TEST_F(TerminalFrontEndTest, WhatTheProgramReportsLandsUnderTheFrameAndInItsLog)
 
     std::istringstream log(m_device.Contents("terminal.log"));
     std::vector<std::string> lines;
+    std::vector<std::string> loggedTimes;
     const size_t stamp = std::string("2026-03-07 09:05:04 ").size();
-    for (std::string line; std::getline(log, line);) lines.push_back(line.substr(stamp));
+    for (std::string line; std::getline(log, line);) {
+        lines.push_back(line.substr(stamp));
+        loggedTimes.push_back(" " + line.substr(std::string("2026-03-07 ").size(), 8) + " ");
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"panel: Print job cancelled after 622 of 50000 labels",
                                                "devices: a file named \x1b[2J\x1b[H: no regular file",
                                                "a line in two writes", "registry: " + std::string(200, 'x'),
                                                "panel: the last"}));
+    ASSERT_EQ(loggedTimes.size(), 5u);
+    EXPECT_EQ(times, (std::vector<std::string>{loggedTimes[1], loggedTimes[2], loggedTimes[3]}))
+        << "the status line tells when its report came, as the log does";
 }
 
 // A terminal too narrow or too short for the LCD shows the size it needs and

@@ -24,8 +24,10 @@ std::optional<CellShape> ShapeForTerminal(int rows, int columns);
 
 // A line the program reported, as the status line shows it in a terminal of
 // that many columns (0: unknown): cut to fit, control characters shown as
-// "?" (tabs as blanks), bytes that are no UTF-8 read as Windows-1252.
-std::string StatusLine(std::string_view report, int columns);
+// "?" (tabs as blanks), bytes that are no UTF-8 read as Windows-1252. The
+// time it was written, when given, stands at the right end, so that an old
+// report does not read as a current fault.
+std::string StatusLine(std::string_view report, int columns, std::string_view written = {});
 
 // The characters (UTF-8) of one row of cells of a picture.
 std::string CellRow(const mfc::Surface& picture, CellShape shape, int cellRow);

@@ -89,6 +89,7 @@ private:
     int m_columns = 0;
     std::string m_partialReport; // a report's line not yet whole
     std::string m_lastReport;
+    std::string m_lastReportTime;
     bool m_reportChanged = false;
     std::mutex m_stopMutex;
     std::condition_variable m_stopChanged;

@@ -1,7 +1,10 @@
 // A device folder of its own for a test: a new temporary folder, made the
 // process's device folder while it lives and removed afterwards, so tests
-// never touch ./device and never see each other's files.
+// never touch ./device and never see each other's files. A wait that runs
+// out meanwhile keeps its logs and settings (testkit/Waiting.h).
 #pragma once
+
+#include "testkit/Waiting.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +36,11 @@ public:
     std::string Contents(const fs::path& relative) const;
 
 private:
+    // Its logs, settings and the LCD's file, with a list of the rest.
+    void Save(const fs::path& into) const;
+
     fs::path m_root;
+    Witness m_witness{[this](const fs::path& into) { Save(into); }};
 };
 
 // The folder that a test program's data lie in (its source folder's
