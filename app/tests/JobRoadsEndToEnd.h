@@ -3,14 +3,14 @@
 // the road with its logs, jobs whose labels carry their numbers in a bar
 // code, the pictures the program draws for a job's screens (as a headless
 // run draws them), and the program, whose LCD is compared with them. A wait
-// that runs out saves what the program shows and holds (WaitEvidence.h) and
-// says where.
+// that runs out saves what the test saw (testkit/Waiting.h: the device
+// folder, the terminal, the LCD, the processes), with each of the
+// program's threads and where it waits.
 #pragma once
 
 #include "PageTestSupport.h"
 #include "PrintedLabels.h"
 #include "RunningTovraII.h"
-#include "WaitEvidence.h"
 
 #include "testkit/LoopbackHost.h"
 #include "testkit/ProgramRun.h"
@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -306,14 +307,13 @@ public:
         for (int row = kFirstRow; row <= kLastRow; ++row) rows += Trimmed(m_screen.Row(row)) + "\n";
         return rows;
     }
-    // Until done holds; once the limit has passed, what the program shows
-    // and holds is saved, and the failure says where.
+    // Until done holds; once the limit has passed, what the test saw is
+    // saved, and the error output says where.
     ::testing::AssertionResult Until(const std::function<bool()>& done)
     {
         if (testkit::WaitUntil(kLimit, done, [this] { m_tovra.Idle(10ms); })) return ::testing::AssertionSuccess();
-        Lcd();
-        return ::testing::AssertionFailure() << "the wait ran out; "
-                                             << SaveWaitEvidence(m_device, m_tovra.Pid(), m_screen.Text());
+        return ::testing::AssertionFailure() << "the wait ran out; the LCD, the device folder and the program's "
+                                                "state are saved (see \"testkit:\" on the error output)";
     }
     ::testing::AssertionResult Shows(const std::string& picture)
     {
@@ -346,11 +346,27 @@ public:
     }
 
 private:
+    // Each thread of the program, its state and where it waits: which of
+    // them holds a job up.
+    void SaveThreads(const fs::path& into) const
+    {
+        const fs::path tasks = fs::path("/proc") / std::to_string(m_tovra.Pid()) / "task";
+        std::ofstream threads(into / "program-threads.txt");
+        std::error_code error;
+        for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+            std::string stat, waitsIn;
+            std::getline(std::ifstream(task.path() / "stat"), stat);
+            std::getline(std::ifstream(task.path() / "wchan"), waitsIn);
+            threads << stat << "\n  waits in: " << waitsIn << "\n";
+        }
+    }
+
     static constexpr std::string_view kBorder = "│";
     const RoadDevice& m_device;
     RunningTovraII m_tovra;
     testkit::TerminalScreen m_screen{kRows, kColumns};
     size_t m_fed = 0;
+    testkit::Witness m_witness{[this](const fs::path& into) { SaveThreads(into); }};
 };
 
 } // namespace app_test::job_roads
