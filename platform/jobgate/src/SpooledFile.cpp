@@ -67,12 +67,13 @@ SpoolRemoval RemoveSpooled(const SpooledFile& file)
     if (folder < 0) {
         return errno == ENOENT ? SpoolRemoval::NotThere : SpoolRemoval::Failed;
     }
-    // Never a link, and never waiting on a pipe put at the name.
-    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // The name in the folder the removal acts on; never a link, nor what is
+    // no regular file.
+    const int fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDONLY);
     SpoolRemoval removal = SpoolRemoval::NotThere;
     struct stat now {};
     if (fd < 0) {
-        removal = errno == ENOENT || errno == ELOOP || errno == ENXIO ? SpoolRemoval::NotThere : SpoolRemoval::Failed;
+        removal = errno == ENOENT || wince::IsNoRegularFile(errno) ? SpoolRemoval::NotThere : SpoolRemoval::Failed;
     } else if (fstat(fd, &now) == 0 && file.Is(now) &&
                (!file.bytesHash || HoldsBytes(fd, now.st_size, *file.bytesHash))) {
         removal = unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT ? SpoolRemoval::Removed

@@ -1,7 +1,7 @@
 // A spool file's job is removed once it is done with only while the name
 // still holds the file read and the bytes read from it: never the host's
 // next job put in its place, written into the same file (though its times
-// may read alike), or a link.
+// may read alike), a link or a pipe.
 #include "SpooledFile.h"
 
 #include "testkit/DeviceFolderTest.h"
@@ -85,6 +85,12 @@ TEST_F(SpooledFileRemoval, OnlyTheFileReadWithTheBytesReadGoes)
         EXPECT_EQ(Files().Contents("SD/Store/ktrdata.prn"), c.left);
         EXPECT_EQ(Files().Contents("target.prn"), "job 1");
     }
+    // A pipe in its place, with no writer: never waited on, and left.
+    const SpooledFile taken = Read("job 1");
+    fs::remove(Spool());
+    ASSERT_EQ(mkfifo(Spool().c_str(), 0644), 0);
+    EXPECT_EQ(jobgate::RemoveSpooled(taken), SpoolRemoval::NotThere);
+    EXPECT_TRUE(fs::is_fifo(Spool()));
 }
 
 } // namespace
