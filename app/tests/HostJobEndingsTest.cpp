@@ -158,7 +158,7 @@ TEST_P(HostJobEndings, BothLogsAgreeAndEveryHostJobPrintsOnceOrIsNamedOnceAsNotP
     // The first job: one line in each log, the same labels, and those labels
     // printed, in order.
     const std::vector<int> panelCancels = device.PanelCancels();
-    ASSERT_EQ(panelCancels.size(), 1u) << device.PanelLog();
+    ASSERT_EQ(panelCancels.size(), 1u) << device.PanelLog() << device.ServerLog();
     EXPECT_EQ(device.ServerCancels(job.size()), panelCancels) << device.ServerLog();
     const int labels = panelCancels.front();
     EXPECT_EQ(labels == 0, beforeTheFirstLabel) << device.PanelLog();
