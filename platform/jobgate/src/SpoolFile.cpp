@@ -112,8 +112,11 @@ bool SpoolFile::TakeOne()
     struct stat spooled {};
     bool next = false;
     // A file taken already waits or is under way; one that a host still
-    // writes comes with the host's close.
-    if (fstat(fd, &spooled) == 0 && !Known(spooled) && !BeingWritten(spooled)) {
+    // writes comes with the host's close. One that a host replaced or removed
+    // since it was opened is at the name no more (its times changed as it
+    // went, so it would not be known as taken): what took its place comes
+    // with its own event.
+    if (fstat(fd, &spooled) == 0 && spooled.st_nlink > 0 && !Known(spooled) && !BeingWritten(spooled)) {
         next = TakeFile(fd, *file, spooled);
     }
     close(fd);

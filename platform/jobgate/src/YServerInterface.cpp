@@ -323,6 +323,10 @@ bool YServerInterface::AlreadyTaken(const struct stat& file) const
 void YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted)
 {
     if (!m_handedOn || job != m_handedOn->id) return; // a job of the panel's own
+    // The engine is asked while the job is still the one handed on: it may
+    // report as it answers, and a report that lets the spool file go must
+    // find the job's file taken already, not a new job in it.
+    const std::string notBegunLine = end == HostJobEnd::NotBegun ? NotBegunLine(m_handedOn->job) : std::string();
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
     switch (end) {
@@ -338,21 +342,24 @@ void YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPr
         Finish(done.job);
         break;
     case HostJobEnd::NotBegun:
-        // Once the program quits, the server's end counts it among the jobs
-        // not printed.
-        if (!mfc::QuitPending()) {
-            const std::optional<devices::RasterPrintState> state = m_engine->State();
-            const int stoppedBy = state ? static_cast<int>(state->stoppedBy) : 0;
-            jobgate::LogServer("the panel did not begin the host job of " + Bytes(done.job.bytes.size()) +
-                               (stoppedBy != 0 ? ", as the printer cannot print (condition " +
-                                                     std::to_string(stoppedBy) + ")"
-                                               : std::string()) +
-                               "; it waits again, first in line");
-        }
+        if (!notBegunLine.empty()) jobgate::LogServer(notBegunLine);
         WaitAgain(std::move(done.job));
         break;
     }
     CheckPrinter();
+}
+
+std::string YServerInterface::NotBegunLine(const TakenJob& job)
+{
+    // Once the program quits, the server's end counts it among the jobs not
+    // printed.
+    if (mfc::QuitPending()) return {};
+    const std::optional<devices::RasterPrintState> state = m_engine->State();
+    const int stoppedBy = state ? static_cast<int>(state->stoppedBy) : 0;
+    return "the panel did not begin the host job of " + Bytes(job.bytes.size()) +
+           (stoppedBy != 0 ? ", as the printer cannot print (condition " + std::to_string(stoppedBy) + ")"
+                           : std::string()) +
+           "; it waits again, first in line";
 }
 
 void YServerInterface::Wait(TakenJob job)

@@ -15,6 +15,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/socket.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -813,6 +816,29 @@ TEST_F(PrintServer, ASpooledJobStaysInItsFileUntilTheJobRoadIsDoneWithIt)
     }
 }
 
+// The panel did not begin a spooled job, and the engine, asked why, reports
+// the printer able again: the job is still the server's, and its file is not
+// read as a second job meanwhile. It prints once.
+TEST_F(PrintServer, ASpooledJobNotBegunIsNotReadAgainAsTheEngineReportsItCanPrint)
+{
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    jobRoadRuns = false;
+    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+    Files().ReplaceFile("conditions.txt", "53\n");
+    ASSERT_TRUE(PrinterStopped()); // noticed as the engine is asked
+    ASSERT_NE(Log().find("reported condition 53"), std::string::npos) << Log();
+
+    // Media back, noticed as the server asks the engine.
+    Files().ReplaceFile("conditions.txt", "");
+    server.JobDone(toRun.front().id, YServerInterface::HostJobEnd::NotBegun);
+    toRun.erase(toRun.begin());
+    jobRoadRuns = true;
+    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
+    EXPECT_FALSE(Serve([&] { return printed.size() > 1; }, 200ms)) << Log();
+    EXPECT_EQ(printed, std::vector<std::string>{Job(1)}) << Log();
+}
+
 // A host's next job put in the spool file's place while the last one is
 // under way, as a new file or written into the same one: it is taken as a
 // job of its own, and the end of the last one leaves it in place.
@@ -848,6 +874,49 @@ TEST_F(PrintServer, TheNextJobPutInTheSpoolFilesPlaceMeanwhileIsNeitherRemovedNo
         EXPECT_FALSE(std::filesystem::exists(spool)) << "the second one's end removes it";
         EXPECT_FALSE(Serve([&] { return printed.size() > 2; }, 100ms)) << "each once";
     }
+}
+
+// A host puts its next job in the spool file's place just as the server
+// opens the file of the job under way: the file the server holds is that
+// one, replaced and no longer at the name. It is not taken as a job again;
+// the next one is. (The opening is held by the kernel's permission check,
+// where the replacement is made: only where that check can be watched.)
+TEST_F(PrintServer, AJobsFileReplacedAsTheServerOpensItIsNotTakenAgain)
+{
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    jobRoadRuns = false;
+    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+
+    const int opens = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+    if (opens < 0) GTEST_SKIP() << "opening a file cannot be held here (fanotify needs CAP_SYS_ADMIN)";
+    ASSERT_EQ(fanotify_mark(opens, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, spool.c_str()), 0);
+    std::atomic<bool> done{false};
+    std::thread replacer([&] {
+        bool replaced = false;
+        while (!done) {
+            pollfd wait{opens, POLLIN, 0};
+            if (poll(&wait, 1, 20) != 1) continue;
+            fanotify_event_metadata event{};
+            if (read(opens, &event, sizeof event) != static_cast<ssize_t>(sizeof event)) continue;
+            if (!replaced) Files().ReplaceFile("SD/Store/ktrdata.prn", Job(2));
+            replaced = true;
+            const fanotify_response allow{event.fd, FAN_ALLOW};
+            EXPECT_EQ(write(opens, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+            close(event.fd);
+        }
+    });
+    server.ResumeServer(); // the server looks at the spool file again
+    jobRoadRuns = true;
+    const bool twoPrinted = Serve([&] { return printed.size() >= 2; });
+    EXPECT_FALSE(Serve([&] { return printed.size() > 2; }, 200ms));
+    done = true;
+    replacer.join();
+    close(opens);
+    ASSERT_TRUE(twoPrinted) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)})) << Log();
+    EXPECT_FALSE(std::filesystem::exists(spool));
 }
 
 // The server's end with the spool file's job not done: it waits in the file

@@ -182,6 +182,9 @@ private:
     void WaitAgain(TakenJob job);
     TakenJob TakeNextWaiting();
     static std::size_t MemoryOf(const TakenJob& job);
+    // The log line of a job the panel did not begin, with what stops the
+    // printer; none once the program quits. It asks the engine.
+    std::string NotBegunLine(const TakenJob& job);
     // A job is done with: its spool file goes.
     void Finish(const TakenJob& job);
     // Whether the spool file, as it is now, is a job taken already, or one
