@@ -890,8 +890,11 @@ TEST_F(PrintServer, AJobsFileReplacedAsTheServerOpensItIsNotTakenAgain)
     ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
 
     const int opens = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+    if (opens >= 0 && fanotify_mark(opens, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, spool.c_str()) != 0) {
+        close(opens);
+        GTEST_SKIP() << "the file's opening cannot be held here";
+    }
     if (opens < 0) GTEST_SKIP() << "opening a file cannot be held here (fanotify needs CAP_SYS_ADMIN)";
-    ASSERT_EQ(fanotify_mark(opens, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, spool.c_str()), 0);
     std::atomic<bool> done{false};
     std::thread replacer([&] {
         bool replaced = false;
