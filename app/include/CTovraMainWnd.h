@@ -311,6 +311,8 @@ protected:
     // A complete job to the label session; one that comes while another is
     // processed waits until that one has ended.
     void ProcessJob(std::unique_ptr<ScriptingData> job);
+    // The jobs that waited for the session's job to end go, in their order.
+    void PostHeldJobs();
     void JobDone();
     void ApplyJobPrintSpeed(LPARAM speed);
     void ApplyJobEnergyDensity(LPARAM tenThousandths);
@@ -372,7 +374,8 @@ protected:
     // The user-interface font of the language switched to last.
     LOGFONTW m_lfLanguageFont{};
     std::unique_ptr<CTovraPopupMsgDlg> m_pLanguageNotice;
-    // Jobs that come while the label session runs one wait here.
+    // Jobs that come while the label session runs one (a script's or a
+    // built-in label) wait here until it has ended.
     std::vector<std::unique_ptr<ScriptingData>> m_HeldJobs;
     // The last store command's pop-up, which closes itself.
     CTovraPopupMsgDlgOwner m_pStorePopup;

@@ -19,6 +19,7 @@
 #include "TovraSupport.h"
 
 #include "jobgate/YServerInterface.h"
+#include "mfc/MessageLoop.h"
 #include "platen/YPrintInterface.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
@@ -85,17 +86,12 @@ FileRead ReadWholeFile(const CString& path, std::vector<BYTE>& bytes, long long 
 }
 
 // What became of the job the session ran last, as the print server learns
-// it: the panel's cancel stands; a quit before its first label leaves it
-// waiting, counted at the server's end among the jobs not printed.
+// it: a job begun is the panel's, and one that a cancel or a quit cut short
+// (the panel's log says so, however many labels it printed) is cancelled for
+// the server too, never printed again.
 YServerInterface::HostJobEnd EndOfHostJob(const CSessionManager& session)
 {
-    if (session.JobCancelled()) {
-        return YServerInterface::HostJobEnd::Cancelled;
-    }
-    if (session.JobEnded() && session.JobLabelsPrinted() == 0) {
-        return YServerInterface::HostJobEnd::NotBegun;
-    }
-    return YServerInterface::HostJobEnd::Ran;
+    return session.JobCutShort() ? YServerInterface::HostJobEnd::Cancelled : YServerInterface::HostJobEnd::Ran;
 }
 
 } // namespace
@@ -216,7 +212,8 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
         return;
     }
     if (m_pSessionManager->JobRunning()) {
-        // A dialog of the running job let it in: the session is not entered twice.
+        // A dialog of the running job (or built-in label) let it in: the
+        // session is not entered twice; it goes once that job has ended.
         m_HeldJobs.push_back(std::move(job));
         return;
     }
@@ -224,28 +221,38 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     // it knows the job by its number, as the bytes may have changed.
     const DWORD hostJob = job->GetHostJob();
     // Host jobs wait while the printer cannot print: one that a condition
-    // stopped as it came is not begun, and waits again at the server.
-    if (hostJob != YServerInterface::kNoHostJob && m_pPrintServer && TovraSupport::GetStoppingCondition() != 0) {
+    // stopped as it came is not begun, and waits again at the server; so
+    // does one that comes as the program quits, which would only end at once.
+    if (hostJob != YServerInterface::kNoHostJob && m_pPrintServer &&
+        (mfc::QuitPending() || TovraSupport::GetStoppingCondition() != 0)) {
         m_pPrintServer->JobDone(hostJob, YServerInterface::HostJobEnd::NotBegun);
         return;
     }
     ShowStatusState(TovraIdleWnd::RECEIVING_DATA_STATE);
     m_pSessionManager->ProcessData(job.release());
     UpdateSupplyDisplay();
-    // Behind the ended job's own messages.
+    // Behind the ended job's own messages, and ahead of a host job that the
+    // server hands on next.
+    PostHeldJobs();
+    if (m_pPrintServer) {
+        m_pPrintServer->JobDone(hostJob, EndOfHostJob(*m_pSessionManager), m_pSessionManager->JobLabelsPrinted());
+    }
+}
+
+void CTovraMainWnd::PostHeldJobs()
+{
     for (std::unique_ptr<ScriptingData>& held : m_HeldJobs) {
         if (PostMessage(TovraMainWndScriptMsgId, SCRIPT_MSG_JOB_READY, reinterpret_cast<LPARAM>(held.get()))) {
             held.release();
         }
     }
     m_HeldJobs.clear();
-    if (m_pPrintServer) {
-        m_pPrintServer->JobDone(hostJob, EndOfHostJob(*m_pSessionManager), m_pSessionManager->JobLabelsPrinted());
-    }
 }
 
 void CTovraMainWnd::JobDone()
 {
+    // A job that came under a built-in label's dialog goes now.
+    PostHeldJobs();
     if (m_pIdleWnd) {
         m_pIdleWnd->SetState(TovraIdleWnd::READY_STATE);
         ShowScreenOfMode();

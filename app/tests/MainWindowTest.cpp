@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "MenuingCodes.h"
 #include "PageTestSupport.h"
+#include "PrintedLabels.h"
 #include "TovraIdleWnd.h"
 
 #include "BarcodeScan.h"
@@ -275,6 +276,35 @@ TEST_F(MainWindow, AHostJobSentWhileMediaIsOutPrintsOnceWhenTheMediaIsBack)
     RunUntilIdle();
     EXPECT_FALSE(std::filesystem::exists(output / "label-000002.png")) << "printed once";
     EXPECT_EQ(main.m_pPrintServer->WaitingJobs(), 0u);
+}
+
+// A job that comes while a built-in label prints waits until the label has
+// ended, however it ended: a dialog under the label (the cover opened, which
+// ends the label) let it in, and it prints once the label is done, not only
+// when another job comes.
+TEST_F(MainWindow, AJobThatComesUnderABuiltInLabelsDialogPrintsOnceTheLabelHasEnded)
+{
+    TestTovraMainWnd& main = Open();
+    Files().MakeFile("Hard Disk/after.zpl", "^XA^FO50,50^BCN,80,Y,N,N^FDAFTER^FS^XZ");
+    bool dialogShown = false;
+    int labelsWhileParked = -1;
+    Then([] { devices::Printer().RaiseCondition(16); }); // as the label prints
+    Then([&] {
+        dialogShown = main.m_pMsgDlg != nullptr;
+        main.PrintFile(L"\\Hard Disk\\after.zpl");
+    });
+    Then([&] {
+        labelsWhileParked = page_test::LabelsPrinted();
+        devices::Printer().ClearCondition(16); // the cover closed closes the dialog
+    });
+    main.PostMessage(TovraMainWndMenuingMsgId, MENUING_PRINT_CONFIG_LABEL, 0);
+    RunSteps();
+    RunUntilIdle();
+    ASSERT_TRUE(StepsDone());
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(labelsWhileParked, 0) << "the job waits for the label";
+    const std::vector<std::string> printed = app_test::ScanPrintedLabels(devices::Printer().OutputFolder());
+    EXPECT_EQ(printed, std::vector<std::string>{"AFTER"}) << "the label ended by the cover, the job printed";
 }
 
 TEST_F(MainWindow, ALabelTheEngineCannotWriteTellsTheUserItDidNotPrint)

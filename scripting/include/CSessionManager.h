@@ -74,8 +74,10 @@ public:
     // whether or not a label of it has printed.
     bool JobCanResume() const { return m_bJobInterrupted && !JobEnded(); }
     // How the last job ended, once ProcessData has returned: the panel
-    // cancelled it (not a quit), and the labels it printed in all.
+    // cancelled it (not a quit); a cancel or a quit cut it short, as the
+    // panel's log says; and the labels it printed in all.
     bool JobCancelled() const { return m_bJobCancelled; }
+    bool JobCutShort() const { return m_bJobCutShort; }
     long long JobLabelsPrinted() const { return m_JobProgress.labels; }
 
     // Keeps copies of the fonts; the caller keeps its list.
@@ -268,10 +270,12 @@ protected:
     // The current label holds what no print command has printed yet.
     bool m_bLabelUnprinted = false;
     // A job runs (StartJob to EndJob); it was cancelled (CancelJob, kept
-    // past its end as how it ended), or interrupted (InterruptJob).
+    // past its end as how it ended), or interrupted (InterruptJob); a cancel
+    // or a quit ended it before its end (kept past its end).
     bool m_bJobRunning = false;
     bool m_bJobCancelled = false;
     bool m_bJobInterrupted = false;
+    bool m_bJobCutShort = false;
 
 private:
     // ---- Bar codes ----

@@ -85,6 +85,7 @@ void CSessionManager::StartJob()
     m_bJobRunning = true;
     m_bJobCancelled = false;
     m_bJobInterrupted = false;
+    m_bJobCutShort = false;
     m_JobProgress = {};
 }
 
@@ -92,7 +93,8 @@ void CSessionManager::EndJob()
 {
     m_bJobRunning = false;
     m_bJobInterrupted = false;
-    if (!JobEnded()) {
+    m_bJobCutShort = JobEnded();
+    if (!m_bJobCutShort) {
         return;
     }
     // A job is read as it prints: what the rest of a job cut short would

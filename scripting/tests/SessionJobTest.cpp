@@ -228,16 +228,20 @@ TEST_F(SessionJob, ACancelOrAQuitEndsTheWholeJobInEveryLanguage)
         printer.prints.clear();
         runJob(parsing, c.job, c.code);
         EXPECT_EQ(printer.prints.size(), 1u) << "cancelled at its first print";
+        EXPECT_TRUE(parsing.JobCutShort());
         // The next job is whole again.
         parsing.BeforePrintCallback = &CallbackLog::BeforePrint;
         runJob(parsing, c.job, c.code);
         EXPECT_EQ(printer.prints.size(), 1 + c.formats);
+        EXPECT_FALSE(parsing.JobCutShort());
         {
             // A quit that no loop has taken yet ends the job before its print.
             const mfc::ManualTimeScope loop;
             PostQuitMessage(0);
             runJob(parsing, c.job, c.code);
             EXPECT_TRUE(mfc::QuitPending()) << "left for the program's loop";
+            EXPECT_TRUE(parsing.JobCutShort()) << "a quit cuts it short as a cancel does";
+            EXPECT_FALSE(parsing.JobCancelled());
         }
         EXPECT_EQ(printer.prints.size(), 1 + c.formats);
     }

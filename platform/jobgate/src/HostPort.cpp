@@ -211,7 +211,7 @@ void HostPort::EndConnection(std::string dropReason)
     const bool started = std::exchange(m_jobStarted, false);
     WatchSockets();
     if (started) {
-        m_events.ended(std::move(job));
+        m_events.ended(std::move(job), nullptr);
     }
 }
 

@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -86,31 +88,44 @@ void SpoolFile::FolderChanged()
 
 void SpoolFile::Take()
 {
+    // Handing a job on may let go of the hold and ask again: one pass at a time.
+    if (m_taking) return;
+    m_taking = true;
+    while (!m_held && TakeOne()) {
+    }
+    m_taking = false;
+}
+
+bool SpoolFile::TakeOne()
+{
     // Looked up each time: a host may write the name in other letters, and
     // more than one file may answer to it.
-    while (!m_held) {
-        const std::optional<std::filesystem::path> file = wince::MapCePath(m_cePath);
-        if (!file) return;
-        // Read only as a regular file of its own folder: never what a link
-        // leads to, and never a pipe or a device, which would hold the server.
-        const int fd = wince::OpenRegularFile(*file, O_RDONLY, wince::Links::Refuse);
-        if (fd < 0) {
-            const int error = errno;
-            if (error == ENOENT || !SetAside(*file, error)) return; // no job spooled, or one that waits
-            continue;
-        }
-        struct stat spooled {};
-        if (fstat(fd, &spooled) == 0 && BeingWritten(spooled)) {
-            close(fd); // the host's close brings it
-            return;
-        }
-        const bool removed = TakeFile(fd, *file);
-        close(fd);
-        if (!removed) {
-            LogServer(m_name + ": it cannot be removed; it is left as it is");
-            return;
-        }
+    const std::optional<std::filesystem::path> file = wince::MapCePath(m_cePath);
+    if (!file) return false;
+    // Read only as a regular file of its own folder: never what a link
+    // leads to, and never a pipe or a device, which would hold the server.
+    const int fd = wince::OpenRegularFile(*file, O_RDONLY, wince::Links::Refuse);
+    if (fd < 0) {
+        const int error = errno;
+        return error != ENOENT && SetAside(*file, error); // no job spooled, or one that waits
     }
+    struct stat spooled {};
+    bool next = false;
+    // A file taken already waits or is under way; one that a host still
+    // writes comes with the host's close. One that a host replaced or removed
+    // since it was opened is at the name no more (its times changed as it
+    // went, so it would not be known as taken): what took its place comes
+    // with its own event.
+    if (fstat(fd, &spooled) == 0 && spooled.st_nlink > 0 && !Known(spooled) && !BeingWritten(spooled)) {
+        next = TakeFile(fd, *file, spooled);
+    }
+    close(fd);
+    return next;
+}
+
+bool SpoolFile::Known(const struct stat& file) const
+{
+    return (m_leftAsItIs && m_leftAsItIs->Is(file)) || m_events.alreadyTaken(file);
 }
 
 bool SpoolFile::SetAside(const std::filesystem::path& file, int error)
@@ -128,17 +143,16 @@ bool SpoolFile::SetAside(const std::filesystem::path& file, int error)
     return !wince::NameExists(file);
 }
 
-bool SpoolFile::TakeFile(int fd, const std::filesystem::path& file)
+bool SpoolFile::TakeFile(int fd, const std::filesystem::path& path, const struct stat& file)
 {
-    struct stat taken {};
-    fstat(fd, &taken);
-    const auto size = static_cast<std::uintmax_t>(taken.st_size);
+    const auto size = static_cast<std::uintmax_t>(file.st_size);
     const std::size_t limit = m_events.maxJobBytes();
     if (size > limit) {
         LogServer(m_name + ": the job of " + std::to_string(size) + " bytes is larger than the " +
                   std::to_string(limit) + " bytes a host job may hold; it was not printed");
-        return RemoveTaken(file, taken);
+        return Remove(SpooledFile::Of(path, file, std::nullopt));
     }
+    if (size == 0) return Remove(SpooledFile::Of(path, file, std::nullopt));
     HostJob job(size);
     std::size_t read = 0;
     for (ssize_t n = 1; read < size && n > 0;) {
@@ -146,32 +160,25 @@ bool SpoolFile::TakeFile(int fd, const std::filesystem::path& file)
         if (n > 0) read += static_cast<std::size_t>(n);
         if (n < 0 && errno == EINTR) n = 1;
     }
-    // Taken once: the file goes before the job is handed on.
-    const bool removed = RemoveTaken(file, taken);
-    if (size == 0) return removed;
     m_events.started();
     if (read != size) {
         LogServer(m_name + ": it could not be read whole; the job was not printed");
-        m_events.ended(std::nullopt);
-        return removed;
+        m_events.ended(std::nullopt, nullptr);
+        return Remove(SpooledFile::Of(path, file, std::nullopt));
     }
-    m_events.ended(std::move(job));
-    return removed;
+    // The job stays in its file until the server is done with it.
+    auto spooled = std::make_shared<const SpooledFile>(
+        SpooledFile::Of(path, file, std::string_view(reinterpret_cast<const char*>(job.data()), job.size())));
+    m_events.ended(std::move(job), std::move(spooled));
+    return false;
 }
 
-// Removes the name when it still is the file that was read, never a link or
-// another file put there meanwhile; true when the file is gone from it.
-bool SpoolFile::RemoveTaken(const std::filesystem::path& file, const struct stat& taken)
+bool SpoolFile::Remove(const SpooledFile& file)
 {
-    std::filesystem::path name;
-    const int folder = wince::OpenFolderOf(file, name);
-    struct stat now {};
-    bool gone = folder >= 0 && fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-    if (folder >= 0 && !gone && now.st_dev == taken.st_dev && now.st_ino == taken.st_ino) {
-        gone = unlinkat(folder, name.c_str(), 0) == 0;
-    }
-    if (folder >= 0) close(folder);
-    return gone;
+    if (RemoveSpooled(file) != SpoolRemoval::Failed) return true;
+    LogServer(m_name + ": it cannot be removed; it is left as it is");
+    m_leftAsItIs = file;
+    return false;
 }
 
 } // namespace jobgate

@@ -5,6 +5,7 @@
 #include "HostPorts.h"
 #include "ServerLog.h"
 #include "SpoolFile.h"
+#include "SpooledFile.h"
 
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
@@ -33,15 +34,25 @@ std::string Bytes(std::size_t size)
     return Counted(size, "byte");
 }
 
-// What a waiting job holds beyond its buffer: its slot in the queue and the
-// allocator's header and rounding of the buffer.
-constexpr std::size_t kWaitingJobBookkeeping = sizeof(std::vector<BYTE>) + 2 * alignof(std::max_align_t);
+// What a block on the heap holds beyond its bytes: the allocator's header
+// and rounding.
+constexpr std::size_t kHeapBlockBookkeeping = 2 * alignof(std::max_align_t);
 
 } // namespace
 
 std::size_t YServerInterface::WaitingJobMemory(std::size_t bytes)
 {
-    return bytes + kWaitingJobBookkeeping;
+    // Its buffer, and its slot in the queue.
+    return bytes + kHeapBlockBookkeeping + sizeof(TakenJob);
+}
+
+std::size_t YServerInterface::MemoryOf(const TakenJob& job)
+{
+    std::size_t memory = WaitingJobMemory(job.bytes.capacity());
+    if (job.spooled) {
+        memory += sizeof(jobgate::SpooledFile) + job.spooled->path.native().capacity() + 2 * kHeapBlockBookkeeping;
+    }
+    return memory;
 }
 
 void YServerInterface::SetHostJobSink(HostJobSink sink)
@@ -58,12 +69,28 @@ YServerInterface::~YServerInterface()
 {
     YServerInterface::StopServer();
     m_engine.reset();
-    // Jobs taken wait across a restart of the server, not beyond its end.
-    const std::size_t unprinted = m_waiting.size() + (m_handedOn ? 1 : 0);
+    LogJobsNotPrinted();
+}
+
+void YServerInterface::LogJobsNotPrinted() const
+{
+    // Jobs taken wait across a restart of the server, not beyond its end;
+    // one still in its spool file waits there for the next start.
+    std::size_t unprinted = 0;
+    std::size_t spooled = 0;
+    const auto count = [&](const TakenJob& job) {
+        ++(job.spooled && job.spooled->StillInPlace() ? spooled : unprinted);
+    };
+    if (m_handedOn) count(m_handedOn->job);
+    for (const TakenJob& job : m_waiting) count(job);
     if (unprinted != 0) {
         jobgate::LogServer("the print server ended with " + Counted(unprinted, "host job") +
                            " that the printer had not taken; " +
                            (unprinted == 1 ? "it was" : "they were") + " not printed");
+    }
+    if (spooled != 0) {
+        jobgate::LogServer("the print server ended with the spool file's job not printed; it waits in the spool "
+                           "file for the next start");
     }
 }
 
@@ -88,7 +115,11 @@ bool YServerInterface::StartServer(connection_t connection, const CString& port,
 bool YServerInterface::ServePort()
 {
     jobgate::PortEvents events{[this] { JobStarted(); },
-                               [this](std::optional<jobgate::HostJob> job) { JobEnded(std::move(job)); },
+                               [this](std::optional<jobgate::HostJob> job,
+                                      std::shared_ptr<const jobgate::SpooledFile> spooled) {
+                                   JobEnded(std::move(job), std::move(spooled));
+                               },
+                               [this](const struct stat& file) { return AlreadyTaken(file); },
                                [this] { return m_maxJobBytes; },
                                [this](std::size_t bytes) { return WhyNotKept(bytes); }};
     const std::wstring port(m_port.GetString());
@@ -230,7 +261,8 @@ void YServerInterface::JobStarted()
     Post(SERVER_MSG_HOST_JOB_STARTED);
 }
 
-void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
+void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job,
+                                std::shared_ptr<const jobgate::SpooledFile> spooled)
 {
     if (job && !job->empty()) {
         if (m_printerStoppedBy != 0) {
@@ -238,7 +270,7 @@ void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
             jobgate::LogServer("a host job of " + Bytes(job->size()) + " waits for the printer (condition " +
                                std::to_string(m_printerStoppedBy) + ")");
         }
-        Wait(std::move(*job));
+        Wait(TakenJob{std::move(*job), std::move(spooled)});
         CheckPrinter();
     }
     // The port has done receiving, whether the job went on, waits or was
@@ -248,80 +280,108 @@ void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job)
     Post(SERVER_MSG_HOST_JOB_ENDED);
 }
 
-void YServerInterface::HandOn(std::vector<BYTE> job)
+void YServerInterface::HandOn(TakenJob job)
 {
     const HostJobSink& sink = TheSink();
     if (!sink) {
-        jobgate::LogServer("no job intake is set; a host job of " + Bytes(job.size()) + " was not printed");
+        jobgate::LogServer("no job intake is set; a host job of " + Bytes(job.bytes.size()) + " was not printed");
+        Finish(job);
         return;
     }
-    const std::size_t size = job.size();
+    const std::size_t size = job.bytes.size();
     // Numbered anew for each hand-on, 0 left out: the job road names the job
     // it runs by this number, whatever it made of the bytes.
     if (++m_lastHostJob == kNoHostJob) ++m_lastHostJob;
     m_handedOn = HandedOn{m_lastHostJob, std::move(job)};
     CString notTaken;
-    if (!sink(m_handedOn->job.data(), static_cast<int>(size), m_handedOn->id, notTaken)) {
+    if (!sink(m_handedOn->job.bytes.data(), static_cast<int>(size), m_handedOn->id, notTaken)) {
         const std::string why = notTaken.IsEmpty() ? "it gave no reason" : wince::ToUtf8(notTaken.GetString());
         jobgate::LogServer("the job intake did not take the host job of " + Bytes(size) + " (" + why +
                            "); it was not printed");
+        const HandedOn refused = std::move(*m_handedOn);
         m_handedOn.reset();
+        Finish(refused.job);
     }
+}
+
+void YServerInterface::Finish(const TakenJob& job)
+{
+    if (!job.spooled || jobgate::RemoveSpooled(*job.spooled) != jobgate::SpoolRemoval::Failed) return;
+    // Taken again, it would print again.
+    jobgate::LogServer("spool file " + job.spooled->path.filename().string() +
+                       ": it cannot be removed; it is left as it is, and not printed again while the panel runs");
+    m_spoolLeft = job.spooled;
+}
+
+bool YServerInterface::AlreadyTaken(const struct stat& file) const
+{
+    const auto same = [&](const TakenJob& job) { return job.spooled && job.spooled->Is(file); };
+    return (m_handedOn && same(m_handedOn->job)) || std::any_of(m_waiting.begin(), m_waiting.end(), same) ||
+           (m_spoolLeft && m_spoolLeft->Is(file));
 }
 
 void YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted)
 {
     if (!m_handedOn || job != m_handedOn->id) return; // a job of the panel's own
+    // The engine is asked while the job is still the one handed on: it may
+    // report as it answers, and a report that lets the spool file go must
+    // find the job's file taken already, not a new job in it.
+    const std::string notBegunLine = end == HostJobEnd::NotBegun ? NotBegunLine(m_handedOn->job) : std::string();
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
     switch (end) {
     case HostJobEnd::Ran:
+        Finish(done.job);
         break;
     case HostJobEnd::Cancelled:
         // The panel said so: whatever the engine made of its labels, it is
         // not printed again.
-        jobgate::LogServer("the panel cancelled the host job of " + Bytes(done.job.size()) + " after " +
+        jobgate::LogServer("the panel cancelled the host job of " + Bytes(done.job.bytes.size()) + " after " +
                            Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") +
                            "; it is not printed again");
+        Finish(done.job);
         break;
     case HostJobEnd::NotBegun:
-        // Once the program quits, the server's end counts it among the jobs
-        // not printed.
-        if (!mfc::QuitPending()) {
-            const std::optional<devices::RasterPrintState> state = m_engine->State();
-            const int stoppedBy = state ? static_cast<int>(state->stoppedBy) : 0;
-            jobgate::LogServer("the panel did not begin the host job of " + Bytes(done.job.size()) +
-                               (stoppedBy != 0 ? ", as the printer cannot print (condition " +
-                                                     std::to_string(stoppedBy) + ")"
-                                               : std::string()) +
-                               "; it waits again, first in line");
-        }
+        if (!notBegunLine.empty()) jobgate::LogServer(notBegunLine);
         WaitAgain(std::move(done.job));
         break;
     }
     CheckPrinter();
 }
 
-void YServerInterface::Wait(std::vector<BYTE> job)
+std::string YServerInterface::NotBegunLine(const TakenJob& job)
+{
+    // Once the program quits, the server's end counts it among the jobs not
+    // printed.
+    if (mfc::QuitPending()) return {};
+    const std::optional<devices::RasterPrintState> state = m_engine->State();
+    const int stoppedBy = state ? static_cast<int>(state->stoppedBy) : 0;
+    return "the panel did not begin the host job of " + Bytes(job.bytes.size()) +
+           (stoppedBy != 0 ? ", as the printer cannot print (condition " + std::to_string(stoppedBy) + ")"
+                           : std::string()) +
+           "; it waits again, first in line";
+}
+
+void YServerInterface::Wait(TakenJob job)
 {
     // A job gathered in pieces has room to spare: it waits in a buffer of its
     // own size, and the limit counts what that holds.
-    job.shrink_to_fit();
-    m_waitingBytes += WaitingJobMemory(job.capacity());
+    job.bytes.shrink_to_fit();
+    m_waitingBytes += MemoryOf(job);
     m_waiting.push_back(std::move(job));
 }
 
-void YServerInterface::WaitAgain(std::vector<BYTE> job)
+void YServerInterface::WaitAgain(TakenJob job)
 {
-    m_waitingBytes += WaitingJobMemory(job.capacity());
+    m_waitingBytes += MemoryOf(job);
     m_waiting.push_front(std::move(job));
 }
 
-std::vector<BYTE> YServerInterface::TakeNextWaiting()
+YServerInterface::TakenJob YServerInterface::TakeNextWaiting()
 {
-    std::vector<BYTE> job = std::move(m_waiting.front());
+    TakenJob job = std::move(m_waiting.front());
     m_waiting.pop_front();
-    m_waitingBytes -= WaitingJobMemory(job.capacity());
+    m_waitingBytes -= MemoryOf(job);
     return job;
 }
 

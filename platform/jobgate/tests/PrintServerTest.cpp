@@ -15,6 +15,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/socket.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -22,10 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,6 +364,8 @@ TEST_F(PrintServer, TakesTheSpoolFileOnceWhenAHostClosesIt)
     Files().MakeFile("SD/Store/ktrdata.prn", Job(1)); // spooled before the start
     ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
     EXPECT_EQ(jobs, std::vector<std::string>{Job(1)});
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn")) << "until the job road has run it";
+    ASSERT_TRUE(Serve([&] { return printed.size() == 1; })) << Log();
     EXPECT_FALSE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
 
     server.SetMaxJobBytes(100);
@@ -760,6 +766,188 @@ TEST_F(PrintServer, TheSpoolFileIsTakenOnlyOnceItsWriterClosedIt)
     ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
     EXPECT_EQ(printed, std::vector<std::string>{parts[0] + parts[1] + parts[2]});
     EXPECT_FALSE(std::filesystem::exists(spool));
+}
+
+// A job read from the spool file stays in it until the job road is done
+// with it: the file goes once the job ran or was cancelled, or the intake
+// refused it; a job the panel did not begin waits again, and the file is
+// not read a second time meanwhile.
+TEST_F(PrintServer, ASpooledJobStaysInItsFileUntilTheJobRoadIsDoneWithIt)
+{
+    using End = YServerInterface::HostJobEnd;
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    const struct {
+        const char* what;
+        std::optional<End> end; // none: the intake refuses it
+        bool fileStays;
+    } cases[] = {
+        {"ran", End::Ran, false},
+        {"cancelled", End::Cancelled, false},
+        {"not begun", End::NotBegun, true},
+        {"refused by the intake", std::nullopt, false},
+    };
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    jobRoadRuns = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs.clear();
+        toRun.clear();
+        if (!c.end) {
+            YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId,
+                                                    CString&) {
+                jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+                return false;
+            });
+        }
+        Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
+        ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+        EXPECT_FALSE(Serve([&] { return jobs.size() > 1; }, 100ms)) << "read once";
+        if (c.end) {
+            EXPECT_TRUE(std::filesystem::exists(spool)) << "until the job road is done with it";
+            server.JobDone(toRun.front().id, *c.end, 0);
+        }
+        EXPECT_EQ(std::filesystem::exists(spool), c.fileStays);
+        if (c.fileStays) {
+            ASSERT_EQ(jobs.size(), 2u) << "handed on again, from memory";
+            server.JobDone(toRun.back().id, End::Ran, 1);
+            EXPECT_FALSE(std::filesystem::exists(spool));
+        }
+        EXPECT_FALSE(Serve([&] { return jobs.size() > (c.fileStays ? 2u : 1u); }, 100ms)) << "never again";
+    }
+}
+
+// The panel did not begin a spooled job, and the engine, asked why, reports
+// the printer able again: the job is still the server's, and its file is not
+// read as a second job meanwhile. It prints once.
+TEST_F(PrintServer, ASpooledJobNotBegunIsNotReadAgainAsTheEngineReportsItCanPrint)
+{
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    jobRoadRuns = false;
+    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+    Files().ReplaceFile("conditions.txt", "53\n");
+    ASSERT_TRUE(PrinterStopped()); // noticed as the engine is asked
+    ASSERT_NE(Log().find("reported condition 53"), std::string::npos) << Log();
+
+    // Media back, noticed as the server asks the engine.
+    Files().ReplaceFile("conditions.txt", "");
+    server.JobDone(toRun.front().id, YServerInterface::HostJobEnd::NotBegun);
+    toRun.erase(toRun.begin());
+    jobRoadRuns = true;
+    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
+    EXPECT_FALSE(Serve([&] { return printed.size() > 1; }, 200ms)) << Log();
+    EXPECT_EQ(printed, std::vector<std::string>{Job(1)}) << Log();
+}
+
+// A host's next job put in the spool file's place while the last one is
+// under way, as a new file or written into the same one: it is taken as a
+// job of its own, and the end of the last one leaves it in place.
+TEST_F(PrintServer, TheNextJobPutInTheSpoolFilesPlaceMeanwhileIsNeitherRemovedNorLost)
+{
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    const struct {
+        const char* how;
+        std::function<void(const std::string&)> put;
+    } ways[] = {
+        {"a new file moved into place",
+         [&](const std::string& job) { Files().ReplaceFile("SD/Store/ktrdata.prn", job); }},
+        {"the same file written anew", [&](const std::string& job) {
+             const int fd = open(spool.c_str(), O_WRONLY | O_TRUNC);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(write(fd, job.data(), job.size()), static_cast<ssize_t>(job.size()));
+             close(fd);
+         }},
+    };
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        jobs.clear();
+        printed.clear();
+        jobRoadRuns = false;
+        Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
+        ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+        way.put(Job(2));
+        ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 1; })) << Log();
+        jobRoadRuns = true;
+        ASSERT_TRUE(Serve([&] { return printed.size() == 2; })) << Log();
+        EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
+        EXPECT_FALSE(std::filesystem::exists(spool)) << "the second one's end removes it";
+        EXPECT_FALSE(Serve([&] { return printed.size() > 2; }, 100ms)) << "each once";
+    }
+}
+
+// A host puts its next job in the spool file's place just as the server
+// opens the file of the job under way: the file the server holds is that
+// one, replaced and no longer at the name. It is not taken as a job again;
+// the next one is. (The opening is held by the kernel's permission check,
+// where the replacement is made: only where that check can be watched.)
+TEST_F(PrintServer, AJobsFileReplacedAsTheServerOpensItIsNotTakenAgain)
+{
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    jobRoadRuns = false;
+    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
+    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
+
+    const int opens = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+    if (opens >= 0 && fanotify_mark(opens, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, spool.c_str()) != 0) {
+        close(opens);
+        GTEST_SKIP() << "the file's opening cannot be held here";
+    }
+    if (opens < 0) GTEST_SKIP() << "opening a file cannot be held here (fanotify needs CAP_SYS_ADMIN)";
+    std::atomic<bool> done{false};
+    std::thread replacer([&] {
+        bool replaced = false;
+        while (!done) {
+            pollfd wait{opens, POLLIN, 0};
+            if (poll(&wait, 1, 20) != 1) continue;
+            fanotify_event_metadata event{};
+            if (read(opens, &event, sizeof event) != static_cast<ssize_t>(sizeof event)) continue;
+            if (!replaced) Files().ReplaceFile("SD/Store/ktrdata.prn", Job(2));
+            replaced = true;
+            const fanotify_response allow{event.fd, FAN_ALLOW};
+            EXPECT_EQ(write(opens, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+            close(event.fd);
+        }
+    });
+    server.ResumeServer(); // the server looks at the spool file again
+    jobRoadRuns = true;
+    const bool twoPrinted = Serve([&] { return printed.size() >= 2; });
+    EXPECT_FALSE(Serve([&] { return printed.size() > 2; }, 200ms));
+    done = true;
+    replacer.join();
+    close(opens);
+    ASSERT_TRUE(twoPrinted) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)})) << Log();
+    EXPECT_FALSE(std::filesystem::exists(spool));
+}
+
+// The server's end with the spool file's job not done: it waits in the file
+// for the next start, which prints it once; a host port's job taken and not
+// printed is named as such.
+TEST_F(PrintServer, ASpooledJobNotDoneAtTheServersEndWaitsInItsFileForTheNextStart)
+{
+    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
+    Files().MakeFile("SD/Store/ktrdata.prn", Job(1));
+    {
+        YServerInterface first;
+        first.StartServer(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", 0, L"", &window, kScriptMsg,
+                          &cutSetting);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_TRUE(first.JobHandedOn());
+    }
+    EXPECT_TRUE(std::filesystem::exists(spool));
+    EXPECT_NE(Log().find("the print server ended with the spool file's job not printed; it waits in the spool file "
+                         "for the next start"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("host job that the printer had not taken"), std::string::npos) << Log();
+    toRun.clear();
+
+    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
+    ASSERT_TRUE(Serve([&] { return printed.size() == 1; })) << Log();
+    EXPECT_FALSE(std::filesystem::exists(spool));
+    EXPECT_FALSE(Serve([&] { return printed.size() > 1; }, 100ms));
 }
 
 } // namespace

@@ -103,13 +103,10 @@ bool ReadWithin(int fd, std::string& bytes, std::uintmax_t limit, bool& tooLarge
     return ReadAll(fd, bytes, limit, tooLarge);
 }
 
-} // namespace
-
-int OpenRegularFile(const std::filesystem::path& path, int flags, Links links)
+// The file opened with openFlags, kept when it is a regular file, and then
+// waiting on its reads and writes again unless flags asked otherwise.
+int KeepIfRegular(int fd, int flags, int openFlags)
 {
-    // Not waiting on the open: a pipe without a writer would hold it.
-    const int openFlags = flags | O_NONBLOCK | O_CLOEXEC;
-    const int fd = OpenAsLinksSay(path, openFlags, links);
     if (fd < 0) {
         return -1;
     }
@@ -126,6 +123,21 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, Links links)
         ::fcntl(fd, F_SETFL, openFlags & ~O_NONBLOCK);
     }
     return fd;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::filesystem::path& path, int flags, Links links)
+{
+    // Not waiting on the open: a pipe without a writer would hold it.
+    const int openFlags = flags | O_NONBLOCK | O_CLOEXEC;
+    return KeepIfRegular(OpenAsLinksSay(path, openFlags, links), flags, openFlags);
+}
+
+int OpenRegularFileIn(int folderFd, const char* name, int flags)
+{
+    const int openFlags = flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+    return KeepIfRegular(::openat(folderFd, name, openFlags, 0666), flags, openFlags);
 }
 
 bool IsNoRegularFile(int error)

@@ -13,7 +13,10 @@
 // has sent nothing for the idle time-out of "hostports.ini"). The
 // server posts its status codes to the window it was started with: 3 as a
 // host job begins, and for each 3 a 4 once the port has done receiving that
-// job, whether it is handed on, waits for the printer or is dropped.
+// job, whether it is handed on, waits for the printer or is dropped. A job
+// from the spool file stays in the file until the job road is done with it
+// (it printed, or the panel cancelled it): a quit or a kill before then
+// leaves it there for the next start.
 //
 // A host job leaves the server only once the panel has begun it: the server
 // hands on one job at a time, and only while the engine can print (it asks
@@ -39,11 +42,13 @@
 #include <vector>
 
 class CWnd;
+struct stat;
 
 namespace jobgate {
 class EngineWatch;
 class HostPort;
 class SpoolFile;
+struct SpooledFile;
 } // namespace jobgate
 
 // The system the server runs on.
@@ -107,12 +112,11 @@ public:
     // refused meanwhile, so that its host sees it, and logged.
     virtual void HaveFirmwareError(bool cancelled, int code);
 
-    // What became of a host job the job road was handed: it ran (to its
-    // end, or until a quit after some of its labels), the panel cancelled it
-    // (a condition, the Menu key, Quit at the resume question: it is never
-    // printed again), or the panel did not begin it (the printer could not
-    // print as it came, or the program quits before its first label): it
-    // waits again, first in line.
+    // What became of a host job the job road was handed: it ran to its end,
+    // the panel ended it before its end (a condition, the Menu key, Quit at
+    // the resume question, a quit of the program: it is never printed
+    // again), or the panel did not begin it (the printer could not print as
+    // it came, or the program was quitting): it waits again, first in line.
     enum class HostJobEnd { Ran, Cancelled, NotBegun };
     // The job road is done with a job (the number the sink was given with
     // it; kNoHostJob, a job of the panel's own, tells nothing), and how many
@@ -138,7 +142,8 @@ public:
     bool JobHandedOn() const { return m_handedOn.has_value(); }
 
     // What a job of so many bytes holds in memory while it waits, as the
-    // limit counts it: its bytes, and its place in line.
+    // limit counts it: its bytes, and its place in line (a spool file's job
+    // a little more, for its file).
     static std::size_t WaitingJobMemory(std::size_t bytes);
 
     void SetMaxJobBytes(std::size_t bytes) { m_maxJobBytes = bytes; }
@@ -148,28 +153,46 @@ protected:
     bool m_suspended = false;
 
 private:
+    // A host job taken: its bytes, and for a job of the spool file the file
+    // it stays in until it is done with.
+    struct TakenJob {
+        std::vector<BYTE> bytes;
+        std::shared_ptr<const jobgate::SpooledFile> spooled;
+    };
     // The host job handed on last, until the job road is done with it.
     struct HandedOn {
         HostJobId id = kNoHostJob;
-        std::vector<BYTE> job;
+        TakenJob job;
     };
 
     // What the port reports: a job's first bytes, then the job whole (or
     // nothing, when it was dropped).
     void JobStarted();
-    void JobEnded(std::optional<std::vector<BYTE>> job);
+    void JobEnded(std::optional<std::vector<BYTE>> job, std::shared_ptr<const jobgate::SpooledFile> spooled);
     // Asks the engine whether it can print; then holds the spool file or
     // lets it go, and hands on the next waiting job when it can.
     void CheckPrinter();
     void NotePrinter(int stoppedBy);
     void HandOnNext();
     // To the job sink.
-    void HandOn(std::vector<BYTE> job);
+    void HandOn(TakenJob job);
     // Queues a job to wait, last in line or (one that the engine did not
     // take) first, and takes the next off; the memory they hold is counted.
-    void Wait(std::vector<BYTE> job);
-    void WaitAgain(std::vector<BYTE> job);
-    std::vector<BYTE> TakeNextWaiting();
+    void Wait(TakenJob job);
+    void WaitAgain(TakenJob job);
+    TakenJob TakeNextWaiting();
+    static std::size_t MemoryOf(const TakenJob& job);
+    // The log line of a job the panel did not begin, with what stops the
+    // printer; none once the program quits. It asks the engine.
+    std::string NotBegunLine(const TakenJob& job);
+    // A job is done with: its spool file goes.
+    void Finish(const TakenJob& job);
+    // Whether the spool file, as it is now, is a job taken already, or one
+    // done with that could not be removed.
+    bool AlreadyTaken(const struct stat& file) const;
+    // At the server's end: the jobs not printed, those in their spool file
+    // apart, which wait there for the next start.
+    void LogJobsNotPrinted() const;
     // Why a whole job cannot be taken now; empty when it can.
     std::string WhyNotKept(std::size_t bytes) const;
     void Post(WPARAM code);
@@ -196,11 +219,14 @@ private:
     // The code of the condition that keeps the printer from printing, as the
     // engine reported it last; 0 none.
     int m_printerStoppedBy = 0;
-    std::deque<std::vector<BYTE>> m_waiting;
+    std::deque<TakenJob> m_waiting;
     // What the jobs waiting hold in memory, as the limit counts it.
     std::size_t m_waitingBytes = 0;
     HostJobId m_lastHostJob = kNoHostJob;
     std::optional<HandedOn> m_handedOn;
+    // A spool file done with that could not be removed: not taken again
+    // while it stays as it is.
+    std::shared_ptr<const jobgate::SpooledFile> m_spoolLeft;
     // CheckPrinter runs, and was asked for again meanwhile (the engine
     // reports while it is asked).
     bool m_checking = false;

@@ -60,6 +60,11 @@ int OpenFolder(const std::filesystem::path& folder);
 // is no regular file, EISDIR for a folder, ELOOP for a link that is refused.
 int OpenRegularFile(const std::filesystem::path& path, int flags, Links links);
 
+// As OpenRegularFile, for the name in a folder the caller opened (as
+// OpenFolderOf opens it), never through a link: the file a later *at(2)
+// call on that folder and name acts on.
+int OpenRegularFileIn(int folderFd, const char* name, int flags);
+
 // Whether an errno of OpenRegularFile says that something other than a
 // regular file stands at the name (a folder, a pipe, a device, a link).
 bool IsNoRegularFile(int error);
