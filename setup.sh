@@ -12,7 +12,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config ninja-build
           libfreetype-dev libpng-dev libzint-dev nettle-dev fonts-liberation2 fonts-dejavu-core
-          libgtest-dev libbenchmark-dev libzxing-dev)
+          libgtest-dev libbenchmark-dev libzxing-dev
+          exfatprogs exfat-fuse)  # the last two: an exFAT card for the font tests
 # The fuzz build's compiler and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

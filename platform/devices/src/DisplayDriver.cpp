@@ -120,6 +120,7 @@ void DisplayDriver::Bind()
         return;
     }
     m_bound = true;
+    m_cannotWriteTold = false;
     m_folder = std::move(folder);
     RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     if (Load() || m_fileKept) {
@@ -138,7 +139,7 @@ void DisplayDriver::Bind()
         }
         break;
     case NewFile::Failed:
-        LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
+        CannotWrite();
         break;
     }
 }
@@ -179,6 +180,16 @@ void DisplayDriver::Save()
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (!ReplaceFile(m_folder / kStateFileName, StateText())) {
+        CannotWrite();
+    }
+}
+
+// Told once a run (a read-only card would have it at every key that turns
+// the backlight on).
+void DisplayDriver::CannotWrite()
+{
+    if (!m_cannotWriteTold) {
+        m_cannotWriteTold = true;
         LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
     }
 }

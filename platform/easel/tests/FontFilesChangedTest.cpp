@@ -1,9 +1,12 @@
-// Font files changed under a running program: cut short, replaced, removed,
-// or one added in the very second the font folders were listed, on a file
-// system that keeps whole seconds. Nothing ends the program; the next label
-// and the next paint draw, at a size drawn before the change and at a new
-// one, what a new start draws; a file that can no longer be read is told
-// once in devices.log.
+// Font files changed under a running program: cut short, replaced, written
+// over with its times put back, removed, or one added in the very second the
+// font folders were listed, on a file system that keeps whole seconds.
+// Nothing ends the program; the next label and the next paint draw, at a
+// size drawn before the change and at a new one, what a new start draws; a
+// file that can no longer be read is told once in devices.log. (A face added
+// is drawn on the LCD, which names its faces itself; a label names only the
+// faces the label session knows, registered at the start and at an import:
+// SystemFonts.AFontAddedWhileThePanelRunsPrintsFromTheNextStart.)
 #include "FontDrawing.h"
 #include "SystemFontFolders.h"
 #include "mfc/FontFiles.h"
@@ -15,11 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -30,6 +38,10 @@ namespace fs = std::filesystem;
 
 const fs::path kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 const fs::path kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+// The two fonts made one size, with zeros after the shorter one's tables.
+const fs::path kPadded = fs::temp_directory_path() / ("font-files-changed-" + std::to_string(::getpid()));
+const fs::path kSansOfOneSize = kPadded / "sans.ttf";
+const fs::path kSerifOfOneSize = kPadded / "serif.ttf";
 constexpr int kSizeDrawnBefore = 20;
 constexpr int kNewSize = 27;
 
@@ -58,6 +70,32 @@ void AddInTheSecondOfAListing(const fs::path& fonts)
     ADD_FAILURE() << "no change and listing within one second";
 }
 
+void MakeFontsOfOneSize()
+{
+    fs::create_directories(kPadded);
+    const std::uintmax_t size = std::max(fs::file_size(kSans), fs::file_size(kSerif));
+    for (const auto& [from, to] : {std::pair{kSans, kSansOfOneSize}, std::pair{kSerif, kSerifOfOneSize}}) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        fs::resize_file(to, size);
+    }
+}
+
+// Writes the serif over the file in place (the same file, the same size)
+// and puts its modification time back, as cp -p or touch -r do.
+void WriteOverKeepingTimes(const fs::path& file)
+{
+    std::ifstream in(kSerifOfOneSize, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
 struct Change {
     const char* name;
     const wchar_t* face;
@@ -66,6 +104,7 @@ struct Change {
     const fs::path* arial;
     std::function<void(const fs::path& fonts)> make;
     bool unreadable; // the file can no longer be read as a font
+    bool labelNamesIt = true; // a label asks for the face: one the session knows
 };
 
 const Change kChanges[] = {
@@ -76,8 +115,10 @@ const Change kChanges[] = {
          fs::rename(fonts / "arial.ttf.new", fonts / "arial.ttf");
      },
      false},
+    {"WrittenOverItsTimesPutBack", L"Arial", &kSansOfOneSize,
+     [](const fs::path& fonts) { WriteOverKeepingTimes(fonts / "arial.ttf"); }, false},
     {"Removed", L"Arial", &kSerif, [](const fs::path& fonts) { fs::remove(fonts / "arial.ttf"); }, false},
-    {"AddedInTheSecondOfAListing", L"DejaVu Serif", nullptr, AddInTheSecondOfAListing, false},
+    {"AddedInTheSecondOfAListing", L"DejaVu Serif", nullptr, AddInTheSecondOfAListing, false, false},
 };
 
 void PrintTo(const Change& change, std::ostream* out)
@@ -129,6 +170,7 @@ TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
     const Change& change = GetParam();
     if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     ASSERT_TRUE(wince::EnsureDeviceFolder()); // the system fonts linked in
+    MakeFontsOfOneSize();
     const fs::path fonts = device / "Windows/Fonts";
     if (change.arial) {
         fs::remove(fonts / "arial.ttf");
@@ -148,10 +190,12 @@ TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
     const Drawings newStart = NewStart(change.face);
     EXPECT_EQ(now.lcdSizeDrawnBefore, newStart.lcdSizeDrawnBefore);
     EXPECT_EQ(now.lcdNewSize, newStart.lcdNewSize);
-    EXPECT_EQ(now.labelSizeDrawnBefore, newStart.labelSizeDrawnBefore);
-    EXPECT_EQ(now.labelNewSize, newStart.labelNewSize);
     EXPECT_NE(now.lcdSizeDrawnBefore, lcdBefore) << "each change shows in the drawing";
-    EXPECT_NE(now.labelSizeDrawnBefore, labelBefore);
+    if (change.labelNamesIt) {
+        EXPECT_EQ(now.labelSizeDrawnBefore, newStart.labelSizeDrawnBefore);
+        EXPECT_EQ(now.labelNewSize, newStart.labelNewSize);
+        EXPECT_NE(now.labelSizeDrawnBefore, labelBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FontFilesChanged, ::testing::ValuesIn(kChanges),

@@ -1,19 +1,18 @@
 // Font files added at run time and the enumeration of the installed faces.
-// A font file's family, style and character sets are read with FreeType,
-// once for each version of the file; the system faces are made again only
-// when their folders changed.
+// A font file's family, style and character sets are read from its tables
+// (FontFileInfo.h), once for each version of the file; the system faces are
+// made again only when their folders changed.
 #include "mfc/FontResources.h"
 
 #include "FontCatalog.h"
+#include "FontChanges.h"
+#include "FontFileBytes.h"
+#include "FontFileInfo.h"
 #include "mfc/FontFileFace.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using mfc::detail::FaceFile;
+using mfc::detail::FontFileBytes;
 
 struct FontInfo {
     std::wstring family;
@@ -63,35 +63,32 @@ const wchar_t* ScriptOf(BYTE charset)
     return L"";
 }
 
-std::vector<BYTE> CharsetsOf(FT_Face face)
+std::vector<BYTE> CharsetsOf(const std::optional<std::uint32_t>& codePages)
 {
     std::vector<BYTE> charsets;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version >= 1) {
-        for (const CodePage& page : kCodePages) {
-            if (os2->ulCodePageRange1 & (1ul << page.bit)) charsets.push_back(page.charset);
-        }
+    for (const CodePage& page : kCodePages) {
+        if (codePages && (*codePages & (1ul << page.bit))) charsets.push_back(page.charset);
     }
     if (charsets.empty()) charsets.push_back(ANSI_CHARSET); // a font that does not say
     return charsets;
 }
 
-std::optional<FontInfo> ReadFontInfo(const fs::path& path)
+// What the file says of its first face, read from its tables; none, with a
+// line in devices.log saying why, when a file stands there that holds no
+// usable font.
+std::optional<FontInfo> ReadFontInfo(const fs::path& path, const FontFileBytes::Opening& opening)
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-    }();
-    FT_Face face = nullptr;
-    if (!library || mfc::NewFontFace(library, path, 0, &face) != 0) return std::nullopt;
-    std::optional<FontInfo> info;
-    if (face->family_name && (face->face_flags & FT_FACE_FLAG_SCALABLE)) {
-        info = FontInfo{wince::FromUtf8(face->family_name), (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
-                        (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0, CharsetsOf(face),
-                        static_cast<int>(face->num_faces)};
+    std::string why = opening.why;
+    std::optional<mfc::detail::FontFileInfo> info;
+    if (opening.file) {
+        opening.file->Watch(); // a file written over is read again
+        info = mfc::detail::ReadFontFileInfo(*opening.file, why);
     }
-    FT_Done_Face(face);
-    return info;
+    if (!info) {
+        if (!why.empty()) mfc::DropFontFile(path, *opening.version, why);
+        return std::nullopt;
+    }
+    return FontInfo{std::move(info->family), info->bold, info->italic, CharsetsOf(info->codePages), info->faces};
 }
 
 // A face with its style files and character sets, as it is enumerated.
@@ -104,7 +101,12 @@ struct Face {
 struct Fonts {
     std::mutex mutex;
     // What each version of a font file holds, by path.
-    std::map<fs::path, std::pair<std::optional<mfc::FontFileVersion>, std::optional<FontInfo>>> infos;
+    struct KnownInfo {
+        std::optional<mfc::FontFileVersion> version;
+        std::optional<FontInfo> info;
+        std::optional<std::uint64_t> checkedAt; // the font watch's count then
+    };
+    std::map<fs::path, KnownInfo> infos;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
     // How often a file was added or removed; read without the lock at every
@@ -121,15 +123,21 @@ Fonts& TheFonts()
     return fonts;
 }
 
-// Runs with the fonts locked: read again for another version of the file.
+// Runs with the fonts locked: read again for another version of the file,
+// looked at only once the font watch saw a change (an enumeration asks for
+// every file once for each character set).
 const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
 {
-    const std::optional<mfc::FontFileVersion> version = mfc::CurrentFontFileVersion(path);
-    auto& entry = fonts.infos[path];
-    if (entry.first != version || !entry.second) {
-        entry = {version, ReadFontInfo(path)};
+    Fonts::KnownInfo& known = fonts.infos[path];
+    const std::uint64_t changes = mfc::detail::FontChangeCount();
+    if (known.checkedAt == changes) return known.info;
+    known.checkedAt = changes;
+    const FontFileBytes::Opening opening = FontFileBytes::Open(path);
+    if (opening.version != known.version) {
+        known.version = opening.version;
+        known.info = ReadFontInfo(path, opening);
     }
-    return entry.second;
+    return known.info;
 }
 
 void Merge(std::vector<Face>& faces, const std::wstring& name, const FaceFile& file, const std::vector<BYTE>& charsets)
