@@ -14,6 +14,7 @@
 #include "easel/YInterface.h"
 #include "jobgate/YServerInterface.h"
 #include "mfc/FontResources.h"
+#include "testkit/ProcessFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -199,17 +200,6 @@ TEST_F(SystemFonts, AFaceMetAgainAddsCharacterSetsAndStylesToItsElement)
     EXPECT_EQ(Element(model, L"Device")->m_nFontType, TovraPrinterProperties::CFontElement::OTHER_FONT);
 }
 
-// A figure of this process's read from /proc/self/io ("rchar:", bytes read).
-long long BytesReadSoFar()
-{
-    std::ifstream in("/proc/self/io");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("rchar:", 0) == 0) return std::stoll(line.substr(6));
-    }
-    ADD_FAILURE() << "no rchar in /proc/self/io";
-    return 0;
-}
-
 // Ten store fonts of 30 MB each (a face's tables, then what no glyph
 // reaches): the start registers them from a few blocks of each, never
 // reading a file whole.
@@ -224,10 +214,10 @@ TEST_F(SystemFonts, LargeStoreFontsAreRegisteredFromAFewBlocksOfEach)
         fs::resize_file(Folder() / "SD/Store/Fonts" / name, kFileBytes);
         names.push_back(fs::path(name).wstring());
     }
-    const long long before = BytesReadSoFar();
+    const long long before = testkit::BytesReadSoFar();
     TovraPrinterProperties model;
     model.BuildCharSetList();
-    EXPECT_LT(BytesReadSoFar() - before, static_cast<long long>(kFileBytes) / 10);
+    EXPECT_LT(testkit::BytesReadSoFar() - before, static_cast<long long>(kFileBytes) / 10);
     EXPECT_NE(Element(model, L"DejaVu Serif"), nullptr);
     for (const std::wstring& name : names) EXPECT_TRUE(WasRegistered(name.c_str()));
 }

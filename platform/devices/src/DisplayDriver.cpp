@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace devices {
 
@@ -45,6 +47,18 @@ void Output(void* out, int outSize, const T& value)
 {
     if (out && outSize >= static_cast<int>(sizeof(T))) {
         std::memcpy(out, &value, sizeof(T));
+    }
+}
+
+// Told once a run for each device folder: a card locked read-only would
+// have it again at every key that turns the backlight on or off.
+void TellCannotWrite(const std::filesystem::path& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> told;
+    std::lock_guard lock(mutex);
+    if (told.insert(folder).second) {
+        LogDeviceProblem(folder, "display: cannot write " + (folder / kStateFileName).string());
     }
 }
 
@@ -120,7 +134,6 @@ void DisplayDriver::Bind()
         return;
     }
     m_bound = true;
-    m_cannotWriteTold = false;
     m_folder = std::move(folder);
     RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     if (Load() || m_fileKept) {
@@ -139,7 +152,7 @@ void DisplayDriver::Bind()
         }
         break;
     case NewFile::Failed:
-        CannotWrite();
+        TellCannotWrite(m_folder);
         break;
     }
 }
@@ -180,19 +193,11 @@ void DisplayDriver::Save()
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (!ReplaceFile(m_folder / kStateFileName, StateText())) {
-        CannotWrite();
+        TellCannotWrite(m_folder);
     }
 }
 
-// Told once a run (a read-only card would have it at every key that turns
-// the backlight on).
-void DisplayDriver::CannotWrite()
-{
-    if (!m_cannotWriteTold) {
-        m_cannotWriteTold = true;
-        LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
-    }
-}
+
 
 int DisplayDriver::Backlight(const void* in, int inSize, void* out, int outSize)
 {

@@ -13,13 +13,12 @@
 #include "mfc/MessageLoop.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/WriteOver.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -80,20 +79,11 @@ void MakeFontsOfOneSize()
     }
 }
 
-// Writes the serif over the file in place (the same file, the same size)
-// and puts its modification time back, as cp -p or touch -r do.
-void WriteOverKeepingTimes(const fs::path& file)
+// The serif written over the file in place, its times put back.
+void WriteSerifOverKeepingTimes(const fs::path& file)
 {
     std::ifstream in(kSerifOfOneSize, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    const int fd = ::open(file.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::futimens(fd, times), 0);
-    ::close(fd);
+    testkit::WriteOverKeepingTimes(file, std::string{std::istreambuf_iterator<char>(in), {}});
 }
 
 struct Change {
@@ -116,7 +106,7 @@ const Change kChanges[] = {
      },
      false},
     {"WrittenOverItsTimesPutBack", L"Arial", &kSansOfOneSize,
-     [](const fs::path& fonts) { WriteOverKeepingTimes(fonts / "arial.ttf"); }, false},
+     [](const fs::path& fonts) { WriteSerifOverKeepingTimes(fonts / "arial.ttf"); }, false},
     {"Removed", L"Arial", &kSerif, [](const fs::path& fonts) { fs::remove(fonts / "arial.ttf"); }, false},
     {"AddedInTheSecondOfAListing", L"DejaVu Serif", nullptr, AddInTheSecondOfAListing, false, false},
 };

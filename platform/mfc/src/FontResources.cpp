@@ -115,6 +115,15 @@ struct Fonts {
     // The faces of the system font folders as last listed.
     std::shared_ptr<const mfc::detail::SystemFontFolders> systemFolders;
     std::shared_ptr<const std::vector<Face>> systemFaces = std::make_shared<const std::vector<Face>>();
+    // The installed faces last made, without and with the system files, and
+    // what they were made of.
+    struct Installed {
+        std::uint64_t changes = 0;
+        std::uint64_t watch = 0;
+        std::shared_ptr<const mfc::detail::SystemFontFolders> folders;
+        std::shared_ptr<const std::vector<Face>> faces;
+    };
+    Installed installed[2];
 };
 
 Fonts& TheFonts()
@@ -175,26 +184,35 @@ std::vector<Face> SystemFaces(Fonts& fonts, const mfc::detail::SystemFontFolders
     return faces;
 }
 
-// Runs with the fonts locked: the system faces, then the added ones. While
-// no font is added, the system faces as listed, shared rather than copied
-// (an enumeration runs once for each character set); the list is never
-// changed, only replaced, so it may be read after the lock is let go.
+// Runs with the fonts locked: the system faces, then the added ones. The
+// list is made again only when a font was added or removed, the system font
+// folders or a font file changed since (an enumeration asks for it once for
+// each character set, and hundreds of added fonts would be merged again each
+// time); it is never changed, only replaced, so it may be read after the
+// lock is let go.
 std::shared_ptr<const std::vector<Face>> InstalledFaces(Fonts& fonts, bool withSystemFiles)
 {
-    std::vector<Face> faces;
+    std::shared_ptr<const mfc::detail::SystemFontFolders> folders;
     if (withSystemFiles) {
-        const auto folders = mfc::detail::CurrentSystemFontFolders();
+        folders = mfc::detail::CurrentSystemFontFolders();
         if (folders != fonts.systemFolders) {
             fonts.systemFaces = std::make_shared<const std::vector<Face>>(SystemFaces(fonts, *folders));
             fonts.systemFolders = folders;
         }
         if (fonts.added.empty()) return fonts.systemFaces;
-        faces = *fonts.systemFaces;
     }
+    Fonts::Installed& made = fonts.installed[withSystemFiles ? 1 : 0];
+    const Fonts::Installed now{fonts.changes.load(), mfc::detail::FontChangeCount(), folders, nullptr};
+    if (made.faces && made.changes == now.changes && made.watch == now.watch && made.folders == now.folders) {
+        return made.faces;
+    }
+    std::vector<Face> faces = withSystemFiles ? *fonts.systemFaces : std::vector<Face>{};
     for (const auto& [path, count] : fonts.added) {
         if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
     }
-    return std::make_shared<const std::vector<Face>>(std::move(faces));
+    made = now;
+    made.faces = std::make_shared<const std::vector<Face>>(std::move(faces));
+    return made.faces;
 }
 
 const wchar_t* StyleName(const FaceFile& file)

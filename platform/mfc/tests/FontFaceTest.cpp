@@ -5,12 +5,13 @@
 #include "FontChanges.h"
 #include "FontFace.h"
 #include "testkit/ExfatCard.h"
+#include "testkit/ProcessFigures.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/WriteOver.h"
 #include "wince/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,26 +184,6 @@ std::pair<std::string, std::string> OfOneSize(const fs::path& first, const fs::p
     return fonts;
 }
 
-// Writes bytes over the file in place (the same file, the same size) and
-// puts its modification time back, as cp -p or touch -r do.
-void WriteOverKeepingTimes(const fs::path& file, const std::string& bytes)
-{
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    const int fd = ::open(file.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::futimens(fd, times), 0);
-    ::close(fd);
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    ASSERT_EQ(after.st_ino, before.st_ino);
-    ASSERT_EQ(after.st_size, before.st_size);
-    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-}
-
 // A font written over in place by another of the same size, its
 // modification time put back: the next face of it draws the new font, on
 // the disk (where its change time moved) as on a card of the FAT kind
@@ -228,7 +209,10 @@ TEST_F(FontFaces, AFileWrittenOverWithItsTimesPutBackDrawsTheNewFile)
         ASSERT_TRUE(before);
         ASSERT_NE(PictureOf(before->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
 
-        WriteOverKeepingTimes(fonts / "same.ttf", serif);
+        testkit::WriteOverKeepingTimes(fonts / "same.ttf", serif);
+        struct stat st {};
+        ASSERT_EQ(::stat((fonts / "same.ttf").c_str(), &st), 0);
+        ASSERT_EQ(st.st_size, static_cast<off_t>(serif.size()));
         mfc::detail::NextFontTurn();
         const auto after = Open("same", -30);
         ASSERT_TRUE(after);
@@ -236,18 +220,6 @@ TEST_F(FontFaces, AFileWrittenOverWithItsTimesPutBackDrawsTheNewFile)
         EXPECT_EQ(MetricsOf(*after), MetricsOf(*reference));
         fs::remove(fonts / "same.ttf");
     }
-}
-
-// A figure of this process's from a /proc/self file ("Pss:" in kB from
-// smaps_rollup, "rchar:" in bytes from io).
-long long ProcessFigure(const char* file, const std::string& name)
-{
-    std::ifstream in(std::string("/proc/self/") + file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(name, 0) == 0) return std::stoll(line.substr(name.size()));
-    }
-    ADD_FAILURE() << name << " not in /proc/self/" << file;
-    return 0;
 }
 
 // Ten fonts of 30 MB each (a face's tables, then what no glyph of it
@@ -264,8 +236,8 @@ TEST_F(FontFaces, AFaceInUseCostsTheBlocksItReadsNotItsFile)
         fs::resize_file(file, kFileBytes);
     }
     Open("arial", -20)->GlyphOf(U'x'); // FreeType's own start
-    const long long pssBefore = ProcessFigure("smaps_rollup", "Pss:");
-    const long long readBefore = ProcessFigure("io", "rchar:");
+    const long long pssBefore = testkit::ProportionalSetBytes();
+    const long long readBefore = testkit::BytesReadSoFar();
     std::vector<std::shared_ptr<mfc::FontFace>> faces;
     for (int i = 0; i < 10; ++i) {
         faces.push_back(Open("large" + std::to_string(i), -24));
@@ -274,8 +246,10 @@ TEST_F(FontFaces, AFaceInUseCostsTheBlocksItReadsNotItsFile)
             EXPECT_FALSE(faces.back()->GlyphOf(ch).bits.empty()) << char(ch);
         }
     }
-    const long long pssGrowth = (ProcessFigure("smaps_rollup", "Pss:") - pssBefore) << 10;
-    const long long read = ProcessFigure("io", "rchar:") - readBefore;
+    const long long pssGrowth = testkit::ProportionalSetBytes() - pssBefore;
+    const long long read = testkit::BytesReadSoFar() - readBefore;
+    RecordProperty("pss_growth_bytes", std::to_string(pssGrowth));
+    RecordProperty("bytes_read", std::to_string(read));
     EXPECT_LT(pssGrowth, static_cast<long long>(kFileBytes) / 2) << "bytes";
     EXPECT_LT(read, static_cast<long long>(kFileBytes)) << "bytes, for the ten";
 }

@@ -50,7 +50,6 @@ private:
     bool Load();
     std::string StateText() const;
     void Save();
-    void CannotWrite();
     int Backlight(const void* in, int inSize, void* out, int outSize);
     int Contrast(const void* in, int inSize, void* out, int outSize);
     int BacklightTimeout(const void* in, int inSize, void* out, int outSize);
@@ -62,7 +61,6 @@ private:
     // The state file is there but cannot be read: left as it is, and this
     // run's contrast and backlight are not saved over it.
     bool m_fileKept = false;
-    bool m_cannotWriteTold = false;
     std::map<int, bool> m_failures;
     bool m_recording = false;
     std::vector<SentEscape> m_recorded;
