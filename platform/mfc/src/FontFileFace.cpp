@@ -19,17 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using detail::FontFileBytes;
 
-// The faces shared by sizes, one for each file: a face of another version of
-// the file takes its place. The files dropped. Never destroyed: faces held by
-// static objects close after any other static.
+// The faces shared by the sizes and the names of a file (a system font may
+// stand under two), by the version of the file they read, while one holds
+// them. The files dropped. Never destroyed: faces held by static objects
+// close after any other static.
 struct Files {
     std::mutex mutex;
-    struct SharedFace {
-        FT_Library library;
-        FontFileVersion version;
-        std::weak_ptr<FT_FaceRec_> face;
-    };
-    std::map<fs::path, SharedFace> faces;
+    std::map<std::pair<FT_Library, FontFileVersion>, std::weak_ptr<FT_FaceRec_>> faces;
     std::map<fs::path, FontFileVersion> unreadable;
     std::atomic<std::uint64_t> unreadableCount{0}; // read without the lock at every font made
     std::set<fs::path> told; // dropped and logged, and not read as a font since
@@ -68,42 +64,9 @@ FT_Error OpenFaceOf(FT_Library library, Holder bytes, FT_Long index, FT_Face* fa
     return FT_Open_Face(library, &args, index, face);
 }
 
-// A file read as a font: should it be dropped again later, that is told.
-void Readable(const fs::path& file)
-{
-    Files& files = TheFiles();
-    std::lock_guard lock(files.mutex);
-    files.told.erase(file);
-}
-
-std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const fs::path& file, const FontFileVersion& version)
-{
-    Files& files = TheFiles();
-    std::lock_guard lock(files.mutex);
-    const auto known = files.faces.find(file);
-    if (known == files.faces.end() || known->second.library != library || known->second.version != version) {
-        return nullptr;
-    }
-    return known->second.face.lock();
-}
-
-void KeepFace(FT_Library library, const fs::path& file, const FontFileVersion& version,
-              const std::shared_ptr<FT_FaceRec_>& face)
-{
-    Files& files = TheFiles();
-    std::lock_guard lock(files.mutex);
-    std::erase_if(files.faces, [](const auto& known) { return known.second.face.expired(); });
-    files.faces[file] = {library, version, face};
-}
-
-} // namespace
-
-std::optional<FontFileVersion> CurrentFontFileVersion(const fs::path& file)
-{
-    return FontFileBytes::Open(file).version;
-}
-
-void DropFontFile(const fs::path& file, const FontFileVersion& version, const std::string& why)
+// Notes a file that cannot be read as a font: the lookups pass it by until
+// it changes, and that is told once, until it is read as a font again.
+void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why)
 {
     {
         Files& files = TheFiles();
@@ -114,6 +77,46 @@ void DropFontFile(const fs::path& file, const FontFileVersion& version, const st
         }
         files.unreadable[file] = version;
         ++files.unreadableCount;
+    }
+    TellUnreadableFontFile(file, why);
+}
+
+// A file read as a font: should it be dropped again later, that is told.
+void Readable(const fs::path& file)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    files.told.erase(file);
+}
+
+std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const FontFileVersion& version)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    const auto known = files.faces.find({library, version});
+    return known == files.faces.end() ? nullptr : known->second.lock();
+}
+
+void KeepFace(FT_Library library, const FontFileVersion& version, const std::shared_ptr<FT_FaceRec_>& face)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    std::erase_if(files.faces, [](const auto& known) { return known.second.expired(); });
+    files.faces[{library, version}] = face;
+}
+
+} // namespace
+
+std::optional<FontFileVersion> CurrentFontFileVersion(const fs::path& file)
+{
+    return FontFileBytes::Open(file).version;
+}
+
+void TellUnreadableFontFile(const fs::path& file, const std::string& why)
+{
+    {
+        Files& files = TheFiles();
+        std::lock_guard lock(files.mutex);
         if (!files.told.insert(file).second) {
             return;
         }
@@ -129,23 +132,23 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     SharedFontFile shared{nullptr, opening.version.value_or(FontFileVersion{})};
     if (!opening.file) {
         if (!opening.why.empty()) {
-            DropFontFile(file, shared.version, opening.why);
+            Drop(file, shared.version, opening.why);
         }
         return shared;
     }
-    if ((shared.face = KnownFace(library, file, shared.version))) {
+    if ((shared.face = KnownFace(library, shared.version))) {
         return shared;
     }
     // Watched before it is read: a change from then on is seen.
     opening.file->Watch();
     FT_Face opened = nullptr;
     if (const FT_Error error = OpenFaceOf(library, std::move(opening.file), 0, &opened)) {
-        DropFontFile(file, shared.version, "FreeType error " + std::to_string(error));
+        Drop(file, shared.version, "FreeType error " + std::to_string(error));
         return shared;
     }
     Readable(file);
     shared.face = std::shared_ptr<FT_FaceRec_>(opened, FT_Done_Face);
-    KeepFace(library, file, shared.version, shared.face);
+    KeepFace(library, shared.version, shared.face);
     return shared;
 }
 

@@ -85,7 +85,7 @@ std::optional<FontInfo> ReadFontInfo(const fs::path& path, const FontFileBytes::
         info = mfc::detail::ReadFontFileInfo(*opening.file, why);
     }
     if (!info) {
-        if (!why.empty()) mfc::DropFontFile(path, *opening.version, why);
+        if (!why.empty()) mfc::TellUnreadableFontFile(path, why);
         return std::nullopt;
     }
     return FontInfo{std::move(info->family), info->bold, info->italic, CharsetsOf(info->codePages), info->faces};

@@ -37,10 +37,10 @@ struct SharedFontFile {
 };
 SharedFontFile SharedFontFace(FT_Library library, const std::filesystem::path& file);
 
-// Notes a file that cannot be read as a font, as SharedFontFace does: one
-// line in devices.log saying why (until it is read as a font again), and
-// IsUnreadableFontFile passes it by until it changes.
-void DropFontFile(const std::filesystem::path& file, const FontFileVersion& version, const std::string& why);
+// One line in devices.log naming a file that cannot be read as a font and
+// why, as SharedFontFace writes for a file it drops: once, until the file is
+// read as a font again.
+void TellUnreadableFontFile(const std::filesystem::path& file, const std::string& why);
 
 // Whether the file, as it is now, is one that SharedFontFace dropped.
 bool IsUnreadableFontFile(const std::filesystem::path& file);
