@@ -327,8 +327,9 @@ TEST_F(SystemFonts, AFontImportedAtRunTimePrintsInALabel)
 
 // A font copied into a font folder while the panel runs: the label session
 // knows the fonts registered at the start and at an import, so a label in
-// the new face prints in the default face, the session's log saying so,
-// until the next start, which prints it in its own face.
+// the new face prints in the default face, the session's log saying so (the
+// XKVN job names the face in capitals), until the next start, which prints
+// it in its own face.
 TEST_F(SystemFonts, AFontAddedWhileThePanelRunsPrintsFromTheNextStart)
 {
     Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
@@ -344,7 +345,8 @@ TEST_F(SystemFonts, AFontAddedWhileThePanelRunsPrintsFromTheNextStart)
             RunUntilIdle();
             const size_t logged = Files().Contents(logName).size();
             EXPECT_EQ(panel.PrintIn("DejaVu Serif"), fallback);
-            EXPECT_NE(Files().Contents(logName).find("Unable to locate font: DejaVu Serif", logged), std::string::npos);
+            const std::string log = Files().Contents(logName);
+            EXPECT_NE(log.find("Unable to locate font: DEJAVU SERIF", logged), std::string::npos) << log;
         }
         RunningPanel nextStart([this] { RunUntilIdle(); });
         EXPECT_NE(nextStart.PrintIn("DejaVu Serif"), fallback) << "printed in its own face";

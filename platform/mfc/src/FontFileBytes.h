@@ -6,7 +6,7 @@
 // face of the name reads.
 #pragma once
 
-#include "mfc/FontFileFace.h"
+#include "mfc/FontFileVersion.h"
 
 #include <sys/types.h>
 
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
