@@ -53,13 +53,13 @@ void RecheckUnreadableFontFiles();
 // up past it is looked up again.
 std::uint64_t UnreadableFontFilesCount();
 
-// The face of the file that a look-up finds, as open makes it. A file found
+// The face of the file that a look-up finds, as faceOf makes it. A file found
 // that cannot be read as a font is dropped as it is opened, so the look-up
 // is asked again (again true: nothing it kept of the last look-up holds)
 // and passes it by, as if it were missing, up to the default face. Empty
 // when the look-up finds nothing or a file fails for another reason.
-template <class LookUp, class Open>
-auto OpenLookedUpFace(LookUp lookUp, Open open) -> decltype(open(std::filesystem::path()))
+template <class LookUp, class FaceOf>
+auto OpenLookedUpFace(LookUp lookUp, FaceOf faceOf) -> decltype(faceOf(std::filesystem::path()))
 {
     // The files one face may find dropped in turn: the face's own, the other
     // system folder's, the font store's, the default face's.
@@ -67,7 +67,7 @@ auto OpenLookedUpFace(LookUp lookUp, Open open) -> decltype(open(std::filesystem
     for (int attempt = 0; attempt < kMostFilesDropped; ++attempt) {
         const std::optional<std::filesystem::path> file = lookUp(attempt > 0);
         if (!file) break;
-        if (auto face = open(*file)) return face;
+        if (auto face = faceOf(*file)) return face;
         if (!IsUnreadableFontFile(*file)) break;
     }
     return {};
