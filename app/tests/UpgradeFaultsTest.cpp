@@ -390,8 +390,11 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
         const std::string usersFile = kUsersChanges[static_cast<size_t>(n) % std::size(kUsersChanges)](Files());
         const std::string usersBytes = usersFile.empty() ? std::string() : Files().Contents(usersFile);
         std::string why;
-        if (row.world == World::KilledCardCopied) ASSERT_TRUE(testkit::CopyInPlace(Folder(), why)) << why;
-        if (row.world == World::KilledOnExfat) ASSERT_TRUE(card->TakeOutAndPutBack()) << card->Why();
+        if (row.world == World::KilledCardCopied) {
+            ASSERT_TRUE(testkit::CopyInPlace(Folder() / "SD", why)) << why;
+        } else if (row.world == World::KilledOnExfat) {
+            ASSERT_TRUE(card->TakeOutAndPutBack()) << card->Why();
+        }
         NextStart();
 
         EXPECT_EQ(WorkingNamesLeft(), std::vector<std::string>{});

@@ -1,5 +1,7 @@
 #include "FileIo.h"
 
+#include "ContentDigest.h"
+
 #include "wince/FileChangeHook.h"
 
 #include <fcntl.h>

@@ -236,7 +236,9 @@ TEST_P(ChangeSetKilled, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
             KilledAt(n / 3, [] { wince::ChangeSet::Settle(kJournal, kScope); });
         }
         std::string why;
-        if (GetParam() == Card::CopiedWhole) ASSERT_TRUE(testkit::CopyInPlace(device.Root(), why)) << why;
+        if (GetParam() == Card::CopiedWhole) {
+            ASSERT_TRUE(testkit::CopyInPlace(device.Root(), why)) << why;
+        }
         State settled = Settled(device);
         for (const auto& [path, what] : settled) EXPECT_FALSE(IsWorkingName(path)) << path << " left";
         if (userWrites) {
