@@ -451,6 +451,9 @@ void RemoveHiddenNames(int root, const std::vector<std::string>& folders)
                 RemoveAt(fd, name, 0);
             }
         });
+        // What a writer of a new file cut short left beside its hidden name.
+        ::lseek(fd, 0, SEEK_SET);
+        RemoveLeftReplacementsIn(fd, EarlierNames::No, [](std::string_view name) { return IsHiddenName(name); });
         ::close(fd);
     }
 }

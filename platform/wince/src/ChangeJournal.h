@@ -77,7 +77,7 @@ std::unique_ptr<Folder> ListFolder(int root, const std::string& relative);
 ChangeReport Undo(int root, const Record& record);
 
 // Removes every hidden name of a change set from the folders below the open
-// device folder.
+// device folder, and what a writer of a new file cut short left beside one.
 void RemoveHiddenNames(int root, const std::vector<std::string>& folders);
 
 } // namespace wince::journal

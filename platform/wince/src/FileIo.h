@@ -69,6 +69,7 @@ std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_
 // RemoveLeftReplacements does; with EarlierNames::Too, also those the
 // devices' writers before made ("NAME.tmpPID"), when no one holds them.
 enum class EarlierNames { No, Too };
-void RemoveLeftReplacementsIn(int folder, EarlierNames earlier);
+void RemoveLeftReplacementsIn(int folder, EarlierNames earlier,
+                              const std::function<bool(std::string_view name)>& isOurs = {});
 
 } // namespace wince

@@ -189,9 +189,9 @@ void RemoveLeftReplacements(const std::filesystem::path& folder, const std::func
     ForEachNameIn(folder, [&](int fd, const char* name) { RemoveIfLeft(fd, name, isOurs, EarlierNames::No); });
 }
 
-void RemoveLeftReplacementsIn(int folder, EarlierNames earlier)
+void RemoveLeftReplacementsIn(int folder, EarlierNames earlier, const std::function<bool(std::string_view)>& isOurs)
 {
-    ForEachEntry(folder, [folder, earlier](const char* name) { RemoveIfLeft(folder, name, {}, earlier); });
+    ForEachEntry(folder, [&](const char* name) { RemoveIfLeft(folder, name, isOurs, earlier); });
 }
 
 } // namespace wince
