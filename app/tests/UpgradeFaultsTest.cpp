@@ -339,6 +339,8 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
     const Row row = GetParam();
     std::optional<testkit::ExfatCard> card;
     if (row.world == World::KilledOnExfat) {
+        // The card in the place of the card's folder as the panel made it.
+        fs::rename(Folder() / "SD", Folder() / "SD.before");
         card.emplace(Folder() / "SD");
         if (!card->Mounted()) GTEST_SKIP() << "no exFAT card on this machine: " << card->Why();
         NextStart(); // the standard folders on the card
