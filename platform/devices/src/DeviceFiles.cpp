@@ -1,5 +1,6 @@
 #include "DeviceFiles.h"
 
+#include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 #include "wince/ReplacementFile.h"
