@@ -4,7 +4,8 @@
 // a face changes nothing it draws.
 #include "FontChanges.h"
 #include "FontFace.h"
-#include "testkit/ExfatCard.h"
+#include "mfc/FontFileFace.h"
+#include "testkit/CardWorlds.h"
 #include "testkit/ProcessFigures.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/WriteOver.h"
@@ -185,9 +186,10 @@ std::pair<std::string, std::string> OfOneSize(const fs::path& first, const fs::p
 }
 
 // A font written over in place by another of the same size, its
-// modification time put back: the next face of it draws the new font, on
-// the disk (where its change time moved) as on a card of the FAT kind
-// (which keeps no change time: its first bytes tell the new font).
+// modification time put back: the next face of it draws the new font. The
+// file is another version on the disk (where its change time moved) as on a
+// card of the FAT kind (which keeps no change time: its first bytes tell the
+// new font).
 TEST_F(FontFaces, AFileWrittenOverWithItsTimesPutBackDrawsTheNewFile)
 {
     if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
@@ -195,31 +197,32 @@ TEST_F(FontFaces, AFileWrittenOverWithItsTimesPutBackDrawsTheNewFile)
     device.MakeFile("Windows/Fonts/reference.ttf", serif);
     const auto reference = Open("reference", -30);
     ASSERT_TRUE(reference);
-    const fs::path fonts = device / "SD/Store/Fonts";
-    for (const bool onACard : {false, true}) {
-        SCOPED_TRACE(onACard ? "on an exFAT card" : "on the disk");
-        std::optional<testkit::ExfatCard> card;
-        if (onACard) {
-            card.emplace(fonts);
-            if (!card->Mounted()) GTEST_SKIP() << "no exFAT card: " << card->Why();
-        }
-        device.MakeFile("SD/Store/Fonts/same.ttf", sans);
-        mfc::detail::NextFontTurn();
-        const auto before = Open("same", -30);
-        ASSERT_TRUE(before);
-        ASSERT_NE(PictureOf(before->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
+    const fs::path file = device / "SD/Store/Fonts/same.ttf";
+    device.MakeFile("SD/Store/Fonts/same.ttf", sans);
+    mfc::detail::NextFontTurn();
+    const auto before = Open("same", -30);
+    ASSERT_TRUE(before);
+    ASSERT_NE(PictureOf(before->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
 
-        testkit::WriteOverKeepingTimes(fonts / "same.ttf", serif);
-        struct stat st {};
-        ASSERT_EQ(::stat((fonts / "same.ttf").c_str(), &st), 0);
-        ASSERT_EQ(st.st_size, static_cast<off_t>(serif.size()));
-        mfc::detail::NextFontTurn();
-        const auto after = Open("same", -30);
-        ASSERT_TRUE(after);
-        EXPECT_EQ(PictureOf(after->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
-        EXPECT_EQ(MetricsOf(*after), MetricsOf(*reference));
-        fs::remove(fonts / "same.ttf");
-    }
+    testkit::WriteOverKeepingTimes(file, serif);
+    mfc::detail::NextFontTurn();
+    const auto after = Open("same", -30);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(PictureOf(after->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
+    EXPECT_EQ(MetricsOf(*after), MetricsOf(*reference));
+
+    // On the card, no face is made: one kept open would hold the card.
+    const fs::path cardFolder = device / "SD/Card";
+    testkit::ExfatCard card(cardFolder);
+    if (!card.Mounted()) GTEST_SKIP() << "no exFAT card: " << card.Why();
+    device.MakeFile("SD/Card/same.ttf", sans);
+    const auto sansVersion = mfc::CurrentFontFileVersion(cardFolder / "same.ttf");
+    testkit::WriteOverKeepingTimes(cardFolder / "same.ttf", serif);
+    struct stat st {};
+    ASSERT_EQ(::stat((cardFolder / "same.ttf").c_str(), &st), 0);
+    ASSERT_EQ(st.st_ctim.tv_sec, st.st_mtim.tv_sec) << "the card keeps no change time of its own";
+    ASSERT_TRUE(sansVersion);
+    EXPECT_NE(mfc::CurrentFontFileVersion(cardFolder / "same.ttf"), sansVersion);
 }
 
 // Ten fonts of 30 MB each (a face's tables, then what no glyph of it
