@@ -64,10 +64,10 @@ case "$mode" in
   test)
     install_missing "${CLANG_PACKAGES[@]}"
     # One clang build compiles the tree once for the tests and the fuzz
-    # targets (fuzz/run.sh -b build/test): its libraries count coverage for
-    # libFuzzer, which the tests run past. Line tables are all a sanitizer
-    # report needs, at three quarters of the compile time of full debug
-    # information.
+    # targets (fuzz/run.sh -b build/test): its libraries carry libFuzzer's
+    # coverage counters, and the tests run with them. Line tables are all a
+    # sanitizer report needs, at three quarters of the compile time of full
+    # debug information.
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_SANITIZE=ON -DTOVRA_FUZZ=ON -DTOVRA_WERROR=ON
     cd build/test

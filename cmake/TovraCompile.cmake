@@ -89,9 +89,14 @@ function(tovra_add_tests name)
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
   # A build of the tests and the fuzz targets together counts coverage in
-  # what the fuzz targets run; the tests' own code needs no counters.
+  # what the fuzz targets run; the tests' own code needs no counters. Nor is
+  # it optimized, at half the compile time: the code it tests keeps its
+  # optimization, and the sanitizers check both.
   if(TOVRA_FUZZ)
     target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  if(TOVRA_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   # Run on its own, a test program still finds its data.
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
