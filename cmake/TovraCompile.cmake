@@ -127,7 +127,12 @@ function(tovra_loads_by_name target)
   endif()
 endfunction()
 
+# A library the tests alone load by name (a language, a stand-in) is left
+# uncounted too: beside the tests, the test build's fuzz targets find it.
 function(tovra_leave_uncounted loaded)
+  if(NOT TOVRA_FUZZ)
+    return()
+  endif()
   get_target_property(kind ${loaded} TYPE)
   if(kind MATCHES "^(SHARED|MODULE)_LIBRARY$")
     target_compile_options(${loaded} PRIVATE -fno-sanitize=fuzzer-no-link)
