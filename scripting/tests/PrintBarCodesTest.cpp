@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <regex>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -160,6 +163,87 @@ TEST_F(PrintBarCodes, EverySymbologyPrintsAndReadsBackAsItsData)
             ASSERT_FALSE(expected.empty());
             EXPECT_EQ(PrintedRows(*label, expected[0].size()), expected);
         }
+    }
+}
+
+// The names the README's table gives for one language's bar codes: the
+// backquoted words of its row's last column.
+std::vector<std::string> ReadmeBarcodeNames(const std::string& language)
+{
+    const fs::path readme = fs::path(__FILE__).parent_path().parent_path().parent_path() / "README.md";
+    std::ifstream in(readme);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("| " + language + " |")) continue;
+        const std::string names = line.substr(line.rfind(" | ") + 3);
+        std::vector<std::string> found;
+        const std::regex quoted("`([^`]+)`");
+        for (std::sregex_iterator it(names.begin(), names.end(), quoted), end; it != end; ++it) {
+            found.push_back((*it)[1]);
+        }
+        return found;
+    }
+    return {};
+}
+
+// A job of one label for each bar-code name, in the language's own form.
+struct LanguageJob {
+    const char* language;
+    const char* file;
+    std::string start;
+    std::function<std::string(const std::string& name)> label;
+    std::string end;
+};
+
+std::string JplBarcodeLine(const std::string& type)
+{
+    if (type.find("QRCODE") != std::string::npos) return "B 10,25,0," + type + ";12345\n";
+    if (type.find("AZTEC") != std::string::npos || type.find("DATAMATRIX") != std::string::npos)
+        return "B 10,25,0," + type + ",0.3;12345\n";
+    return "B 10,25,0," + type + ",15,0.3,3;12345\n";
+}
+
+const LanguageJob kLanguageJobs[] = {
+    {"ZPL", "names.zpl", "", [](const std::string& command) { return "^XA^FO50,50" + command + "^FD12345^FS^XZ\n"; },
+     ""},
+    {"DPL", "names.txt", "",
+     [](const std::string& letter) { return "\002L\r\n1" + letter + "320500080002012345\r\nE\r\n"; }, ""},
+    {"JPL", "names.lbl", "m m\n",
+     [](const std::string& type) { return "J\nS l1;0,0,68,71,100\n" + JplBarcodeLine(type) + "A 1\n"; }, ""},
+    {"KVN", "names.kvn", "STARTKVN 1.0\nSETUNITS INCHES\n",
+     [](const std::string& type) {
+         return "STARTLABEL\nSTARTBARCODE\nBARCODETYPE " + type +
+                "\nDATA 12345\nPOSITION 0.3, 1\nHEIGHT 0.5\nENDBARCODE\nENDLABEL\n";
+     },
+     "ENDKVN\n"},
+    {"XKVN", "names.xml", "<KVN-DOCUMENT><LABELS>",
+     [](const std::string& type) {
+         return "<LABEL><BARCODE POSITION-X=\"0.3\" POSITION-Y=\"1\" HEIGHT=\"0.5\" TYPE=\"" + type +
+                "\"><DATASOURCE><STATIC-TEXT=\"12345\"/></DATASOURCE></BARCODE></LABEL>";
+     },
+     "</LABELS></KVN-DOCUMENT>\n"},
+};
+
+// What the README tells a user about the names of each language's bar codes
+// holds: each name it lists prints its label, and the label session knows
+// every type the language makes of it.
+TEST_F(PrintBarCodes, EveryBarcodeNameTheReadmeListsIsKnown)
+{
+    for (const LanguageJob& job : kLanguageJobs) {
+        SCOPED_TRACE(job.language);
+        const std::vector<std::string> names = ReadmeBarcodeNames(job.language);
+        ASSERT_GE(names.size(), 10u) << "no row in the README's table";
+        std::string text = job.start;
+        for (const std::string& name : names) text += job.label(name);
+        text += job.end;
+        const fs::path file = m_folder / job.file;
+        std::ofstream(file, std::ios::binary) << text;
+        const fs::path device = m_folder / job.language;
+        const PrintJobResult result = RunPrintJob(device, file);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.labels.size(), names.size()) << result.output;
+        std::ifstream log(device / "SD" / "Store" / "Logging" / "SESSIONMANAGER_ERROR_LOG.TXT");
+        const std::string logged(std::istreambuf_iterator<char>(log), {});
+        EXPECT_EQ(logged.find("Invalid Barcode Type"), std::string::npos) << logged;
     }
 }
 

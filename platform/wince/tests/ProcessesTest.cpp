@@ -391,7 +391,7 @@ TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
     } cases[] = {
         {"headless", true, 0, false},
         {"in a terminal, apart", false, 0, false},
-        {"in a terminal, sharing it", false, wince::kShareTerminal, true},
+        {"in a terminal, sharing it", false, wince::kTakesTheTerminal, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

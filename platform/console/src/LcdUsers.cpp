@@ -1,4 +1,4 @@
-#include "KeysClaim.h"
+#include "LcdUsers.h"
 
 #include "wince/DeviceFolder.h"
 #include "wince/RegularFiles.h"
@@ -13,11 +13,6 @@ namespace console::detail {
 
 namespace {
 
-int OpenLock()
-{
-    return wince::OpenOwnFile(wince::DeviceFolder() / ".terminal-keys", O_RDWR | O_CREAT);
-}
-
 int Lock(int fd, int operation)
 {
     int locked = 0;
@@ -28,28 +23,27 @@ int Lock(int fd, int operation)
 
 } // namespace
 
-KeysClaim::KeysClaim() : m_lock(OpenLock())
+LcdUsers::LcdUsers() : m_lock(wince::OpenOwnFile(wince::DeviceFolder() / ".lcd-users", O_RDWR | O_CREAT))
 {
-    // Claims are shared: only the look of HeldElsewhere, which lasts a
-    // moment, is waited for.
     if (m_lock >= 0 && Lock(m_lock, LOCK_SH) != 0) {
         ::close(m_lock);
         m_lock = -1;
     }
 }
 
-KeysClaim::~KeysClaim()
+LcdUsers::~LcdUsers()
 {
     if (m_lock >= 0) ::close(m_lock);
 }
 
-bool KeysClaim::HeldElsewhere()
+bool LcdUsers::OthersUseIt() const
 {
-    const int lock = OpenLock();
-    if (lock < 0) return false;
-    const bool held = Lock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(lock);
-    return held;
+    if (m_lock < 0) return false;
+    // This program's own shared lock becomes a sole one only where no other
+    // program holds one; it is shared again at once.
+    const bool others = Lock(m_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    Lock(m_lock, LOCK_SH);
+    return others;
 }
 
 } // namespace console::detail
