@@ -673,7 +673,7 @@ struct HeldTerminalCase {
     const char* program; // the body of the drive's shell script
     // What the test types while the program runs, up to its end; GOT stands
     // for what the program wrote to got.txt.
-    std::function<void(ShellWindow&, const LongJobDevice&, pid_t tovra)> keys;
+    std::function<void(ShellWindow&, const testkit::TestDeviceFolder&, pid_t tovra)> keys;
     const char* got;
 };
 
@@ -692,7 +692,7 @@ void StopAndGoOn(ShellWindow& window, pid_t tovra)
 }
 
 // Until the program wrote what was expected.
-void WaitForGot(ShellWindow& window, const LongJobDevice& device, const std::string& expected)
+void WaitForGot(ShellWindow& window, const testkit::TestDeviceFolder& device, const std::string& expected)
 {
     EXPECT_TRUE(window.WaitUntil([&] { return device.Contents("got.txt") == expected; }))
         << "got " << device.Contents("got.txt");
@@ -700,8 +700,11 @@ void WaitForGot(ShellWindow& window, const LongJobDevice& device, const std::str
 
 const HeldTerminalCase kHeldTerminalCases[] = {
     {"reads slowly", "while IFS= read -r line; do echo \"$line\" >> \"$TOVRA_DEVICE/got.txt\"; sleep 1; done",
-     [](ShellWindow& window, const LongJobDevice& device, pid_t tovra) {
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
          window.Type("one\rtwo\rthree\r"); // typed faster than it reads
+         // (Ctrl+Z, as the terminal's suspend key, drops what was typed and
+         // not read yet: the same under a shell.)
+         WaitForGot(window, device, "one\ntwo\nthree\n");
          StopAndGoOn(window, tovra);
          window.Type("four\r");
          WaitForGot(window, device, "one\ntwo\nthree\nfour\n");
@@ -709,7 +712,7 @@ const HeldTerminalCase kHeldTerminalCases[] = {
      },
      "one\ntwo\nthree\nfour\n"},
     {"reads steadily", "exec cat >> \"$TOVRA_DEVICE/got.txt\"",
-     [](ShellWindow& window, const LongJobDevice& device, pid_t tovra) {
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
          window.Type("abc\r");
          WaitForGot(window, device, "abc\n");
          StopAndGoOn(window, tovra);
@@ -719,14 +722,14 @@ const HeldTerminalCase kHeldTerminalCases[] = {
      },
      "abc\ndef\n"},
     {"reads none", "exec sleep 600",
-     [](ShellWindow& window, const LongJobDevice&, pid_t tovra) {
+     [](ShellWindow& window, const testkit::TestDeviceFolder&, pid_t tovra) {
          StopAndGoOn(window, tovra);
          window.Type("\x03");
      },
      ""},
     {"stops itself", "read -r line\necho \"$line\" >> \"$TOVRA_DEVICE/got.txt\"\nkill -STOP $$\n"
                      "read -r line\necho \"$line\" >> \"$TOVRA_DEVICE/got.txt\"",
-     [](ShellWindow& window, const LongJobDevice& device, pid_t tovra) {
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
          const size_t before = window.Screen().size();
          window.Type("before\r");
          WaitForGot(window, device, "before\n");
@@ -747,7 +750,8 @@ TEST_P(HeldTerminal, EveryKeyReachesTheProgramCtrlCAndCtrlZActAndTovraIITakesThe
 {
     if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
     const HeldTerminalCase& c = GetParam();
-    const LongJobDevice device;
+    const testkit::TestDeviceFolder device("held");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
     device.MakeFile("Hard Disk/Diagnostics/Diagnostics.exe",
                     std::string("#!/bin/sh\ntouch \"$TOVRA_DEVICE/started\"\n") + c.program + "\n");
     fs::permissions(device / "Hard Disk/Diagnostics/Diagnostics.exe", fs::perms::owner_all);

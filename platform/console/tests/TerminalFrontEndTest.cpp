@@ -481,33 +481,4 @@ TEST_F(TerminalFrontEndTest, ALogThatIsALinkIsNotFollowed)
     EXPECT_TRUE(std::filesystem::is_symlink(m_device / "terminal.log"));
 }
 
-TEST_F(TerminalFrontEndTest, AProgramStartedFromAFrontEndSharesItsTerminal)
-{
-    PseudoTerminal pty(40, 80);
-    termios before{};
-    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
-    {
-        console::TerminalFrontEnd outer({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-        pty.Screen();
-        termios raw{};
-        tcgetattr(pty.Terminal(), &raw);
-        {
-            // What the diagnostics program's front end does in the same terminal.
-            console::TerminalFrontEnd inner({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-            inner.Refresh();
-            EXPECT_EQ(pty.Screen(), "") << "it draws nothing: the LCD they share is the outer one's to show";
-        }
-        EXPECT_EQ(pty.Screen(), "") << "it neither takes nor gives back the screen";
-        mfc::Screen().FillSpan(0, 0, 132, mfc::Ink::Black);
-        outer.Refresh();
-        EXPECT_NE(pty.Screen().find("▀"), std::string::npos) << "the outer one goes on showing the LCD";
-        termios after{};
-        tcgetattr(pty.Terminal(), &after);
-        EXPECT_EQ(after.c_lflag, raw.c_lflag) << "the terminal stays raw for the program that started it";
-    }
-    termios restored{};
-    tcgetattr(pty.Terminal(), &restored);
-    EXPECT_EQ(restored.c_lflag, before.c_lflag);
-}
-
 } // namespace

@@ -40,8 +40,10 @@ void TellCannotListen(const std::string& name, int tcpPort, const std::string& w
 {
     static std::set<std::pair<std::string, int>> told;
     if (!told.emplace(name, tcpPort).second) return;
-    std::fprintf(stderr, "print server: %s cannot listen on port %d (%s): set another port in hostports.ini\n",
-                 name.c_str(), tcpPort, why.c_str());
+    // The file that names another port first: a status line cut to the
+    // terminal's width still shows it.
+    std::fprintf(stderr, "print server: hostports.ini: %s cannot listen on port %d: %s\n", name.c_str(), tcpPort,
+                 why.c_str());
 }
 
 } // namespace

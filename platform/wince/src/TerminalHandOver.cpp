@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -53,6 +54,13 @@ void StepAsideForAProgram()
 void NoteTheTerminalTaken(pid_t program)
 {
     g_holder = program;
+    // A start that failed after the new process took the terminal leaves it
+    // to a group that is gone.
+    const int terminal = g_terminal;
+    if (program != 0 || terminal < 0) return;
+    const pid_t foreground = ::tcgetpgrp(terminal);
+    if (foreground > 0 && foreground != ::getpgrp() && ::kill(-foreground, 0) != 0 && errno == ESRCH)
+        GiveForeground(terminal, ::getpgrp());
 }
 
 void TakeTheTerminalBack(pid_t program)
