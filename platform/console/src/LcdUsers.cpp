@@ -1,6 +1,6 @@
 #include "LcdUsers.h"
 
-#include "wince/DeviceFolder.h"
+#include "mfc/SharedScreen.h"
 #include "wince/RegularFiles.h"
 
 #include <fcntl.h>
@@ -23,7 +23,9 @@ int Lock(int fd, int operation)
 
 } // namespace
 
-LcdUsers::LcdUsers() : m_lock(wince::OpenOwnFile(wince::DeviceFolder() / ".lcd-users", O_RDWR | O_CREAT))
+// The shared LCD's own file: nothing else locks it (its painting takes the
+// named mutex "LockTovraLCD").
+LcdUsers::LcdUsers() : m_lock(wince::OpenOwnFile(mfc::SharedScreen::DefaultFile(), O_RDWR | O_CREAT))
 {
     if (m_lock >= 0 && Lock(m_lock, LOCK_SH) != 0) {
         ::close(m_lock);
