@@ -168,7 +168,8 @@ TEST_F(PrintBarCodes, EverySymbologyPrintsAndReadsBackAsItsData)
 // backquoted words of its row's last column.
 std::vector<std::string> ReadmeBarcodeNames(const std::string& language)
 {
-    const fs::path readme = fs::path(__FILE__).parent_path().parent_path().parent_path() / "README.md";
+    // The tests' data lie in scripting/tests/data of the source tree.
+    const fs::path readme = fs::path(TOVRA_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "README.md";
     std::ifstream in(readme);
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("| " + language + " |")) continue;

@@ -50,7 +50,7 @@ Saved g_saved;
 
 // Changes the holder from what it is (not while another thread takes the
 // terminal back, which is over in a moment) to what next makes of it;
-// answers whether the program had the terminal (or was taking it).
+// answers what it was.
 template <typename Next>
 int ChangeHolder(Next next)
 {
@@ -132,6 +132,8 @@ bool InForegroundOn(int terminal)
     return WhoHas(terminal) == TerminalFor::ThisProgram && !wince::AProgramHoldsTheTerminal();
 }
 
+// Whether this program's process group is the terminal's foreground one,
+// a program it started holding the terminal or not.
 bool InTheForeground()
 {
     return WhoHas(g_saved.in) == TerminalFor::ThisProgram;
@@ -346,7 +348,6 @@ bool TerminalMode::InForeground() const
 {
     return !m_raw || InForegroundOn(m_in);
 }
-
 
 bool TerminalMode::Gone() const
 {
