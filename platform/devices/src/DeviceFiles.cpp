@@ -1,5 +1,6 @@
 #include "DeviceFiles.h"
 
+#include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 #include "wince/ReplacementFile.h"
@@ -53,7 +54,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
         struct stat st {};
         if (writer && isOurs(writer->second) && !IsLiveOtherProcess(writer->first) &&
             ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-            ::unlinkat(fd, name, 0);
+            wince::RemoveAt(fd, name, 0);
         }
     });
 }

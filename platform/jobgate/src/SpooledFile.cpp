@@ -1,5 +1,6 @@
 #include "SpooledFile.h"
 
+#include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
@@ -76,8 +77,8 @@ SpoolRemoval RemoveSpooled(const SpooledFile& file)
         removal = errno == ENOENT || wince::IsNoRegularFile(errno) ? SpoolRemoval::NotThere : SpoolRemoval::Failed;
     } else if (fstat(fd, &now) == 0 && file.Is(now) &&
                (!file.bytesHash || HoldsBytes(fd, now.st_size, *file.bytesHash))) {
-        removal = unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT ? SpoolRemoval::Removed
-                                                                           : SpoolRemoval::Failed;
+        removal = wince::RemoveAt(folder, name.c_str(), 0) == 0 || errno == ENOENT ? SpoolRemoval::Removed
+                                                                                  : SpoolRemoval::Failed;
     }
     if (fd >= 0) close(fd);
     close(folder);

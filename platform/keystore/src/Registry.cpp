@@ -4,6 +4,7 @@
 #include "RegistryLog.h"
 
 #include "wince/DeviceFolder.h"
+#include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/ReplacementFile.h"
 #include "wince/RegularFiles.h"
@@ -65,7 +66,7 @@ bool SyncFolderOf(const std::filesystem::path& file)
     if (fd < 0) {
         return false;
     }
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = wince::SyncToDisk(fd) == 0;
     ::close(fd);
     return synced;
 }

@@ -8,6 +8,7 @@
 #include "mfc/SurfacePng.h"
 
 #include "RowDeflate.h"
+#include "wince/FileCalls.h"
 #include "wince/RegularFiles.h"
 
 #include <zlib.h>
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -187,23 +187,6 @@ private:
     Adler32 m_check;
 };
 
-// The bytes in one write where the system allows.
-bool WriteBytes(int fd, const std::uint8_t* bytes, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool WriteOneBitPng(int fd, int width, int height, int dpi, const OneBitRows& row, const PngText* text)
@@ -213,7 +196,7 @@ bool WriteOneBitPng(int fd, int width, int height, int dpi, const OneBitRows& ro
     }
     thread_local OneBitPngEncoder encoder;
     const auto [bytes, size] = encoder.Encode(width, height, dpi, row, text);
-    return WriteBytes(fd, bytes, size);
+    return wince::WriteAll(fd, bytes, size);
 }
 
 bool WriteOneBitPng(const std::filesystem::path& path, int width, int height, int dpi, const OneBitRows& row,

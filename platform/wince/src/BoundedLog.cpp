@@ -43,9 +43,9 @@ void MakeOlderCopy(const fs::path& path)
     const int folder = OpenFolderOf(path, name);
     if (folder < 0) return;
     const fs::path older = OlderCopyOf(name);
-    if (::renameat(folder, name.c_str(), folder, older.c_str()) != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST)) {
+    if (RenameAt(folder, name.c_str(), folder, older.c_str()) != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST)) {
         SetAsideNotRegular(OlderCopyOf(path));
-        ::renameat(folder, name.c_str(), folder, older.c_str());
+        RenameAt(folder, name.c_str(), folder, older.c_str());
     }
     ::close(folder);
 }

@@ -271,7 +271,7 @@ BOOL SetEndOfFile(HANDLE file)
         return FALSE;
     }
     const off_t position = ::lseek(object->fd(), 0, SEEK_CUR);
-    if (position < 0 || ::ftruncate(object->fd(), position) != 0) {
+    if (position < 0 || TruncateTo(object->fd(), position) != 0) {
         return Fail(ErrorFromErrno(errno));
     }
     return TRUE;
@@ -284,7 +284,7 @@ BOOL FlushFileBuffers(HANDLE file)
         return FALSE;
     }
     if (const auto* f = dynamic_cast<FileObject*>(object.get())) {
-        return ::fsync(f->fd()) == 0 ? TRUE : Fail(ErrorFromErrno(errno));
+        return SyncToDisk(f->fd()) == 0 ? TRUE : Fail(ErrorFromErrno(errno));
     }
     return dynamic_cast<DeviceObject*>(object.get()) ? TRUE : Fail(ERROR_INVALID_HANDLE);
 }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,11 +28,11 @@ FileChangeHook& Hook()
 // What the hook says of a call: made, failed (errno set) or, for a sync,
 // taken as done.
 enum class Answer { Make, Fail, TakeAsDone };
-Answer AnswerTo(FileChange call)
+Answer AnswerTo(const FileCall& call)
 {
     const FileChangeHook& hook = Hook();
     const int answer = hook ? hook(call) : 0;
-    if (answer == kSyncTakenAsDone && call == FileChange::Sync) {
+    if (answer == kSyncTakenAsDone && call.change == FileChange::Sync) {
         return Answer::TakeAsDone;
     }
     if (answer > 0) {
@@ -42,9 +43,19 @@ Answer AnswerTo(FileChange call)
 }
 
 // Whether the call may go on; false with errno set when the hook fails it.
-bool MayChange(FileChange call)
+bool MayChange(const FileCall& call)
 {
     return AnswerTo(call) == Answer::Make;
+}
+
+// A call on an entry of an open folder, and one on an open file.
+FileCall EntryCall(FileChange change, int dir, const char* name, int flags = 0)
+{
+    return {.change = change, .folder = dir, .name = name, .flags = flags};
+}
+FileCall OpenFileCall(FileChange change, int fd)
+{
+    return {.change = change, .fd = fd};
 }
 
 bool AllDigits(std::string_view text)
@@ -62,27 +73,43 @@ void SetFileChangeHook(FileChangeHook hook)
 
 int CreateAt(int dir, const char* name, int flags, mode_t mode)
 {
-    return MayChange(FileChange::Create) ? ::openat(dir, name, flags, mode) : -1;
+    return MayChange(EntryCall(FileChange::Create, dir, name, flags)) ? ::openat(dir, name, flags, mode) : -1;
 }
 
-int RenameAt(int fromDir, const char* from, int toDir, const char* to)
+int RenameAt(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
 {
-    return MayChange(FileChange::Rename) ? ::renameat(fromDir, from, toDir, to) : -1;
+    const FileCall call{.change = FileChange::Rename, .folder = fromDir, .name = from, .toFolder = toDir,
+                        .toName = to, .flags = static_cast<int>(flags)};
+    if (!MayChange(call)) {
+        return -1;
+    }
+    return flags == 0 ? ::renameat(fromDir, from, toDir, to) : ::renameat2(fromDir, from, toDir, to, flags);
+}
+
+int LinkAt(int fromDir, const char* from, int toDir, const char* to)
+{
+    const FileCall call{.change = FileChange::Link, .folder = fromDir, .name = from, .toFolder = toDir, .toName = to};
+    return MayChange(call) ? ::linkat(fromDir, from, toDir, to, 0) : -1;
 }
 
 int RemoveAt(int dir, const char* name, int flags)
 {
-    return MayChange(FileChange::Remove) ? ::unlinkat(dir, name, flags) : -1;
+    return MayChange(EntryCall(FileChange::Remove, dir, name, flags)) ? ::unlinkat(dir, name, flags) : -1;
 }
 
 int MakeFolderAt(int dir, const char* name, mode_t mode)
 {
-    return MayChange(FileChange::MakeFolder) ? ::mkdirat(dir, name, mode) : -1;
+    return MayChange(EntryCall(FileChange::MakeFolder, dir, name)) ? ::mkdirat(dir, name, mode) : -1;
+}
+
+int TruncateTo(int fd, off_t size)
+{
+    return MayChange(OpenFileCall(FileChange::Write, fd)) ? ::ftruncate(fd, size) : -1;
 }
 
 int SyncToDisk(int fd)
 {
-    switch (AnswerTo(FileChange::Sync)) {
+    switch (AnswerTo(OpenFileCall(FileChange::Sync, fd))) {
     case Answer::Make: return ::fsync(fd);
     case Answer::TakeAsDone: return 0;
     case Answer::Fail: break;
@@ -117,7 +144,7 @@ bool WriteAll(int fd, const void* data, size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        if (!MayChange(FileChange::Write)) {
+        if (!MayChange(OpenFileCall(FileChange::Write, fd))) {
             return false;
         }
         const ssize_t n = ::write(fd, bytes, size);
@@ -230,7 +257,7 @@ CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone)
     }
     struct stat written {};
     if (::fstat(to, &written) != 0 || written.st_size < st.st_size) {
-        if (!MayChange(FileChange::Write) || ::ftruncate(to, st.st_size) != 0) {
+        if (TruncateTo(to, st.st_size) != 0) {
             return CopyEnd::WriteFailed;
         }
     }

@@ -1,9 +1,9 @@
-// Plain file I/O on descriptors, the calls that change a folder's contents
-// (each shown first to the tests' hook, wince/FileChangeHook.h), a copy in
-// pieces, and the working names of the files written beside their targets
-// (wince/ReplacementFile.h).
+// Plain file I/O on descriptors (the calls that change a folder's contents
+// stand in wince/FileCalls.h), a copy in pieces, and the working names of
+// the files written beside their targets (wince/ReplacementFile.h).
 #pragma once
 
+#include "wince/FileCalls.h"
 #include "wince/ReplacementFile.h"
 
 #include <sys/types.h>
@@ -17,23 +17,9 @@
 
 namespace wince {
 
-// The calls that change what a folder holds, as their *at(2) namesakes do
-// (CreateAt is openat(2) with O_CREAT among the flags); -1 with errno set,
-// also when the tests' hook fails the call.
-int CreateAt(int dir, const char* name, int flags, mode_t mode);
-int RenameAt(int fromDir, const char* from, int toDir, const char* to);
-int RemoveAt(int dir, const char* name, int flags);
-int MakeFolderAt(int dir, const char* name, mode_t mode);
-// fsync(2).
-int SyncToDisk(int fd);
-
-// False with errno set; both go on after interrupted calls and short counts.
-bool WriteAll(int fd, const void* data, size_t size);
 // Reads to the end. Past limit bytes it stops, false with overLimit set: a
 // file that grows while it is read is not taken whole.
 bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit);
-// Reads up to size bytes, fewer only at the end of the file; -1 on error.
-ssize_t ReadUpTo(int fd, void* data, size_t size);
 
 // Copies the bytes of an open file into a new one in pieces of 64 KB, so a
 // file of any size costs little memory; a hole of a sparse file stays a hole

@@ -39,7 +39,7 @@ bool RemoveIn(int dir, const char* name)
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
-        return ::unlinkat(dir, name, 0) == 0;
+        return RemoveAt(dir, name, 0) == 0;
     }
     const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -48,7 +48,7 @@ bool RemoveIn(int dir, const char* name)
     bool removed = true;
     ForEachEntry(fd, [&](const char* child) { removed = RemoveIn(fd, child) && removed; });
     ::close(fd);
-    return removed && ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
+    return removed && RemoveAt(dir, name, AT_REMOVEDIR) == 0;
 }
 
 } // namespace
@@ -122,7 +122,7 @@ bool MakeFolderWithoutLinks(const fs::path& folder)
         const auto isFolder = [&] {
             return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         };
-        return isFolder() || ::mkdirat(dir, name, 0755) == 0 || (errno == EEXIST && isFolder());
+        return isFolder() || MakeFolderAt(dir, name, 0755) == 0 || (errno == EEXIST && isFolder());
     });
 }
 
@@ -163,7 +163,7 @@ bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
     if (dir < 0) {
         return false;
     }
-    ::unlinkat(dir, name.c_str(), 0);
+    RemoveAt(dir, name.c_str(), 0);
     const int fd = OpenIn(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     bool written = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
     if (fd >= 0 && ::close(fd) != 0) {
@@ -172,7 +172,7 @@ bool WriteNewFileWithoutLinks(const fs::path& path, std::string_view bytes)
     if (!written) {
         const int error = errno;
         if (fd >= 0) {
-            ::unlinkat(dir, name.c_str(), 0);
+            RemoveAt(dir, name.c_str(), 0);
         }
         errno = error;
     }

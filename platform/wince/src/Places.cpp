@@ -2,6 +2,7 @@
 
 #include "SystemFonts.h"
 #include "wince/DeviceFolder.h"
+#include "wince/FileCalls.h"
 #include "wince/NoCase.h"
 #include "wince/Utf8.h"
 
@@ -287,7 +288,10 @@ bool FollowAsLinksSay(int folder, const char* name, Links links, struct stat& st
 
 int OpenIn(int dir, const char* name, int flags, mode_t mode)
 {
-    const int fd = ::openat(dir, name, flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A file made or emptied is a change the tests' hook sees.
+    const int openFlags = flags | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = (flags & (O_CREAT | O_TRUNC)) != 0 ? CreateAt(dir, name, openFlags, mode)
+                                                       : ::openat(dir, name, openFlags, mode);
     if (fd < 0) {
         const int error = errno;
         struct stat st {};

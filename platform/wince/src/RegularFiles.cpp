@@ -225,14 +225,14 @@ std::string MoveToFreeName(const std::filesystem::path& from, const std::string&
     std::string moved;
     for (int n = 1; n <= 1000 && moved.empty(); ++n) {
         const std::string name = n == 1 ? baseName : baseName + "-" + std::to_string(n);
-        int result = ::renameat2(folder, fromName.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+        int result = RenameAt(folder, fromName.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
         if (result != 0 && errno == EINVAL) {
             // A file system without the no-replace rename: look first.
             struct stat st {};
             if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 errno = EEXIST;
             } else {
-                result = ::renameat(folder, fromName.c_str(), folder, name.c_str());
+                result = RenameAt(folder, fromName.c_str(), folder, name.c_str());
             }
         }
         if (result == 0) {

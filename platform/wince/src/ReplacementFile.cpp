@@ -154,11 +154,11 @@ NewFile ReplacementFile::Place()
     if (m_fd < 0) {
         return NewFile::Failed;
     }
-    int placed = ::renameat2(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
+    int placed = RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
     if (placed != 0 && errno == EINVAL) {
         // A file system without the no-replace rename: a link fails as well
         // when the name is taken.
-        placed = ::linkat(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), 0);
+        placed = LinkAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str());
     }
     const int error = placed == 0 ? 0 : errno;
     RemoveWorkingFile(); // after a link, or a move that failed; still held

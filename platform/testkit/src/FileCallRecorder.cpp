@@ -1,0 +1,273 @@
+#include "FileCallRecorder.h"
+
+#include "FileBytes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace testkit::cut {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opens what stands at name in the folder for reading, never through a link
+// nor waiting on a pipe.
+int OpenToRead(int folder, const char* name)
+{
+    return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The open file opened again for reading, also when the run opened it only
+// to write.
+int ReopenToRead(int fd)
+{
+    return ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+} // namespace
+
+FileCallRecorder::FileCallRecorder(const fs::path& card, const fs::path& keep, int n, RenameOver renameOver,
+                                   Overlooked overlooked, const fs::path& recordFile)
+    : m_card(fs::canonical(card)), m_keep(keep), m_cutAt(n), m_renameOver(renameOver),
+      m_overlooked(std::move(overlooked)), m_recordFile(recordFile)
+{
+    const int root = ::open(m_card.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_record.root = IdOf(KeyOf(root).value_or(NodeKey{}));
+    NoteStart(root, m_record.root, {});
+    ::close(root);
+    wince::SetFileChangeHook([this](const wince::FileCall& call) { return OnCall(call); });
+}
+
+FileCallRecorder::~FileCallRecorder()
+{
+    wince::SetFileChangeHook({});
+}
+
+void FileCallRecorder::End()
+{
+    std::lock_guard lock(m_mutex);
+    WriteDown();
+}
+
+// All that stands on the card as the run begins is on it for sure.
+void FileCallRecorder::NoteStart(int folder, NodeId id, const fs::path& relative)
+{
+    Listing listing = ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+    for (const auto& [name, entry] : listing) {
+        struct stat st {};
+        if (entry.kind == Kind::Folder) {
+            const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0) {
+                NoteStart(below, entry.id, relative / name);
+                ::close(below);
+            }
+        } else if (entry.kind == Kind::File && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            m_atStart[entry.id] = {st.st_size, st.st_mtim};
+        }
+    }
+    m_record.synced[id] = std::move(listing);
+}
+
+int FileCallRecorder::OnCall(const wince::FileCall& call)
+{
+    using wince::FileChange;
+    std::lock_guard lock(m_mutex);
+    const bool onOpenFile = call.change == FileChange::Write || call.change == FileChange::Sync;
+    const std::optional<NodeId> at = OnCard(onOpenFile ? call.fd : call.folder);
+    const bool toCard = call.toFolder >= 0 && OnCard(call.toFolder);
+    if (!at && !toCard) {
+        return 0;
+    }
+    if (++m_record.calls == m_cutAt) {
+        --m_record.calls;
+        m_record.cutShort = true;
+        WriteDown();
+        ::kill(::getpid(), SIGKILL);
+    }
+    switch (call.change) {
+    case FileChange::Create:
+        if ((call.flags & O_TRUNC) != 0) BytesChange(call.folder, call.name);
+        break;
+    case FileChange::Write: BytesChange(call.fd, ""); break;
+    case FileChange::Sync: Synced(call.fd, *at); break;
+    case FileChange::Rename: Renamed(call); break;
+    case FileChange::Remove: Gone(call.folder, call.name); break;
+    case FileChange::Link:
+    case FileChange::MakeFolder: break; // a new name: not on the card for sure until its folder's sync
+    }
+    // Whether a sync was made is the kit's to say: the disk need not wait.
+    return call.change == FileChange::Sync ? wince::kSyncTakenAsDone : 0;
+}
+
+std::optional<NodeId> FileCallRecorder::OnCard(int fd)
+{
+    const std::optional<NodeKey> key = KeyOf(fd);
+    if (!key) {
+        return std::nullopt;
+    }
+    if (const auto known = m_record.live.find(*key); known != m_record.live.end()) {
+        return known->second;
+    }
+    // Made by the run: below the card by its path.
+    const std::string path = PathOf(fd);
+    if (!path.starts_with(m_card.string() + "/")) {
+        return std::nullopt;
+    }
+    return IdOf(*key);
+}
+
+std::string FileCallRecorder::PathOf(int fd) const
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// The bytes that stand at name in the folder (the open file itself when name
+// is empty) are about to change.
+void FileCallRecorder::BytesChange(int folder, const char* name)
+{
+    const int fd = *name == '\0' ? ReopenToRead(folder) : OpenToRead(folder, name);
+    KeepBytes(fd, false);
+    if (fd >= 0) ::close(fd);
+}
+
+void FileCallRecorder::Synced(int fd, NodeId id)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        m_record.synced[id] = ListFolder(fd, [this](const NodeKey& key) { return IdOf(key); });
+        return;
+    }
+    const int reading = ReopenToRead(fd);
+    KeepBytes(reading, true);
+    if (reading >= 0) ::close(reading);
+}
+
+// The bytes of the open file are on the card for sure: from now on when
+// synced, else those of the file not synced yet, before they change.
+void FileCallRecorder::KeepBytes(int fd, bool synced)
+{
+    struct stat st {};
+    const std::optional<NodeKey> key = fd >= 0 ? KeyOf(fd) : std::nullopt;
+    if (!key || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    const NodeId id = IdOf(*key);
+    const bool first = !m_touched.contains(id);
+    if (first) {
+        LookForUnseen(id, st, PathOf(fd));
+    }
+    if (first || synced) {
+        m_record.syncedBytes[id] = Keep(fd);
+        m_touched.insert(id);
+    }
+}
+
+void FileCallRecorder::Renamed(const wince::FileCall& call)
+{
+    const std::optional<NodeKey> moved = KeyOf(call.folder, call.name);
+    const std::optional<NodeKey> over =
+        (call.flags & RENAME_NOREPLACE) != 0 ? std::nullopt : KeyOf(call.toFolder, call.toName);
+    if (!moved || !over || *moved == *over) {
+        return;
+    }
+    if (m_renameOver == RenameOver::OrdersData) {
+        // The renamed file's bytes reach the card with its new name, as if
+        // synced now.
+        const int fd = OpenToRead(call.folder, call.name);
+        KeepBytes(fd, true);
+        if (fd >= 0) ::close(fd);
+    }
+    Gone(call.toFolder, call.toName);
+}
+
+// What stands at name in the folder loses that name; gone from the card
+// with its last, its bytes are kept while an entry for sure still names it.
+void FileCallRecorder::Gone(int folder, const char* name)
+{
+    struct stat st {};
+    const std::optional<NodeKey> key = KeyOf(folder, name);
+    if (!key || ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || (!S_ISDIR(st.st_mode) && st.st_nlink > 1)) {
+        return;
+    }
+    const NodeId id = IdOf(*key);
+    if (S_ISREG(st.st_mode)) {
+        const int fd = OpenToRead(folder, name);
+        if (fd >= 0 && !m_touched.contains(id)) {
+            LookForUnseen(id, st, PathOf(fd));
+        }
+        if (fd >= 0 && NamedForSure(id) && !m_record.goneBytes.contains(id)) {
+            m_record.goneBytes[id] = Keep(fd);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    m_record.live.erase(*key);
+}
+
+bool FileCallRecorder::NamedForSure(NodeId id) const
+{
+    for (const auto& [folder, listing] : m_record.synced) {
+        for (const auto& [name, entry] : listing) {
+            if (entry.id == id) return true;
+        }
+    }
+    return false;
+}
+
+std::string FileCallRecorder::Keep(int fd)
+{
+    const std::string name = std::to_string(++m_kept);
+    if (!CopyFile(fd, m_keep / name)) {
+        m_record.unseen.push_back(PathOf(fd) + ": its bytes could not be kept");
+    }
+    return name;
+}
+
+void FileCallRecorder::LookForUnseen(NodeId id, const struct stat& st, const std::string& path)
+{
+    const fs::path relative = fs::path(path).lexically_relative(m_card);
+    if (m_overlooked && m_overlooked(relative)) {
+        return;
+    }
+    const auto start = m_atStart.find(id);
+    if (start != m_atStart.end() ? !(start->second == Stamp{st.st_size, st.st_mtim}) : st.st_size > 0) {
+        m_record.unseen.push_back(relative.string() + ": bytes written past the file layer");
+    }
+}
+
+void FileCallRecorder::LookForUnseenBelow(int folder, const fs::path& relative)
+{
+    const Listing listing = ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+    for (const auto& [name, entry] : listing) {
+        struct stat st {};
+        if (entry.kind == Kind::Folder) {
+            const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0) {
+                LookForUnseenBelow(below, relative / name);
+                ::close(below);
+            }
+        } else if (entry.kind == Kind::File && !m_touched.contains(entry.id) &&
+                   ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            LookForUnseen(entry.id, st, (m_card / relative / name).string());
+        }
+    }
+}
+
+void FileCallRecorder::WriteDown()
+{
+    const int root = ::open(m_card.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root >= 0) {
+        LookForUnseenBelow(root, {});
+        ::close(root);
+    }
+    std::ofstream out(m_recordFile, std::ios::binary | std::ios::trunc);
+    Write(out, m_record);
+}
+
+} // namespace testkit::cut

@@ -1,0 +1,79 @@
+// The child's side of a power cut (testkit/PowerCut.h): the file layer's
+// hook, which notes in a CardRecord what each call on the card touches (the
+// bytes a file holds for sure kept before they change, a folder's entries
+// at its sync) and cuts the run at the n-th call, writing the record down.
+#pragma once
+
+#include "CardRecord.h"
+#include "testkit/PowerCut.h"
+
+#include "wince/FileChangeHook.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace testkit::cut {
+
+class FileCallRecorder {
+public:
+    // Notes every file call below card from now on, keeping bytes in keep;
+    // the n-th ends the process, the record written to recordFile first.
+    FileCallRecorder(const std::filesystem::path& card, const std::filesystem::path& keep, int n,
+                     RenameOver renameOver, Overlooked overlooked, const std::filesystem::path& recordFile);
+    ~FileCallRecorder();
+    FileCallRecorder(const FileCallRecorder&) = delete;
+    FileCallRecorder& operator=(const FileCallRecorder&) = delete;
+
+    // The run ended: the record written down.
+    void End();
+
+private:
+    // A file's size and modification time, to tell bytes changed past the
+    // file layer.
+    struct Stamp {
+        off_t size = 0;
+        timespec modified{};
+        bool operator==(const Stamp& other) const
+        {
+            return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+                   modified.tv_nsec == other.modified.tv_nsec;
+        }
+    };
+
+    int OnCall(const wince::FileCall& call);
+    void NoteStart(int folder, NodeId id, const std::filesystem::path& relative);
+    // The number of the open file or folder, when it is on the card.
+    std::optional<NodeId> OnCard(int fd);
+    NodeId IdOf(const NodeKey& key) { return m_record.IdOf(key); }
+
+    void BytesChange(int folder, const char* name);
+    void KeepBytes(int fd, bool synced);
+    void Synced(int fd, NodeId id);
+    void Renamed(const wince::FileCall& call);
+    void Gone(int folder, const char* name);
+    // The bytes of the open file kept under a new name in keep.
+    std::string Keep(int fd);
+    // Notes a file whose bytes changed past the file layer.
+    void LookForUnseen(NodeId id, const struct stat& st, const std::string& path);
+    void LookForUnseenBelow(int folder, const std::filesystem::path& relative);
+    bool NamedForSure(NodeId id) const;
+    std::string PathOf(int fd) const;
+    void WriteDown();
+
+    std::mutex m_mutex;
+    std::filesystem::path m_card;
+    std::filesystem::path m_keep;
+    int m_cutAt = 0;
+    RenameOver m_renameOver;
+    Overlooked m_overlooked;
+    std::filesystem::path m_recordFile;
+    CardRecord m_record;
+    std::map<NodeId, Stamp> m_atStart;
+    std::set<NodeId> m_touched; // files whose bytes for sure are kept
+    unsigned m_kept = 0;
+};
+
+} // namespace testkit::cut
