@@ -699,7 +699,12 @@ void WaitForGot(ShellWindow& window, const testkit::TestDeviceFolder& device, co
 }
 
 const HeldTerminalCase kHeldTerminalCases[] = {
-    {"reads slowly", "while IFS= read -r line; do echo \"$line\" >> \"$TOVRA_DEVICE/got.txt\"; sleep 1; done",
+    // (A shell's loop would fork for each sleep; a Ctrl+Z that meets such a
+    // fork may stop the child and leave the shell waiting for it, never
+    // stopped itself, under any shell.)
+    {"reads slowly",
+     "exec perl -e 'while (defined(my $line = <STDIN>)) { open(my $got, \">>\", \"$ENV{TOVRA_DEVICE}/got.txt\"); "
+     "print $got $line; close($got); sleep 1 }'",
      [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
          window.Type("one\rtwo\rthree\r"); // typed faster than it reads
          // (Ctrl+Z, as the terminal's suspend key, drops what was typed and
