@@ -4,6 +4,7 @@
 // synced), against the same jobs left to the file system, in labels a second.
 // The device folder lies in the folder the bench runs in, on its disk.
 #include "devices/Devices.h"
+#include "devices/PrintEngine.h"
 #include "devices/RasterStream.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
@@ -57,7 +58,9 @@ public:
     ~Engine()
     {
         CloseHandle(m_printer);
-        std::filesystem::remove_all(m_folder);
+        devices::Printer().StartAgain(); // no counters saved into the folder as it goes
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -93,9 +96,12 @@ private:
     const std::vector<BYTE> m_raster = LabelRaster();
 };
 
+// A folder of its own for each run, which the engine takes up afresh.
 std::filesystem::path BenchFolder()
 {
-    return std::filesystem::current_path() / ("engine-bench-" + std::to_string(::getpid()));
+    static int runs = 0;
+    return std::filesystem::current_path() /
+           ("engine-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
 }
 
 void StreamLabelToPng(benchmark::State& state)

@@ -23,13 +23,16 @@ namespace devices {
 
 bool MakeLabelFolder(const std::filesystem::path& folder)
 {
-    return wince::InFolderOf(folder, [](int dir, const char* name) {
+    const auto make = [](int dir, const char* name) {
         struct stat st {};
         if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             return S_ISDIR(st.st_mode);
         }
         return wince::MakeFolderAt(dir, name, 0755) == 0 && wince::SyncToDisk(dir) == 0;
-    });
+    };
+    // The device folder itself may have gone (a test's): made again first.
+    return wince::InFolderOf(folder, make) ||
+           (errno == ENOENT && wince::MakeFoldersWithoutLinks(folder.parent_path()) && wince::InFolderOf(folder, make));
 }
 
 std::filesystem::path LabelImageName(DWORD number)
@@ -64,16 +67,12 @@ bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label
     wince::ReplacementFile image(file, 0644);
     std::vector<BYTE> row((label.Width() + 7) / 8);
     const mfc::PngText sequence{"Sequence", std::to_string(label.Sequence())};
-    const bool written =
-        image.fd() >= 0 &&
-        mfc::WriteOneBitPng(
-            image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
-            static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
-            label.IsAnnounced() ? &sequence : nullptr);
-    // On its way to the card already, so that the job's sync finds little
-    // left to wait for.
-    if (written) ::sync_file_range(image.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    return written && image.Commit(wince::ReplacementFile::Sync::None);
+    return image.fd() >= 0 &&
+           mfc::WriteOneBitPng(
+               image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
+               static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
+               label.IsAnnounced() ? &sequence : nullptr) &&
+           image.Commit(wince::ReplacementFile::Sync::None);
 }
 
 namespace {

@@ -366,9 +366,20 @@ void PrintEngine::CheckUserFiles()
 
 void PrintEngine::StartAgain()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_bound = false;
+        m_countersUnsaved = false;
+        m_saverStopping = true;
+    }
+    // No thread of the engine is left holding it, also for a process forked
+    // next (a test's power cut).
+    m_saverWake.notify_all();
+    if (m_saver.joinable()) {
+        m_saver.join();
+    }
     std::lock_guard lock(m_mutex);
-    m_bound = false;
-    m_countersUnsaved = false;
+    m_saverStopping = false;
 }
 
 // ---- state and the user's files ----

@@ -90,6 +90,7 @@ protected:
 
 TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextStart)
 {
+    devices::Printer().StartAgain(); // no thread of the engine's forked into a run
     for (int n = 1;; ++n) {
         SCOPED_TRACE("cut before call " + std::to_string(n));
         fs::remove_all(folder / "Output");

@@ -316,6 +316,7 @@ TEST_F(SpoolFile, APowerCutAtAnyCallLosesNoJob)
         devices::Printer().StartAgain(); // saves nothing to the card of the next cut
         return done;
     };
+    devices::Printer().StartAgain(); // no thread of the engine's forked into a run
     for (int n = 1;; ++n) {
         SCOPED_TRACE("cut before call " + std::to_string(n));
         fs::remove_all(Folder() / "Output");

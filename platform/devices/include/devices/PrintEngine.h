@@ -101,9 +101,9 @@ public:
 
     // Reads "engine.ini" and "conditions.txt" again when they changed.
     void CheckUserFiles();
-    // Lets go of the device folder without saving anything to it: the next
-    // request takes it up as a new start of the program does (a test's card
-    // after a power cut).
+    // Lets go of the device folder without saving anything to it, and ends
+    // its saver: the next request takes it up as a new start of the program
+    // does (a test's card after a power cut).
     void StartAgain();
 
 private:
