@@ -11,8 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config ninja-build
-          libfreetype-dev libpng-dev libzint-dev nettle-dev fonts-liberation2 fonts-dejavu-core
-          libgtest-dev libbenchmark-dev libzxing-dev)
+          libfreetype-dev libpng-dev libzint-dev nettle-dev libxxhash-dev fonts-liberation2 fonts-dejavu-core
+          libgtest-dev libbenchmark-dev libzxing-dev
+          # A real exFAT card for the upgrade's tests, mounted again between a cut and a start.
+          exfatprogs exfat-fuse)
 # The fuzz build's compiler and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -7,6 +7,8 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 # Key derivation for the panel's codes, kept as salted hashes.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+# Digests that know a file again by its bytes (an upgrade's files on a card).
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 
 find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
 find_library(ZINT_LIBRARY zint REQUIRED)

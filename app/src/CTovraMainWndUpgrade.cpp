@@ -11,6 +11,7 @@
 #include "PanelLog.h"
 #include "TovraSupport.h"
 #include "UpgradeChanges.h"
+#include "UpgradePlaces.h"
 
 #include "bedrock/CEPrinter.h"
 #include "keystore/WinReg.h"
@@ -27,23 +28,11 @@ constexpr UINT IDS_NO_USB_DRIVE = 2097;  // "No USB Drive Detected"
 constexpr UINT IDS_NO_FILE_FOUND = 2115; // "No file Found"
 constexpr UINT IDS_UPGRADE_FAILED = 2117; // "Upgrade failed"
 
-constexpr const wchar_t* kSafeArea = L"\\SD\\Safe\\";
-constexpr const wchar_t* kBootFolder = L"\\SD\\Boot\\";
-constexpr const wchar_t* kStore = L"\\SD\\Store\\";
-constexpr const wchar_t* kRegistryBackup = L"HiveRegistryBackup";
+using namespace app::upgrade_places;
 constexpr const wchar_t* kUpgradeProgram = L"\\upgrade.exe";
-constexpr const wchar_t* kUpgradeProgramFolder = L"\\SD\\UPGRADE\\";
-// One spelling for the boot folder's files: on a card whose driver matches
-// names without regard to case in user space (exFAT through FUSE), two
-// spellings of one file may be read from two caches.
 constexpr const wchar_t* kBootScript = L"\\SD\\Boot\\BOOT.BAT";
-constexpr const wchar_t* kBootScriptName = L"BOOT.BAT";
-constexpr const wchar_t* kBootScriptBackupName = L"BOOT.BAT.BAK";
 constexpr const wchar_t* kUpgradeBootScript = L"\\boot-upgrade.bat";
-// The boot loader's markers: after an upgrade exactly one of them is there.
 constexpr const wchar_t* kUpgradeMarker = L"\\SD\\Boot\\upgrade.dat";
-constexpr const wchar_t* kUpgradeMarkerName = L"upgrade.dat";
-constexpr const wchar_t* kUpgradeRenamedMarkerName = L"upgrade.ren";
 
 // The drives an upgrade comes from: "\Hard Disk" and "\Hard Disk2".
 constexpr int kFirstUpgradeDrive = 1;
@@ -205,7 +194,7 @@ bool CTovraMainWnd::SafeUpgrade(app::UpgradeChanges& changes)
     }
     // The safe boot files of the safe area as it now is; one it lacks is
     // no fault.
-    for (const wchar_t* name : {L"Boot.bat", L"CmdShellLauncher.exe"}) {
+    for (const wchar_t* name : {kBootScriptName, kSafeLauncherName}) {
         if (changes.CopyIn(kBootFolder, name, CString(kSafeArea) + name, progress.get()) ==
             app::UpgradeChanges::Copy::Failed) {
             return false;
@@ -251,7 +240,7 @@ bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
     // A drive without the upgrade program is no fault; a card that cannot
     // take it is.
     if (!changes.MakeFolder(kUpgradeProgramFolder) ||
-        changes.CopyIn(kUpgradeProgramFolder, L"upgrade.exe", kUpgradeProgram) == app::UpgradeChanges::Copy::Failed) {
+        changes.CopyIn(kUpgradeProgramFolder, kUpgradeProgramName, kUpgradeProgram) == app::UpgradeChanges::Copy::Failed) {
         return false;
     }
     // The markers and the boot script live here: made when missing, so that

@@ -1,6 +1,7 @@
 #include "UpgradeChanges.h"
 
 #include "PanelLog.h"
+#include "UpgradePlaces.h"
 #include "TovraSupport.h"
 
 #include "wince/Errors.h"
@@ -10,10 +11,7 @@ namespace app {
 
 namespace {
 
-// The journal of an upgrade under way; its folder is always there.
-constexpr const wchar_t* kJournal = L"\\SD\\.upgrade-journal";
-// Where an upgrade sets old files aside.
-const std::vector<std::wstring> kUpgradedFolders = {L"\\SD\\Safe", L"\\SD\\Boot", L"\\SD\\UPGRADE", L"\\SD\\Store"};
+using upgrade_places::kJournal;
 
 // A path below the device folder ("SD/Safe/a.bin") as the panel names it.
 CString CePath(const std::string& path)
@@ -117,7 +115,7 @@ void UpgradeChanges::PutBack()
 
 void UpgradeChanges::SettleLeftByAnEarlierRun()
 {
-    LogPutBack(wince::ChangeSet::Settle(kJournal, kUpgradedFolders), L"An upgrade cut short was undone: ");
+    LogPutBack(wince::ChangeSet::Settle(kJournal, upgrade_places::Scope()), L"An upgrade cut short was undone: ");
 }
 
 } // namespace app

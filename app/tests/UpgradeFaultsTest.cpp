@@ -1,23 +1,29 @@
 // The upgrade from USB in an unkind world, one table: the upgrade killed at
 // each of its file calls in turn (the journal's writes and its removal, the
 // moment the upgrade is done, among them), with the old boot script and safe
-// file of 0 bytes, 1 MB or 4 GB (sparse); the card full from one call on, or
-// one call failing, at each call in turn, the sizes taking turns. Every
-// other run a user saves a registry backup of their own before the next
-// start, and every other pair of runs is on a card that refuses hard links
-// (as FAT and exFAT do). After that start the card is all old or all new, markers and all,
-// no journal or hidden file is left anywhere, and the user's file is as the
-// user left it. An upgrade that fails says so and leaves the card old; one
-// that reboots leaves it new.
+// file of 0 bytes, 1 MB or 4 GB (sparse); killed so and the card copied
+// whole before the next start (every file a new inode), or on a real exFAT
+// card taken out and put back; the card full from one call on, or one call
+// failing, at each call in turn, the sizes taking turns. Before the next
+// start a user changes a file the upgrade changes, in turns: saves a
+// registry backup of their own, writes other bytes into it in place with
+// its time put back, or removes the safe file and makes it anew with other
+// bytes of the same size. Every other pair of runs is on a card that refuses
+// hard links (as FAT and exFAT do). After that start the card is all old or
+// all new, markers and all, no journal or hidden file is left anywhere, and
+// the user's file is as the user left it. An upgrade that fails says so and
+// leaves the card old; one that reboots leaves it new.
 #include "MenuTestFixture.h"
 
 #include "UpgradeChanges.h"
 
 #include "bedrock/PrinterModel.h"
+#include "testkit/CardWorlds.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 #include "wince/FileChangeHook.h"
 
+#include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <signal.h>
@@ -43,7 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class World { Killed, CardFull, CallFails };
+enum class World { Killed, KilledCardCopied, KilledOnExfat, CardFull, CallFails };
 struct OldFileSize {
     const char* what;
     std::uintmax_t bytes;
@@ -56,7 +62,8 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* os)
 {
-    const char* worlds[] = {"killed", "card full", "a call fails"};
+    const char* worlds[] = {"killed", "killed, the card copied whole", "killed on an exFAT card taken out and put back",
+                            "card full", "a call fails"};
     *os << worlds[static_cast<int>(row.world)];
     for (const OldFileSize& size : row.sizes) *os << ", " << size.what;
 }
@@ -132,15 +139,11 @@ protected:
         Files().MakeFile("SD/Boot/upgrade.dat");
         Files().MakeFile("SD/Store/HiveRegistryBackup", "old backup");
         Files().MakeFile("SD/UPGRADE/upgrade.exe", "earlier upgrader");
-        m_oldFiles.clear();
         for (const char* old : {"SD/Boot/BOOT.BAT", "SD/Safe/safe.bin"}) {
             std::string bytes;
             for (std::uintmax_t i = 0; !size.sparse && i < size.bytes; ++i) bytes += static_cast<char>('a' + i % 26);
             Files().MakeFile(old, bytes);
             fs::resize_file(Folder() / old, size.bytes);
-            struct stat st {};
-            ::stat((Folder() / old).c_str(), &st);
-            m_oldFiles[st.st_ino] = old;
         }
     }
 
@@ -157,9 +160,11 @@ protected:
             } else if (st.st_size <= (4 << 20)) {
                 card[path] = Files().Contents(path);
             } else {
-                const auto old = m_oldFiles.find(st.st_ino);
-                card[path] = (old == m_oldFiles.end() ? std::string("a new file") : "the old " + old->second) +
-                             " of " + std::to_string(st.st_size) + " bytes";
+                // Too large to read: only a sparse file, all holes, is made so.
+                const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+                const bool holes = fd >= 0 && ::lseek(fd, 0, SEEK_DATA) < 0 && errno == ENXIO;
+                if (fd >= 0) ::close(fd);
+                card[path] = (holes ? "holes of " : "data of ") + std::to_string(st.st_size) + " bytes";
             }
         }
         return card;
@@ -259,9 +264,7 @@ protected:
         const Card& was = reference.oldCard;
         const Card& is = reference.newCard;
         EXPECT_EQ(is.at("SD/Boot/BOOT.BAT"), "upgrade boot");
-        EXPECT_EQ(is.at("SD/Boot/BOOT.BAT.BAK"), was.at("SD/Boot/BOOT.BAT").starts_with("the old")
-                                                     ? "a new file of " + std::to_string(size.bytes) + " bytes"
-                                                     : was.at("SD/Boot/BOOT.BAT"));
+        EXPECT_EQ(is.at("SD/Boot/BOOT.BAT.BAK"), was.at("SD/Boot/BOOT.BAT"));
         EXPECT_EQ(is.at("SD/Safe/safe.bin"), "new safe");
         EXPECT_EQ(is.count("SD/Boot/upgrade.dat"), 0u);
         EXPECT_EQ(is.count("SD/Boot/upgrade.ren"), 1u);
@@ -272,13 +275,76 @@ protected:
     int m_reboots = 0;
     std::optional<testkit::TestDeviceFolder> m_elsewhere;
     int* m_calls = nullptr;
-    std::map<ino_t, std::string> m_oldFiles;
+};
+
+// What a user does to a file the upgrade changes before the next start:
+// nothing, or the file changed as in one of these ways. Which file it is
+// (none when there was nothing to change).
+using UsersChange = std::function<std::string(const testkit::TestDeviceFolder&)>;
+
+// The file's bytes with the first changed; none for a file that is missing,
+// empty or too large to read.
+std::optional<std::string> OtherBytesOf(const testkit::TestDeviceFolder& files, const char* file)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(files / file, error);
+    if (error || size == 0 || size > (4 << 20)) return std::nullopt;
+    std::string bytes = files.Contents(file);
+    bytes[0] = bytes[0] == 'u' ? 'U' : 'u';
+    return bytes;
+}
+
+// Other bytes of the same size written into the file, its time put back
+// (as touch -r or cp -p would).
+UsersChange WrittenInPlace(const char* file)
+{
+    return [file](const testkit::TestDeviceFolder& files) {
+        const std::optional<std::string> bytes = OtherBytesOf(files, file);
+        if (!bytes) return std::string();
+        const fs::path path = files / file;
+        struct stat before {};
+        ::stat(path.c_str(), &before);
+        std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << *bytes;
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        return std::string(file);
+    };
+}
+
+// Removed and made anew with other bytes of the same size (a file system
+// may hand the same inode out again at once).
+UsersChange MadeAnew(const char* file)
+{
+    return [file](const testkit::TestDeviceFolder& files) {
+        const std::optional<std::string> bytes = OtherBytesOf(files, file);
+        if (!bytes) return std::string();
+        fs::remove(files / file);
+        files.MakeFile(file, *bytes);
+        return std::string(file);
+    };
+}
+
+const UsersChange kUsersChanges[] = {
+    [](const testkit::TestDeviceFolder&) { return std::string(); },
+    [](const testkit::TestDeviceFolder& files) {
+        files.ReplaceFile("SD/Store/HiveRegistryBackup", "user backup");
+        return std::string("SD/Store/HiveRegistryBackup");
+    },
+    WrittenInPlace("SD/Store/HiveRegistryBackup"),
+    MadeAnew("SD/Safe/safe.bin"),
 };
 
 TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
 {
     const Row row = GetParam();
-    constexpr const char* kUsersFile = "SD/Store/HiveRegistryBackup";
+    std::optional<testkit::ExfatCard> card;
+    if (row.world == World::KilledOnExfat) {
+        // The card in the place of the card's folder as the panel made it.
+        fs::rename(Folder() / "SD", Folder() / "SD.before");
+        card.emplace(Folder() / "SD");
+        if (!card->Mounted()) GTEST_SKIP() << "no exFAT card on this machine: " << card->Why();
+        NextStart(); // the standard folders on the card
+    }
     std::vector<Reference> references;
     int most = 0;
     for (const OldFileSize& size : row.sizes) {
@@ -304,6 +370,8 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
         Ending ending = Ending::Otherwise;
         switch (row.world) {
         case World::Killed:
+        case World::KilledCardCopied:
+        case World::KilledOnExfat:
             ending = UpgradeInAChild(linksRefused, [n](int call, wince::FileChange) {
                 if (call == n) ::kill(::getpid(), SIGKILL);
                 return 0;
@@ -321,22 +389,28 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
             break;
         }
         ASSERT_NE(ending, Ending::Otherwise) << "the upgrade neither rebooted nor said it failed (or links could not be refused)";
-        const bool userSaves = n % 2 == 0;
-        if (userSaves) Files().ReplaceFile(kUsersFile, "user backup");
+        const std::string usersFile = kUsersChanges[static_cast<size_t>(n) % std::size(kUsersChanges)](Files());
+        const std::string usersBytes = usersFile.empty() ? std::string() : Files().Contents(usersFile);
+        std::string why;
+        if (row.world == World::KilledCardCopied) {
+            ASSERT_TRUE(testkit::CopyInPlace(Folder() / "SD", why)) << why;
+        } else if (row.world == World::KilledOnExfat) {
+            ASSERT_TRUE(card->TakeOutAndPutBack()) << card->Why();
+        }
         NextStart();
 
         EXPECT_EQ(WorkingNamesLeft(), std::vector<std::string>{});
-        Card card = CardNow();
+        Card cardNow = CardNow();
         Card asOld = reference.oldCard;
         Card asNew = reference.newCard;
-        if (userSaves) {
-            EXPECT_EQ(card[kUsersFile], "user backup");
-            for (Card* each : {&card, &asOld, &asNew}) each->erase(kUsersFile);
+        if (!usersFile.empty()) {
+            EXPECT_EQ(Files().Contents(usersFile), usersBytes) << usersFile << " is not as the user left it";
+            for (Card* each : {&cardNow, &asOld, &asNew}) each->erase(usersFile);
         }
         if (ending == Ending::Killed) {
-            EXPECT_TRUE(card == asOld || card == asNew) << "a mixed card";
+            EXPECT_TRUE(cardNow == asOld || cardNow == asNew) << "a mixed card";
         } else {
-            EXPECT_EQ(card, ending == Ending::Rebooted ? asNew : asOld);
+            EXPECT_EQ(cardNow, ending == Ending::Rebooted ? asNew : asOld);
         }
         if (*m_calls < n) {
             EXPECT_EQ(ending, Ending::Rebooted) << "nothing went wrong";
@@ -350,11 +424,13 @@ const OldFileSize kEmpty{"0 bytes", 0, false};
 const OldFileSize kMegabyte{"1 MB", 1 << 20, false};
 const OldFileSize kFourGigabytes{"4 GB sparse", 4ull << 30, true};
 
-// One case a world, each with every size in turn.
+// One case a world, each with every size in turn (a card without holes
+// takes no 4 GB file).
 const std::vector<OldFileSize> kSizes = {kEmpty, kMegabyte, kFourGigabytes};
 INSTANTIATE_TEST_SUITE_P(Worlds, UpgradeFaults,
-                         ::testing::Values(Row{World::Killed, kSizes}, Row{World::CardFull, kSizes},
-                                           Row{World::CallFails, kSizes}));
+                         ::testing::Values(Row{World::Killed, kSizes}, Row{World::KilledCardCopied, kSizes},
+                                           Row{World::KilledOnExfat, {kEmpty, kMegabyte}},
+                                           Row{World::CardFull, kSizes}, Row{World::CallFails, kSizes}));
 
 } // namespace
 } // namespace menu_test

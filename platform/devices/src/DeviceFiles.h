@@ -40,15 +40,6 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 using wince::NewFile;
 NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view contents);
 
-// Removes from the folder what a writer killed mid-write left: the regular
-// working files of ReplaceFile and the label images for a target whose name
-// isOurs accepts, written by a process that is gone, and those the writers
-// before left ("NAME.tmpPID", also this process's own, whose device writes
-// are done whenever a device binds). A live writer's file, a link, a folder
-// and any other name are left alone.
-void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
-                               const std::function<bool(std::string_view target)>& isOurs);
-
 // What tells that a file changed since it was last read or written.
 struct FileStamp {
     bool exists = false;

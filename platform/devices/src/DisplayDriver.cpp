@@ -121,7 +121,6 @@ void DisplayDriver::Bind()
     }
     m_bound = true;
     m_folder = std::move(folder);
-    RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     if (Load() || m_fileKept) {
         return;
     }

@@ -134,7 +134,6 @@ void PortDevice::Bind()
     m_folder = std::move(folder);
     m_stateFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kStateFileName, {}});
     m_attached = false;
-    RemoveLeftoverTemporaries(m_folder, [](std::string_view target) { return target == kStateFileName; });
     if (!wince::NameExists(m_stateFile->path)) {
         std::error_code error;
         std::filesystem::create_directories(m_folder, error);

@@ -414,11 +414,6 @@ void PrintEngine::Bind()
     std::filesystem::create_directories(m_folder, error);
     m_stateFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kStateFileName, {}});
     m_conditionFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kConditionFileName, {}});
-    RemoveLeftoverTemporaries(m_folder, [](std::string_view target) {
-        return target == kStateFileName || target == kConditionFileName;
-    });
-    RemoveLeftoverTemporaries(m_folder / kOutputFolderName,
-                              [](std::string_view target) { return LabelNumberOf(std::string(target)).has_value(); });
     m_state = EngineState();
     LoadState();
     // What a power cut left of labels not yet on the card goes; every label

@@ -1,8 +1,8 @@
-// What a device writer killed mid-write leaves in the device folder goes when
-// the devices next bind to it, under the names the writers use and those they
-// used before; a user's file, a link and the file a writer still holds (the
-// other program on the same folder) stay, whatever process ID a working name
-// carries.
+// What a device writer killed mid-write leaves in the device folder goes at
+// the next start, before the devices bind to it, under the names the writers
+// use and those they used before, by the writer's lock alone: a user's file,
+// a link and the file a writer still holds (the other program on the same
+// folder) stay, whatever process ID a working name carries.
 #include "DeviceTest.h"
 
 #include "devices/PrinterDriverCodes.h"
@@ -11,6 +11,8 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -27,7 +29,7 @@ std::string GoneProcess()
     return std::to_string(child);
 }
 
-TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
+TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextStart)
 {
     const std::string gone = GoneProcess();
     const std::string running = std::to_string(::getppid());
@@ -37,20 +39,19 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
         std::string name;
         bool removed;
     } cases[] = {
+        // The names the writers used before, NAME.tmpPID: no writer holds one.
         {"engine.ini.tmp" + gone, true},
         {"conditions.txt.tmp" + gone, true},
         {"display.ini.tmp" + gone, true},
         {"ports.ini.tmp" + gone, true},
         {"Output/label-000007.png.tmp" + gone, true},
         {"engine.ini.tmp" + std::to_string(::getpid()), true},
-        {"engine.ini.tmp" + running, false},
-        {"Output/label-000008.png.tmp" + running, false},
-        {"notes.txt.tmp" + gone, false},
-        {"Output/label-7.png.tmp" + gone, false},
-        {"Output/engine.ini.tmp" + gone, false},
+        {"engine.ini.tmp" + running, true},
+        {"Output/label-000008.png.tmp" + running, true},
         {"engine.ini.tmp", false},
         {"engine.ini.tmp" + gone + "x", false},
         {"engine.ini.tmp-" + gone, false},
+        {"engine.ini.tmp0", false},
         {"Output/label-000009.png", false},
         // The working names the writers use now.
         {".engine.ini.tmp-" + gone + "-0", true},
@@ -58,7 +59,6 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
         {"Output/.label-000007.png.tmp-" + gone + "-1", true},
         // The ID of a running process, as a later run may well have: no writer holds it.
         {".engine.ini.tmp-" + running + "-0", true},
-        {".notes.txt.tmp-" + gone + "-0", false},
     };
     // A finished label is whole: a PNG from its signature to its end chunk.
     const std::string wholePng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(4, '\0') + "IEND\xAE\x42\x60\x82";
@@ -72,13 +72,17 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
     const fs::path aLink = next / ("engine.ini.tmp" + GoneProcess());
     fs::create_symlink(outside, aLink);
 
-    // A working file that its writer still holds.
-    const fs::path held = next / (".display.ini.tmp-" + running + "-5");
-    std::ofstream(held) << "being written";
-    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // Working files that their writers still hold, of either form.
+    std::vector<int> holders;
+    const fs::path heldFiles[] = {next / (".display.ini.tmp-" + running + "-5"), next / ("ports.ini.tmp" + running)};
+    for (const fs::path& held : heldFiles) {
+        std::ofstream(held) << "being written";
+        holders.push_back(::open(held.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(holders.back(), LOCK_EX), 0);
+    }
 
     wince::SetDeviceFolder(next);
+    ASSERT_TRUE(wince::EnsureDeviceFolder());
     devices::Printer().State();
     devices::Display().State();
     devices::Port().Attached();
@@ -86,8 +90,8 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextBind)
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(next / c.name), !c.removed) << c.name;
     }
-    EXPECT_TRUE(fs::exists(held)) << "a file being written stays";
-    ::close(holder);
+    for (const fs::path& held : heldFiles) EXPECT_TRUE(fs::exists(held)) << held << ": a file being written stays";
+    for (const int holder : holders) ::close(holder);
     EXPECT_TRUE(fs::is_directory(aFolder));
     EXPECT_TRUE(fs::is_symlink(aLink));
     EXPECT_TRUE(fs::exists(outside));

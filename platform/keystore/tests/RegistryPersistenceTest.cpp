@@ -5,6 +5,7 @@
 #include "../src/RegistryFile.h"
 
 #include "keystore/CRegistryManager.h"
+#include "testkit/PowerCut.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,52 @@ TEST_F(RegistryPersistenceTest, SavesOfTwoProgramsAtOnceLoseNothing)
             ASSERT_NE(value, nullptr) << std::string(name.begin(), name.end());
             EXPECT_TRUE(SameValue(*value, i));
         }
+    }
+}
+
+// The Preferences a save writes, all of them new at once.
+bool SaveSettings(int contrast)
+{
+    CRegistryManager registry;
+    registry.SetMainKey(L"Software\\TovraII\\Preferences");
+    registry.SetRegistryInt(L"Display", L"Contrast", contrast);
+    registry.SetRegistryString(L"General", L"Name", (L"printer " + std::to_wstring(contrast)).c_str());
+    return registry.SaveRegistry() != 0;
+}
+
+// A power cut at any call of a save, on a card that keeps no order between
+// a rename and the renamed file's bytes, leaves the registry file as it was
+// or as the save wrote it, whole; once the save has returned (done), it is
+// there after any cut. The first save on a card and one over a saved file.
+TEST_F(RegistryPersistenceTest, APowerCutAtAnyCallOfASaveLeavesTheOldSettingsOrTheNewWhole)
+{
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first save" : "a save over an older one");
+        const auto makeOldCard = [&] {
+            for (const auto& entry : fs::directory_iterator(m_folder)) fs::remove_all(entry.path());
+            ASSERT_TRUE(first || SaveSettings(10));
+        };
+        makeOldCard();
+        const std::string old = first ? "(none)" : ReadFile(RegistryFile());
+        ASSERT_TRUE(SaveSettings(20));
+        const std::string saved = ReadFile(RegistryFile());
+        int n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE("cut at call " + std::to_string(n));
+            makeOldCard();
+            const testkit::PowerCut cut(Files(), n, [] { SaveSettings(20); }, testkit::RenameOver::OrdersNothing);
+            for (const testkit::CardAfterCut& card : cut.Cards()) {
+                SCOPED_TRACE(card.what);
+                cut.Lay(card);
+                const std::string found = fs::exists(RegistryFile()) ? ReadFile(RegistryFile()) : "(none)";
+                EXPECT_TRUE(found == old || found == saved) << found;
+                if (!cut.CameBeforeTheEnd()) {
+                    EXPECT_EQ(found, saved);
+                }
+            }
+            if (!cut.CameBeforeTheEnd()) break;
+        }
+        EXPECT_GT(n, 5) << "too few calls to cut the save at";
     }
 }
 

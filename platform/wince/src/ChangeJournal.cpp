@@ -5,6 +5,7 @@
 #include "PathText.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ namespace wince::journal {
 
 namespace {
 
-constexpr std::string_view kHeader = "change journal 1";
+// The second form: files known by their bytes (the first knew them by inode).
+constexpr std::string_view kHeader = "change journal 2";
 constexpr std::string_view kEnd = "end";
 constexpr std::string_view kKeptTag = ".change-kept-";
 constexpr std::string_view kNewTag = ".change-new-";
@@ -84,32 +86,28 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-std::string IdentityText(const FileIdentity& id)
+std::string ContentText(const FileContent& content)
 {
-    return std::to_string(id.device) + ":" + std::to_string(id.inode) + ":" + std::to_string(id.size) + ":" +
-           std::to_string(id.modifiedSeconds) + ":" + std::to_string(id.modifiedNanoseconds);
+    return std::to_string(content.size) + ":" + content.digest;
 }
 
-template <typename Number>
-bool ReadNumber(std::string_view& text, Number& number)
+std::optional<FileContent> ContentFrom(std::string_view text)
 {
-    const size_t end = std::min(text.find(':'), text.size());
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + end, number);
-    if (error != std::errc() || stop != text.data() + end) {
-        return false;
+    FileContent content;
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
     }
-    text.remove_prefix(std::min(end + 1, text.size()));
-    return true;
-}
-
-std::optional<FileIdentity> IdentityFrom(std::string_view text)
-{
-    FileIdentity id;
-    if (ReadNumber(text, id.device) && ReadNumber(text, id.inode) && ReadNumber(text, id.size) &&
-        ReadNumber(text, id.modifiedSeconds) && ReadNumber(text, id.modifiedNanoseconds) && text.empty()) {
-        return id;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + colon, content.size);
+    const std::string_view digest = text.substr(colon + 1);
+    const bool hex = std::all_of(digest.begin(), digest.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+    if (error != std::errc() || end != text.data() + colon || content.size < 0 || digest.size() != 32 || !hex) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    content.digest = digest;
+    return content;
 }
 
 std::optional<Change> ChangeFrom(const std::vector<std::string_view>& words)
@@ -127,11 +125,11 @@ std::optional<Change> ChangeFrom(const std::vector<std::string_view>& words)
         *fields[i] = *field;
     }
     for (size_t i = 5; i < words.size(); ++i) {
-        const std::optional<FileIdentity> id = IdentityFrom(words[i]);
-        if (!id) {
+        const std::optional<FileContent> content = ContentFrom(words[i]);
+        if (!content) {
             return std::nullopt;
         }
-        change.placed.push_back(*id);
+        change.placed.push_back(*content);
     }
     // A name of the folder, never a way out of it.
     const auto isName = [](const std::string& name) {
@@ -157,16 +155,33 @@ bool IsBelow(const std::string& relative)
     return true;
 }
 
+bool IsHiddenName(std::string_view name, std::string_view tag)
+{
+    return name.starts_with(tag) && name.size() > tag.size() &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(tag.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool IsHiddenName(std::string_view name)
 {
-    for (const std::string_view tag : {kKeptTag, kNewTag}) {
-        if (name.starts_with(tag) && name.size() > tag.size() &&
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(tag.size()), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
-            return true;
-        }
+    return IsHiddenName(name, kKeptTag) || IsHiddenName(name, kNewTag);
+}
+
+// Whether the name in the folder holds one of the files the set put there,
+// by its bytes: a card mounted again, or copied, numbers its files anew.
+bool HoldsPlaced(int folder, const Change& change, const struct stat& now)
+{
+    const auto sameSize = [&](const FileContent& placed) { return placed.size == now.st_size; };
+    if (!S_ISREG(now.st_mode) || std::none_of(change.placed.begin(), change.placed.end(), sameSize)) {
+        return false;
     }
-    return false;
+    const int fd = OpenRegularFileIn(folder, change.name.c_str(), O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    const std::optional<FileContent> content = ContentOf(fd);
+    ::close(fd);
+    return content && std::find(change.placed.begin(), change.placed.end(), *content) != change.placed.end();
 }
 
 std::string PathOf(const Change& change)
@@ -200,9 +215,7 @@ void UndoChange(int folder, const Change& change, ChangeReport& report)
     }
     struct stat now {};
     const bool standing = ::fstatat(folder, change.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool placedBySet =
-        standing && S_ISREG(now.st_mode) &&
-        std::find(change.placed.begin(), change.placed.end(), FileIdentity::Of(now)) != change.placed.end();
+    const bool placedBySet = standing && HoldsPlaced(folder, change, now);
     if (!change.kept.empty()) {
         struct stat kept {};
         if (::fstatat(folder, change.kept.c_str(), &kept, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -232,17 +245,10 @@ int OpenParent(int root, const std::string& relative, std::string& name)
 {
     const std::filesystem::path path(relative);
     name = path.filename().string();
-    return path.has_parent_path() ? OpenFolderBelow(root, path.parent_path()) : ::dup(root);
+    return path.has_parent_path() ? OpenFolderBelow(root, path.parent_path()) : ::fcntl(root, F_DUPFD_CLOEXEC, 0);
 }
 
 } // namespace
-
-FileIdentity FileIdentity::Of(const struct stat& st)
-{
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-}
 
 std::string ToText(const Record& record)
 {
@@ -257,8 +263,8 @@ std::string ToText(const Record& record)
         }
         text += "change " + Escaped(change.folder) + " " + Escaped(change.name) + " " + Escaped(change.kept) + " " +
                 Escaped(change.staged);
-        for (const FileIdentity& id : change.placed) {
-            text += " " + IdentityText(id);
+        for (const FileContent& content : change.placed) {
+            text += " " + ContentText(content);
         }
         text += '\n';
     }
@@ -307,6 +313,40 @@ std::optional<Record> FromText(std::string_view text)
         return std::nullopt;
     }
     return record;
+}
+
+std::optional<std::string> OutsideScope(const Record& record, const std::vector<ScopeFolder>& scope)
+{
+    const auto folderIn = [&](const std::string& relative) -> const ScopeFolder* {
+        const std::wstring folded = FoldCase(FromUtf8(relative));
+        for (const ScopeFolder& folder : scope) {
+            if (FoldCase(FromUtf8(folder.relative)) == folded) {
+                return &folder;
+            }
+        }
+        return nullptr;
+    };
+    for (const std::string& made : record.madeFolders) {
+        if (!folderIn(made)) {
+            return "the folder " + made;
+        }
+    }
+    for (const Change& change : record.changes) {
+        const ScopeFolder* folder = folderIn(change.folder);
+        if (!folder) {
+            return "the folder " + change.folder;
+        }
+        const std::wstring name = FoldCase(FromUtf8(change.name));
+        const auto& names = folder->foldedNames;
+        if (IsHiddenName(change.name) || (!names.empty() && std::find(names.begin(), names.end(), name) == names.end())) {
+            return PathOf(change);
+        }
+        if ((!change.kept.empty() && !IsHiddenName(change.kept, kKeptTag)) ||
+            (!change.staged.empty() && !IsHiddenName(change.staged, kNewTag))) {
+            return PathOf(change) + " by the name " + (change.kept.empty() ? change.staged : change.kept);
+        }
+    }
+    return std::nullopt;
 }
 
 Folder::~Folder()
@@ -411,6 +451,9 @@ void RemoveHiddenNames(int root, const std::vector<std::string>& folders)
                 RemoveAt(fd, name, 0);
             }
         });
+        // What a writer of a new file cut short left beside its hidden name.
+        ::lseek(fd, 0, SEEK_SET);
+        RemoveLeftReplacementsIn(fd, EarlierNames::No, [](std::string_view name) { return IsHiddenName(name); });
         ::close(fd);
     }
 }

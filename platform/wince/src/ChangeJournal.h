@@ -3,6 +3,7 @@
 // back and the next start's settling share.
 #pragma once
 
+#include "ContentDigest.h"
 #include "wince/ChangeSet.h"
 
 #include <sys/stat.h>
@@ -17,26 +18,13 @@
 
 namespace wince::journal {
 
-// What tells one file from another that took its name: its device and
-// inode, and its size and modification time, which a write in place changes.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-
-    static FileIdentity Of(const struct stat& st);
-    bool operator==(const FileIdentity&) const = default;
-};
-
 // One name that the set changes.
 struct Change {
     std::string folder; // below the device folder
     std::string name;   // in the folder
     std::string kept;   // the hidden name of what stood at the name; empty when nothing did
     std::string staged; // the hidden name of the new file until it takes its place
-    std::vector<FileIdentity> placed; // each file the set put at the name
+    std::vector<FileContent> placed; // each file the set put at the name, by its bytes
     // Known to the running set only:
     bool noted = true;    // in the journal, so undoing looks at the name itself
     bool applied = false; // what stood at the name is set aside
@@ -51,6 +39,16 @@ struct Record {
 
 std::string ToText(const Record& record);
 std::optional<Record> FromText(std::string_view text);
+
+// The first thing the record names outside the scope (given by paths below
+// the device folder, with their names folded as the set folds them, none for
+// any name): a folder, a name, or a hidden name that is not the set's own.
+// None when it names nothing else.
+struct ScopeFolder {
+    std::string relative;
+    std::vector<std::wstring> foldedNames; // empty: any file of the folder
+};
+std::optional<std::string> OutsideScope(const Record& record, const std::vector<ScopeFolder>& scope);
 
 // A folder of the running set, opened through no link and listed once: its
 // names by their folded Windows CE form.
@@ -73,12 +71,13 @@ struct Folder {
 std::unique_ptr<Folder> ListFolder(int root, const std::string& relative);
 
 // Undoes the noted changes, the last first, and removes the folders the set
-// made; the report says what became of each name. Changes not noted only
+// made; the report says what became of each name. A name goes back only
+// over a file with the bytes the set put there. Changes not noted only
 // lose their staged files.
 ChangeReport Undo(int root, const Record& record);
 
 // Removes every hidden name of a change set from the folders below the open
-// device folder.
+// device folder, and what a writer of a new file cut short left beside one.
 void RemoveHiddenNames(int root, const std::vector<std::string>& folders);
 
 } // namespace wince::journal

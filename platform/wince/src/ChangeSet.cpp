@@ -1,6 +1,7 @@
 #include "wince/ChangeSet.h"
 
 #include "ChangeJournal.h"
+#include "ContentDigest.h"
 #include "FileErrors.h"
 #include "FileIo.h"
 #include "PathText.h"
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using journal::Change;
-using journal::FileIdentity;
 using journal::Folder;
 
 // The most a journal may hold: a line for each of a great many files.
@@ -265,23 +265,26 @@ Change* ChangeSet::StageFor(Folder& folder, std::wstring_view ceName)
     return &change;
 }
 
-bool ChangeSet::Stage(Folder& folder, std::wstring_view ceName, const std::string& hidden)
+bool ChangeSet::Stage(Folder& folder, std::wstring_view ceName, const std::string& hidden,
+                      std::optional<FileContent> content)
 {
-    struct stat st {};
-    Change* change = nullptr;
-    if (::fstatat(folder.fd, hidden.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-        FailWith(ENOENT);
-    } else {
-        change = StageFor(folder, ceName);
+    if (!content) {
+        // What a writer made there, read back: the bytes the set puts in place.
+        const int fd = OpenRegularFileIn(folder.fd, hidden.c_str(), O_RDONLY);
+        content = fd >= 0 ? ContentOf(fd) : std::nullopt;
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
+    Change* change = content ? StageFor(folder, ceName) : nullptr;
     if (!change) {
-        const DWORD error = GetLastError();
+        const DWORD error = content ? GetLastError() : ErrorFromErrno(errno);
         RemoveAt(folder.fd, hidden.c_str(), 0);
         SetLastError(error);
         return false;
     }
     change->staged = hidden;
-    change->placed.push_back(FileIdentity::Of(st));
+    change->placed.push_back(std::move(*content));
     return true;
 }
 
@@ -300,12 +303,17 @@ ChangeSet::Staged ChangeSet::CopyIn(std::wstring_view ceFolder, std::wstring_vie
     }
     const std::string hidden = folder->TakeHiddenName(false, m_nextHidden);
     const int to = CreateAt(folder->fd, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // The bytes are known as they are copied, so that the file is known by
+    // them again, whatever card it is found on later.
+    ContentDigest digest;
     const CopyEnd end = to < 0 ? CopyEnd::WriteFailed : CopyPieces(from, to, [&](std::uint64_t copied) {
         if (piece) {
             piece(copied);
         }
         return true;
-    });
+    }, &digest);
+    struct stat written {};
+    const bool measured = end == CopyEnd::Copied && ::fstat(to, &written) == 0;
     const int error = errno;
     if (to >= 0) {
         // Its bytes start on their way to the card now; the sync before the
@@ -314,14 +322,15 @@ ChangeSet::Staged ChangeSet::CopyIn(std::wstring_view ceFolder, std::wstring_vie
         ::close(to);
     }
     ::close(from);
-    if (end != CopyEnd::Copied) {
+    if (!measured) {
         if (to >= 0) {
             RemoveAt(folder->fd, hidden.c_str(), 0);
         }
         FailWith(error);
         return end == CopyEnd::ReadFailed ? Staged::SourceUnreadable : Staged::Failed;
     }
-    return Stage(*folder, name, hidden) ? Staged::Done : Staged::Failed;
+    return Stage(*folder, name, hidden, digest.Finish(static_cast<std::uint64_t>(written.st_size))) ? Staged::Done
+                                                                                                      : Staged::Failed;
 }
 
 bool ChangeSet::WriteIn(std::wstring_view ceFolder, std::wstring_view name,
@@ -338,7 +347,7 @@ bool ChangeSet::WriteIn(std::wstring_view ceFolder, std::wstring_view name,
         SetLastError(error);
         return false;
     }
-    return Stage(*folder, name, hidden);
+    return Stage(*folder, name, hidden, std::nullopt);
 }
 
 bool ChangeSet::RemoveIn(std::wstring_view ceFolder, std::wstring_view name)
@@ -457,7 +466,7 @@ ChangeReport ChangeSet::RollBack()
     return report;
 }
 
-ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vector<std::wstring>& ceFolders)
+ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vector<ChangeScope>& scope)
 {
     const DeviceRoot root;
     const std::optional<fs::path> path = MapCePath(journalCePath);
@@ -465,9 +474,14 @@ ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vecto
         return {{}, {}, {"the device folder cannot be opened"}, false};
     }
     std::vector<std::string> folders;
-    for (const std::wstring& ceFolder : ceFolders) {
-        if (const std::optional<std::string> relative = CePathBelowDeviceFolder(ceFolder)) {
+    std::vector<journal::ScopeFolder> scopeFolders;
+    for (const ChangeScope& each : scope) {
+        if (const std::optional<std::string> relative = CePathBelowDeviceFolder(each.ceFolder)) {
             folders.push_back(*relative);
+            scopeFolders.push_back({*relative, {}});
+            for (const std::wstring& name : each.names) {
+                scopeFolders.back().foldedNames.push_back(FoldCase(name));
+            }
         }
     }
     std::string text;
@@ -481,15 +495,17 @@ ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vecto
     if (!record) {
         return {{}, {}, {journalName + ": the journal cannot be read; nothing it may name is touched"}, false};
     }
+    // A journal names what a change set changes, and nothing else: one that
+    // names anything more was not written by one, and is not followed.
+    if (const std::optional<std::string> outside = journal::OutsideScope(*record, scopeFolders)) {
+        return {{}, {}, {journalName + ": the journal names " + *outside + ", which no change set changes; nothing it names is touched"}, false};
+    }
     ChangeReport report = journal::Undo(root.fd(), *record);
     if (report.settled && !RemoveJournal(*path)) {
         report.problems.push_back(journalName + ": cannot be removed");
         report.settled = false;
     }
     if (report.settled) {
-        for (const Change& change : record->changes) {
-            folders.push_back(change.folder);
-        }
         journal::RemoveHiddenNames(root.fd(), folders);
     }
     return report;

@@ -8,10 +8,10 @@
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -133,47 +133,29 @@ bool MakeStandardFolders(const fs::path& root)
     return madeAll;
 }
 
-// A USB drive's or a storage card's folder: "Hard Disk", "Hard Disk2", ...,
-// "Storage Card", in any letter case. What lies there is the user's.
-bool IsDriveFolder(std::string_view name)
+// Removes what copies cut short by a kill or a power cut left in the folders
+// the programs write working files into (wince/FileIo.h): the device folder
+// itself and each of its standard folders with the folders on their way,
+// each listed once. Nothing else is listed: the rest of the card and the
+// drives are the user's, however much they hold. In the device folder and
+// the printed labels' folder, where the devices' writers before wrote, the
+// names those writers used go as well.
+void RemoveLeftReplacementsInOwnFolders(int root)
 {
-    const auto startsNoCase = [&](std::string_view start) {
-        return name.size() >= start.size() &&
-               std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
-    if (startsNoCase("Storage Card")) {
-        return name.size() == std::strlen("Storage Card");
-    }
-    return startsNoCase("Hard Disk") &&
-           std::all_of(name.begin() + 9, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-// The program's own folders lie a few levels deep ("SD/Store/Fonts"); a
-// deeper tree is no folder it writes.
-constexpr int kDeepestOwnFolder = 8;
-
-// Removes what copies cut short by a kill or a power cut left in the open
-// folder and in every folder below it (wince/FileIo.h): no file of anyone's.
-// No link is followed, and a drive's folder is not entered.
-void RemoveLeftReplacementsBelow(int folder, int depth, bool atRoot)
-{
-    RemoveLeftReplacementsIn(folder);
-    if (depth >= kDeepestOwnFolder) {
-        return;
-    }
-    std::vector<std::string> below;
-    ::lseek(folder, 0, SEEK_SET); // listed once already
-    ForEachEntry(folder, [&](const char* name, unsigned char type) {
-        if ((type == DT_DIR || type == DT_UNKNOWN) && !(atRoot && IsDriveFolder(name))) {
-            below.emplace_back(name);
+    std::vector<std::string> folders = {""};
+    for (const char* standard : kStandardFolders) {
+        fs::path folder;
+        for (const fs::path& part : fs::path(standard)) {
+            folder /= part;
+            if (std::find(folders.begin(), folders.end(), folder.string()) == folders.end()) {
+                folders.push_back(folder.string());
+            }
         }
-    });
-    for (const std::string& name : below) {
-        const int fd = OpenFolderBelow(folder, name);
+    }
+    for (const std::string& folder : folders) {
+        const int fd = folder.empty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0) : OpenFolderBelow(root, folder);
         if (fd >= 0) {
-            RemoveLeftReplacementsBelow(fd, depth + 1, false);
+            RemoveLeftReplacementsIn(fd, folder.empty() || folder == "Output" ? EarlierNames::Too : EarlierNames::No);
             ::close(fd);
         }
     }
@@ -236,7 +218,7 @@ bool EnsureDeviceFolder()
         return false;
     }
     if (const int rootFd = OpenFolder(root); rootFd >= 0) {
-        RemoveLeftReplacementsBelow(rootFd, 0, true);
+        RemoveLeftReplacementsInOwnFolders(rootFd);
         ::close(rootFd);
     }
     // The program finds its system fonts as "\Windows\*.ttf"; font pickers

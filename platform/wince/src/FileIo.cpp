@@ -1,5 +1,7 @@
 #include "FileIo.h"
 
+#include "ContentDigest.h"
+
 #include "wince/FileChangeHook.h"
 
 #include <fcntl.h>
@@ -207,48 +209,69 @@ bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit)
     }
 }
 
-CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone)
+ReadEnd ReadInPieces(int fd, const Piece& piece)
 {
     static constexpr size_t kPiece = 65536;
     std::vector<char> buffer(kPiece);
+    off_t at = 0;
+    for (bool atEnd = false; !atEnd;) {
+        // The next run of data, up to the hole after it; a file system that
+        // cannot tell holes has data up to the end.
+        off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            break; // nothing but a hole up to the end
+        }
+        data = data < 0 ? at : data;
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        hole = hole < data ? std::numeric_limits<off_t>::max() : hole;
+        if (::lseek(fd, data, SEEK_SET) < 0) {
+            return ReadEnd::ReadFailed;
+        }
+        for (off_t position = data; position < hole && !atEnd;) {
+            const auto want = static_cast<size_t>(std::min<off_t>(kPiece, hole - position));
+            const ssize_t n = ReadUpTo(fd, buffer.data(), want);
+            if (n < 0) {
+                return ReadEnd::ReadFailed;
+            }
+            if (n > 0 && !piece(static_cast<std::uint64_t>(position), buffer.data(), static_cast<size_t>(n))) {
+                return ReadEnd::Stopped;
+            }
+            position += n;
+            atEnd = static_cast<size_t>(n) < want;
+        }
+        at = hole;
+    }
+    return ReadEnd::Ended;
+}
+
+CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone, ContentDigest* digest)
+{
     std::uint64_t copied = 0;
     const auto carryOn = [&] { return !pieceDone || pieceDone(copied); };
     if (!carryOn()) {
         errno = ECANCELED;
         return CopyEnd::Stopped;
     }
-    off_t at = 0;
-    for (bool atEnd = false; !atEnd;) {
-        // The next run of data, up to the hole after it; a file system that
-        // cannot tell holes has data up to the end.
-        off_t data = ::lseek(from, at, SEEK_DATA);
-        if (data < 0 && errno == ENXIO) {
-            break; // nothing but a hole up to the end
+    bool writeFailed = false;
+    std::uint64_t writeAt = 0;
+    const ReadEnd read = ReadInPieces(from, [&](std::uint64_t offset, const char* bytes, size_t count) {
+        writeFailed = (offset != writeAt && ::lseek(to, static_cast<off_t>(offset), SEEK_SET) < 0) ||
+                      !WriteAll(to, bytes, count);
+        if (writeFailed) {
+            return false;
         }
-        data = data < 0 ? at : data;
-        off_t hole = ::lseek(from, data, SEEK_HOLE);
-        hole = hole < data ? std::numeric_limits<off_t>::max() : hole;
-        if (::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data, SEEK_SET) < 0) {
-            return CopyEnd::ReadFailed;
+        writeAt = offset + count;
+        if (digest) {
+            digest->AddAt(offset, bytes, count);
         }
-        for (off_t position = data; position < hole && !atEnd;) {
-            const auto want = static_cast<size_t>(std::min<off_t>(kPiece, hole - position));
-            const ssize_t n = ReadUpTo(from, buffer.data(), want);
-            if (n < 0) {
-                return CopyEnd::ReadFailed;
-            }
-            if (n > 0 && !WriteAll(to, buffer.data(), static_cast<size_t>(n))) {
-                return CopyEnd::WriteFailed;
-            }
-            position += n;
-            copied += static_cast<std::uint64_t>(n);
-            if (n > 0 && !carryOn()) {
-                errno = ECANCELED;
-                return CopyEnd::Stopped;
-            }
-            atEnd = static_cast<size_t>(n) < want;
+        copied += count;
+        return carryOn();
+    });
+    if (read != ReadEnd::Ended) {
+        if (read == ReadEnd::Stopped && !writeFailed) {
+            errno = ECANCELED;
         }
-        at = hole;
+        return writeFailed ? CopyEnd::WriteFailed : read == ReadEnd::Stopped ? CopyEnd::Stopped : CopyEnd::ReadFailed;
     }
     // A hole at the end is a length, not bytes.
     struct stat st {};

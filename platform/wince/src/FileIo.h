@@ -17,18 +17,28 @@
 
 namespace wince {
 
+class ContentDigest;
+
 // Reads to the end. Past limit bytes it stops, false with overLimit set: a
 // file that grows while it is read is not taken whole.
 bool ReadAll(int fd, std::string& bytes, std::uintmax_t limit, bool& overLimit);
 
+// Reads an open file from its start in pieces of up to 64 KB, a hole of a
+// sparse file passed over (not read): piece is given each piece's place and
+// bytes, and false from it stops the reading.
+enum class ReadEnd { Ended, ReadFailed, Stopped };
+using Piece = std::function<bool(std::uint64_t offset, const char* bytes, size_t count)>;
+ReadEnd ReadInPieces(int fd, const Piece& piece);
+
 // Copies the bytes of an open file into a new one in pieces of 64 KB, so a
 // file of any size costs little memory; a hole of a sparse file stays a hole
 // and costs no time. pieceDone is told the bytes copied so far, once before
-// the first piece and after each; false from it stops the copy. Which end
-// the copy came to, errno set unless it Copied.
+// the first piece and after each; false from it stops the copy. The bytes
+// written go into digest too, when there is one. Which end the copy came to,
+// errno set unless it Copied.
 enum class CopyEnd { Copied, ReadFailed, WriteFailed, Stopped };
 using PieceDone = std::function<bool(std::uint64_t copied)>;
-CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone);
+CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone, ContentDigest* digest = nullptr);
 
 // A hidden working name beside a file in its folder, ".NAME" + tag + "PID-N":
 // the process and a count make it unlike any other.
@@ -42,7 +52,10 @@ struct WorkingName {
 std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_view tag);
 
 // Removes from the open folder the working files that replacements left, as
-// RemoveLeftReplacements does.
-void RemoveLeftReplacementsIn(int folder);
+// RemoveLeftReplacements does; with EarlierNames::Too, also those the
+// devices' writers before made ("NAME.tmpPID"), when no one holds them.
+enum class EarlierNames { No, Too };
+void RemoveLeftReplacementsIn(int folder, EarlierNames earlier,
+                              const std::function<bool(std::string_view name)>& isOurs = {});
 
 } // namespace wince

@@ -1,5 +1,7 @@
 #include "ProcessTable.h"
 
+#include "FileIo.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -167,14 +169,17 @@ std::vector<pid_t> AllProcesses()
 
 bool EnvironmentHolds(pid_t pid, std::string_view entry)
 {
+    // What exec lets a process carry is far less: the arguments and the
+    // environment together take at most three quarters of 8 MB.
+    constexpr std::uintmax_t kMostEnvironment = std::uintmax_t{8} << 20;
     const std::string path = "/proc/" + std::to_string(pid) + "/environ";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string environment;
-    char buffer[65536];
-    ssize_t count = 0;
-    while ((count = ::read(fd, buffer, sizeof buffer)) > 0) environment.append(buffer, static_cast<size_t>(count));
+    bool overLimit = false;
+    const bool read = ReadAll(fd, environment, kMostEnvironment, overLimit);
     ::close(fd);
+    if (!read) return false;
     // Variables end with a zero each.
     for (size_t at = 0; at < environment.size();) {
         const size_t end = std::min(environment.find('\0', at), environment.size());

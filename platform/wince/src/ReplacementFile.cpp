@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -19,6 +20,8 @@ namespace {
 
 // A replacement's working file is ".NAME" + kTempTag + "PID-N".
 constexpr std::string_view kTempTag = ".tmp-";
+// The devices' writers before wrote beside a file at "NAME.tmpPID".
+constexpr std::string_view kEarlierTempTag = ".tmp";
 
 // Names passed by, taken by something else, before a replacement gives up.
 constexpr int kMostNamesTaken = 100;
@@ -50,12 +53,27 @@ bool HoldWhileWritten(int folder, const char* name, int fd)
     return NameIsFile(folder, name, fd);
 }
 
+// Whether the entry is a working name the devices' writers before made:
+// NAME, ".tmp" and the writer's process id.
+bool IsEarlierWorkingName(std::string_view name)
+{
+    const size_t mark = name.rfind(kEarlierTempTag);
+    const std::string_view digits = mark == std::string_view::npos ? std::string_view()
+                                                                     : name.substr(mark + kEarlierTempTag.size());
+    return mark != std::string_view::npos && mark > 0 && !digits.empty() && digits.size() <= 9 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           digits.find_first_not_of('0') != std::string_view::npos;
+}
+
 // Removes the entry when it is a working file of a NAME that isOurs takes
-// and no writer holds it any more, whatever process ID it names.
-void RemoveIfLeft(int folder, const char* name, const std::function<bool(std::string_view)>& isOurs)
+// (or of the earlier form, when those go too) and no writer holds it any
+// more, whatever process ID it names.
+void RemoveIfLeft(int folder, const char* name, const std::function<bool(std::string_view)>& isOurs,
+                  EarlierNames earlier)
 {
     const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
-    if (!temp || (isOurs && !isOurs(temp->name))) {
+    const bool earlierName = !temp && earlier == EarlierNames::Too && IsEarlierWorkingName(name);
+    if ((!temp && !earlierName) || (temp && isOurs && !isOurs(temp->name))) {
         return;
     }
     // Never waiting, whatever stands there: a pipe opens at once so.
@@ -168,12 +186,12 @@ NewFile ReplacementFile::Place()
 
 void RemoveLeftReplacements(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& isOurs)
 {
-    ForEachNameIn(folder, [&](int fd, const char* name) { RemoveIfLeft(fd, name, isOurs); });
+    ForEachNameIn(folder, [&](int fd, const char* name) { RemoveIfLeft(fd, name, isOurs, EarlierNames::No); });
 }
 
-void RemoveLeftReplacementsIn(int folder)
+void RemoveLeftReplacementsIn(int folder, EarlierNames earlier, const std::function<bool(std::string_view)>& isOurs)
 {
-    ForEachEntry(folder, [folder](const char* name) { RemoveIfLeft(folder, name, {}); });
+    ForEachEntry(folder, [&](const char* name) { RemoveIfLeft(folder, name, isOurs, earlier); });
 }
 
 } // namespace wince

@@ -3,11 +3,14 @@
 #include "ProcessTable.h"
 #include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
+#include "wince/MarkReadHook.h"
 #include "wince/Processes.h"
 #include "wince/RegularFiles.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,9 +18,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wince::detail {
@@ -98,20 +103,68 @@ std::set<pid_t> ThisProcessAndItsAncestors()
     return lineage;
 }
 
-// The running processes that carry the entry.
-std::vector<pid_t> Carrying(std::string_view entry, const std::set<pid_t>& spared)
+std::function<void(pid_t)>& MarkReadHook()
 {
-    std::vector<pid_t> found;
+    static std::function<void(pid_t)> hook;
+    return hook;
+}
+
+// A process held by a descriptor of its own (a pidfd): a signal through it
+// reaches that process or none, never one given its id since.
+class HeldProcess {
+public:
+    explicit HeldProcess(pid_t pid) : m_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
+    ~HeldProcess()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    HeldProcess(HeldProcess&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    HeldProcess(const HeldProcess&) = delete;
+    HeldProcess& operator=(const HeldProcess&) = delete;
+    HeldProcess& operator=(HeldProcess&&) = delete;
+
+    int fd() const { return m_fd; }
+    // False once the process is gone (reaped: its id may be another's now).
+    bool Signal(int signal) const { return m_fd >= 0 && ::syscall(SYS_pidfd_send_signal, m_fd, signal, nullptr, 0) == 0; }
+
+private:
+    int m_fd;
+};
+
+// The running processes that carry the entry, each held first and its
+// environment read after: a process still there once its mark was read had
+// that id all along, so the mark was its own.
+std::vector<HeldProcess> Carrying(std::string_view entry, const std::set<pid_t>& spared)
+{
+    std::vector<HeldProcess> found;
     for (const pid_t pid : AllProcesses()) {
-        if (!spared.contains(pid) && EnvironmentHolds(pid, entry)) found.push_back(pid);
+        if (spared.contains(pid)) continue;
+        HeldProcess held(pid);
+        if (!held.Signal(0) || !EnvironmentHolds(pid, entry)) continue;
+        if (MarkReadHook()) MarkReadHook()(pid);
+        if (held.Signal(0)) found.push_back(std::move(held));
     }
     return found;
 }
 
-size_t SignalAll(const std::vector<pid_t>& pids, int signal)
+size_t SignalAll(const std::vector<HeldProcess>& processes, int signal)
 {
-    for (const pid_t pid : pids) ::kill(pid, signal);
-    return pids.size();
+    for (const HeldProcess& process : processes) process.Signal(signal);
+    return processes.size();
+}
+
+// Waits until every process has ended, or the monotonic clock reaches until.
+void WaitForEnds(const std::vector<HeldProcess>& processes, long long until)
+{
+    std::vector<pollfd> waiting;
+    for (const HeldProcess& process : processes) waiting.push_back({process.fd(), POLLIN, 0});
+    while (!waiting.empty()) {
+        const long long left = until - MonotonicNs();
+        if (left <= 0) return;
+        const int ready = ::poll(waiting.data(), waiting.size(), static_cast<int>(left / 1'000'000 + 1));
+        if (ready < 0 && errno != EINTR) return;
+        std::erase_if(waiting, [](const pollfd& each) { return each.revents != 0; });
+    }
 }
 
 // Asks every process that carries the entry to end, and kills what is left
@@ -119,15 +172,19 @@ size_t SignalAll(const std::vector<pid_t>& pids, int signal)
 void EndCarrying(std::string_view entry)
 {
     const std::set<pid_t> spared = ThisProcessAndItsAncestors();
-    if (SignalAll(Carrying(entry, spared), SIGTERM) == 0) return;
-    const long long killAt = MonotonicNs() + kGraceNs;
-    while (!Carrying(entry, spared).empty() && MonotonicNs() < killAt) Pause(10'000'000);
-    // A process is missed while it execs: gone only when two looks find none.
+    const std::vector<HeldProcess> asked = Carrying(entry, spared);
+    if (SignalAll(asked, SIGTERM) == 0) return;
+    WaitForEnds(asked, MonotonicNs() + kGraceNs);
+    // A process is missed while it execs, and one may start another
+    // meanwhile: gone only when two looks find none.
     constexpr int kMostRounds = 200;
+    constexpr long long kKillWaitNs = 100'000'000;
     int quietLooks = 0;
     for (int round = 0; round < kMostRounds && quietLooks < 2; ++round) {
-        quietLooks = SignalAll(Carrying(entry, spared), SIGKILL) == 0 ? quietLooks + 1 : 0;
-        Pause(5'000'000);
+        const std::vector<HeldProcess> left = Carrying(entry, spared);
+        quietLooks = SignalAll(left, SIGKILL) == 0 ? quietLooks + 1 : 0;
+        WaitForEnds(left, MonotonicNs() + kKillWaitNs);
+        if (left.empty()) Pause(5'000'000);
     }
 }
 
@@ -158,6 +215,11 @@ void ForgetRunMark()
 }
 
 } // namespace wince::detail
+
+void wince::SetMarkReadHook(std::function<void(pid_t)> hook)
+{
+    detail::MarkReadHook() = std::move(hook);
+}
 
 void wince::EndWhatAKilledRunLeft()
 {

@@ -1,7 +1,10 @@
 // A change to several files made whole or not at all: committed, every
 // change stays; rolled back, or cut short by a kill at any call and settled
-// by the next start, the folders are as they were; a file changed after the
-// change is never put back over; nothing hidden is left either way.
+// by the next start (on the card as it stood, or copied whole meanwhile),
+// the folders are as they were; a file with other bytes than the change
+// wrote is never put back over; a journal is followed only within what a
+// change set changes; nothing hidden is left either way.
+#include "testkit/CardWorlds.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/ChangeSet.h"
 #include "wince/DeviceFolder.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,9 +31,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const wchar_t* kJournal = L"\\SD\\.journal";
+// What the changes below change: any file of these folders.
+const std::vector<wince::ChangeScope> kScope = {{L"\\SD\\A", {}}, {L"\\SD\\Boot", {}}, {L"\\SD\\New", {}}};
 
 // Every name under the device folder with what it is: a link's target, a
-// folder, a small file's contents, a large one's inode and size.
+// folder, a small file's contents, a large one's size (its bytes are all
+// zeros).
 using State = std::map<std::string, std::string>;
 State StateOf(const testkit::TestDeviceFolder& device)
 {
@@ -40,7 +47,7 @@ State StateOf(const testkit::TestDeviceFolder& device)
         ::lstat(entry.path().c_str(), &st);
         state[path] = S_ISLNK(st.st_mode)  ? "link to " + fs::read_symlink(entry.path()).string()
                       : S_ISDIR(st.st_mode) ? "(folder)"
-                      : st.st_size > 4096   ? "inode " + std::to_string(st.st_ino) + ", " + std::to_string(st.st_size)
+                      : st.st_size > 4096   ? "large, " + std::to_string(st.st_size)
                                             : device.Contents(path);
     }
     return state;
@@ -143,8 +150,7 @@ State Settled(const testkit::TestDeviceFolder& device)
     EXPECT_TRUE(wince::EnsureDeviceFolder());
     wince::SetDeviceFolder(device.Root());
     EXPECT_TRUE(wince::EnsureDeviceFolder());
-    const wince::ChangeReport report =
-        wince::ChangeSet::Settle(kJournal, {L"\\SD\\A", L"\\SD\\Boot", L"\\SD\\New"});
+    const wince::ChangeReport report = wince::ChangeSet::Settle(kJournal, kScope);
     EXPECT_TRUE(report.settled) << (report.problems.empty() ? "" : report.problems.front());
     return StateOf(device);
 }
@@ -197,12 +203,18 @@ TEST(ChangeSet, CommittedEveryChangeStaysRolledBackNone)
     }
 }
 
+// Where the card is between a cut and the next start.
+enum class Card { AsItStood, CopiedWhole };
+
+class ChangeSetKilled : public ::testing::TestWithParam<Card> {};
+
 // A kill at each changing call of the set, the journal's writes and its
 // removal among them; the next start settles the card whole, all old or all
-// new. Every other run a user writes into a file before that start: it
-// stays as the user left it. Every third settling is itself killed at one of
-// its calls, and the start after that finishes it.
-TEST(ChangeSet, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
+// new, also when the card was copied whole meanwhile (every file a new
+// inode). Every other run a user writes into a file before that start: it
+// stays as the user left it. Every third settling is itself killed at one
+// of its calls, and the start after that finishes it.
+TEST_P(ChangeSetKilled, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
 {
     WithoutSyncs();
     const State newCard = NewCard();
@@ -221,7 +233,11 @@ TEST(ChangeSet, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
             std::ofstream(device / "SD/A/large.bin", std::ios::in | std::ios::out | std::ios::binary) << "user";
         }
         if (n % 3 == 0) {
-            KilledAt(n / 3, [] { wince::ChangeSet::Settle(kJournal, {L"\\SD\\A", L"\\SD\\Boot", L"\\SD\\New"}); });
+            KilledAt(n / 3, [] { wince::ChangeSet::Settle(kJournal, kScope); });
+        }
+        std::string why;
+        if (GetParam() == Card::CopiedWhole) {
+            ASSERT_TRUE(testkit::CopyInPlace(device.Root(), why)) << why;
         }
         State settled = Settled(device);
         for (const auto& [path, what] : settled) EXPECT_FALSE(IsWorkingName(path)) << path << " left";
@@ -247,6 +263,11 @@ TEST(ChangeSet, AKillAtAnyCallIsSettledWholeAndNeverOverAChangedFile)
     EXPECT_LT(n, 200) << "the set was never run to its end";
     wince::SetFileChangeHook({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cards, ChangeSetKilled, ::testing::Values(Card::AsItStood, Card::CopiedWhole),
+                         [](const ::testing::TestParamInfo<Card>& card) {
+                             return card.param == Card::AsItStood ? "AsItStood" : "CopiedWhole";
+                         });
 
 // One call that fails, at each call in turn: the set stops, rolls back and
 // leaves the card as it was, or, once the journal is gone, as new; a roll
@@ -276,18 +297,161 @@ TEST(ChangeSet, AFailingCallStopsTheSetWhole)
     wince::SetFileChangeHook({});
 }
 
-TEST(ChangeSet, AJournalThatCannotBeReadLeavesEverythingAsItIs)
+// Runs changes in a child process that ends once they are applied, as a
+// kill would end it: the journal stays, naming them, for the next start.
+void LeftApplied(const std::function<bool(wince::ChangeSet&)>& changes)
 {
-    const testkit::TestDeviceFolder device{"changes"};
-    device.MakeFile("SD/A/.change-kept-0", "old");
-    for (const char* journal : {"not a journal\n", "change journal 1\nchange SD/A x.bin .change-kept-0 -\n",
-                                "change journal 1\nchange ../.. x .change-kept-0 -\nend\n"}) {
-        SCOPED_TRACE(journal);
-        device.MakeFile("SD/.journal", journal);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WithoutSyncs();
+        wince::ChangeSet set(kJournal);
+        ::_exit(set.Begin() && changes(set) && set.Apply() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes were not applied";
+}
+
+// The bytes of a 1 MB file with a hole in its middle, holes as zeros.
+std::string WithAHole()
+{
+    std::string bytes(1 << 20, '\0');
+    bytes.replace(0, 4, "head");
+    bytes.replace(bytes.size() - 4, 4, "tail");
+    return bytes;
+}
+
+// What stands at a name the set put a file at, by the next start: the set's
+// file is known by its bytes, whatever its inode or its holes; a file with
+// other bytes is the user's, whatever its size, inode or times, and stays.
+TEST(ChangeSet, WhatStandsAtANameIsKnownByItsBytes)
+{
+    const std::string bytes = WithAHole();
+    std::string otherBytes = bytes;
+    otherBytes.replace(0, 4, "user");
+    const auto rewriteInPlace = [&](const fs::path& file) {
+        struct stat before {};
+        ::stat(file.c_str(), &before);
+        std::ofstream(file, std::ios::in | std::ios::out | std::ios::binary) << "user";
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0); // as touch -r puts the time back
+    };
+    const auto makeAnew = [](const std::string& with) {
+        return [with](const fs::path& file) {
+            fs::remove(file); // a file system may hand the same inode out again at once
+            std::ofstream(file, std::ios::binary) << with;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> act;
+        bool users;
+    } rows[] = {
+        {"left as the set put it", [](const fs::path&) {}, false},
+        {"the same bytes made anew, the hole written out", makeAnew(bytes), false},
+        {"other bytes of the same size written in, the time put back", rewriteInPlace, true},
+        {"removed and made anew with other bytes of the same size", makeAnew(otherBytes), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testkit::TestDeviceFolder device{"changes"};
+        device.MakeFile("SD/A/data.bin", "old data");
+        device.MakeFile("source.bin", "head");
+        fs::resize_file(device / "source.bin", 1 << 20);
+        {
+            std::fstream tail(device / "source.bin", std::ios::in | std::ios::out | std::ios::binary);
+            tail.seekp((1 << 20) - 4);
+            tail << "tail";
+        }
+        LeftApplied([](wince::ChangeSet& set) {
+            return set.CopyIn(L"\\SD\\A", L"data.bin", L"\\source.bin") == wince::ChangeSet::Staged::Done &&
+                   set.CopyIn(L"\\SD\\A", L"fresh.bin", L"\\source.bin") == wince::ChangeSet::Staged::Done;
+        });
+        ASSERT_EQ(device.Contents("SD/A/data.bin"), bytes);
+        for (const char* name : {"SD/A/data.bin", "SD/A/fresh.bin"}) row.act(device / name);
+        const std::string standing = device.Contents("SD/A/data.bin");
+
+        const wince::ChangeReport report = wince::ChangeSet::Settle(kJournal, kScope);
+        EXPECT_TRUE(report.settled);
+        if (row.users) {
+            EXPECT_EQ(report.changedSince, (std::vector<std::string>{"SD/A/fresh.bin", "SD/A/data.bin"}));
+            EXPECT_EQ(device.Contents("SD/A/data.bin"), standing);
+            EXPECT_EQ(device.Contents("SD/A/fresh.bin"), standing);
+        } else {
+            EXPECT_EQ(report.changedSince, std::vector<std::string>{});
+            EXPECT_EQ(device.Contents("SD/A/data.bin"), "old data");
+            EXPECT_FALSE(fs::exists(device / "SD/A/fresh.bin"));
+        }
+        for (const auto& [path, what] : StateOf(device)) EXPECT_FALSE(IsWorkingName(path)) << path << " left";
+    }
+}
+
+// A journal that cannot be read, or that names anything a change set does
+// not change (a journal a change set did not write as it stands): nothing
+// is touched, one problem is told, and no change set begins over it.
+TEST(ChangeSet, AJournalThatCannotBeReadOrNamesMoreLeavesEverythingAsItIs)
+{
+    // What an upgrade changes: one name of the store, any file of SD/A.
+    const std::vector<wince::ChangeScope> scope = {{L"\\SD\\A", {}}, {L"\\SD\\Store", {L"HiveRegistryBackup"}}};
+    const auto copyIn = [](const wchar_t* folder, const wchar_t* name) {
+        return [folder, name](wince::ChangeSet& set) {
+            return set.CopyIn(folder, name, L"\\new.bin") == wince::ChangeSet::Staged::Done;
+        };
+    };
+    const auto written = [](const std::string& text) {
+        return [text](const testkit::TestDeviceFolder& device) { device.MakeFile("SD/.journal", text); };
+    };
+    const auto left = [](std::function<bool(wince::ChangeSet&)> changes,
+                         std::function<std::string(std::string)> edit = {}) {
+        return [changes, edit](const testkit::TestDeviceFolder& device) {
+            LeftApplied(changes);
+            if (edit) device.ReplaceFile("SD/.journal", edit(device.Contents("SD/.journal")));
+        };
+    };
+    // The journal's first word that begins with from, put as to.
+    const auto replaced = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string text) {
+            const size_t at = text.find(" " + from);
+            EXPECT_NE(at, std::string::npos) << from << " not in " << text;
+            return at == std::string::npos ? text : text.replace(at + 1, text.find(' ', at + 1) - at - 1, to);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const testkit::TestDeviceFolder&)> leave;
+    } rows[] = {
+        {"not a journal", written("not a journal\n")},
+        {"cut short", written("change journal 2\nchange SD/A x.bin .change-kept-0 -\n")},
+        {"a way out", written("change journal 2\nchange ../.. x .change-kept-0 -\nend\n")},
+        {"the earlier form", written("change journal 1\nend\n")},
+        {"a new file at a name of the store the set does not change",
+         left(copyIn(L"\\SD\\Store", L"user2.lbl"))},
+        {"a folder the set does not change", left(copyIn(L"\\Hard Disk", L"label.zpl"))},
+        {"a standard folder as made by the set",
+         left([](wince::ChangeSet& set) {
+             fs::remove(wince::DeviceFolder() / "SD/Store/Fonts");
+             return set.MakeFolder(L"\\SD\\Store\\Fonts");
+         })},
+        {"a set-aside name that is no hidden name",
+         left(copyIn(L"\\SD\\A", L"x.bin"), replaced(".change-kept-", "user.lbl"))},
+        {"a hidden name as the name changed",
+         left(copyIn(L"\\SD\\A", L"x.bin"), replaced("x.bin", ".change-kept-7"))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testkit::TestDeviceFolder device{"changes"};
+        ASSERT_TRUE(wince::EnsureDeviceFolder());
+        device.MakeFile("new.bin", "new");
+        for (const char* file : {"SD/A/x.bin", "SD/A/user.lbl", "SD/Store/user.lbl", "Hard Disk/label.zpl"}) {
+            device.MakeFile(file, "the user's");
+        }
+        device.MakeFile("SD/A/.change-kept-0", "old");
+        row.leave(device);
         const State before = StateOf(device);
-        const wince::ChangeReport report = wince::ChangeSet::Settle(kJournal, {L"\\SD\\A"});
+        const wince::ChangeReport report = wince::ChangeSet::Settle(kJournal, scope);
         EXPECT_FALSE(report.settled);
-        EXPECT_EQ(StateOf(device), before);
+        EXPECT_EQ(report.problems.size(), 1u);
+        EXPECT_EQ(StateOf(device), before) << Differences(StateOf(device), before);
         wince::ChangeSet set(kJournal);
         EXPECT_FALSE(set.Begin()) << "a change set over one not settled";
         EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);

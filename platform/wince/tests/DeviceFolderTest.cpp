@@ -135,11 +135,13 @@ TEST(DeviceFolder, EnsureCreatesTheStandardFoldersAndLinksTheSystemFonts)
 }
 
 // A copy that a kill or a power cut ended before its rename leaves a hidden
-// temporary file, as large as it got; the next start takes it away from
-// every folder of the program's own, whatever process ID it names (the next
-// run may well have the same one), and nothing else: not one that a copy
-// under way writes, nor a link or a folder of such a name, nor anything on a
-// drive, which is the user's.
+// temporary file, as large as it got; the next start takes it away from the
+// folders the programs write working files into (the device folder and its
+// standard folders), whatever process ID it names (the next run may well
+// have the same one), and nothing else: not one that a copy under way
+// writes, nor a link or a folder of such a name, nor anything in a folder of
+// the user's (a drive, a folder of the card the programs do not write into),
+// which are not even looked into.
 TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
 {
     testkit::TestDeviceFolder device{"wince"};
@@ -148,9 +150,9 @@ TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
     const std::string left[] = {".big.png.tmp-" + gone + "-0", ".big.png.tmp-" + mine + "-3"};
     const std::string kept[] = {"big.png", ".tmp-" + gone + "-0", ".big.png.tmp-" + gone, ".a.ttf.tmp-x-0",
                                 ".link.tmp-" + gone + "-1", ".folder.tmp-" + gone + "-2"};
-    const char* const ownFolders[] = {"SD/Store/Graphics", "SD/Store/Fonts", "Output", "SD/Safe", "SD/UPGRADE",
-                                      "SD/Boot", "SD/Store", "SD/Store/Fonts/deeper", ""};
-    const char* const drives[] = {"Hard Disk", "hard disk2", "Storage Card"};
+    const char* const ownFolders[] = {"SD/Store/Graphics", "SD/Store/Fonts", "Output", "SD/Boot",
+                                      "SD/Store",          "SD",             "Windows", ""};
+    const char* const usersFolders[] = {"Hard Disk", "hard disk2", "Storage Card", "SD/Labels", "SD/Store/Fonts/deeper"};
     for (const char* folder : ownFolders) {
         for (const std::string& name : left) device.MakeFile(fs::path(folder) / name, "half a graphic");
         for (const std::string& name : kept) {
@@ -163,7 +165,8 @@ TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
             }
         }
     }
-    for (const char* drive : drives) device.MakeFile(fs::path(drive) / "Logs" / left[0], "the drive is the user's");
+    for (const char* users : usersFolders) device.MakeFile(fs::path(users) / "Logs" / left[0], "the user's");
+    for (const char* users : usersFolders) device.MakeFile(fs::path(users) / left[0], "the user's");
     wince::ReplacementFile writing(device / "SD/Store/profile.ini");
     ASSERT_GE(writing.fd(), 0);
     ASSERT_TRUE(wince::EnsureDeviceFolder());
@@ -175,7 +178,10 @@ TEST(DeviceFolder, TemporaryFilesOfCopiesCutShortGoAtTheNextStart)
                 << folder << "/" << name;
         }
     }
-    for (const char* drive : drives) EXPECT_TRUE(fs::exists(device / drive / "Logs" / left[0])) << drive;
+    for (const char* users : usersFolders) {
+        EXPECT_TRUE(fs::exists(device / users / "Logs" / left[0])) << users;
+        EXPECT_TRUE(fs::exists(device / users / left[0])) << users;
+    }
     ASSERT_TRUE(wince::WriteAll(writing.fd(), "x", 1));
     EXPECT_TRUE(writing.Commit()) << "the copy under way lost its file";
     EXPECT_EQ(device.Contents("SD/Store/profile.ini"), "x");

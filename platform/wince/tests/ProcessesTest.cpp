@@ -6,12 +6,15 @@
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
+#include "wince/MarkReadHook.h"
 #include "wince/Processes.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -210,6 +215,56 @@ TEST_F(ProcessesTest, WhatTheProgramsLeaveEndsWithTheirStarterButWhatWasLetGo)
         };
         EXPECT_TRUE(waitFor([&] { return inItsSession() == 2; })) << inItsSession() << " in its session, of it and its child";
     }
+}
+
+// A new process given the id pid, as the system gives a freed id out again;
+// none when the machine does not let this process choose ids (clone3's
+// set_tid needs root).
+std::optional<pid_t> ProcessWithTheId(pid_t pid)
+{
+    pid_t wanted[] = {pid};
+    clone_args args{};
+    args.exit_signal = SIGCHLD;
+    args.set_tid = reinterpret_cast<std::uint64_t>(wanted);
+    args.set_tid_size = 1;
+    const long child = ::syscall(SYS_clone3, &args, sizeof args);
+    if (child == 0) {
+        for (;;) ::pause();
+    }
+    return child > 0 ? std::optional<pid_t>(static_cast<pid_t>(child)) : std::nullopt;
+}
+
+// A killed run's program ends, and its id goes to another process, after
+// the next start read the program's mark and before it signals: the other
+// process is not signalled, as the program is held before its mark is read.
+TEST_F(ProcessesTest, AnIdGivenToAnotherAfterTheMarkWasReadIsNotSignalled)
+{
+    MakeProgram("sleeper.exe", "exec sleep 60");
+    const PROCESS_INFORMATION info = Start(L"\\sleeper.exe");
+    const auto program = static_cast<pid_t>(info.dwProcessId);
+    ASSERT_TRUE(testkit::WaitUntil(std::chrono::seconds(20), [&] {
+        std::ifstream command("/proc/" + std::to_string(program) + "/cmdline");
+        return std::string(std::istreambuf_iterator<char>(command), {}).starts_with("sleep");
+    }));
+    std::optional<pid_t> other;
+    bool reused = false;
+    wince::SetMarkReadHook([&](pid_t pid) {
+        if (pid != program || reused) return;
+        reused = true;
+        ::kill(program, SIGKILL);
+        WaitForSingleObject(info.hProcess, INFINITE);
+        other = ProcessWithTheId(program);
+    });
+    wince::EndWhatAKilledRunLeft();
+    wince::SetMarkReadHook({});
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    ASSERT_TRUE(reused) << "the program's mark was never read";
+    if (!other) GTEST_SKIP() << "this machine does not let a test give a process a chosen id (clone3 set_tid, root)";
+    ASSERT_EQ(*other, program);
+    EXPECT_FALSE(testkit::ProcessEnded(*other)) << "the process given the id was signalled";
+    ::kill(*other, SIGKILL);
+    ::waitpid(*other, nullptr, 0);
 }
 
 // A quit while a program is waited for: the program, which shrugs SIGTERM

@@ -23,10 +23,14 @@
 //         if (!cut.CameBeforeTheEnd()) break;
 //     }
 //
-// The run is any code of this program (a whole panel run headless too): it
-// makes its file calls through the file layer (wince/FileCalls.h), whose
-// hook the kit holds in the child. A file whose bytes changed past that
-// layer is one the kit cannot place: the test fails and names it.
+// The run is any code of this program (a whole panel run headless too), in
+// a child process that has only the thread that made it: what the run needs
+// is made within it, and what it checks is seen on the card, as its own
+// assertions end with the child. It makes its file calls through the file
+// layer (wince/FileCalls.h), whose hook the kit holds in the child; a file
+// whose bytes changed past that layer is one the kit cannot place: the test
+// fails and names it. The card is laid anew, every file a new one, as a card
+// mounted again after the cut gives its files new numbers.
 #pragma once
 
 #include "testkit/TestDeviceFolder.h"

@@ -8,8 +8,9 @@
 // journal is the one act that makes every change stay. While the journal is
 // there, the changes are undone: by RollBack, or at the next start by Settle,
 // from what the card holds alone. An old file goes back only over what the
-// change itself put there (the same device, inode, size and modification
-// time): a file changed since stays, and the report names it.
+// change itself put there, known by its size and a digest of the bytes
+// written (what a card mounted again or a copy keeps; never its inode or
+// device): a file with other bytes stays, and the report names it.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,17 @@ struct ChangeReport {
     // Nothing of the change set is left to undo (its journal is gone).
     bool settled = true;
 };
+
+// What a change set may change, and so all that a journal found at a start
+// may name: the files of a folder below the device folder, any of them or
+// only those named (without regard to case), the set's own hidden names
+// there, and the folder itself, when the set made it.
+struct ChangeScope {
+    std::wstring ceFolder;
+    std::vector<std::wstring> names; // empty: any file of the folder
+};
+
+struct FileContent;
 
 class ChangeSet {
 public:
@@ -96,17 +108,19 @@ public:
     // At a start, the change set a run left before its end: a journal there
     // means the run ended before it committed, and every change is undone;
     // then, with no journal left, every hidden name of a change set in the
-    // folders (and in those the journal named) is removed: the run committed,
-    // and what it set aside is no one's. A journal that cannot be read is
-    // left as it is, and so is everything it may name.
-    static ChangeReport Settle(std::wstring_view journalCePath, const std::vector<std::wstring>& ceFolders);
+    // scope's folders is removed: the run committed, and what it set aside
+    // is no one's. A journal that cannot be read, or that names anything
+    // outside the scope, is left as it is, and so is everything it names.
+    static ChangeReport Settle(std::wstring_view journalCePath, const std::vector<ChangeScope>& scope);
 
 private:
     journal::Folder* FolderOf(std::wstring_view ceFolder);
     journal::Change* StageFor(journal::Folder& folder, std::wstring_view ceName);
-    // The hidden file, written whole, as the new file for the name; false
-    // (the file removed) when it cannot be.
-    bool Stage(journal::Folder& folder, std::wstring_view ceName, const std::string& hidden);
+    // The hidden file, written whole, as the new file for the name, known by
+    // content (read back from the file when none is given); false (the file
+    // removed) when it cannot be.
+    bool Stage(journal::Folder& folder, std::wstring_view ceName, const std::string& hidden,
+               std::optional<FileContent> content);
     bool WriteJournal();
 
     std::wstring m_journalCePath;

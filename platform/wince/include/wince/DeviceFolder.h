@@ -25,8 +25,9 @@ std::shared_ptr<const std::filesystem::path> CurrentDeviceFolder();
 void ConfigureDeviceFolder(int& argc, char** argv);
 
 // Creates the device folder and its standard folders when they are missing,
-// removes from every folder of its own (all but the drives' folders) the
-// temporary files that copies cut short by a kill or a power cut left, and
+// removes from the folders the programs write working files into (the device
+// folder and its standard folders) the working files that copies cut short
+// by a kill or a power cut left and no writer holds, and
 // links the system fonts into "\Windows" and "\Windows\Fonts" (a font
 // missing on this machine is skipped with a line on stderr). Cheap once done;
 // false, with a line on stderr, when a folder cannot be created.
