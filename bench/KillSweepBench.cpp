@@ -78,6 +78,17 @@ pid_t StartMarkedProgram(const std::string& entry)
     return program;
 }
 
+// Whether the process runs: there, and not ended (a zombie its parent has
+// not reaped yet).
+bool Running(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t end = line.rfind(") ");
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
+
 void BM_EndWhatAKilledRunLeft(benchmark::State& state)
 {
     const fs::path root = fs::temp_directory_path() / ("tovra-kill-sweep-" + std::to_string(::getpid()));
@@ -98,7 +109,10 @@ void BM_EndWhatAKilledRunLeft(benchmark::State& state)
         wince::EndWhatAKilledRunLeft();
         processorNs += ProcessorNs() - before;
         ++run;
-        if (::kill(program, 0) == 0) state.SkipWithError("the killed run's program still runs");
+        if (Running(program)) {
+            state.SkipWithError("the killed run's program still runs");
+            break;
+        }
     }
     state.counters["processor_ms"] = run > 0 ? static_cast<double>(processorNs) / run / 1e6 : 0;
     for (const pid_t other : others) ::kill(other, SIGKILL);
