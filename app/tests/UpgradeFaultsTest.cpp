@@ -387,7 +387,7 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
             Card asOld = reference.oldCard;
             Card asNew = reference.newCard;
             if (!usersFile.empty()) {
-                EXPECT_EQ(Files().Contents(usersFile), usersBytes) << usersFile << " is not as the user left it";
+                EXPECT_EQ(cardNow[usersFile], usersBytes) << usersFile << " is not as the user left it";
                 for (Card* each : {&cardNow, &asOld, &asNew}) each->erase(usersFile);
             }
             if (ending == Ending::Killed) {
