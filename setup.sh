@@ -15,8 +15,9 @@ PACKAGES=(cmake g++ make pkg-config ninja-build
           libgtest-dev libbenchmark-dev libzxing-dev
           # A real exFAT card for the upgrade's tests, mounted again between a cut and a start.
           exfatprogs exfat-fuse)
-# The fuzz build's compiler and its libFuzzer and sanitizer runtimes.
-FUZZ_PACKAGES=(clang libclang-rt-dev)
+# The sanitized builds' compiler (the tests' and the fuzz targets'), its
+# libFuzzer and sanitizer runtimes, and the linker they link with.
+CLANG_PACKAGES=(clang libclang-rt-dev lld)
 
 install_missing() {  # [extra packages...]
   local missing=()
@@ -39,6 +40,17 @@ configure_and_build() {  # <build dir> <cmake options...> [-- <build target>]
   local options=() target=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
   [ $# -gt 1 ] && target=(--target "$2")
+  # A build folder keeps the compiler it was first configured with, and CMake
+  # forgets every option given when it is asked for another: a folder made
+  # with another compiler (the test build was once gcc's) is configured anew.
+  local option compiler=""
+  for option in "${options[@]}"; do
+    case "$option" in -DCMAKE_CXX_COMPILER=*) compiler=${option#*=} ;; esac
+  done
+  if [ -n "$compiler" ] && [ -f "$dir/CMakeCache.txt" ] &&
+     ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?$compiler\$" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   cmake -S . -B "$dir" -G Ninja "${options[@]}"
   cmake --build "$dir" -j "$(nproc)" "${target[@]}"
 }
@@ -52,15 +64,19 @@ case "$mode" in
     exec build/release/bin/TovraII "$@"
     ;;
   test)
-    install_missing
-    # Line tables are all a sanitizer report needs, at three quarters of the
-    # compile time of full debug information.
-    configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTOVRA_SANITIZE=ON -DTOVRA_WERROR=ON
+    install_missing "${CLANG_PACKAGES[@]}"
+    # One clang build compiles the tree once for the tests and the fuzz
+    # targets (fuzz/run.sh -b build/test): its libraries carry libFuzzer's
+    # coverage counters, and the tests run with them. Line tables are all a
+    # sanitizer report needs, at three quarters of the compile time of full
+    # debug information.
+    configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_SANITIZE=ON -DTOVRA_FUZZ=ON -DTOVRA_WERROR=ON
     cd build/test
     ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
   fuzz)
-    install_missing "${FUZZ_PACKAGES[@]}"
+    install_missing "${CLANG_PACKAGES[@]}"
     configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF \
       -- fuzz_targets
@@ -68,7 +84,7 @@ case "$mode" in
     exec fuzz/run.sh -b build/fuzz "$@"
     ;;
   install)
-    install_missing "${FUZZ_PACKAGES[@]}"
+    install_missing "${CLANG_PACKAGES[@]}"
     ;;
   *)
     echo "usage: $0 [run [TovraII options] | test | fuzz [--build-only | fuzz/run.sh options] | install]" >&2

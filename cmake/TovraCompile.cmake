@@ -13,9 +13,22 @@ endif()
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
 add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
 include(CheckLinkerFlag)
-check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TOVRA_LINKER_PACKS_RELOCATIONS)
-if(TOVRA_LINKER_PACKS_RELOCATIONS)
-  add_link_options(LINKER:-z,pack-relative-relocs)
+# The sanitized builds link over sixty large programs (each test program,
+# benchmark, fuzz target and replay program): lld links them in a fraction of
+# the system linker's time. The release build keeps the system linker, which
+# packs relative relocations (lld 14 only warns that it cannot).
+set(TOVRA_LINKS_WITH_LLD FALSE)
+if(TOVRA_SANITIZE OR TOVRA_FUZZ)
+  check_linker_flag(CXX "-fuse-ld=lld" TOVRA_LINKER_LLD)
+  set(TOVRA_LINKS_WITH_LLD ${TOVRA_LINKER_LLD})
+endif()
+if(TOVRA_LINKS_WITH_LLD)
+  add_link_options(-fuse-ld=lld)
+else()
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TOVRA_LINKER_PACKS_RELOCATIONS)
+  if(TOVRA_LINKER_PACKS_RELOCATIONS)
+    add_link_options(LINKER:-z,pack-relative-relocs)
+  endif()
 endif()
 
 if(TOVRA_SANITIZE)
@@ -34,6 +47,20 @@ if(TOVRA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Code that behaves otherwise under AddressSanitizer asks __SANITIZE_ADDRESS__,
+# which GCC defines with it; clang 14 tells it only as a feature
+# (__has_feature), so the build defines it for a clang that does not.
+if((TOVRA_SANITIZE OR TOVRA_FUZZ) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=address)
+  check_cxx_source_compiles("#ifndef __SANITIZE_ADDRESS__\n#error\n#endif\nint main() {}"
+                            TOVRA_COMPILER_SAYS_SANITIZE_ADDRESS)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT TOVRA_COMPILER_SAYS_SANITIZE_ADDRESS)
+    add_compile_definitions(__SANITIZE_ADDRESS__=1)
+  endif()
 endif()
 
 find_program(CCACHE_PROGRAM ccache)
@@ -61,6 +88,16 @@ function(tovra_add_tests name)
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
+  # A build of the tests and the fuzz targets together counts coverage in
+  # what the fuzz targets run; the tests' own code needs no counters. Nor is
+  # it optimized, at half the compile time: the code it tests keeps its
+  # optimization, and the sanitizers check both.
+  if(TOVRA_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  if(TOVRA_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # Run on its own, a test program still finds its data.
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   # Listing a large sanitized test program takes seconds on a loaded machine.
@@ -90,7 +127,12 @@ function(tovra_loads_by_name target)
   endif()
 endfunction()
 
+# A library the tests alone load by name (a language, a stand-in) is left
+# uncounted too: beside the tests, the test build's fuzz targets find it.
 function(tovra_leave_uncounted loaded)
+  if(NOT TOVRA_FUZZ)
+    return()
+  endif()
   get_target_property(kind ${loaded} TYPE)
   if(kind MATCHES "^(SHARED|MODULE)_LIBRARY$")
     target_compile_options(${loaded} PRIVATE -fno-sanitize=fuzzer-no-link)

@@ -9,6 +9,7 @@
 #include "CTovraMenuScrollingWnd.h"
 #include "KZSettings.h"
 #include "KZSupport.h"
+#include "PanelLog.h"
 #include "PrintServerPort.h"
 #include "TovraIdleWnd.h"
 #include "TovraSupport.h"
@@ -207,7 +208,15 @@ bool CTovraMainWnd::TakeHostJob(const BYTE* data, int length, DWORD hostJob, CSt
         if (notTaken) *notTaken = L"the panel has no job intake";
         return false;
     }
-    return m_pScriptData->ProcessHostJob(data, length, hostJob, notTaken);
+    CString why;
+    if (m_pScriptData->ProcessHostJob(data, length, hostJob, &why)) {
+        return true;
+    }
+    // The print server's log names it; so does the panel's, where a job from
+    // the drive that holds no whole job is named.
+    PanelLog(L"Host job not printed: " + why);
+    if (notTaken) *notTaken = why;
+    return false;
 }
 
 bool CTovraMainWnd::GetVersionStrings(CString& current, CString& upgrade)

@@ -24,6 +24,7 @@
 #include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
+#include "wince/Utf8.h"
 
 #include <cmath>
 
@@ -88,10 +89,13 @@ FileRead ReadWholeFile(const CString& path, std::vector<BYTE>& bytes, long long 
 // What became of the job the session ran last, as the print server learns
 // it: a job begun is the panel's, and one that a cancel or a quit cut short
 // (the panel's log says so, however many labels it printed) is cancelled for
-// the server too, never printed again.
+// the server too, never printed again; one the engine failed is neither run
+// nor cancelled.
 YServerInterface::HostJobEnd EndOfHostJob(const CSessionManager& session)
 {
-    return session.JobCutShort() ? YServerInterface::HostJobEnd::Cancelled : YServerInterface::HostJobEnd::Ran;
+    if (session.JobCutShort()) return YServerInterface::HostJobEnd::Cancelled;
+    if (!session.EngineFailure().IsEmpty()) return YServerInterface::HostJobEnd::EngineFailed;
+    return YServerInterface::HostJobEnd::Ran;
 }
 
 } // namespace
@@ -234,8 +238,16 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     // Behind the ended job's own messages, and ahead of a host job that the
     // server hands on next.
     PostHeldJobs();
-    if (m_pPrintServer) {
-        m_pPrintServer->JobDone(hostJob, EndOfHostJob(*m_pSessionManager), m_pSessionManager->JobLabelsPrinted());
+    if (!m_pPrintServer) {
+        return;
+    }
+    const YServerInterface::HostJobEnd end = EndOfHostJob(*m_pSessionManager);
+    const std::string told = m_pPrintServer->JobDone(hostJob, end, m_pSessionManager->JobLabelsPrinted(),
+                                                     wince::ToUtf8(m_pSessionManager->EngineFailure().GetString()));
+    // What the server made of a job the engine failed (where it waits) is
+    // the panel's to tell too.
+    if (end == YServerInterface::HostJobEnd::EngineFailed && !told.empty()) {
+        PanelLog(L"Host job: " + CString(wince::FromUtf8(told).c_str()));
     }
 }
 

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // What a terminal sends for the panel's keys.
-constexpr const char* kMenu = "\x1bOQ"; // F2
+[[maybe_unused]] constexpr const char* kMenu = "\x1bOQ"; // F2
 constexpr const char* kUp = "\x1b[A";
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kLeft = "\x1b[D";

@@ -5,7 +5,8 @@
 // a second host's job taken meanwhile. The panel's log and the print
 // server's agree, once, on how many labels the job printed; every host job
 // prints once or is named once as not printed; a spool file not printed
-// still waits in place for the next start.
+// waits in its file for the next start. A job the engine fails is named in
+// both logs with the engine's reason.
 #include "JobRoadsEndToEnd.h"
 
 #include <gtest/gtest.h>
@@ -173,12 +174,13 @@ TEST_P(HostJobEndings, BothLogsAgreeAndEveryHostJobPrintsOnceOrIsNamedOnceAsNotP
     EXPECT_EQ(Occurrences(serverLog, "the print server ended with 1 host job that the printer had not taken"),
               programQuits && !spooled ? 1 : 0)
         << serverLog;
-    EXPECT_EQ(Occurrences(serverLog, "the print server ended with the spool file's job not printed; it waits in "
-                                     "the spool file for the next start"),
+    EXPECT_EQ(Occurrences(serverLog, "the print server ended with 1 spool file job not printed; it waits in "
+                                     "ktrdata.prn.job-000002 for the next start"),
               programQuits && spooled ? 1 : 0)
         << serverLog;
     EXPECT_EQ(Occurrences(serverLog, "the print server ended with"), programQuits ? 1 : 0) << serverLog;
-    EXPECT_EQ(device.Contents(kSpoolFile), programQuits && spooled ? kHostJob : "");
+    EXPECT_EQ(device.SpoolJobsWaiting(), programQuits && spooled ? std::vector<std::string>{kHostJob}
+                                                                 : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnding, HostJobEndings,
@@ -209,9 +211,9 @@ TEST(HostJobEndingsAtAQuit, ASpoolFileTakenWhileADriveJobPrintsWaitsForTheNextSt
         ASSERT_EQ(cancels.size(), 1u) << device.PanelLog();
         driveLabels = cancels.front();
     }
-    EXPECT_EQ(device.Contents(kSpoolFile), kHostJob);
-    EXPECT_NE(device.ServerLog().find("the print server ended with the spool file's job not printed; it waits in "
-                                      "the spool file for the next start"),
+    EXPECT_EQ(device.SpoolJobsWaiting(), std::vector<std::string>{kHostJob});
+    EXPECT_NE(device.ServerLog().find("the print server ended with 1 spool file job not printed; it waits in "
+                                      "ktrdata.prn.job-000001 for the next start"),
               std::string::npos)
         << device.ServerLog();
     EXPECT_EQ(device.ServerLog().find("that the printer had not taken"), std::string::npos) << device.ServerLog();
@@ -219,12 +221,85 @@ TEST(HostJobEndingsAtAQuit, ASpoolFileTakenWhileADriveJobPrintsWaitsForTheNextSt
     Panel again(device);
     ASSERT_TRUE(again.Started());
     ASSERT_TRUE(again.Labels(driveLabels + 1));
-    ASSERT_TRUE(again.Until([&] { return !fs::exists(device / kSpoolFile); })) << "gone once printed";
+    ASSERT_TRUE(again.Until([&] { return device.SpoolJobsWaiting().empty(); })) << "gone once printed";
     EXPECT_EQ(again.Program().Quit(), 0);
     std::vector<std::string> expected = Numbers(1, driveLabels);
     expected.push_back("HOST-1");
     EXPECT_EQ(device.Printed(), expected);
     EXPECT_EQ(Occurrences(device.ServerLog(), "the print server ended with"), 1) << "the first run's line only";
 }
+
+// ---- a job the engine fails ----
+
+// The engine fails the host job's first label (its request refused with the
+// error a full card gives, or another): the job is neither run nor lost.
+// Both logs name it with the engine's reason; a spool file's job waits in
+// its file, not read again while the panel runs, and the next start prints
+// it once; a port's job is named as not printed.
+struct EngineFailure {
+    const char* name;
+    const char* conditions; // the engine's requests made to fail
+    const char* reason;
+};
+
+const EngineFailure kEngineFailures[] = {
+    {"LabelEndRefused", "fail 0x18A404 29\n", "the engine did not finish the label (engine error 29)"},
+    {"LabelStartRefused", "fail 0x18A400 31\n", "the engine refused the label (engine error 31)"},
+};
+
+using FailureRow = std::tuple<size_t, Road>;
+
+class HostJobEngineFailures : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(HostJobEngineFailures, AreNamedInBothLogsAndASpooledJobWaitsForTheNextStart)
+{
+    const auto& [failureIndex, road] = GetParam();
+    const EngineFailure& failure = kEngineFailures[failureIndex];
+    const RoadDevice device(road);
+    const bool spooled = road == Road::SpoolFile;
+    const std::string job = NumberedJob({{1, 2, false}});
+    device.Conditions(failure.conditions);
+    {
+        Panel panel(device);
+        ASSERT_TRUE(panel.Started());
+        ASSERT_TRUE(device.SendHostJobTaken(job));
+        const std::string named = "the printer failed the host job of " + std::to_string(job.size()) +
+                                  " bytes after 0 labels (" + failure.reason + "); " +
+                                  (spooled ? "it waits in ktrdata.prn.job-000001 for the next start"
+                                           : "it was not printed");
+        ASSERT_TRUE(panel.Until([&] { return device.ServerLog().find(named) != std::string::npos; }))
+            << device.ServerLog();
+        ASSERT_TRUE(panel.Logged("Host job: " + named)) << device.PanelLog();
+        EXPECT_EQ(Occurrences(device.PanelLog(), failure.reason), 2) << "the print's end and the job's"
+                                                                      << device.PanelLog();
+        EXPECT_EQ(device.SpoolJobsWaiting(), spooled ? std::vector<std::string>{job} : std::vector<std::string>{});
+
+        device.Conditions(""); // the engine takes labels again: the job is not read again meanwhile
+        panel.Program().Idle(500ms);
+        EXPECT_EQ(device.LabelCount(), 0);
+        EXPECT_EQ(panel.Program().Quit(), 0);
+    }
+    EXPECT_EQ(Occurrences(device.ServerLog(), "the print server ended with 1 spool file job not printed"),
+              spooled ? 1 : 0)
+        << device.ServerLog();
+
+    Panel again(device);
+    ASSERT_TRUE(again.Started());
+    if (spooled) {
+        ASSERT_TRUE(again.Labels(2));
+        ASSERT_TRUE(again.Until([&] { return device.SpoolJobsWaiting().empty(); })) << "gone once printed";
+    }
+    again.Program().Idle(500ms);
+    EXPECT_EQ(again.Program().Quit(), 0);
+    EXPECT_EQ(device.Printed(), spooled ? Numbers(1, 2) : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailure, HostJobEngineFailures,
+                         ::testing::Combine(::testing::Range(size_t{0}, std::size(kEngineFailures)),
+                                            ::testing::Values(Road::Port, Road::SpoolFile)),
+                         [](const ::testing::TestParamInfo<FailureRow>& info) {
+                             return std::string(kEngineFailures[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) == Road::Port ? "_Port" : "_SpoolFile");
+                         });
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,13 +155,27 @@ public:
         return testkit::SendWhenListening(m_port, job, kLimit);
     }
     // A job of the road's host, once the print server has taken it whole:
-    // the port closed the connection, or the spool file was read.
+    // the port closed the connection, or the spool file was moved aside.
     ::testing::AssertionResult SendHostJobTaken(const std::string& job) const
     {
-        const bool taken = m_road == Road::SpoolFile ? SpoolAndWaitForTheRead(job) : SendAndWaitForTheClose(job);
+        const bool taken = m_road == Road::SpoolFile ? SpoolAndWaitForTheTake(job) : SendAndWaitForTheClose(job);
         if (taken) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the print server did not take the host job; its log:\n"
                                              << ServerLog();
+    }
+    // The spool file's jobs the server took and has not done with, oldest
+    // first: they wait in their files.
+    std::vector<std::string> SpoolJobsWaiting() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(*this / fs::path(kSpoolFile).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(fs::path(kSpoolFile).filename().string() + ".job-")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> jobs;
+        for (const std::string& name : names) jobs.push_back(Contents(fs::path(kSpoolFile).parent_path() / name));
+        return jobs;
     }
     void Conditions(const std::string& lines) const { ReplaceFile("conditions.txt", lines); }
     std::string PanelLog() const { return Contents("SD/Store/Logging/PANEL_LOG.TXT"); }
@@ -198,14 +213,14 @@ private:
         if (fd >= 0) close(fd);
         return closed;
     }
-    bool SpoolAndWaitForTheRead(const std::string& job) const
+    bool SpoolAndWaitForTheTake(const std::string& job) const
     {
         const int notify = inotify_init1(IN_CLOEXEC);
         const fs::path spool = *this / kSpoolFile;
-        bool read = notify >= 0 && inotify_add_watch(notify, spool.parent_path().c_str(), IN_ACCESS) >= 0;
-        if (read) {
+        bool taken = notify >= 0 && inotify_add_watch(notify, spool.parent_path().c_str(), IN_MOVED_FROM) >= 0;
+        if (taken) {
             ReplaceFile(kSpoolFile, job);
-            read = testkit::WaitUntil(kLimit, [&] {
+            taken = testkit::WaitUntil(kLimit, [&] {
                 pollfd wait{notify, POLLIN, 0};
                 alignas(inotify_event) char events[4096];
                 if (poll(&wait, 1, 100) != 1) return false;
@@ -219,7 +234,7 @@ private:
             });
         }
         if (notify >= 0) close(notify);
-        return read;
+        return taken;
     }
 
     Road m_road;

@@ -221,8 +221,10 @@ TEST_F(PrinterMessages, AConditionThatStillStopsThePrinterShowsWhenTheDialogOver
 // dialog once, and closing that one ends it (no dialogs taking turns).
 TEST_F(PrinterMessages, OfTwoStandingConditionsTheOneThatCameUnderTheDialogFollowsOnce)
 {
-    for (const auto& [first, second] : {std::pair{devices::SensorMediaOut, devices::SensorRibbonOut},
-                                        std::pair{devices::SensorRibbonOut, devices::SensorMediaOut}}) {
+    for (const auto& order : {std::pair{devices::SensorMediaOut, devices::SensorRibbonOut},
+                              std::pair{devices::SensorRibbonOut, devices::SensorMediaOut}}) {
+        const auto first = order.first;
+        const auto second = order.second;
         const std::wstring firstTitle = L"Unable to Print-" + std::to_wstring(first);
         const std::wstring secondTitle = L"Unable to Print-" + std::to_wstring(second);
         SetCondition(first, true);

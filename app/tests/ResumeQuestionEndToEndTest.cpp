@@ -192,7 +192,7 @@ void RunRow(Road road, const Row& row)
         // counted. A spool file sent meanwhile waits in place for the next
         // start.
         const bool meanwhileOnThePort = row.hostJobMeanwhile && road != Road::SpoolFile;
-        EXPECT_EQ(fs::exists(device / kSpoolFile), row.hostJobMeanwhile && road == Road::SpoolFile);
+        EXPECT_EQ(device.SpoolJobsWaiting().size(), row.hostJobMeanwhile && road == Road::SpoolFile ? 1u : 0u);
         EXPECT_EQ(Occurrences(device.ServerLog(), "the print server ended with 1 host job"), meanwhileOnThePort ? 1 : 0)
             << device.ServerLog();
     } else {

@@ -114,14 +114,16 @@ public:
     static void RunTestCode();
 
     // ---- The printer and display operations (TovraSupportPrinter.cpp) ----
+    // Their kinds are of a fixed type: a value outside a kind's list is one
+    // the operation refuses, not undefined.
 
     // Which version GetSoftwareVersion reads.
-    enum EVersionType { SOFTWARE_VERSION = 0, NUMERIC_VERSION = 1, ENGINE_VERSION = 2, FIRMWARE_VERSION = 3 };
+    enum EVersionType : int { SOFTWARE_VERSION = 0, NUMERIC_VERSION = 1, ENGINE_VERSION = 2, FIRMWARE_VERSION = 3 };
     // Which of the three sensor values GetSensorValueString gives.
-    enum ETovraSensors { SENSOR_VALUE_FIRST = 0, SENSOR_VALUE_SECOND = 1, SENSOR_VALUE_THIRD = 2 };
+    enum ETovraSensors : int { SENSOR_VALUE_FIRST = 0, SENSOR_VALUE_SECOND = 1, SENSOR_VALUE_THIRD = 2 };
     // The contrast requests of setContrastAdj: set to a value, read, and
     // steps down or up by 1, 2 or 3. CONTRAST_STEP_UNUSED sends nothing.
-    enum Step_Levels {
+    enum Step_Levels : int {
         CONTRAST_SET = 0,
         CONTRAST_READ = 1,
         CONTRAST_STEP_UNUSED = 2,

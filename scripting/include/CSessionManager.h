@@ -79,6 +79,10 @@ public:
     bool JobCancelled() const { return m_bJobCancelled; }
     bool JobCutShort() const { return m_bJobCutShort; }
     long long JobLabelsPrinted() const { return m_JobProgress.labels; }
+    // The printer failed the running or last job (a label it could not
+    // print or keep, the card full, a request refused): nothing more of it
+    // printed. Why, with the engine's error code; empty when it did not.
+    const CString& EngineFailure() const { return m_strEngineFailure; }
 
     // Keeps copies of the fonts; the caller keeps its list.
     void SetSystemFonts(const SystemFontList* fonts);
@@ -276,6 +280,7 @@ protected:
     bool m_bJobCancelled = false;
     bool m_bJobInterrupted = false;
     bool m_bJobCutShort = false;
+    CString m_strEngineFailure;
 
 private:
     // ---- Bar codes ----
@@ -315,8 +320,13 @@ private:
     void StartJob();
     void EndJob();
     // Hands the label and its print data to the printer and counts what it
-    // printed.
+    // printed; a print the engine failed ends the job.
     void SendToPrinter();
+    // The job goes no further: it was cancelled, the program quits, or the
+    // engine failed it.
+    bool JobStops() const { return JobEnded() || !m_strEngineFailure.IsEmpty(); }
+    // What the job printed is put on the card before its end is told.
+    void CommitJobLabels();
     // Carries one command out, noting what it did to the job's label.
     void ActOnCommand(LabelCommand& command);
     void ActOnCommandById(LabelCommand& command);

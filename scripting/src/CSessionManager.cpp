@@ -37,13 +37,13 @@ void CSessionManager::ProcessData(ScriptingData* job)
         ResetPrintData();
         m_pParser->SetCommandSink([this](LabelCommand& command) {
             ActOnCommand(command);
-            return !JobEnded();
+            return !JobStops();
         });
         LabelCommandList rest;
         m_pParser->ParseData(record->GetBuffer(), record->GetLength(), &rest);
         m_pParser->SetCommandSink({});
         for (LabelCommand* command : rest) {
-            if (!JobEnded()) {
+            if (!JobStops()) {
                 ActOnCommand(*command);
             }
             delete command;
@@ -86,6 +86,7 @@ void CSessionManager::StartJob()
     m_bJobCancelled = false;
     m_bJobInterrupted = false;
     m_bJobCutShort = false;
+    m_strEngineFailure.Empty();
     m_JobProgress = {};
 }
 
@@ -93,6 +94,7 @@ void CSessionManager::EndJob()
 {
     m_bJobRunning = false;
     m_bJobInterrupted = false;
+    CommitJobLabels();
     m_bJobCutShort = JobEnded();
     if (!m_bJobCutShort) {
         return;
@@ -112,9 +114,23 @@ void CSessionManager::EndJob()
     easel::Log(line);
 }
 
+void CSessionManager::CommitJobLabels()
+{
+    // One commit a job, whatever its labels: the engine waits for the card
+    // once, not for each label.
+    if (m_JobProgress.labels == 0 || !m_pDrawing || m_pDrawing->CommitPrintedLabels()) {
+        return;
+    }
+    if (m_strEngineFailure.IsEmpty()) {
+        m_strEngineFailure = m_pDrawing->GetEngineFailure().c_str();
+    }
+}
+
 void CSessionManager::SendToPrinter()
 {
-    m_pDrawing->StartPrint(3, 0, 1, 1);
+    if (!m_pDrawing->StartPrint(3, 0, 1, 1) && m_strEngineFailure.IsEmpty()) {
+        m_strEngineFailure = m_pDrawing->GetEngineFailure().c_str();
+    }
     int asked = 0;
     for (const easel::PrintDataEntry& entry : m_pDrawing->GetPrintData()) {
         asked += entry.LabelCount();
@@ -150,7 +166,7 @@ void CSessionManager::StartJobLabel()
 void CSessionManager::EndJobLabel()
 {
     // A job that was ended leaves its label unprinted by no fault of its own.
-    if (m_bLabelUnprinted && !JobEnded()) {
+    if (m_bLabelUnprinted && !JobStops()) {
         CString line;
         line.Format(L"The job ended with a label that no print command printed (%d objects); it was dropped",
                     ObjectCount());
@@ -311,7 +327,7 @@ bool CSessionManager::PrintLabel()
 {
     PostScriptMessage(SCRIPT_MSG_PRINTING);
     // A condition that came during the questions may have ended the job.
-    if (!DoPrintTimeCheck() || JobEnded()) {
+    if (!DoPrintTimeCheck() || JobStops()) {
         return false;
     }
     if (!m_pDrawing) {

@@ -217,7 +217,7 @@ TEST_F(SessionJob, ACancelOrAQuitEndsTheWholeJobInEveryLanguage)
              "</LABELS></KVN-DOCUMENT>",
          3},
     };
-    const auto runJob = [this](CSessionManager& job, const std::string& text, int language) {
+    const auto runJob = [](CSessionManager& job, const std::string& text, int language) {
         job.ProcessData(new ScriptingData(std::vector<BYTE>(text.begin(), text.end()), language));
     };
     for (const auto& c : cases) {

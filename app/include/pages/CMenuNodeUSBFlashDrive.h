@@ -19,8 +19,9 @@ public:
         USB_COPY_SCRIPT_LOGS = 6, // "Script Error Log"
         USB_COPY_PRINTER_LOG = 7, // "Printer Error Log"
     };
-    // What CopyErrorLogs copies.
-    enum EMenuNodeErrorListType { SCRIPT_ERROR_LOGS = 0, PRINTER_ERROR_LOG = 1 };
+    // What CopyErrorLogs copies. Of a fixed type, so that any other kind it
+    // is given is a value it can refuse, not undefined.
+    enum EMenuNodeErrorListType : int { SCRIPT_ERROR_LOGS = 0, PRINTER_ERROR_LOG = 1 };
 
     // A drive found while the drive rows are built.
     using VolumeNames = menu_pages::USBVolume;

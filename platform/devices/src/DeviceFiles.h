@@ -21,9 +21,17 @@ namespace devices {
 using wince::ReadDeviceFile;
 using DeviceFileRead = wince::DeviceFileText::Outcome;
 
+// A device's own state file (engine.ini, display.ini, ports.ini) read as
+// ReadDeviceFile reads it, the defaults applying to what it lacks. One that
+// a power cut left empty or cut short (bytes lost as zeros, a last line
+// without its end) is named in devices.log first (the line in problem), and
+// only its whole lines are read.
+wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::string_view prefix);
+
 // Writes a file beside the target, under a working name nothing else holds
-// (wince/ReplacementFile.h), and renames it over the target, so that a
-// reader sees the old or the new contents, never a mix.
+// (wince/ReplacementFile.h), and renames it over the target once it is on
+// the card, so that a reader sees the old or the new contents, never a mix,
+// also after a power cut on a card that does not order the two.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 
 // Makes a device's file that was missing, as ReplaceFile writes, unless a

@@ -147,7 +147,7 @@ void DisplayDriver::Bind()
 bool DisplayDriver::Load()
 {
     m_state = DisplayState();
-    const wince::DeviceFileText file = ReadDeviceFile(m_folder / kStateFileName, "display: ", "the defaults apply");
+    const wince::DeviceFileText file = ReadStateFile(m_folder / kStateFileName, "display: ");
     m_fileKept = file.outcome == DeviceFileRead::Unreadable;
     if (file.outcome != DeviceFileRead::Read) {
         return false;

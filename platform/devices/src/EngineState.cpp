@@ -36,6 +36,8 @@ const std::vector<StateField<EngineState>>& Fields()
                                "first word: 0x100 media cannot be torn, 0x10000 media cannot be cut"),
         NumberField<EngineState>("engine", "next_label", STATE(nextLabel), 1, 0xFFFFFFFF,
                                  "number of the next image in Output/"),
+        NumberField<EngineState>("engine", "committed_label", STATE(committedLabel), 0, 0xFFFFFFFF,
+                                 "the images in Output/ up to this number are whole on the card"),
 
         TextField<EngineState>("versions", "software", STATE(softwareVersion), kSoftwareVersionLength),
         TextField<EngineState>("versions", "firmware", STATE(firmwareVersion), kInfoVersionLength),

@@ -7,8 +7,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devices {
+
+// Makes the folder labels go to when it is missing, its name synced in the
+// device folder, so that the labels synced in it last; true when it is there.
+bool MakeLabelFolder(const std::filesystem::path& folder);
 
 // "label-000042.png"
 std::filesystem::path LabelImageName(DWORD number);
@@ -23,7 +28,19 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder);
 // Writes the label as a grey one-bit PNG (black dots 0) with its resolution
 // and sequence number, beside the file under a working name first
 // (wince/ReplacementFile.h); false when the file cannot be written, leaving
-// nothing behind.
+// nothing behind. It is not waited for on the card: SyncLabelImages does
+// that for a job's labels at once.
 bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
+
+// Removes the label images numbered past committed that are not whole (a
+// power cut left them empty, cut short or zeros), with a line in devices.log
+// of the device folder for each; the highest number of the images left.
+DWORD RemoveLabelsCutShort(const std::filesystem::path& deviceFolder, const std::filesystem::path& folder,
+                           DWORD committed);
+
+// Puts the label images of those numbers in the folder on the card, and the
+// folder's names of them; false, errno set, when they may not be. An image a
+// user removed meanwhile is passed by.
+bool SyncLabelImages(const std::filesystem::path& folder, const std::vector<DWORD>& numbers);
 
 } // namespace devices

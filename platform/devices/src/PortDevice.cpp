@@ -152,7 +152,7 @@ bool PortDevice::Load()
     m_stateFile->Noted();
     // An unreadable file is never written: the port saves only a file that
     // is missing as it binds.
-    const wince::DeviceFileText file = ReadDeviceFile(m_stateFile->path, "port: ", "the defaults apply");
+    const wince::DeviceFileText file = ReadStateFile(m_stateFile->path, "port: ");
     PortState state;
     ProblemLines problems;
     for (const IniEntry& entry : ParseIni(file.text, problems)) {

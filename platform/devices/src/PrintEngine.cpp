@@ -90,6 +90,7 @@ const std::map<DWORD, PrintEngine::Handler>& PrintEngine::Handlers()
         {IOCTL_RASTER_LABEL_START, &PrintEngine::StartLabel},
         {IOCTL_RASTER_LABEL_END, &PrintEngine::EndLabel},
         {IOCTL_RASTER_PRINT_STATE, &PrintEngine::GetPrintState},
+        {IOCTL_RASTER_COMMIT_LABELS, &PrintEngine::CommitLabels},
     };
     return handlers;
 }
@@ -363,6 +364,24 @@ void PrintEngine::CheckUserFiles()
     });
 }
 
+void PrintEngine::StartAgain()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_bound = false;
+        m_countersUnsaved = false;
+        m_saverStopping = true;
+    }
+    // No thread of the engine is left holding it, also for a process forked
+    // next (a test's power cut).
+    m_saverWake.notify_all();
+    if (m_saver.joinable()) {
+        m_saver.join();
+    }
+    std::lock_guard lock(m_mutex);
+    m_saverStopping = false;
+}
+
 // ---- state and the user's files ----
 
 void PrintEngine::Bind()
@@ -387,6 +406,8 @@ void PrintEngine::Bind()
     m_recorded.clear();
     m_label.reset();
     m_lastImage.clear();
+    m_uncommitted.clear();
+    m_commitFailed = false;
     m_testPrintParameter = 0;
 
     std::error_code error;
@@ -395,9 +416,12 @@ void PrintEngine::Bind()
     m_conditionFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kConditionFileName, {}});
     m_state = EngineState();
     LoadState();
-    const DWORD firstFree = NextFreeLabelNumber(m_folder / kOutputFolderName);
-    if (m_state.nextLabel < firstFree) {
-        m_state.nextLabel = firstFree;
+    // What a power cut left of labels not yet on the card goes; every label
+    // left is whole.
+    const DWORD highest = RemoveLabelsCutShort(m_folder, m_folder / kOutputFolderName, m_state.committedLabel);
+    m_state.committedLabel = highest; // saved with the next change
+    if (m_state.nextLabel <= highest) {
+        m_state.nextLabel = highest + 1;
         SaveState();
     }
     if (!wince::NameExists(m_conditionFile->path) &&
@@ -412,7 +436,7 @@ void PrintEngine::Bind()
 // start, else what was read or set before.
 void PrintEngine::LoadState(bool readsAgain)
 {
-    const wince::DeviceFileText file = ReadDeviceFile(m_stateFile->path, "print engine: ", "the defaults apply");
+    const wince::DeviceFileText file = ReadStateFile(m_stateFile->path, "print engine: ");
     m_stateFileKept = file.outcome == DeviceFileRead::Unreadable;
     m_stateText = file.outcome == DeviceFileRead::Read ? file.text : std::string();
     if (m_stateFileKept) {
@@ -428,6 +452,9 @@ void PrintEngine::LoadState(bool readsAgain)
     m_state = ParseEngineState(file.text, problems);
     problems.Log(m_folder, "print engine: " + std::string(kStateFileName) + " ");
     m_stateFile->Noted();
+    if (!file.problem.empty()) {
+        SaveState(); // whole again
+    }
 }
 
 // The defaults in a new file, unless a user saved one meanwhile: that one

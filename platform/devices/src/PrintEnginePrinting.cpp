@@ -10,12 +10,18 @@
 #include "wince/RegularFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace devices {
 
 namespace {
 
 constexpr DWORD kMaxBytesPerLine = 8192;
+// A job of more labels commits them as it goes, this many at a time: what
+// the engine keeps of them, and what a power cut can take, stays bounded.
+constexpr size_t kMostUncommittedLabels = 4096;
 constexpr DWORD kMinDpi = 50;
 constexpr DWORD kMaxDpi = 2400;
 
@@ -53,8 +59,7 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
         return ERROR_NOT_READY_TO_PRINT;
     }
     const std::filesystem::path folder = m_folder / kOutputFolderName;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    MakeLabelFolder(folder);
     if (wince::NameExists(folder / LabelImageName(m_state.nextLabel))) {
         // The number was set back (an edit of the state file): never overwrite.
         m_state.nextLabel = NextFreeLabelNumber(folder);
@@ -69,12 +74,40 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     if (number) {
         *number = m_state.nextLabel;
     }
+    m_uncommitted.push_back(m_state.nextLabel);
     m_state.nextLabel = m_state.nextLabel == 0xFFFFFFFF ? 1 : m_state.nextLabel + 1;
     m_state.printedDots += label.Height();
     m_lastImage = image;
     CountersChanged();
     m_pending.push_back(PrintingDone);
+    if (m_uncommitted.size() >= kMostUncommittedLabels) {
+        // The label printed; a commit that fails here fails the job's own.
+        m_commitFailed = CommitPrinted() != ERROR_SUCCESS || m_commitFailed;
+    }
     return ERROR_SUCCESS;
+}
+
+DWORD PrintEngine::CommitPrinted()
+{
+    const std::vector<DWORD> labels = std::exchange(m_uncommitted, {});
+    const bool failedBefore = std::exchange(m_commitFailed, false);
+    if (labels.empty()) {
+        return failedBefore ? ERROR_WRITE_FAULT : ERROR_SUCCESS;
+    }
+    if (SyncLabelImages(m_folder / kOutputFolderName, labels)) {
+        // A start looks again only at labels past these.
+        if (!failedBefore) m_state.committedLabel = std::max(m_state.committedLabel, labels.back());
+        CountersChanged();
+        return failedBefore ? ERROR_WRITE_FAULT : ERROR_SUCCESS;
+    }
+    LogDeviceProblem(m_folder, "print engine: the labels printed cannot be put on the card: " +
+                                   std::string(std::strerror(errno)));
+    return ERROR_WRITE_FAULT;
+}
+
+DWORD PrintEngine::CommitLabels(Request&)
+{
+    return CommitPrinted();
 }
 
 DWORD PrintEngine::StartLabel(Request& request)
@@ -149,7 +182,12 @@ DWORD PrintEngine::EndTestPattern(Request&)
         return ERROR_INVALID_FUNCTION;
     }
     const std::unique_ptr<RasterLabel> pattern = std::move(m_label);
-    return pattern->Height() == 0 ? ERROR_SUCCESS : Print(*pattern, nullptr);
+    if (pattern->Height() == 0) {
+        return ERROR_SUCCESS;
+    }
+    // A test print is a job of one label.
+    const DWORD error = Print(*pattern, nullptr);
+    return error == ERROR_SUCCESS ? CommitPrinted() : error;
 }
 
 DWORD PrintEngine::CleanUpTestPrint(Request&)

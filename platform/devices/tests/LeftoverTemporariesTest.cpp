@@ -60,8 +60,10 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextStart)
         // The ID of a running process, as a later run may well have: no writer holds it.
         {".engine.ini.tmp-" + running + "-0", true},
     };
+    // A finished label is whole: a PNG from its signature to its end chunk.
+    const std::string wholePng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(4, '\0') + "IEND\xAE\x42\x60\x82";
     for (const auto& c : cases) {
-        std::ofstream(next / c.name) << "partial";
+        std::ofstream(next / c.name) << (c.name.ends_with(".png") ? wholePng : "partial");
     }
     const fs::path aFolder = next / ("display.ini.tmp" + GoneProcess());
     fs::create_directory(aFolder);

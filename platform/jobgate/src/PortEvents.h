@@ -5,8 +5,6 @@
 
 #include "wince/WinTypes.h"
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,10 +21,10 @@ struct PortEvents {
     std::function<void()> started;
     // A port's job comes without a file; the spool file's with the file.
     std::function<void(std::optional<HostJob>, std::shared_ptr<const SpooledFile>)> ended;
-    // Whether the spool file, as it is now, holds a job the server has taken
-    // already (it waits or is under way), or one it is done with but could
-    // not remove: not taken again.
-    std::function<bool(const struct stat&)> alreadyTaken;
+    // Whether the server holds the taken spool file of that number already
+    // (its job waits or is under way), or will not read it again while it
+    // runs (done with but not removed, or failed by the engine).
+    std::function<bool(unsigned long number)> held;
     // The largest job taken, as the server has it now.
     std::function<std::size_t()> maxJobBytes;
     // Why a whole job of so many bytes cannot be taken now; empty: taken.

@@ -5,16 +5,19 @@
 
 #include "mfc/MessageLoop.h"
 #include "wince/DeviceFolder.h"
+#include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,8 +25,32 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace jobgate {
+
+namespace {
+
+// Names already in use, at most, before a take gives up.
+constexpr int kMostNamesTaken = 100;
+
+// The spool file's entry moved to the taken name; false, errno set, when it
+// could not be (ENOENT: nothing there any more).
+bool MoveAside(int folder, const std::string& entry, const std::string& taken)
+{
+    if (wince::RenameAt(folder, entry.c_str(), folder, taken.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system without the no-replace rename: the name is the server's
+    // own, and free as it looked.
+    struct stat st {};
+    if (fstatat(folder, taken.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return wince::RenameAt(folder, entry.c_str(), folder, taken.c_str()) == 0;
+}
+
+} // namespace
 
 SpoolFile::SpoolFile(PortEvents events) : m_events(std::move(events)) {}
 
@@ -46,16 +73,23 @@ bool SpoolFile::Watch(const std::wstring& cePath)
         LogServer(m_name + ": the path leads out of the device folder");
         return false;
     }
-    const std::filesystem::path folder = file->parent_path();
+    m_folder = file->parent_path();
+    m_spoolName = wince::ToUtf8(cePath.substr(cePath.find_last_of(L"\\/") + 1));
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(m_folder, ignored);
     m_notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_notify < 0 || inotify_add_watch(m_notify, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+    if (m_notify < 0 || inotify_add_watch(m_notify, m_folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
         LogServer(m_name + ": its folder cannot be watched: " + std::strerror(errno));
         return false;
     }
     m_source = mfc::AddInputSource(m_notify, [this] { FolderChanged(); });
-    Take();
+    // What an earlier run took and did not finish goes first.
+    for (const SpooledFile& taken : TakenFilesIn(m_folder, m_spoolName)) {
+        m_taken[taken.number] = Taken{taken.path.filename().string()};
+        m_lastNumber = taken.number;
+    }
+    TakeAll();
+    ReadTaken();
     return true;
 }
 
@@ -63,122 +97,152 @@ void SpoolFile::Hold(bool held)
 {
     m_held = held;
     if (!held) {
-        Take();
+        ReadTaken();
     }
 }
 
 void SpoolFile::FolderChanged()
 {
     alignas(inotify_event) char events[4096];
-    const std::wstring name = m_cePath.substr(m_cePath.find_last_of(L"\\/") + 1);
-    bool spooled = false;
+    const std::wstring name = wince::FromUtf8(m_spoolName);
     for (ssize_t got; (got = read(m_notify, events, sizeof events)) > 0;) {
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && wince::EqualNoCase(wince::FromUtf8(event->name), name)) {
-                spooled = true;
-            }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (event->len == 0) continue;
+            // A host may write the name in other letters.
+            if (wince::EqualNoCase(wince::FromUtf8(event->name), name)) {
+                TakeEntry(event->name);
+            } else if (const std::optional<unsigned long> number = TakenNumber(event->name, m_spoolName);
+                       number && (event->mask & IN_CLOSE_WRITE) && m_taken.contains(*number)) {
+                m_taken[*number].awaitsClose = false; // its writer closed it: looked at again
+            }
         }
     }
-    if (spooled) {
-        Take();
-    }
+    ReadTaken();
 }
 
-void SpoolFile::Take()
+void SpoolFile::TakeAll()
 {
-    // Handing a job on may let go of the hold and ask again: one pass at a time.
-    if (m_taking) return;
-    m_taking = true;
-    while (!m_held && TakeOne()) {
-    }
-    m_taking = false;
+    // More than one file may answer to the name.
+    std::vector<std::string> entries;
+    const std::wstring name = wince::FromUtf8(m_spoolName);
+    wince::ForEachNameIn(m_folder, [&](int, const char* entry) {
+        if (wince::EqualNoCase(wince::FromUtf8(entry), name)) entries.emplace_back(entry);
+    });
+    for (const std::string& entry : entries) TakeEntry(entry);
 }
 
-bool SpoolFile::TakeOne()
-{
-    // Looked up each time: a host may write the name in other letters, and
-    // more than one file may answer to it.
-    const std::optional<std::filesystem::path> file = wince::MapCePath(m_cePath);
-    if (!file) return false;
-    // Read only as a regular file of its own folder: never what a link
-    // leads to, and never a pipe or a device, which would hold the server.
-    const int fd = wince::OpenRegularFile(*file, O_RDONLY, wince::Links::Refuse);
-    if (fd < 0) {
-        const int error = errno;
-        return error != ENOENT && SetAside(*file, error); // no job spooled, or one that waits
-    }
-    struct stat spooled {};
-    bool next = false;
-    // A file taken already waits or is under way; one that a host still
-    // writes comes with the host's close. One that a host replaced or removed
-    // since it was opened is at the name no more (its times changed as it
-    // went, so it would not be known as taken): what took its place comes
-    // with its own event.
-    if (fstat(fd, &spooled) == 0 && spooled.st_nlink > 0 && !Known(spooled) && !BeingWritten(spooled)) {
-        next = TakeFile(fd, *file, spooled);
-    }
-    close(fd);
-    return next;
-}
-
-bool SpoolFile::Known(const struct stat& file) const
-{
-    return (m_leftAsItIs && m_leftAsItIs->Is(file)) || m_events.alreadyTaken(file);
-}
-
-bool SpoolFile::SetAside(const std::filesystem::path& file, int error)
+void SpoolFile::TakeEntry(const std::string& entry)
 {
     struct stat st {};
-    const bool notAFile = wince::LookUpName(file, st) &&
-                          (error == ENXIO || error == EISDIR || (error == ELOOP && S_ISLNK(st.st_mode)));
-    if (!notAFile) {
-        LogServer(m_name + ": it cannot be read: " + std::strerror(error));
-        return false;
+    const std::filesystem::path file = m_folder / entry;
+    if (!wince::LookUpName(file, st)) return; // taken already, or moved away by its host
+    if (!S_ISREG(st.st_mode)) {
+        SetAside(file);
+        return;
     }
-    // Out of the way, so that the name can take the next job.
-    LogServer(m_name + ": " + (S_ISLNK(st.st_mode) ? "a link, which is not followed" : "no regular file") +
-              "; not printed, " + wince::SetAsideNotRegular(file));
-    return !wince::NameExists(file);
+    std::filesystem::path ignored;
+    const int folder = wince::OpenFolderOf(file, ignored);
+    if (folder < 0) {
+        LogServer(m_name + ": its folder cannot be opened: " + std::strerror(errno));
+        return;
+    }
+    for (int attempt = 0; attempt < kMostNamesTaken; ++attempt) {
+        const unsigned long number = ++m_lastNumber;
+        const std::string taken = TakenName(m_spoolName, number);
+        if (MoveAside(folder, entry, taken)) {
+            m_taken[number] = Taken{taken};
+            break;
+        }
+        if (errno != EEXIST) {
+            if (errno != ENOENT) LogServer(m_name + ": it cannot be taken: " + std::strerror(errno));
+            break;
+        }
+    }
+    close(folder);
 }
 
-bool SpoolFile::TakeFile(int fd, const std::filesystem::path& path, const struct stat& file)
+void SpoolFile::ReadTaken()
 {
+    // Handing a job on may let go of the hold and ask again: one pass at a time.
+    if (m_reading) return;
+    m_reading = true;
+    while (!m_held) {
+        const auto next = std::find_if(m_taken.begin(), m_taken.end(), [&](const auto& taken) {
+            return !taken.second.awaitsClose && !m_events.held(taken.first);
+        });
+        if (next == m_taken.end()) break;
+        const unsigned long number = next->first;
+        const std::string name = next->second.name;
+        m_taken.erase(next);
+        ReadOne(number, name);
+    }
+    m_reading = false;
+}
+
+void SpoolFile::ReadOne(unsigned long number, const std::string& name)
+{
+    const SpooledFile spooled{m_folder / name, number};
+    // Read only as a regular file of its own folder: never what a link
+    // leads to, and never a pipe or a device, which would hold the server.
+    const int fd = wince::OpenRegularFile(spooled.path, O_RDONLY, wince::Links::Refuse);
+    if (fd < 0) {
+        if (wince::IsNoRegularFile(errno)) SetAside(spooled.path);
+        else if (errno != ENOENT) LogServer(m_name + ": " + name + " cannot be read: " + std::strerror(errno));
+        return;
+    }
+    // A host still writes it: read once it has closed it. Its size is read
+    // after the look, which takes a while: one that closed it meanwhile may
+    // have written more.
+    struct stat file {};
+    if (fstat(fd, &file) != 0 || BeingWritten(file) || fstat(fd, &file) != 0) {
+        m_taken[number] = Taken{name, true};
+        close(fd);
+        return;
+    }
     const auto size = static_cast<std::uintmax_t>(file.st_size);
     const std::size_t limit = m_events.maxJobBytes();
     if (size > limit) {
+        close(fd);
         LogServer(m_name + ": the job of " + std::to_string(size) + " bytes is larger than the " +
                   std::to_string(limit) + " bytes a host job may hold; it was not printed");
-        return Remove(SpooledFile::Of(path, file, std::nullopt));
+        Remove(spooled);
+        return;
     }
-    if (size == 0) return Remove(SpooledFile::Of(path, file, std::nullopt));
     HostJob job(size);
-    std::size_t read = 0;
-    for (ssize_t n = 1; read < size && n > 0;) {
-        n = ::read(fd, job.data() + read, size - read);
-        if (n > 0) read += static_cast<std::size_t>(n);
-        if (n < 0 && errno == EINTR) n = 1;
+    const ssize_t read = size == 0 ? 0 : wince::ReadUpTo(fd, job.data(), job.size());
+    close(fd);
+    if (size == 0) {
+        Remove(spooled);
+        return;
     }
     m_events.started();
-    if (read != size) {
-        LogServer(m_name + ": it could not be read whole; the job was not printed");
+    if (read != static_cast<ssize_t>(size)) {
+        LogServer(m_name + ": " + name + " could not be read whole; the job was not printed");
         m_events.ended(std::nullopt, nullptr);
-        return Remove(SpooledFile::Of(path, file, std::nullopt));
+        Remove(spooled);
+        return;
     }
     // The job stays in its file until the server is done with it.
-    auto spooled = std::make_shared<const SpooledFile>(
-        SpooledFile::Of(path, file, std::string_view(reinterpret_cast<const char*>(job.data()), job.size())));
-    m_events.ended(std::move(job), std::move(spooled));
-    return false;
+    m_events.ended(std::move(job), std::make_shared<const SpooledFile>(spooled));
 }
 
-bool SpoolFile::Remove(const SpooledFile& file)
+void SpoolFile::SetAside(const std::filesystem::path& file)
 {
-    if (RemoveSpooled(file) != SpoolRemoval::Failed) return true;
-    LogServer(m_name + ": it cannot be removed; it is left as it is");
-    m_leftAsItIs = file;
-    return false;
+    struct stat st {};
+    if (!wince::LookUpName(file, st)) return;
+    // Out of the way, so that it is not looked at again and the name can take
+    // the next job.
+    LogServer(m_name + ": " + (S_ISLNK(st.st_mode) ? "a link, which is not followed" : "no regular file") +
+              "; not printed, " + wince::SetAsideNotRegular(file));
+}
+
+void SpoolFile::Remove(const SpooledFile& file)
+{
+    if (RemoveSpooled(file) == SpoolRemoval::Failed) {
+        LogServer(m_name + ": " + file.path.filename().string() + " cannot be removed; it is left as it is");
+    }
 }
 
 } // namespace jobgate

@@ -1,46 +1,39 @@
-// A job read from the spool file stays in that file until the job road is
-// done with it (printed, cancelled, or refused by the job intake), so that a
-// quit or a kill before then leaves it for the next start. The file is known
-// as it was read: removed then only while the name still holds that very
-// file with that job, never the host's next job put in its place meanwhile
-// (a file's times may not change between two writes close together: its
-// bytes are compared too).
+// A job from the spool file is taken at the host's close: the file is moved
+// aside, in its folder, to a name of the server's own ("ktrdata.prn.job-
+// 000042", numbered in the order taken), which no host writes by name, so
+// that whatever a host does next at the spool name (writes it over, appends,
+// moves a file into place, links or changes it) is a new file and a new job.
+// The job stays in its taken file until the job road is done with it; what a
+// quit, a kill or a power cut leaves taken is printed at the next start,
+// oldest first.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <cstddef>
-#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace jobgate {
 
 struct SpooledFile {
-    std::filesystem::path path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    // Of the job read from it; none for a file that holds no job taken.
-    std::optional<std::size_t> bytesHash;
-
-    static SpooledFile Of(const std::filesystem::path& path, const struct stat& read,
-                          std::optional<std::string_view> bytes);
-    // The same file as read, and unchanged since, as far as its times tell.
-    bool Is(const struct stat& now) const;
-    // Whether the name still holds it, unchanged.
-    bool StillInPlace() const;
+    std::filesystem::path path; // the taken file
+    unsigned long number = 0;   // its place in the order taken
 };
+
+// The taken file's name for a spool file's name and a number, and the number
+// of a name that is one ("ktrdata.prn.job-000042": 42).
+std::string TakenName(std::string_view spoolName, unsigned long number);
+std::optional<unsigned long> TakenNumber(std::string_view entry, std::string_view spoolName);
+
+// The files taken from the spool file of that name in the folder, oldest
+// first.
+std::vector<SpooledFile> TakenFilesIn(const std::filesystem::path& folder, std::string_view spoolName);
 
 enum class SpoolRemoval { Removed, NotThere, Failed };
 
-// Removes the file when the name still holds it unchanged, its bytes those
-// of the job read from it; NotThere when the name holds nothing or another job (or the same
-// file written anew).
+// Removes the taken file, its folder synced, so that a job done with is not
+// printed again after a power cut.
 SpoolRemoval RemoveSpooled(const SpooledFile& file);
 
 } // namespace jobgate

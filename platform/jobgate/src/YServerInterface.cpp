@@ -9,6 +9,7 @@
 
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
+#include "wince/DeviceFolder.h"
 #include "wince/Utf8.h"
 
 #include <algorithm>
@@ -32,6 +33,20 @@ std::string Counted(std::size_t count, const std::string& thing)
 std::string Bytes(std::size_t size)
 {
     return Counted(size, "byte");
+}
+
+// "a, b and c", the first few of many and how many more.
+std::string NamesOf(const std::vector<jobgate::SpooledFile>& files)
+{
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    const std::size_t named = std::min(files.size(), kNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) names += i + 1 == files.size() ? " and " : ", ";
+        names += files[i].path.filename().string();
+    }
+    if (files.size() > named) names += " and " + std::to_string(files.size() - named) + " more";
+    return names;
 }
 
 // What a block on the heap holds beyond its bytes: the allocator's header
@@ -75,12 +90,9 @@ YServerInterface::~YServerInterface()
 void YServerInterface::LogJobsNotPrinted() const
 {
     // Jobs taken wait across a restart of the server, not beyond its end;
-    // one still in its spool file waits there for the next start.
+    // those of the spool file wait in their files for the next start.
     std::size_t unprinted = 0;
-    std::size_t spooled = 0;
-    const auto count = [&](const TakenJob& job) {
-        ++(job.spooled && job.spooled->StillInPlace() ? spooled : unprinted);
-    };
+    const auto count = [&](const TakenJob& job) { unprinted += job.spooled ? 0 : 1; };
     if (m_handedOn) count(m_handedOn->job);
     for (const TakenJob& job : m_waiting) count(job);
     if (unprinted != 0) {
@@ -88,9 +100,12 @@ void YServerInterface::LogJobsNotPrinted() const
                            " that the printer had not taken; " +
                            (unprinted == 1 ? "it was" : "they were") + " not printed");
     }
-    if (spooled != 0) {
-        jobgate::LogServer("the print server ended with the spool file's job not printed; it waits in the spool "
-                           "file for the next start");
+    if (m_spoolName.empty()) return;
+    const std::vector<jobgate::SpooledFile> waiting = jobgate::TakenFilesIn(m_spoolFolder, m_spoolName);
+    if (!waiting.empty()) {
+        jobgate::LogServer("the print server ended with " + Counted(waiting.size(), "spool file job") +
+                           " not printed; " + (waiting.size() == 1 ? "it waits in " : "they wait in ") +
+                           NamesOf(waiting) + " for the next start");
     }
 }
 
@@ -119,11 +134,15 @@ bool YServerInterface::ServePort()
                                       std::shared_ptr<const jobgate::SpooledFile> spooled) {
                                    JobEnded(std::move(job), std::move(spooled));
                                },
-                               [this](const struct stat& file) { return AlreadyTaken(file); },
+                               [this](unsigned long number) { return Holds(number); },
                                [this] { return m_maxJobBytes; },
                                [this](std::size_t bytes) { return WhyNotKept(bytes); }};
     const std::wstring port(m_port.GetString());
     if (m_connection == CONNECTION_SPOOL_FILE) {
+        if (const std::optional<std::filesystem::path> file = wince::MapCePath(port)) {
+            m_spoolFolder = file->parent_path();
+            m_spoolName = wince::ToUtf8(port.substr(port.find_last_of(L"\\/") + 1));
+        }
         m_spoolFile = std::make_unique<jobgate::SpoolFile>(std::move(events));
         m_spoolFile->Hold(SpoolFileHeld());
         if (m_spoolFile->Watch(port)) return true;
@@ -174,8 +193,9 @@ bool YServerInterface::PortHeld() const
 
 bool YServerInterface::SpoolFileHeld() const
 {
-    // A spooled job waits in its file while the printer cannot print.
-    return PortHeld() || m_printerStoppedBy != 0;
+    // Spooled jobs wait in their files, and are read one at a time, as the
+    // one before has gone on and the printer can print.
+    return PortHeld() || m_printerStoppedBy != 0 || m_handedOn || !m_waiting.empty();
 }
 
 void YServerInterface::ApplyHolds()
@@ -310,23 +330,41 @@ void YServerInterface::Finish(const TakenJob& job)
     // Taken again, it would print again.
     jobgate::LogServer("spool file " + job.spooled->path.filename().string() +
                        ": it cannot be removed; it is left as it is, and not printed again while the panel runs");
-    m_spoolLeft = job.spooled;
+    m_spoolKept.insert(job.spooled->number);
 }
 
-bool YServerInterface::AlreadyTaken(const struct stat& file) const
+std::string YServerInterface::EngineFailed(const TakenJob& job, long long labelsPrinted, const std::string& reason)
 {
-    const auto same = [&](const TakenJob& job) { return job.spooled && job.spooled->Is(file); };
+    std::string line = "the printer failed the host job of " + Bytes(job.bytes.size()) + " after " +
+                       Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") + " (" +
+                       (reason.empty() ? "the engine gave no reason" : reason) + "); ";
+    if (job.spooled) {
+        // Neither printed nor lost: the next start prints it, as the panel
+        // cannot tell when the engine is back.
+        m_spoolKept.insert(job.spooled->number);
+        line += "it waits in " + job.spooled->path.filename().string() + " for the next start";
+    } else {
+        line += "it was not printed";
+    }
+    jobgate::LogServer(line);
+    return line;
+}
+
+bool YServerInterface::Holds(unsigned long spooledNumber) const
+{
+    const auto same = [&](const TakenJob& job) { return job.spooled && job.spooled->number == spooledNumber; };
     return (m_handedOn && same(m_handedOn->job)) || std::any_of(m_waiting.begin(), m_waiting.end(), same) ||
-           (m_spoolLeft && m_spoolLeft->Is(file));
+           m_spoolKept.contains(spooledNumber);
 }
 
-void YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted)
+std::string YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted,
+                                      const std::string& engineReason)
 {
-    if (!m_handedOn || job != m_handedOn->id) return; // a job of the panel's own
+    if (!m_handedOn || job != m_handedOn->id) return {}; // a job of the panel's own
     // The engine is asked while the job is still the one handed on: it may
     // report as it answers, and a report that lets the spool file go must
     // find the job's file taken already, not a new job in it.
-    const std::string notBegunLine = end == HostJobEnd::NotBegun ? NotBegunLine(m_handedOn->job) : std::string();
+    std::string line = end == HostJobEnd::NotBegun ? NotBegunLine(m_handedOn->job) : std::string();
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
     switch (end) {
@@ -336,17 +374,21 @@ void YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long labelsPr
     case HostJobEnd::Cancelled:
         // The panel said so: whatever the engine made of its labels, it is
         // not printed again.
-        jobgate::LogServer("the panel cancelled the host job of " + Bytes(done.job.bytes.size()) + " after " +
-                           Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") +
-                           "; it is not printed again");
+        line = "the panel cancelled the host job of " + Bytes(done.job.bytes.size()) + " after " +
+               Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") + "; it is not printed again";
+        jobgate::LogServer(line);
         Finish(done.job);
         break;
+    case HostJobEnd::EngineFailed:
+        line = EngineFailed(done.job, labelsPrinted, engineReason);
+        break;
     case HostJobEnd::NotBegun:
-        if (!notBegunLine.empty()) jobgate::LogServer(notBegunLine);
+        if (!line.empty()) jobgate::LogServer(line);
         WaitAgain(std::move(done.job));
         break;
     }
     CheckPrinter();
+    return line;
 }
 
 std::string YServerInterface::NotBegunLine(const TakenJob& job)

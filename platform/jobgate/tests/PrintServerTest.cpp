@@ -1,243 +1,22 @@
-// The print server on its host ports and the spool file: hosts are sockets
-// of the test on 127.0.0.1, the job sink records what reaches the job road,
-// a small job road runs each job as the panel would (one label to the
-// simulated engine), and a window records the status codes the server posts.
-#include "jobgate/YServerInterface.h"
+// The print server on its host ports: hosts are sockets of the test on
+// 127.0.0.1 (PrintServerFixture.h). The spool file's tests are in
+// SpoolFileTest.cpp.
+#include "PrintServerFixture.h"
 
-#include "devices/Devices.h"
-#include "devices/RasterStream.h"
-#include "mfc/CWnd.h"
-#include "mfc/MessageLoop.h"
-#include "testkit/DeviceFolderTest.h"
-#include "testkit/Fifos.h"
-#include "wince/Files.h"
-
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/fanotify.h>
-#include <sys/socket.h>
 #include <malloc.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr UINT kScriptMsg = WM_APP + 7;
-const std::string kByteOrderMark = "\xEF\xBB\xBF";
-
-class PostedCodes : public CWnd {
-public:
-    std::vector<WPARAM> codes;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == kScriptMsg) codes.push_back(wParam);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
-// A host on this machine: connects, sends, and closes or breaks off.
-class Host {
-public:
-    explicit Host(int port)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Host() { Close(); }
-    bool Connected() const { return m_connected; }
-    void Send(const std::string& data)
-    {
-        for (size_t sent = 0; sent < data.size();) {
-            const ssize_t n = send(m_fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
-    }
-    void Close()
-    {
-        if (m_fd >= 0) close(m_fd);
-        m_fd = -1;
-    }
-    // Done sending; then whether the server closed the connection cleanly
-    // (its job taken) rather than resetting it (refused). Asked once the
-    // server has ended the connection.
-    void FinishSending() { shutdown(m_fd, SHUT_WR); }
-    bool ClosedCleanly()
-    {
-        char byte = 0;
-        return recv(m_fd, &byte, 1, MSG_DONTWAIT) == 0;
-    }
-    // Cut off: the connection is reset, not closed.
-    void BreakOff()
-    {
-        const linger reset{1, 0};
-        setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        Close();
-    }
-
-private:
-    int m_fd = -1;
-    bool m_connected = false;
-};
-
-std::string Job(int n)
-{
-    return "^XA^FO10,10^A0N,20,20^FDlabel " + std::to_string(n) + "^FS^XZ";
-}
-
-// Whether a condition keeps the engine from printing now.
-bool PrinterStopped()
-{
-    const HANDLE engine = CreateFile(L"PRN1:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    devices::RasterPrintState state;
-    DWORD done = 0;
-    const bool asked = DeviceIoControl(engine, devices::IOCTL_RASTER_PRINT_STATE, nullptr, 0, &state, sizeof state,
-                                       &done, nullptr);
-    CloseHandle(engine);
-    return asked && state.stoppedBy != 0;
-}
-
-// One label of a line to the engine, as the print library sends it; false
-// when the engine refused it.
-bool PrintALabel()
-{
-    const HANDLE engine = CreateFile(L"PRN1:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    devices::RasterLabelHeader header;
-    header.widthDots = 8;
-    header.heightLines = 1;
-    header.bytesPerLine = 1;
-    BYTE line = 0xFF;
-    DWORD done = 0;
-    const bool printed =
-        DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_START, &header, sizeof header, nullptr, 0, &done,
-                        nullptr) &&
-        WriteFile(engine, &line, 1, &done, nullptr) &&
-        DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, nullptr, 0, &done, nullptr);
-    CloseHandle(engine);
-    return printed;
-}
-
-class PrintServer : public testkit::DeviceFolderTest {
-protected:
-    void SetUp() override
-    {
-        DeviceFolderTest::SetUp();
-        MakeDefaultFolders();
-        mfc::ResetWindowSystem();
-        ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 132, 64), nullptr, 0));
-        devices::InstallDevices();
-        devices::Printer().ClearConditions();
-        YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId id,
-                                                CString&) {
-            jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-            // The job road runs what the intake makes of the job: a
-            // byte-order mark left out.
-            std::string job = jobs.back();
-            if (job.starts_with(kByteOrderMark)) job.erase(0, kByteOrderMark.size());
-            toRun.push_back({std::move(job), id});
-            return true;
-        });
-        Files().MakeFile("hostports.ini", "# test ports\nCOM3 = 0\nCOM2 = 0\n");
-    }
-    void TearDown() override
-    {
-        server.StopServer();
-        devices::Printer().ClearConditions();
-        YServerInterface::SetHostJobSink(nullptr);
-        mfc::ResetWindowSystem();
-        DeviceFolderTest::TearDown();
-    }
-
-    bool Start(connection_t connection, const wchar_t* port)
-    {
-        return server.StartServer(connection, port, 0, L"", &window, kScriptMsg, &cutSetting);
-    }
-
-    // The job road, as the panel runs it: a job that comes while the
-    // printer cannot print is not begun; one begun prints its label, or is
-    // cancelled when the engine refuses it.
-    void RunJobRoad()
-    {
-        using End = YServerInterface::HostJobEnd;
-        while (jobRoadRuns && !toRun.empty()) {
-            const ToRun next = toRun.front();
-            toRun.erase(toRun.begin());
-            if (PrinterStopped()) {
-                server.JobDone(next.id, End::NotBegun);
-                continue;
-            }
-            const bool labelPrinted = PrintALabel();
-            if (labelPrinted) printed.push_back(next.job);
-            server.JobDone(next.id, labelPrinted ? End::Ran : End::Cancelled, labelPrinted ? 1 : 0);
-        }
-    }
-
-    // Runs the loop and the job road, in real time, until done holds; false
-    // once limit passed.
-    bool Serve(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            mfc::RunUntilIdle();
-            RunJobRoad();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    bool ServeJobs(size_t count)
-    {
-        return Serve([&] { return jobs.size() >= count && window.codes.size() >= 2 * count; });
-    }
-
-    std::string Log() { return Files().Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT"); }
-
-    // Two hosts' jobs: the first handed on and not yet run, the second waiting.
-    void HandOnOneJobAndKeepOneWaiting()
-    {
-        ASSERT_TRUE(Start(CONNECTION_USB, L"COM3:"));
-        jobRoadRuns = false;
-        Host(server.ListeningPort()).Send(Job(1));
-        Host(server.ListeningPort()).Send(Job(2));
-        ASSERT_TRUE(Serve([&] { return jobs.size() == 1 && server.WaitingJobs() == 1; })) << Log();
-    }
-
-    PostedCodes window;
-    YServerInterface server;
-    // Handed on to the job road, waiting to run there (with the server's
-    // number of the job), and printed.
-    struct ToRun {
-        std::string job;
-        YServerInterface::HostJobId id;
-    };
-    std::vector<std::string> jobs;
-    std::vector<ToRun> toRun;
-    std::vector<std::string> printed;
-    bool jobRoadRuns = true;
-    int cutSetting = 1;
-};
+using namespace print_server_test;
 
 TEST_F(PrintServer, StartsOnTheHostPortsOfTheSettings)
 {
@@ -359,67 +138,6 @@ TEST_F(PrintServer, FiftyHostsAtOnceAreServedOneAfterAnother)
     EXPECT_EQ(begun, 0);
 }
 
-TEST_F(PrintServer, TakesTheSpoolFileOnceWhenAHostClosesIt)
-{
-    Files().MakeFile("SD/Store/ktrdata.prn", Job(1)); // spooled before the start
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    EXPECT_EQ(jobs, std::vector<std::string>{Job(1)});
-    EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn")) << "until the job road has run it";
-    ASSERT_TRUE(Serve([&] { return printed.size() == 1; })) << Log();
-    EXPECT_FALSE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
-
-    server.SetMaxJobBytes(100);
-    Files().MakeFile("SD/Store/KTRDATA.PRN", std::string(200, 'x'));
-    Files().MakeFile("SD/Store/other.prn", Job(2));
-    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(4));
-    ASSERT_TRUE(ServeJobs(2)) << Log();
-    EXPECT_EQ(jobs, (std::vector<std::string>{Job(1), Job(4)}));
-    EXPECT_NE(Log().find("the job of 200 bytes is larger"), std::string::npos) << Log();
-    EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/other.prn"));
-    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4}));
-}
-
-// What is no regular file at the spool file's name is neither read nor
-// followed: it is set aside with a log line, and the name takes the next job.
-TEST_F(PrintServer, TheSpoolFileIsTakenOnlyAsARegularFile)
-{
-    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
-    const struct {
-        const char* what;
-        std::function<void()> make;
-        std::string logged;
-    } cases[] = {
-        {"a link to a file", [&] { std::filesystem::create_symlink(Folder() / "job.zpl", spool); },
-         "a link, which is not followed"},
-        {"a link that leads nowhere", [&] { std::filesystem::create_symlink("gone.zpl", spool); },
-         "a link, which is not followed"},
-        {"a folder", [&] { std::filesystem::create_directories(spool); }, "no regular file"},
-        {"a pipe", [&] { testkit::MakeFifo(spool); }, "no regular file"},
-    };
-    Files().MakeFile("job.zpl", Job(1));
-    Files().MakeFolder("SD/Store");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.make();
-        bool started = false;
-        EXPECT_TRUE(testkit::EndsWithin(5s, [&] { started = Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"); },
-                                        {spool}));
-        EXPECT_TRUE(started);
-        EXPECT_TRUE(jobs.empty());
-        EXPECT_NE(Log().find(std::string(c.logged) + "; not printed, ktrdata.prn is no regular file; set aside as"),
-                  std::string::npos)
-            << Log();
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(spool))) << "set aside";
-        EXPECT_EQ(Files().Contents("job.zpl"), Job(1));
-        server.StopServer();
-        std::filesystem::remove_all(Folder() / "SD/Store");
-        Files().MakeFolder("SD/Store");
-    }
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(2));
-    ASSERT_TRUE(ServeJobs(1)) << Log();
-    EXPECT_EQ(jobs, std::vector<std::string>{Job(2)});
-}
 
 TEST_F(PrintServer, SuspendedItHoldsJobsBackAndStoppedItServesNothing)
 {
@@ -537,8 +255,9 @@ TEST_F(PrintServer, AJobThePanelDidNotBeginWaitsAgainFirstInLine)
 
 // What became of a job is the panel's to say, whatever the engine made of
 // its labels: one that ran is done, one the panel cancelled is never handed
-// on again (though no label of it printed), and one the panel did not begin
-// is handed on again, first in line; the log says which.
+// on again (though no label of it printed), one the engine failed is not
+// printed (a port job has no file to wait in), and one the panel did not
+// begin is handed on again, first in line; the log says which.
 TEST_F(PrintServer, TheJobRoadSaysWhatBecameOfAJob)
 {
     using End = YServerInterface::HostJobEnd;
@@ -555,6 +274,9 @@ TEST_F(PrintServer, TheJobRoadSaysWhatBecameOfAJob)
          "the panel cancelled the host job of " + std::to_string(Job(1).size()) +
              " bytes after 0 labels; it is not printed again"},
         {"cancelled after a label", End::Cancelled, 1, false, "after 1 label; it is not printed again"},
+        {"failed by the engine", End::EngineFailed, 1, false,
+         "the printer failed the host job of " + std::to_string(Job(1).size()) +
+             " bytes after 1 label (the disk is full (engine error 29)); it was not printed"},
         {"not begun", End::NotBegun, 0, true,
          "the panel did not begin the host job of " + std::to_string(Job(1).size()) +
              " bytes; it waits again, first in line"},
@@ -568,7 +290,7 @@ TEST_F(PrintServer, TheJobRoadSaysWhatBecameOfAJob)
         std::filesystem::remove(Folder() / "SD/Store/Logging/PRINT_SERVER_LOG.TXT");
         Host(server.ListeningPort()).Send(Job(1));
         ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-        server.JobDone(toRun.front().id, c.end, c.labels);
+        server.JobDone(toRun.front().id, c.end, c.labels, "the disk is full (engine error 29)");
         EXPECT_EQ(jobs.size(), c.handedOnAgain ? 2u : 1u) << "handed on again at once";
         if (c.logged.empty()) {
             EXPECT_EQ(Log(), "");
@@ -721,233 +443,6 @@ TEST_F(PrintServer, OnceTheProgramQuitsNoFurtherJobIsHandedOn)
     server.HaveFirmwareError(false, 0);
     EXPECT_EQ(jobs.size(), 1u);
     EXPECT_EQ(server.WaitingJobs(), 1u);
-}
-
-TEST_F(PrintServer, ASpooledJobStaysInItsFileWhileThePrinterCannotPrint)
-{
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    devices::Printer().RaiseCondition(53);
-    Files().MakeFile("SD/Store/ktrdata.prn", Job(1));
-    server.HaveFirmwareError(false, 0); // Return on the media-out dialog
-    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
-    EXPECT_TRUE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
-    EXPECT_TRUE(window.codes.empty()) << "a job waiting in its file has not begun";
-    devices::Printer().ClearCondition(53);
-    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
-    EXPECT_EQ(printed, std::vector<std::string>{Job(1)});
-    EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4}));
-    EXPECT_FALSE(std::filesystem::exists(Folder() / "SD/Store/ktrdata.prn"));
-}
-
-// A host that writes the spool file in parts, with pauses, keeps it open:
-// the file is not taken before its last part, whichever road would take it
-// (the printer able to print again, a restart of the server), only when the
-// host closes it.
-TEST_F(PrintServer, TheSpoolFileIsTakenOnlyOnceItsWriterClosedIt)
-{
-    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    devices::Printer().RaiseCondition(53);
-    const std::string parts[] = {"^XA^FO10,10^A0N,20,20", "^FDin three parts", "^FS^XZ"};
-    const int writer = open(spool.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(write(writer, parts[0].data(), parts[0].size()), static_cast<ssize_t>(parts[0].size()));
-
-    devices::Printer().ClearCondition(53); // media back between two parts
-    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
-    ASSERT_EQ(write(writer, parts[1].data(), parts[1].size()), static_cast<ssize_t>(parts[1].size()));
-    server.StopServer();
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    EXPECT_FALSE(Serve([&] { return !jobs.empty(); }, 100ms));
-    EXPECT_TRUE(std::filesystem::exists(spool));
-
-    ASSERT_EQ(write(writer, parts[2].data(), parts[2].size()), static_cast<ssize_t>(parts[2].size()));
-    close(writer);
-    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
-    EXPECT_EQ(printed, std::vector<std::string>{parts[0] + parts[1] + parts[2]});
-    EXPECT_FALSE(std::filesystem::exists(spool));
-}
-
-// A job read from the spool file stays in it until the job road is done
-// with it: the file goes once the job ran or was cancelled, or the intake
-// refused it; a job the panel did not begin waits again, and the file is
-// not read a second time meanwhile.
-TEST_F(PrintServer, ASpooledJobStaysInItsFileUntilTheJobRoadIsDoneWithIt)
-{
-    using End = YServerInterface::HostJobEnd;
-    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
-    const struct {
-        const char* what;
-        std::optional<End> end; // none: the intake refuses it
-        bool fileStays;
-    } cases[] = {
-        {"ran", End::Ran, false},
-        {"cancelled", End::Cancelled, false},
-        {"not begun", End::NotBegun, true},
-        {"refused by the intake", std::nullopt, false},
-    };
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    jobRoadRuns = false;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        jobs.clear();
-        toRun.clear();
-        if (!c.end) {
-            YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId,
-                                                    CString&) {
-                jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-                return false;
-            });
-        }
-        Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
-        ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-        EXPECT_FALSE(Serve([&] { return jobs.size() > 1; }, 100ms)) << "read once";
-        if (c.end) {
-            EXPECT_TRUE(std::filesystem::exists(spool)) << "until the job road is done with it";
-            server.JobDone(toRun.front().id, *c.end, 0);
-        }
-        EXPECT_EQ(std::filesystem::exists(spool), c.fileStays);
-        if (c.fileStays) {
-            ASSERT_EQ(jobs.size(), 2u) << "handed on again, from memory";
-            server.JobDone(toRun.back().id, End::Ran, 1);
-            EXPECT_FALSE(std::filesystem::exists(spool));
-        }
-        EXPECT_FALSE(Serve([&] { return jobs.size() > (c.fileStays ? 2u : 1u); }, 100ms)) << "never again";
-    }
-}
-
-// The panel did not begin a spooled job, and the engine, asked why, reports
-// the printer able again: the job is still the server's, and its file is not
-// read as a second job meanwhile. It prints once.
-TEST_F(PrintServer, ASpooledJobNotBegunIsNotReadAgainAsTheEngineReportsItCanPrint)
-{
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    jobRoadRuns = false;
-    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-    Files().ReplaceFile("conditions.txt", "53\n");
-    ASSERT_TRUE(PrinterStopped()); // noticed as the engine is asked
-    ASSERT_NE(Log().find("reported condition 53"), std::string::npos) << Log();
-
-    // Media back, noticed as the server asks the engine.
-    Files().ReplaceFile("conditions.txt", "");
-    server.JobDone(toRun.front().id, YServerInterface::HostJobEnd::NotBegun);
-    toRun.erase(toRun.begin());
-    jobRoadRuns = true;
-    ASSERT_TRUE(Serve([&] { return !printed.empty(); })) << Log();
-    EXPECT_FALSE(Serve([&] { return printed.size() > 1; }, 200ms)) << Log();
-    EXPECT_EQ(printed, std::vector<std::string>{Job(1)}) << Log();
-}
-
-// A host's next job put in the spool file's place while the last one is
-// under way, as a new file or written into the same one: it is taken as a
-// job of its own, and the end of the last one leaves it in place.
-TEST_F(PrintServer, TheNextJobPutInTheSpoolFilesPlaceMeanwhileIsNeitherRemovedNorLost)
-{
-    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
-    const struct {
-        const char* how;
-        std::function<void(const std::string&)> put;
-    } ways[] = {
-        {"a new file moved into place",
-         [&](const std::string& job) { Files().ReplaceFile("SD/Store/ktrdata.prn", job); }},
-        {"the same file written anew", [&](const std::string& job) {
-             const int fd = open(spool.c_str(), O_WRONLY | O_TRUNC);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(write(fd, job.data(), job.size()), static_cast<ssize_t>(job.size()));
-             close(fd);
-         }},
-    };
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.how);
-        jobs.clear();
-        printed.clear();
-        jobRoadRuns = false;
-        Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
-        ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-        way.put(Job(2));
-        ASSERT_TRUE(Serve([&] { return server.WaitingJobs() == 1; })) << Log();
-        jobRoadRuns = true;
-        ASSERT_TRUE(Serve([&] { return printed.size() == 2; })) << Log();
-        EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
-        EXPECT_FALSE(std::filesystem::exists(spool)) << "the second one's end removes it";
-        EXPECT_FALSE(Serve([&] { return printed.size() > 2; }, 100ms)) << "each once";
-    }
-}
-
-// A host puts its next job in the spool file's place just as the server
-// opens the file of the job under way: the file the server holds is that
-// one, replaced and no longer at the name. It is not taken as a job again;
-// the next one is. (The opening is held by the kernel's permission check,
-// where the replacement is made: only where that check can be watched.)
-TEST_F(PrintServer, AJobsFileReplacedAsTheServerOpensItIsNotTakenAgain)
-{
-    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    jobRoadRuns = false;
-    Files().ReplaceFile("SD/Store/ktrdata.prn", Job(1));
-    ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-
-    const int opens = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
-    if (opens >= 0 && fanotify_mark(opens, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, spool.c_str()) != 0) {
-        close(opens);
-        GTEST_SKIP() << "the file's opening cannot be held here";
-    }
-    if (opens < 0) GTEST_SKIP() << "opening a file cannot be held here (fanotify needs CAP_SYS_ADMIN)";
-    std::atomic<bool> done{false};
-    std::thread replacer([&] {
-        bool replaced = false;
-        while (!done) {
-            pollfd wait{opens, POLLIN, 0};
-            if (poll(&wait, 1, 20) != 1) continue;
-            fanotify_event_metadata event{};
-            if (read(opens, &event, sizeof event) != static_cast<ssize_t>(sizeof event)) continue;
-            if (!replaced) Files().ReplaceFile("SD/Store/ktrdata.prn", Job(2));
-            replaced = true;
-            const fanotify_response allow{event.fd, FAN_ALLOW};
-            EXPECT_EQ(write(opens, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
-            close(event.fd);
-        }
-    });
-    server.ResumeServer(); // the server looks at the spool file again
-    jobRoadRuns = true;
-    const bool twoPrinted = Serve([&] { return printed.size() >= 2; });
-    EXPECT_FALSE(Serve([&] { return printed.size() > 2; }, 200ms));
-    done = true;
-    replacer.join();
-    close(opens);
-    ASSERT_TRUE(twoPrinted) << Log();
-    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)})) << Log();
-    EXPECT_FALSE(std::filesystem::exists(spool));
-}
-
-// The server's end with the spool file's job not done: it waits in the file
-// for the next start, which prints it once; a host port's job taken and not
-// printed is named as such.
-TEST_F(PrintServer, ASpooledJobNotDoneAtTheServersEndWaitsInItsFileForTheNextStart)
-{
-    const std::filesystem::path spool = Folder() / "SD/Store/ktrdata.prn";
-    Files().MakeFile("SD/Store/ktrdata.prn", Job(1));
-    {
-        YServerInterface first;
-        first.StartServer(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", 0, L"", &window, kScriptMsg,
-                          &cutSetting);
-        ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_TRUE(first.JobHandedOn());
-    }
-    EXPECT_TRUE(std::filesystem::exists(spool));
-    EXPECT_NE(Log().find("the print server ended with the spool file's job not printed; it waits in the spool file "
-                         "for the next start"),
-              std::string::npos)
-        << Log();
-    EXPECT_EQ(Log().find("host job that the printer had not taken"), std::string::npos) << Log();
-    toRun.clear();
-
-    ASSERT_TRUE(Start(CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn"));
-    ASSERT_TRUE(Serve([&] { return printed.size() == 1; })) << Log();
-    EXPECT_FALSE(std::filesystem::exists(spool));
-    EXPECT_FALSE(Serve([&] { return printed.size() > 1; }, 100ms));
 }
 
 } // namespace

@@ -1,96 +1,58 @@
-// A spool file's job is removed once it is done with only while the name
-// still holds the file read and the bytes read from it: never the host's
-// next job put in its place, written into the same file (though its times
-// may read alike), a link or a pipe.
+// The spool file's taken files: known by their names alone, oldest first by
+// the number in the name, and removed by that name.
 #include "SpooledFile.h"
 
 #include "testkit/DeviceFolderTest.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using jobgate::SpoolRemoval;
-using jobgate::SpooledFile;
 
-class SpooledFileRemoval : public testkit::DeviceFolderTest {
+class SpooledFiles : public testkit::DeviceFolderTest {
 protected:
     void SetUp() override
     {
         DeviceFolderTest::SetUp();
         MakeDefaultFolders();
     }
-    fs::path Spool() const { return Folder() / "SD/Store/ktrdata.prn"; }
-    // The file as the server reads it now, with those bytes.
-    SpooledFile Read(const std::string& bytes) const
-    {
-        struct stat now {};
-        EXPECT_EQ(lstat(Spool().c_str(), &now), 0);
-        return SpooledFile::Of(Spool(), now, bytes);
-    }
+    fs::path Store() const { return Folder() / "SD/Store"; }
 };
 
-TEST_F(SpooledFileRemoval, OnlyTheFileReadWithTheBytesReadGoes)
+TEST_F(SpooledFiles, AreTakenFilesOfTheirSpoolNameOldestFirst)
 {
-    const struct {
-        const char* what;
-        // Puts the job in place and says what the server took it for.
-        std::function<SpooledFile()> take;
-        SpoolRemoval removal;
-        std::string left;
-    } cases[] = {
-        {"unchanged", [&] { return Read("job 1"); }, SpoolRemoval::Removed, ""},
-        {"the host's next job moved into its place",
-         [&] {
-             const SpooledFile taken = Read("job 1");
-             Files().ReplaceFile("SD/Store/ktrdata.prn", "job 1");
-             return taken;
-         },
-         SpoolRemoval::NotThere, "job 1"},
-        {"other bytes written into it, its times read alike",
-         [&] {
-             Files().MakeFile("SD/Store/ktrdata.prn", "job 2");
-             return Read("job 1");
-         },
-         SpoolRemoval::NotThere, "job 2"},
-        {"gone",
-         [&] {
-             const SpooledFile taken = Read("job 1");
-             fs::remove(Spool());
-             return taken;
-         },
-         SpoolRemoval::NotThere, ""},
-        {"a link in its place",
-         [&] {
-             const SpooledFile taken = Read("job 1");
-             fs::remove(Spool());
-             fs::create_symlink(Folder() / "target.prn", Spool());
-             return taken;
-         },
-         SpoolRemoval::NotThere, "job 1"},
-    };
-    Files().MakeFile("target.prn", "job 1");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove(Spool());
-        Files().MakeFile("SD/Store/ktrdata.prn", "job 1");
-        const SpooledFile taken = c.take();
-        EXPECT_EQ(jobgate::RemoveSpooled(taken), c.removal);
-        EXPECT_EQ(Files().Contents("SD/Store/ktrdata.prn"), c.left);
-        EXPECT_EQ(Files().Contents("target.prn"), "job 1");
+    for (const char* name : {"ktrdata.prn.job-1000000", "ktrdata.prn.job-000009", "ktrdata.prn.job-000010",
+                             // not taken files of the spool file
+                             "ktrdata.prn", "ktrdata.prn.job-", "ktrdata.prn.job-000011.not-a-file",
+                             "ktrdata.prn.job-12x", "other.prn.job-000001", "KTRDATA.PRN.job-000001"}) {
+        Files().MakeFile(std::string("SD/Store/") + name, "x");
     }
-    // A pipe in its place, with no writer: never waited on, and left.
-    const SpooledFile taken = Read("job 1");
-    fs::remove(Spool());
-    ASSERT_EQ(mkfifo(Spool().c_str(), 0644), 0);
+    std::vector<std::string> names;
+    std::vector<unsigned long> numbers;
+    for (const jobgate::SpooledFile& taken : jobgate::TakenFilesIn(Store(), "ktrdata.prn")) {
+        names.push_back(taken.path.filename().string());
+        numbers.push_back(taken.number);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ktrdata.prn.job-000009", "ktrdata.prn.job-000010",
+                                               "ktrdata.prn.job-1000000"}));
+    EXPECT_EQ(numbers, (std::vector<unsigned long>{9, 10, 1000000}));
+    EXPECT_EQ(jobgate::TakenName("ktrdata.prn", 42), "ktrdata.prn.job-000042");
+    EXPECT_EQ(jobgate::TakenNumber(jobgate::TakenName("ktrdata.prn", 42), "ktrdata.prn"), 42u);
+}
+
+TEST_F(SpooledFiles, GoByTheirNameWhateverTheyHoldNow)
+{
+    Files().MakeFile("SD/Store/ktrdata.prn.job-000001", "job 1, then written into by a host that kept it open");
+    const jobgate::SpooledFile taken{Store() / "ktrdata.prn.job-000001", 1};
+    EXPECT_EQ(jobgate::RemoveSpooled(taken), SpoolRemoval::Removed);
+    EXPECT_FALSE(fs::exists(taken.path));
     EXPECT_EQ(jobgate::RemoveSpooled(taken), SpoolRemoval::NotThere);
-    EXPECT_TRUE(fs::is_fifo(Spool()));
 }
 
 } // namespace

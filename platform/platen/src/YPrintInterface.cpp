@@ -32,12 +32,14 @@ private:
     HANDLE m_handle;
 };
 
-void LogEngineError(const wchar_t* what, DWORD error)
-{
-    easel::Log(std::wstring(L"Print job ended: ") + what + L" (engine error " + std::to_wstring(error) + L")");
-}
-
 } // namespace
+
+void YPrintInterface::NoteEngineFailure(const wchar_t* what, DWORD error)
+{
+    m_lastEngineError = error;
+    m_engineFailure = std::wstring(what) + L" (engine error " + std::to_wstring(error) + L")";
+    easel::Log(L"Print job ended: " + m_engineFailure);
+}
 
 bool YPrintInterface::IsCancelled() const
 {
@@ -99,8 +101,7 @@ YPrintInterface::LabelSent YPrintInterface::EngineFailed(const wchar_t* what)
     if (error == devices::ERROR_NOT_READY_TO_PRINT && m_pfnMessageFilter) {
         return LabelSent::Stopped;
     }
-    m_lastEngineError = error;
-    LogEngineError(what, error);
+    NoteEngineFailure(what, error);
     return LabelSent::Failed;
 }
 
@@ -125,6 +126,7 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
 {
     m_labelsPrinted = 0;
     m_lastEngineError = 0;
+    m_engineFailure.clear();
     if (m_pfnJobStart) {
         m_pfnJobStart();
     }
@@ -148,8 +150,7 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     }
     EngineHandle engine(CreateFile(m_deviceName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!engine.IsOpen()) {
-        m_lastEngineError = GetLastError();
-        LogEngineError(L"no print engine", m_lastEngineError);
+        NoteEngineFailure(L"no print engine", GetLastError());
         return endJob(false);
     }
     // One raster, reused for every label: the job's size does not matter.
@@ -188,4 +189,18 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
         }
     }
     return endJob(true);
+}
+
+bool YPrintInterface::CommitPrintedLabels()
+{
+    m_engineFailure.clear();
+    EngineHandle engine(CreateFile(m_deviceName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    DWORD returned = 0;
+    if (!engine.IsOpen() ||
+        !DeviceIoControl(engine.Get(), devices::IOCTL_RASTER_COMMIT_LABELS, nullptr, 0, nullptr, 0, &returned,
+                         nullptr)) {
+        NoteEngineFailure(L"the labels printed may not be on the card", GetLastError());
+        return false;
+    }
+    return true;
 }

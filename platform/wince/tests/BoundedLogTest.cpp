@@ -1,4 +1,6 @@
-// A log that keeps to its size with one older copy, written through no link.
+// A log that keeps to its size with one older copy, written through no link,
+// and goes on after its last whole line.
+#include "testkit/PowerCut.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/BoundedLog.h"
 
@@ -6,9 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,36 @@ TEST(BoundedLog, WhatStandsAtTheOlderCopyStopsNoTurnOver)
         kept += entry.path().filename() == "inside" ? 1 : 0;
     }
     EXPECT_EQ(kept, 1) << "the folder's file is set aside with it";
+}
+
+// A power cut at every call of three lines appended, the log's older copy
+// made on the way: at the next line, the log goes on after its last whole
+// line, whatever the cut left (a line half written, zeros where lines were).
+TEST(BoundedLog, GoesOnAfterItsLastWholeLineWhateverAPowerCutLeft)
+{
+    const testkit::TestDeviceFolder device("wince");
+    const std::vector<std::string> lines = {"first line\n", "second line\n", "third line\n"};
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("cut before call " + std::to_string(n));
+        device.MakeFile("test.log", std::string(30, 'o') + "\n");
+        const testkit::PowerCut cut(device, n, [&] {
+            for (const std::string& line : lines) wince::AppendToBoundedLog(device / "test.log", line, 50);
+        });
+        for (const testkit::CardAfterCut& card : cut.Cards()) {
+            SCOPED_TRACE(card.what);
+            cut.Lay(card);
+            ASSERT_TRUE(wince::AppendToBoundedLog(device / "test.log", "next\n", 1000));
+            const std::string log = device.Contents("test.log");
+            ASSERT_TRUE(log.ends_with("next\n")) << log;
+            std::istringstream read(log);
+            for (std::string line; std::getline(read, line);) {
+                EXPECT_TRUE(line == "next" || line == std::string(30, 'o') ||
+                            std::find(lines.begin(), lines.end(), line + "\n") != lines.end())
+                    << "a whole line: \"" << line << "\"";
+            }
+        }
+        if (!cut.CameBeforeTheEnd()) break;
+    }
 }
 
 } // namespace

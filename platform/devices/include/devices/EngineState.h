@@ -48,6 +48,9 @@ struct EngineState {
     DWORD installedOptions = 0x2; // cutter
     std::array<DWORD, 3> removableOptions = {0, 0, 0};
     DWORD nextLabel = 1; // number of the next image in Output/
+    // Every image in Output/ up to this number is whole on the card; those
+    // after it a power cut may have cut short.
+    DWORD committedLabel = 0;
 
     std::string softwareVersion = "2.10.0";
     std::string firmwareVersion = "1.04.07";

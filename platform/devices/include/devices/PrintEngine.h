@@ -101,6 +101,10 @@ public:
 
     // Reads "engine.ini" and "conditions.txt" again when they changed.
     void CheckUserFiles();
+    // Lets go of the device folder without saving anything to it, and ends
+    // its saver: the next request takes it up as a new start of the program
+    // does (a test's card after a power cut).
+    void StartAgain();
 
 private:
     // Request handlers run with the engine locked and answer a last-error
@@ -130,6 +134,8 @@ private:
     std::optional<UINT> StoppingCondition() const;
     DWORD RefuseWhileStopped();
     DWORD Print(RasterLabel& label, DWORD* number);
+    // Puts the labels printed since the last commit on the card.
+    DWORD CommitPrinted();
     std::optional<DWORD> FailureOf(DWORD code) const;
     // A failing request counted against a failure of FailControlCodeTimes.
     void CountFailure(DWORD code);
@@ -167,6 +173,7 @@ private:
     DWORD StartLabel(Request& request);
     DWORD EndLabel(Request& request);
     DWORD GetPrintState(Request& request);
+    DWORD CommitLabels(Request& request);
 
     std::mutex m_mutex;
     std::filesystem::path m_folder;
@@ -200,6 +207,10 @@ private:
     DWORD m_labelsStarted = 0;
     DWORD m_labelsRefused = 0;
     std::filesystem::path m_lastImage;
+    // Labels printed and not yet committed to the card, by number.
+    std::vector<DWORD> m_uncommitted;
+    // A commit made as a long job went failed: so does the job's own.
+    bool m_commitFailed = false;
     DWORD m_testPrintParameter = 0;
     std::vector<UINT> m_pending;
 };

@@ -29,7 +29,11 @@ namespace devices {
 //      Fails (ERROR_NOT_READY_TO_PRINT) for a label a condition stopped, and
 //      (ERROR_WRITE_FAULT) when the image cannot be written.
 // The engine sends PrintingStarted at the start and PrintingDone when the
-// label is printed. IOCTL_PRN_CANCEL_PRINTING drops a label that has been
+// label is printed. Its images are written without waiting for the card:
+// IOCTL_RASTER_COMMIT_LABELS, at the end of a job, puts every label printed
+// since the last commit on the card (the images and their folder synced),
+// so that a job reported done is never lost to a power cut; it fails
+// (ERROR_WRITE_FAULT) when they may not be. IOCTL_PRN_CANCEL_PRINTING drops a label that has been
 // started; a new label start drops an unfinished one.
 //
 // Without a label start the engine also takes plain raster data between the
@@ -41,6 +45,7 @@ constexpr DWORD IOCTL_RASTER_LABEL_END = 0x18A404;   // out: optional DWORD labe
 // What the engine does with labels now, for one that hands it labels from
 // elsewhere (the print server): out: RasterPrintState.
 constexpr DWORD IOCTL_RASTER_PRINT_STATE = 0x18A408;
+constexpr DWORD IOCTL_RASTER_COMMIT_LABELS = 0x18A40C;
 
 constexpr DWORD RASTER_MSB_FIRST = 0x1;
 

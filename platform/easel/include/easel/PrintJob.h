@@ -6,6 +6,7 @@
 #include "wince/WinTypes.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace easel {
@@ -31,6 +32,14 @@ public:
     // Labels of the last job that reached the printer, also of one that
     // did not complete.
     virtual int GetLabelsPrinted() const = 0;
+    // Why the printer ended the last job or commit early (what failed, with
+    // the engine's error code); empty when it did not, or the job was
+    // cancelled.
+    virtual std::wstring GetEngineFailure() const { return {}; }
+    // Has the labels printed since the last commit put on the card, so that
+    // a power cut cannot take them once a job is reported done; false, with
+    // why in GetEngineFailure, when they may not be.
+    virtual bool CommitPrintedLabels() { return true; }
 };
 
 } // namespace easel

@@ -269,6 +269,12 @@ public:
     // Labels of the last print that reached the printer (0 without a print
     // interface).
     int GetLabelsPrinted() const { return m_printInterface ? m_printInterface->GetLabelsPrinted() : 0; }
+    // Why the printer ended the last print or commit early; empty when it
+    // did not (a cancel is no failure).
+    std::wstring GetEngineFailure() const { return m_printInterface ? m_printInterface->GetEngineFailure() : L""; }
+    // The labels printed since the last commit put on the card (a job's, as
+    // it ends); FALSE, with why in GetEngineFailure, when they may not be.
+    BOOL CommitPrintedLabels() { return !m_printInterface || m_printInterface->CommitPrintedLabels() ? TRUE : FALSE; }
     const std::vector<easel::PrintDataEntry>& GetPrintData() const { return m_printData; }
 
     // Callbacks.

@@ -13,10 +13,13 @@
 // has sent nothing for the idle time-out of "hostports.ini"). The
 // server posts its status codes to the window it was started with: 3 as a
 // host job begins, and for each 3 a 4 once the port has done receiving that
-// job, whether it is handed on, waits for the printer or is dropped. A job
-// from the spool file stays in the file until the job road is done with it
-// (it printed, or the panel cancelled it): a quit or a kill before then
-// leaves it there for the next start.
+// job, whether it is handed on, waits for the printer or is dropped. A spool
+// file is taken as its host closes it: moved aside to a name of the
+// server's own in its folder ("ktrdata.prn.job-000042"), where its job stays
+// until the job road is done with it (it printed, the panel cancelled it);
+// whatever the host writes next at the spool file's name is a new job. A
+// quit, a kill or a power cut leaves taken files for the next start, which
+// prints them, oldest first.
 //
 // A host job leaves the server only once the panel has begun it: the server
 // hands on one job at a time, and only while the engine can print (it asks
@@ -35,14 +38,15 @@
 
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 class CWnd;
-struct stat;
 
 namespace jobgate {
 class EngineWatch;
@@ -115,13 +119,18 @@ public:
     // What became of a host job the job road was handed: it ran to its end,
     // the panel ended it before its end (a condition, the Menu key, Quit at
     // the resume question, a quit of the program: it is never printed
-    // again), or the panel did not begin it (the printer could not print as
-    // it came, or the program was quitting): it waits again, first in line.
-    enum class HostJobEnd { Ran, Cancelled, NotBegun };
+    // again), the engine failed it (the card full, a request refused: a
+    // spool file's job waits in its file for the next start, a port's is
+    // not printed), or the panel did not begin it (the printer could not
+    // print as it came, or the program was quitting): it waits again, first
+    // in line. A job is done with only once its labels are on the card.
+    enum class HostJobEnd { Ran, Cancelled, EngineFailed, NotBegun };
     // The job road is done with a job (the number the sink was given with
-    // it; kNoHostJob, a job of the panel's own, tells nothing), and how many
-    // labels of it printed.
-    void JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted = 0);
+    // it; kNoHostJob, a job of the panel's own, tells nothing), how many
+    // labels of it printed, and for a job the engine failed the engine's
+    // reason. The line it wrote in the server's log of that end, if any.
+    std::string JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted = 0,
+                        const std::string& engineReason = {});
 
     bool IsStarted() const { return m_started; }
     bool IsSuspended() const { return m_suspended; }
@@ -187,10 +196,14 @@ private:
     std::string NotBegunLine(const TakenJob& job);
     // A job is done with: its spool file goes.
     void Finish(const TakenJob& job);
-    // Whether the spool file, as it is now, is a job taken already, or one
-    // done with that could not be removed.
-    bool AlreadyTaken(const struct stat& file) const;
-    // At the server's end: the jobs not printed, those in their spool file
+    // The engine failed the job: a spool file's job waits in its file for
+    // the next start. The line logged.
+    std::string EngineFailed(const TakenJob& job, long long labelsPrinted, const std::string& reason);
+    // Whether the taken spool file of that number is the server's already:
+    // its job waits or is under way, or it is not read again while the
+    // server runs.
+    bool Holds(unsigned long spooledNumber) const;
+    // At the server's end: the jobs not printed, those in their spool files
     // apart, which wait there for the next start.
     void LogJobsNotPrinted() const;
     // Why a whole job cannot be taken now; empty when it can.
@@ -224,9 +237,12 @@ private:
     std::size_t m_waitingBytes = 0;
     HostJobId m_lastHostJob = kNoHostJob;
     std::optional<HandedOn> m_handedOn;
-    // A spool file done with that could not be removed: not taken again
-    // while it stays as it is.
-    std::shared_ptr<const jobgate::SpooledFile> m_spoolLeft;
+    // Taken spool files not read again while the server runs: done with and
+    // not removed, or failed by the engine (they wait for the next start).
+    std::set<unsigned long> m_spoolKept;
+    // Where the spool file is served (set once it is), for the server's end.
+    std::filesystem::path m_spoolFolder;
+    std::string m_spoolName;
     // CheckPrinter runs, and was asked for again meanwhile (the engine
     // reports while it is asked).
     bool m_checking = false;

@@ -8,6 +8,7 @@ class CButton : public CWnd {
 
 public:
     BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    using CWnd::Create; // the window's own, beside this one
     int GetCheck() const;
     void SetCheck(int check);
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }

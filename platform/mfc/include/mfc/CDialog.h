@@ -24,6 +24,7 @@ public:
     virtual INT_PTR DoModal();
     // Modeless: creates the dialog (shown when its template says so).
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    using CWnd::Create; // the window's own, beside this one
     BOOL CreateIndirect(const mfc::DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
     // A template given in code instead of by id; DoModal uses it.
     BOOL InitModalIndirect(const mfc::DialogTemplate& dialogTemplate, CWnd* parent = nullptr);

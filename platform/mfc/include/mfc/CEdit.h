@@ -9,6 +9,7 @@ class CEdit : public CWnd {
 
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    using CWnd::Create; // the window's own, beside this one
     // An end of -1 is the end of the text; a start of -1 removes the selection.
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     void SetSel(DWORD selection, BOOL noScroll = FALSE);

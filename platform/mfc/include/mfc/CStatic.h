@@ -9,6 +9,7 @@ class CStatic : public CWnd {
 
 public:
     BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+    using CWnd::Create; // the window's own, beside this one
     // For SS_BITMAP statics; the bitmap stays the caller's. Returns the one before.
     HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const;

@@ -6,6 +6,8 @@
 #include "easel/PrintJob.h"
 #include "mfc/Mfc.h"
 
+#include <string>
+
 class CWnd;
 
 class YPrintInterface : public easel::LabelPrinter {
@@ -54,6 +56,10 @@ public:
     // (0 when it did not).
     int GetLabelsPrinted() const override { return m_labelsPrinted; }
     DWORD GetLastEngineError() const { return m_lastEngineError; }
+    std::wstring GetEngineFailure() const override { return m_engineFailure; }
+    // Asks the engine to put the labels it printed since the last commit on
+    // the card; a failure is logged with the engine's error.
+    bool CommitPrintedLabels() override;
 
     // Callback slots, in this order.
     JobStartCallback m_pfnJobStart = nullptr;
@@ -74,10 +80,13 @@ private:
     enum class LabelSent { Printed, Stopped, Failed };
     LabelSent SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
     LabelSent EngineFailed(const wchar_t* what);
+    // Notes and logs what the engine failed, with its error.
+    void NoteEngineFailure(const wchar_t* what, DWORD error);
     static bool HasCutter(HANDLE engine);
     static void Cut(HANDLE engine);
 
     CString m_deviceName = L"PRN1:";
     int m_labelsPrinted = 0;
     DWORD m_lastEngineError = 0;
+    std::wstring m_engineFailure;
 };
