@@ -3,8 +3,11 @@
 // moment the upgrade is done, among them), with the old boot script and safe
 // file of 0 bytes, 1 MB or 4 GB (sparse); killed so and the card copied
 // whole before the next start (every file a new inode), or on a real exFAT
-// card taken out and put back; the card full from one call on, or one call
-// failing, at each call in turn, the sizes taking turns. Before the next
+// card taken out and put back; a power cut at each call, on a card that
+// keeps no order between a rename and the renamed file's bytes, the card
+// then laid as the cut may leave it and mounted again; the card full from
+// one call on, or one call failing, at each call in turn, the sizes taking
+// turns. Before the next
 // start a user changes a file the upgrade changes, in turns: saves a
 // registry backup of their own, writes other bytes into it in place with
 // its time put back, or removes the safe file and makes it anew with other
@@ -19,6 +22,7 @@
 
 #include "bedrock/PrinterModel.h"
 #include "testkit/CardWorlds.h"
+#include "testkit/PowerCut.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/DeviceFolder.h"
 #include "wince/FileChangeHook.h"
@@ -49,7 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class World { Killed, KilledCardCopied, KilledOnExfat, CardFull, CallFails };
+enum class World { Killed, KilledCardCopied, KilledOnExfat, PowerCut, CardFull, CallFails };
 struct OldFileSize {
     const char* what;
     std::uintmax_t bytes;
@@ -63,7 +67,7 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os)
 {
     const char* worlds[] = {"killed", "killed, the card copied whole", "killed on an exFAT card taken out and put back",
-                            "card full", "a call fails"};
+                            "a power cut", "card full", "a call fails"};
     *os << worlds[static_cast<int>(row.world)];
     for (const OldFileSize& size : row.sizes) *os << ", " << size.what;
 }
@@ -185,7 +189,8 @@ protected:
 
     // Return on the row and OK to the question, the file calls from then on
     // counted in m_calls and shown to answer (the count so far and the call)
-    // as the hook; "Upgrade failed" is answered when it shows.
+    // as the hook, unless there is none (a power cut holds the hook);
+    // "Upgrade failed" is answered when it shows.
     Ending Upgrade(const std::function<int(int n, wince::FileChange)>& answer)
     {
         bool failedShown = false;
@@ -199,13 +204,15 @@ protected:
         m_reboots = 0;
         *m_calls = 0;
         // A kill is no power cut: a sync left out is one no test can tell.
-        wince::SetFileChangeHook([&](wince::FileChange call) {
-            const int given = answer(++*m_calls, call);
-            return given == 0 && call == wince::FileChange::Sync ? wince::kSyncTakenAsDone : given;
-        });
+        if (answer) {
+            wince::SetFileChangeHook([&](wince::FileChange call) {
+                const int given = answer(++*m_calls, call);
+                return given == 0 && call == wince::FileChange::Sync ? wince::kSyncTakenAsDone : given;
+            });
+        }
         Menu().KeyReturnPressed();
         RunUntilIdle();
-        wince::SetFileChangeHook({});
+        if (answer) wince::SetFileChangeHook({});
         return m_reboots == 1 ? Ending::Rebooted : failedShown ? Ending::FailedShown : Ending::Otherwise;
     }
 
@@ -367,6 +374,44 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
         MakeOldCard(reference.size);
         const bool linksRefused = n / 2 % 2 == 1;
         SCOPED_TRACE(linksRefused ? "links refused" : "links allowed");
+        // The card as the world leaves it, a user's change, then the next
+        // start: the card all old or all new by how the upgrade ended, the
+        // user's file as the user left it.
+        const auto startAndLook = [&](Ending ending, const std::function<void()>& cardBetween) {
+            cardBetween();
+            const std::string usersFile = kUsersChanges[static_cast<size_t>(n) % std::size(kUsersChanges)](Files());
+            const std::string usersBytes = usersFile.empty() ? std::string() : Files().Contents(usersFile);
+            NextStart();
+            EXPECT_EQ(WorkingNamesLeft(), std::vector<std::string>{});
+            Card cardNow = CardNow();
+            Card asOld = reference.oldCard;
+            Card asNew = reference.newCard;
+            if (!usersFile.empty()) {
+                EXPECT_EQ(cardNow[usersFile], usersBytes) << usersFile << " is not as the user left it";
+                for (Card* each : {&cardNow, &asOld, &asNew}) each->erase(usersFile);
+            }
+            if (ending == Ending::Killed) {
+                EXPECT_TRUE(cardNow == asOld || cardNow == asNew) << "a mixed card";
+            } else {
+                EXPECT_EQ(cardNow, ending == Ending::Rebooted ? asNew : asOld);
+            }
+        };
+        if (row.world == World::PowerCut) {
+            const testkit::PowerCut cut(
+                Files(), n,
+                [&] {
+                    if (!linksRefused || RefuseLinks()) Upgrade({});
+                },
+                testkit::RenameOver::OrdersNothing,
+                // The panel's locks, which the system releases, hold nothing.
+                [](const fs::path& relative) { return *relative.begin() == ".locks"; });
+            for (const testkit::CardAfterCut& cardAfter : cut.Cards()) {
+                SCOPED_TRACE(cardAfter.what);
+                startAndLook(cut.CameBeforeTheEnd() ? Ending::Killed : Ending::Rebooted, [&] { cut.Lay(cardAfter); });
+            }
+            if (!cut.CameBeforeTheEnd() && n > most) break;
+            continue;
+        }
         Ending ending = Ending::Otherwise;
         switch (row.world) {
         case World::Killed:
@@ -387,31 +432,18 @@ TEST_P(UpgradeFaults, EveryKillOrFailureLeavesTheCardAllOldOrAllNew)
         case World::CallFails:
             ending = UpgradeWhereLinks(linksRefused, [n](int call, wince::FileChange) { return call == n ? EIO : 0; });
             break;
+        case World::PowerCut:
+            break;
         }
         ASSERT_NE(ending, Ending::Otherwise) << "the upgrade neither rebooted nor said it failed (or links could not be refused)";
-        const std::string usersFile = kUsersChanges[static_cast<size_t>(n) % std::size(kUsersChanges)](Files());
-        const std::string usersBytes = usersFile.empty() ? std::string() : Files().Contents(usersFile);
-        std::string why;
-        if (row.world == World::KilledCardCopied) {
-            ASSERT_TRUE(testkit::CopyInPlace(Folder() / "SD", why)) << why;
-        } else if (row.world == World::KilledOnExfat) {
-            ASSERT_TRUE(card->TakeOutAndPutBack()) << card->Why();
-        }
-        NextStart();
-
-        EXPECT_EQ(WorkingNamesLeft(), std::vector<std::string>{});
-        Card cardNow = CardNow();
-        Card asOld = reference.oldCard;
-        Card asNew = reference.newCard;
-        if (!usersFile.empty()) {
-            EXPECT_EQ(Files().Contents(usersFile), usersBytes) << usersFile << " is not as the user left it";
-            for (Card* each : {&cardNow, &asOld, &asNew}) each->erase(usersFile);
-        }
-        if (ending == Ending::Killed) {
-            EXPECT_TRUE(cardNow == asOld || cardNow == asNew) << "a mixed card";
-        } else {
-            EXPECT_EQ(cardNow, ending == Ending::Rebooted ? asNew : asOld);
-        }
+        startAndLook(ending, [&] {
+            std::string why;
+            if (row.world == World::KilledCardCopied) {
+                ASSERT_TRUE(testkit::CopyInPlace(Folder() / "SD", why)) << why;
+            } else if (row.world == World::KilledOnExfat) {
+                ASSERT_TRUE(card->TakeOutAndPutBack()) << card->Why();
+            }
+        });
         if (*m_calls < n) {
             EXPECT_EQ(ending, Ending::Rebooted) << "nothing went wrong";
             if (n > most) break;
@@ -429,7 +461,7 @@ const OldFileSize kFourGigabytes{"4 GB sparse", 4ull << 30, true};
 const std::vector<OldFileSize> kSizes = {kEmpty, kMegabyte, kFourGigabytes};
 INSTANTIATE_TEST_SUITE_P(Worlds, UpgradeFaults,
                          ::testing::Values(Row{World::Killed, kSizes}, Row{World::KilledCardCopied, kSizes},
-                                           Row{World::KilledOnExfat, {kEmpty, kMegabyte}},
+                                           Row{World::KilledOnExfat, {kEmpty, kMegabyte}}, Row{World::PowerCut, kSizes},
                                            Row{World::CardFull, kSizes}, Row{World::CallFails, kSizes}));
 
 } // namespace

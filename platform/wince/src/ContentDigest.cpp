@@ -34,20 +34,24 @@ struct ContentDigest::State {
     XXH3_state_t* block = XXH3_createState(); // the block under way
     XXH3_state_t* whole = XXH3_createState(); // the digests of the blocks so far
     std::uint64_t added = 0;                  // bytes so far, zeros included
+
+    State()
+    {
+        XXH3_128bits_reset(block);
+        XXH3_128bits_reset(whole);
+    }
+    ~State()
+    {
+        XXH3_freeState(block);
+        XXH3_freeState(whole);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 };
 
-ContentDigest::ContentDigest() : m_state(new State)
-{
-    XXH3_128bits_reset(m_state->block);
-    XXH3_128bits_reset(m_state->whole);
-}
+ContentDigest::ContentDigest() : m_state(std::make_unique<State>()) {}
 
-ContentDigest::~ContentDigest()
-{
-    XXH3_freeState(m_state->block);
-    XXH3_freeState(m_state->whole);
-    delete m_state;
-}
+ContentDigest::~ContentDigest() = default;
 
 void ContentDigest::EndBlock()
 {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,7 @@ private:
     void EndBlock();
 
     struct State;
-    State* m_state;
+    std::unique_ptr<State> m_state;
 };
 
 // The content of the open regular file, read from its start, its holes

@@ -131,14 +131,15 @@ private:
     int m_fd;
 };
 
-// The running processes that carry the entry, each held first and its
-// environment read after: a process still there once its mark was read had
-// that id all along, so the mark was its own.
+// The running processes that carry the entry, each held and its
+// environment read again after: a process still there once its mark was
+// read had that id all along, so the mark was its own. The many that carry
+// no mark are only read, never held.
 std::vector<HeldProcess> Carrying(std::string_view entry, const std::set<pid_t>& spared)
 {
     std::vector<HeldProcess> found;
     for (const pid_t pid : AllProcesses()) {
-        if (spared.contains(pid)) continue;
+        if (spared.contains(pid) || !EnvironmentHolds(pid, entry)) continue;
         HeldProcess held(pid);
         if (!held.Signal(0) || !EnvironmentHolds(pid, entry)) continue;
         if (MarkReadHook()) MarkReadHook()(pid);

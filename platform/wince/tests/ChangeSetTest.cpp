@@ -5,6 +5,7 @@
 // wrote is never put back over; a journal is followed only within what a
 // change set changes; nothing hidden is left either way.
 #include "testkit/CardWorlds.h"
+#include "testkit/PowerCut.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/ChangeSet.h"
 #include "wince/DeviceFolder.h"
@@ -268,6 +269,60 @@ INSTANTIATE_TEST_SUITE_P(Cards, ChangeSetKilled, ::testing::Values(Card::AsItSto
                          [](const ::testing::TestParamInfo<Card>& card) {
                              return card.param == Card::AsItStood ? "AsItStood" : "CopiedWhole";
                          });
+
+// A power cut at each changing call of the set, on a card that keeps no
+// order between a rename and the renamed file's bytes: whatever the cut
+// leaves of what was not synced, laid anew as a card mounted again, the
+// next start settles it whole, all old or all new, and all new once the set
+// said it committed. Every third cut, the settling of one of the cards it
+// leaves, in turns, is itself cut at one of its calls, and the start after
+// that finishes it.
+TEST(ChangeSet, APowerCutAtAnyCallIsSettledWhole)
+{
+    WithoutSyncs(); // here: in a cut's run, the kit takes every call
+    const State newCard = NewCard();
+    const auto settle = [] { wince::ChangeSet::Settle(kJournal, kScope); };
+    int n = 1;
+    for (; n < 200; ++n) {
+        SCOPED_TRACE("power cut at call " + std::to_string(n));
+        const testkit::TestDeviceFolder device{"changes"};
+        MakeOldCard(device);
+        const State oldCard = StateOf(device);
+        const testkit::PowerCut cut(
+            device, n, [] {
+                wince::ChangeSet set(kJournal);
+                ChangeCard(set);
+            },
+            testkit::RenameOver::OrdersNothing);
+        const auto expectWhole = [&](const State& settled) {
+            for (const auto& [path, what] : settled) EXPECT_FALSE(IsWorkingName(path)) << path << " left";
+            EXPECT_TRUE(settled == oldCard || settled == newCard) << "a mixed card:" << Differences(settled, oldCard);
+            if (!cut.CameBeforeTheEnd()) {
+                EXPECT_EQ(settled, newCard) << "a commit lost:" << Differences(settled, newCard);
+            }
+        };
+        const std::vector<testkit::CardAfterCut>& cards = cut.Cards();
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const testkit::CardAfterCut& card = cards[i];
+            SCOPED_TRACE(card.what);
+            cut.Lay(card);
+            if (n % 3 != 0 || i != static_cast<size_t>(n / 3) % cards.size()) {
+                expectWhole(Settled(device));
+                continue;
+            }
+            const testkit::PowerCut settleCut(device, n / 3, settle, testkit::RenameOver::OrdersNothing);
+            for (const testkit::CardAfterCut& again : settleCut.Cards()) {
+                SCOPED_TRACE("the settling cut at call " + std::to_string(n / 3) + ", " + again.what);
+                settleCut.Lay(again);
+                expectWhole(Settled(device));
+            }
+        }
+        if (!cut.CameBeforeTheEnd()) break;
+    }
+    EXPECT_GT(n, 30) << "the set made too few calls to cut it at";
+    EXPECT_LT(n, 200) << "the set was never run to its end";
+    wince::SetFileChangeHook({});
+}
 
 // One call that fails, at each call in turn: the set stops, rolls back and
 // leaves the card as it was, or, once the journal is gone, as new; a roll
