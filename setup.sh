@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config ninja-build
           libfreetype-dev libpng-dev libzint-dev nettle-dev libxxhash-dev fonts-liberation2 fonts-dejavu-core
           libgtest-dev libbenchmark-dev libzxing-dev
-          # A real exFAT card for the upgrade's tests, mounted again between a cut and a start.
+          # A real exFAT card for the upgrade's and the fonts' tests, mounted again between a cut and a start.
           exfatprogs exfat-fuse)
 # The sanitized builds' compiler (the tests' and the fuzz targets'), its
 # libFuzzer and sanitizer runtimes, and the linker they link with.

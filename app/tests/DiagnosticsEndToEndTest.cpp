@@ -1,10 +1,11 @@
 // TovraII in a terminal, as a user runs it: Tools > Diagnostics > Adv.
 // Diagnostics (with the advanced code) > USB Diagnostics starts the
 // diagnostics program through the starter TovraII put on the sample drive.
-// The program shows its main list on the shared LCD and takes the keys typed
-// meanwhile, and what it reports lands under the frame, as TovraII's does;
-// Left ends it, and TovraII's menu and terminal are as before. From a key
-// script, the program runs headless too, and the run goes on.
+// The program takes the terminal, as a program a shell starts: it shows its
+// main list on the shared LCD, takes the keys typed meanwhile, and what it
+// reports lands under its frame; Left, Esc or Ctrl+C ends it, and TovraII's
+// menu and terminal are as before. From a key script, the program runs
+// headless too, and the run goes on.
 #include "RunningTovraII.h"
 
 #include "testkit/ProgramRun.h"
@@ -150,11 +151,10 @@ private:
 // A signal that ends TovraII while the diagnostics program runs ends that
 // program too, before the terminal is given back: nothing draws over the
 // shell afterwards, and no program is left reading the terminal's keys.
-// Before that, TovraII is stopped and goes on, continued alone or, as a
-// shell's fg does, with its whole process group: only once TovraII has taken
-// the terminal back is the LCD drawn there, whole, by TovraII, which shows
-// the LCD the diagnostics program draws on (that program writes nothing to
-// the terminal, so no frame it had half written lands on the shell's).
+// Before that, TovraII is stopped (the stop passed on to the program that
+// holds the terminal, which stops first) and goes on, continued alone or, as
+// a shell's fg does, with its whole process group: the diagnostics program
+// goes on with it, takes the terminal back and draws its LCD whole.
 TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
 {
     const struct {
@@ -165,6 +165,10 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         SCOPED_TRACE(strsignal(signal));
         testkit::TestDeviceFolder device("app");
         device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        device.MakeFile("Hard Disk/Diagnostics/Diagnostics.exe",
+                        "#!/bin/sh\necho $$ > \"$TOVRA_DEVICE/diagnostics.pid\"\nexec '" +
+                            std::string(TOVRA_DIAGNOSTICS_PROGRAM) + "' --device \"$TOVRA_DEVICE\"\n");
+        fs::permissions(device / "Hard Disk/Diagnostics/Diagnostics.exe", fs::perms::owner_all);
         std::optional<OnOneProcessor> oneProcessor(std::in_place);
         app_test::RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
         oneProcessor.reset();
@@ -177,13 +181,17 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         Press(tovra, kReturn);
         ASSERT_TRUE(tovra.WaitUntil([&] { return ListArea(shared->Lcd()) == *mainList; }));
 
-        // TovraII leads a process group of its own, which holds nothing more
-        // once it has ended.
+        // TovraII leads a process group of its own; the diagnostics program
+        // runs in another.
         const pid_t group = tovra.Pid();
+        const pid_t diagnostics = std::stoi(device.Contents("diagnostics.pid"));
+        const auto states = [&] {
+            return std::string{app_test::ProcessState(group), app_test::ProcessState(diagnostics)};
+        };
         // Stopped, both stop; going on, both go on, and the diagnostics
         // program draws its LCD whole in the terminal taken back.
         tovra.Signal(SIGTSTP);
-        EXPECT_TRUE(tovra.WaitUntil([&] { return app_test::GroupStates(group) == "TT"; })) << app_test::GroupStates(group);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return states() == "TT"; })) << states();
         tovra.Idle(100ms);
         const size_t stoppedAt = tovra.Screen().size();
         if (continueTheGroup) {
@@ -191,7 +199,7 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
         } else {
             tovra.Signal(SIGCONT);
         }
-        EXPECT_TRUE(tovra.WaitUntil([&] { return app_test::GroupStates(group).find('T') == std::string::npos; }));
+        EXPECT_TRUE(tovra.WaitUntil([&] { return states().find('T') == std::string::npos; })) << states();
         EXPECT_TRUE(tovra.WaitUntil([&] { return tovra.Screen().find("└", stoppedAt) != std::string::npos; }));
         tovra.Idle(100ms);
         const std::string drawn = tovra.Screen().substr(stoppedAt);
@@ -202,10 +210,8 @@ TEST(DiagnosticsEndToEnd, ASignalThatEndsTovraIIEndsTheDiagnosticsProgramFirst)
 
         tovra.Signal(signal);
         ASSERT_TRUE(tovra.WaitForEnd());
-        const auto end = std::chrono::steady_clock::now() + 2s;
-        while (::kill(-group, 0) == 0 && std::chrono::steady_clock::now() < end) tovra.Idle(10ms);
-        const bool programLeft = ::kill(-group, 0) == 0;
-        if (programLeft) ::kill(-group, SIGKILL);
+        const bool programLeft = !tovra.WaitUntil([&] { return app_test::ProcessEnded(diagnostics); });
+        if (programLeft) ::kill(diagnostics, SIGKILL);
         EXPECT_FALSE(programLeft) << "the diagnostics program runs on";
         tovra.Idle(300ms);
         const std::string& screen = tovra.Screen();
@@ -229,11 +235,10 @@ bool StartTheDiagnosticsProgram(app_test::RunningTovraII& tovra, const mfc::Surf
     return shown;
 }
 
-// The diagnostics program's own quit key, Esc, ends it alone: TovraII's
-// menu comes back and takes the keys again. Ctrl+C, the terminal's
-// interrupt, ends the whole job: the diagnostics program and TovraII, which
-// ends by SIGINT, the terminal as it was and nothing of its group left.
-TEST(DiagnosticsEndToEnd, EscEndsTheDiagnosticsProgramAloneAndCtrlCTheWholeJob)
+// The diagnostics program holds the terminal in its own raw mode: its quit
+// keys, Esc and Ctrl+C, end it alone, and TovraII's menu comes back and
+// takes the keys again.
+TEST(DiagnosticsEndToEnd, EscAndCtrlCEndTheDiagnosticsProgramAlone)
 {
     testkit::TestDeviceFolder device("app");
     device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
@@ -244,22 +249,39 @@ TEST(DiagnosticsEndToEnd, EscEndsTheDiagnosticsProgramAloneAndCtrlCTheWholeJob)
     GoToUsbDiagnostics(tovra);
     const mfc::Surface menu = ListArea(lcd);
 
-    ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
-    Press(tovra, "\x1b");
-    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == menu; })) << "TovraII's menu did not come back";
-    EXPECT_FALSE(app_test::ProcessEnded(tovra.Pid())) << "Esc ended TovraII too";
-    Press(tovra, kUp);
-    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; })) << "TovraII takes no keys";
-    Press(tovra, kDown);
-
-    ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
-    const pid_t group = tovra.Pid();
-    tovra.Type("\x03");
-    const std::optional<int> status = tovra.WaitForEnd();
-    ASSERT_TRUE(status) << "Ctrl+C left TovraII running";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
-    EXPECT_TRUE(tovra.WaitUntil([&] { return ::kill(-group, 0) != 0; })) << "its group runs on";
+    for (const char* key : {"\x1b", "\x03"}) {
+        SCOPED_TRACE(key[0] == '\x1b' ? "Esc" : "Ctrl+C");
+        ASSERT_TRUE(StartTheDiagnosticsProgram(tovra, lcd)) << "(the LCD is saved in the temp folder)";
+        Press(tovra, key);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == menu; })) << "TovraII's menu did not come back";
+        EXPECT_FALSE(app_test::ProcessEnded(tovra.Pid())) << "TovraII ended too";
+        Press(tovra, kUp);
+        EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) != menu; })) << "TovraII takes no keys";
+        Press(tovra, kDown);
+    }
+    EXPECT_EQ(tovra.Quit(), 0);
     EXPECT_TRUE(tovra.TerminalAsBefore());
+}
+
+// The diagnostics program run beside TovraII, in a terminal of its own,
+// draws on the LCD they share, which TovraII's terminal shows too; once it
+// has ended, TovraII draws its own screen again, without a key pressed.
+TEST(DiagnosticsEndToEnd, TovraIIDrawsItsScreenAgainOnceTheDiagnosticsProgramBesideItEnds)
+{
+    testkit::TestDeviceFolder device("app");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    app_test::RunningTovraII tovra(device, 40, 80);
+    const std::unique_ptr<mfc::SharedScreen> shared = SharedLcdOnceDrawn(tovra, device);
+    ASSERT_TRUE(shared);
+    const mfc::Surface& lcd = shared->Lcd();
+    const mfc::Surface status = ListArea(lcd);
+
+    app_test::RunningTovraII beside(device, 40, 80, TOVRA_DIAGNOSTICS_PROGRAM);
+    ASSERT_TRUE(app_test::WaitForDiagnosticsMainList(beside, device)) << "no diagnostics program";
+    Press(beside, kLeft);
+    ASSERT_TRUE(beside.WaitForEnd()) << "Left did not end the diagnostics program";
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == status; })) << "TovraII's screen did not come back";
+    EXPECT_EQ(tovra.Quit(), 0);
 }
 
 // USB Diagnostics from a key script: the diagnostics program starts

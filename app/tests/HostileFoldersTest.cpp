@@ -454,4 +454,62 @@ TEST(HostileFolders, AnOutsizeDeviceFileIsSetAsideUnread)
     EXPECT_LT(outsize.peakKilobytes, plain.peakKilobytes + 64 * 1024);
 }
 
+// Every folder below the device folder open to every user, the device
+// folder itself too when asked: a run as nobody makes and writes its files.
+void OpenToEveryone(const fs::path& root, bool rootToo)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
+    }
+    if (rootToo) fs::permissions(root, fs::perms::all);
+}
+
+// A store font the user cannot read (another owner's, mode 000) is left out
+// with one line in devices.log naming it and why, though the start lists
+// the store's fonts twice.
+TEST(HostileFolders, AStoreFontTheUserCannotReadIsNamedWithTheReason)
+{
+    if (!CanRunAsNobody()) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
+    const testkit::TestDeviceFolder device{"unreadable"};
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    device.MakeFolder("SD/Store/Fonts");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", device / "SD/Store/Fonts/Locked.ttf");
+    fs::permissions(device / "SD/Store/Fonts/Locked.ttf", fs::perms::none);
+    OpenToEveryone(device.Root(), true);
+
+    const testkit::ProgramRun run = RunKeys(device, "print\n", true);
+    if (CouldNotRunAsNobody(run)) GTEST_SKIP() << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string devicesLog = device.Contents("devices.log");
+    EXPECT_EQ(Count(devicesLog, "Locked.ttf cannot be read as a font (it cannot be opened: Permission denied)"), 1u)
+        << devicesLog;
+}
+
+// A device folder the user cannot write in (a card locked read-only): the
+// LCD's state cannot be saved, which devices.log tells once a run, not at
+// every key that turns the backlight on or off (the menu opened and left).
+TEST(HostileFolders, ADisplayStateThatCannotBeSavedIsToldOnceARun)
+{
+    if (!CanRunAsNobody()) GTEST_SKIP() << "needs root, unshare and setpriv to run the program as nobody";
+    const testkit::TestDeviceFolder device{"readonly"};
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    ASSERT_EQ(RunKeys(device, "print\n", false).status, 0); // the folder made
+    OpenToEveryone(device.Root(), false);
+    for (const auto& entry : fs::recursive_directory_iterator(device.Root())) {
+        if (entry.is_regular_file() && !entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
+    }
+    device.MakeFile("devices.log");
+    fs::permissions(device / "devices.log", fs::perms::all);
+    fs::permissions(device.Root(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    std::string keys;
+    for (int i = 0; i < 5; ++i) keys += "menu\nmenu\n";
+
+    const testkit::ProgramRun run = RunKeys(device, keys + "print\n", true);
+    if (CouldNotRunAsNobody(run)) GTEST_SKIP() << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string devicesLog = device.Contents("devices.log");
+    EXPECT_EQ(Count(devicesLog, "display: cannot write"), 1u) << devicesLog;
+}
+
 } // namespace

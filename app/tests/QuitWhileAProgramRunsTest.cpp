@@ -1,11 +1,9 @@
 // A quit while TovraII waits for a program it started (an upgrade's
-// installer, the diagnostics program, a drive's Diagnostics.exe that reads
-// no keys), by every road a user has: SIGTERM, SIGHUP, the quit key (Esc,
-// typed at TovraII while it waits for a program that takes no keys) or the
-// terminal's interrupt (Ctrl+C, typed at the diagnostics program or at
-// TovraII while a program that shares its terminal reads no keys; at the
-// shell of a headless run, which interrupts its whole job), in a terminal
-// and headless. The program shrugs SIGTERM off and leaves a child that does
+// installer, the diagnostics program), by every road a user has: SIGTERM,
+// SIGHUP, the quit key (Esc, typed at TovraII while it waits for an
+// installer, which takes no keys) or the interrupt of a headless run's shell,
+// which interrupts its whole job, in a terminal and headless. (The keys
+// typed while the diagnostics program holds the terminal are its own.) The program shrugs SIGTERM off and leaves a child that does
 // too and one that leaves its session: TovraII ends within a second or two,
 // nothing of the program is left, and an upgrade is undone, never carried
 // on. Besides: the diagnostics program ends when TovraII is killed.
@@ -36,7 +34,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
-enum class Program { Installer, Diagnostics, KeylessDiagnostics };
+enum class Program { Installer, Diagnostics };
 enum class Road { Sigterm, Sighup, QuitKey, Interrupt };
 enum class Front { Terminal, Headless };
 
@@ -48,9 +46,7 @@ struct QuitCase {
 
 std::string Name(const QuitCase& c)
 {
-    const char* program = c.program == Program::Installer     ? "Installer"
-                          : c.program == Program::Diagnostics ? "Diagnostics"
-                                                              : "KeylessDiagnostics";
+    const char* program = c.program == Program::Installer ? "Installer" : "Diagnostics";
     const char* road = c.road == Road::Sigterm ? "Sigterm"
                        : c.road == Road::Sighup ? "Sighup"
                        : c.road == Road::QuitKey ? "QuitKey"
@@ -60,8 +56,8 @@ std::string Name(const QuitCase& c)
 }
 
 // How TovraII ends: by the signal that asked it to quit; after its own quit
-// key with status 0; interrupted with its job (Ctrl+C, at a headless run's
-// shell too) by SIGINT.
+// key with status 0; interrupted with its job (at a headless run's shell)
+// by SIGINT.
 int EndingSignal(const QuitCase& c)
 {
     switch (c.road) {
@@ -251,20 +247,19 @@ std::vector<QuitCase> AllRoads()
 {
     std::vector<QuitCase> cases;
     // The installer takes no keys: Esc reaches TovraII. The diagnostics
-    // program takes them, Esc to end itself alone: Ctrl+C ends the job.
+    // program holds the terminal and its keys (its Esc and Ctrl+C end it
+    // alone): a headless run's shell interrupts the whole job.
     const struct {
         Program program;
         Road key;
     } programs[] = {{Program::Installer, Road::QuitKey}, {Program::Diagnostics, Road::Interrupt}};
     for (const auto& [program, key] : programs) {
         for (const Road road : {Road::Sigterm, Road::Sighup, key}) {
-            for (const Front front : {Front::Terminal, Front::Headless}) cases.push_back({program, road, front});
+            for (const Front front : {Front::Terminal, Front::Headless}) {
+                if (road != Road::Interrupt || front == Front::Headless) cases.push_back({program, road, front});
+            }
         }
     }
-    // A drive program that shares the terminal and reads no keys leaves them
-    // to TovraII.
-    for (const Road road : {Road::QuitKey, Road::Interrupt})
-        cases.push_back({Program::KeylessDiagnostics, road, Front::Terminal});
     return cases;
 }
 

@@ -10,6 +10,7 @@
 // signal during its own end) ends what the programs it started left.
 #include "RunningTovraII.h"
 
+#include "testkit/LoopbackHost.h"
 #include "testkit/MarkedProcesses.h"
 #include "testkit/TerminalScreen.h"
 #include "testkit/TestDeviceFolder.h"
@@ -659,6 +660,173 @@ TEST(SignalsEndToEnd, StartedInTheBackgroundThePanelWaitsForFgToTakeTheTerminal)
     window.Type("echo after-$((6*7))\r");
     EXPECT_TRUE(window.WaitUntil([&] { return window.Screen().find("after-42") != std::string::npos; }));
     EXPECT_FALSE(OnTheAlternateScreen(window.Screen())) << "the shell's screen hidden";
+}
+
+// A drive's program that USB Diagnostics starts has the terminal as a
+// program a shell starts in its foreground: every key typed reaches it when
+// it reads (slowly, steadily or after stopping itself), Ctrl+C interrupts it
+// (also one that reads no keys), Ctrl+Z stops the job and the shell's fg
+// brings it back; once the program has ended, TovraII takes the terminal
+// back, draws its LCD whole and takes keys again.
+struct HeldTerminalCase {
+    const char* name;
+    const char* program; // the body of the drive's shell script
+    // What the test types while the program runs, up to its end; GOT stands
+    // for what the program wrote to got.txt.
+    std::function<void(ShellWindow&, const testkit::TestDeviceFolder&, pid_t tovra)> keys;
+    const char* got;
+};
+
+// Ctrl+Z at the program: the job stops, the shell is back; fg brings it back.
+void StopAndGoOn(ShellWindow& window, pid_t tovra)
+{
+    const size_t before = window.Screen().size();
+    window.Type("\x1a");
+    EXPECT_TRUE(window.WaitUntil([&] {
+        return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
+    })) << "Ctrl+Z did not stop the job";
+    EXPECT_TRUE(window.Answers("echo back-$((6*7))", "back-42")) << "the shell has no terminal";
+    window.Type("fg\r");
+    EXPECT_TRUE(window.WaitUntil([&] { return app_test::ProcessState(tovra) != 'T'; }));
+    window.Idle(300ms);
+}
+
+// Until the program wrote what was expected.
+void WaitForGot(ShellWindow& window, const testkit::TestDeviceFolder& device, const std::string& expected)
+{
+    EXPECT_TRUE(window.WaitUntil([&] { return device.Contents("got.txt") == expected; }))
+        << "got " << device.Contents("got.txt");
+}
+
+const HeldTerminalCase kHeldTerminalCases[] = {
+    // (A shell's loop would fork for each sleep; a Ctrl+Z that meets such a
+    // fork may stop the child and leave the shell waiting for it, never
+    // stopped itself, under any shell.)
+    {"reads slowly",
+     "exec perl -e 'while (defined(my $line = <STDIN>)) { open(my $got, \">>\", \"$ENV{TOVRA_DEVICE}/got.txt\"); "
+     "print $got $line; close($got); sleep 1 }'",
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
+         window.Type("one\rtwo\rthree\r"); // typed faster than it reads
+         // (Ctrl+Z, as the terminal's suspend key, drops what was typed and
+         // not read yet: the same under a shell.)
+         WaitForGot(window, device, "one\ntwo\nthree\n");
+         StopAndGoOn(window, tovra);
+         window.Type("four\r");
+         WaitForGot(window, device, "one\ntwo\nthree\nfour\n");
+         window.Type("\x03");
+     },
+     "one\ntwo\nthree\nfour\n"},
+    {"reads steadily", "exec cat >> \"$TOVRA_DEVICE/got.txt\"",
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
+         window.Type("abc\r");
+         WaitForGot(window, device, "abc\n");
+         StopAndGoOn(window, tovra);
+         window.Type("def\r");
+         WaitForGot(window, device, "abc\ndef\n");
+         window.Type("\x03");
+     },
+     "abc\ndef\n"},
+    {"reads none", "exec sleep 600",
+     [](ShellWindow& window, const testkit::TestDeviceFolder&, pid_t tovra) {
+         StopAndGoOn(window, tovra);
+         window.Type("\x03");
+     },
+     ""},
+    {"stops itself", "read -r line\necho \"$line\" >> \"$TOVRA_DEVICE/got.txt\"\nkill -STOP $$\n"
+                     "read -r line\necho \"$line\" >> \"$TOVRA_DEVICE/got.txt\"",
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t tovra) {
+         const size_t before = window.Screen().size();
+         window.Type("before\r");
+         WaitForGot(window, device, "before\n");
+         EXPECT_TRUE(window.WaitUntil([&] {
+             return app_test::ProcessState(tovra) == 'T' && window.Screen().find("Stopped", before) != std::string::npos;
+         })) << "the program's stop did not stop the job";
+         window.Type("fg\r");
+         EXPECT_TRUE(window.WaitUntil([&] { return app_test::ProcessState(tovra) != 'T'; }));
+         window.Idle(300ms);
+         window.Type("after\r");
+     },
+     "before\nafter\n"},
+};
+
+class HeldTerminal : public ::testing::TestWithParam<HeldTerminalCase> {};
+
+TEST_P(HeldTerminal, EveryKeyReachesTheProgramCtrlCAndCtrlZActAndTovraIITakesTheTerminalBack)
+{
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
+    const HeldTerminalCase& c = GetParam();
+    const testkit::TestDeviceFolder device("held");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    device.MakeFile("Hard Disk/Diagnostics/Diagnostics.exe",
+                    std::string("#!/bin/sh\ntouch \"$TOVRA_DEVICE/started\"\n") + c.program + "\n");
+    fs::permissions(device / "Hard Disk/Diagnostics/Diagnostics.exe", fs::perms::owner_all);
+    ShellWindow window;
+    window.Type("sh -c 'echo $$ > \"" + (device / "tovra.pid").string() + "\"; exec \"" + TOVRA_II_PROGRAM +
+                "\" --device \"" + device.Root().string() + "\"'\r");
+    ASSERT_TRUE(window.WaitForScreen("Esc = quit")) << "the first frame";
+    const pid_t tovra = std::stoi(device.Contents("tovra.pid"));
+    app_test::terminal_keys::GoToUsbDiagnostics(window);
+    const size_t started = window.Screen().size();
+    window.Type("\r");
+    ASSERT_TRUE(window.WaitUntil([&] { return fs::exists(device / "started"); })) << "the program did not start";
+    window.Idle(300ms);
+    c.keys(window, device, tovra);
+
+    // The program ended: TovraII has the terminal again, drawn whole, and
+    // its keys (Esc quits it).
+    EXPECT_TRUE(window.WaitUntil([&] {
+        return window.Screen().find("Esc = quit", window.Screen().find("\x1b[?1049h", started)) != std::string::npos;
+    })) << "TovraII did not draw again";
+    EXPECT_EQ(device.Contents("got.txt"), c.got);
+    EXPECT_FALSE(app_test::ProcessEnded(tovra)) << "the keys ended TovraII too";
+    window.Idle(300ms);
+    window.Type("\x1b");
+    EXPECT_TRUE(window.WaitUntil([&] { return app_test::ProcessEnded(tovra); })) << "Esc did not end TovraII";
+    EXPECT_TRUE(window.Answers("echo after-$((6*7))", "after-42"));
+    EXPECT_FALSE(OnTheAlternateScreen(window.Screen())) << "the shell's screen hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, HeldTerminal, ::testing::ValuesIn(kHeldTerminalCases),
+                         [](const ::testing::TestParamInfo<HeldTerminalCase>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+// Started without a terminal for its input, as `nohup TovraII` (which gives
+// it an unreadable /dev/null) and `setsid TovraII </dev/null` start it from a
+// shell, the panel runs on: it prints the host jobs of its port until a quit
+// signal ends it, and draws nothing over the shell.
+TEST(SignalsEndToEnd, WithoutATerminalForItsInputThePanelServesItsPortsUntilAQuitSignal)
+{
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash";
+    struct Start {
+        const char* name;
+        std::string command; // PIDFILE and PROGRAM stand for the paths
+    } starts[] = {{"nohup", "sh -c 'echo $$ > PIDFILE; exec nohup PROGRAM'"},
+                  {"setsid", "setsid sh -c 'echo $$ > PIDFILE; exec PROGRAM' </dev/null"}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        const LongJobDevice device;
+        const int port = testkit::FreeLoopbackPort();
+        device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\nCOM2 = 0\n");
+        std::string command = start.command;
+        command.replace(command.find("PIDFILE"), 7, "\"" + (device / "tovra.pid").string() + "\"");
+        command.replace(command.find("PROGRAM"), 7,
+                        std::string("\"") + TOVRA_II_PROGRAM + "\" --device \"" + device.Root().string() + "\"");
+        ShellWindow window;
+        window.Type("cd \"" + device.Root().string() + "\"\r" + command + "\r");
+        ASSERT_TRUE(window.WaitUntil([&] { return device.Contents("tovra.pid").ends_with("\n"); }));
+        const pid_t tovra = std::stoi(device.Contents("tovra.pid"));
+        EXPECT_TRUE(testkit::SendWhenListening(port, "^XA^FO50,50^A0N,40,40^FDHost^FS^XZ", kLimit))
+            << "nothing listens on its port";
+        EXPECT_TRUE(window.WaitUntil([&] { return device.Printing(); })) << "the host's job not printed";
+        window.Idle(1s);
+        EXPECT_FALSE(app_test::ProcessEnded(tovra)) << "it ended on its own";
+        EXPECT_EQ(window.Screen().find("\x1b[?1049h"), std::string::npos) << "the LCD drawn over the shell";
+        kill(tovra, SIGTERM);
+        EXPECT_TRUE(window.WaitUntil([&] { return app_test::ProcessEnded(tovra); })) << "SIGTERM did not end it";
+    }
 }
 
 // A key-script run that a signal meets while its job prints: the run quits

@@ -14,6 +14,7 @@
 #include "easel/YInterface.h"
 #include "jobgate/YServerInterface.h"
 #include "mfc/FontResources.h"
+#include "testkit/ProcessFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -197,6 +200,53 @@ TEST_F(SystemFonts, AFaceMetAgainAddsCharacterSetsAndStylesToItsElement)
     EXPECT_EQ(Element(model, L"Device")->m_nFontType, TovraPrinterProperties::CFontElement::OTHER_FONT);
 }
 
+// Ten store fonts of 30 MB each (a face's tables, then what no glyph
+// reaches): the start registers them from a few blocks of each, never
+// reading a file whole.
+TEST_F(SystemFonts, LargeStoreFontsAreRegisteredFromAFewBlocksOfEach)
+{
+    constexpr std::uintmax_t kFileBytes = 30u << 20;
+    PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "Large" + std::to_string(i) + ".ttf";
+        PutFont("SD/Store/Fonts/" + name, "DejaVuSerif.ttf");
+        fs::resize_file(Folder() / "SD/Store/Fonts" / name, kFileBytes);
+        names.push_back(fs::path(name).wstring());
+    }
+    const long long before = testkit::BytesReadSoFar();
+    TovraPrinterProperties model;
+    model.BuildCharSetList();
+    EXPECT_LT(testkit::BytesReadSoFar() - before, static_cast<long long>(kFileBytes) / 10);
+    EXPECT_NE(Element(model, L"DejaVu Serif"), nullptr);
+    for (const std::wstring& name : names) EXPECT_TRUE(WasRegistered(name.c_str()));
+}
+
+// A store font that holds no font, or more than 64 MB, is left out with one
+// line in devices.log naming it and why, however often the fonts are
+// listed.
+TEST_F(SystemFonts, AStoreFontThatCannotBeReadIsNamedOnceInDevicesLog)
+{
+    PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
+    Files().MakeFile("SD/Store/Fonts/junk.ttf", "not a font at all");
+    PutFont("SD/Store/Fonts/huge.ttf", "DejaVuSerif.ttf");
+    fs::resize_file(Folder() / "SD/Store/Fonts/huge.ttf", (std::uintmax_t{64} << 20) + 1);
+    for (int start = 0; start < 2; ++start) {
+        TovraPrinterProperties model;
+        model.BuildCharSetList();
+        EXPECT_EQ(Element(model, L"DejaVu Serif"), nullptr);
+    }
+    const std::string log = Files().Contents("devices.log");
+    const auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("junk.ttf cannot be read as a font (it holds no TrueType or OpenType font)"), 1u) << log;
+    EXPECT_EQ(count("huge.ttf cannot be read as a font (it holds more than 64 MB)"), 1u) << log;
+    EXPECT_FALSE(WasRegistered(L"huge.ttf"));
+}
+
 // One label with a text in the face named.
 std::string LabelInFace(const std::string& face)
 {
@@ -207,47 +257,105 @@ std::string LabelInFace(const std::string& face)
            "<DATASOURCE><STATIC-TEXT VALUE=\"Hamburgefonts\"/></DATASOURCE></TEXT></LABEL></LABELS></KVN-DOCUMENT>\n";
 }
 
+// The panel, started as the program starts it, printing host jobs.
+class RunningPanel {
+public:
+    explicit RunningPanel(std::function<void()> runUntilIdle) : m_runUntilIdle(std::move(runUntilIdle))
+    {
+        m_app.m_pMainWnd = &m_main;
+        EXPECT_TRUE(m_main.Create(CTovraMainWnd::IDD));
+        m_runUntilIdle();
+    }
+    ~RunningPanel()
+    {
+        m_main.DestroyWindow();
+        m_app.m_pMainWnd = nullptr;
+    }
+    CTovraMainWnd& Main() { return m_main; }
+
+    // The PNG of a label with a text in the face, printed through the label
+    // session as a host's job.
+    std::string PrintIn(const std::string& face)
+    {
+        const std::string job = LabelInFace(face);
+        const fs::path output = devices::Printer().OutputFolder();
+        const size_t before = LabelsIn(output).size();
+        m_main.TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()),
+                           YServerInterface::kNoHostJob);
+        m_runUntilIdle();
+        const std::vector<fs::path> labels = LabelsIn(output);
+        EXPECT_EQ(labels.size(), before + 1) << "one label printed";
+        if (labels.empty()) return {};
+        std::ifstream file(labels.back(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+private:
+    static std::vector<fs::path> LabelsIn(const fs::path& folder)
+    {
+        std::vector<fs::path> labels;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".png") labels.push_back(entry.path());
+        }
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    }
+
+    std::function<void()> m_runUntilIdle;
+    CTovraApp m_app;
+    CTovraMainWnd m_main;
+};
+
 TEST_F(SystemFonts, AFontImportedAtRunTimePrintsInALabel)
 {
     Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-    CTovraApp app;
-    std::optional<CTovraMainWnd> main;
-    main.emplace();
-    app.m_pMainWnd = &*main;
-    ASSERT_TRUE(main->Create(CTovraMainWnd::IDD));
-    RunUntilIdle();
+    RunningPanel panel([this] { RunUntilIdle(); });
     PutFont("SD/Store/Fonts/Serif.ttf", "DejaVuSerif.ttf"); // imported after start-up
     Files().MakeFile("SD/Store/Fonts/junk.ttf", "not a font at all");
+    const std::string fallback = panel.PrintIn("DejaVu Serif");
 
-    int printed = 0;
-    auto print = [&] {
-        const std::string job = LabelInFace("DejaVu Serif");
-        main->TakeHostJob(reinterpret_cast<const BYTE*>(job.data()), static_cast<int>(job.size()),
-                          YServerInterface::kNoHostJob);
-        RunUntilIdle();
-        char name[32];
-        std::snprintf(name, sizeof name, "label-%06d.png", ++printed);
-        std::ifstream file(devices::Printer().OutputFolder() / name, std::ios::binary);
-        EXPECT_TRUE(file) << name;
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    };
-    const std::string fallback = print();
-
-    EXPECT_FALSE(main->RegisterFontFile(L"\\SD\\Store\\Fonts\\junk.ttf"));
-    EXPECT_FALSE(main->RegisterFontFile(L"\\SD\\Store\\Fonts\\missing.ttf"));
-    ASSERT_TRUE(main->RegisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
-    const std::string imported = print();
+    EXPECT_FALSE(panel.Main().RegisterFontFile(L"\\SD\\Store\\Fonts\\junk.ttf"));
+    EXPECT_FALSE(panel.Main().RegisterFontFile(L"\\SD\\Store\\Fonts\\missing.ttf"));
+    ASSERT_TRUE(panel.Main().RegisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    const std::string imported = panel.PrintIn("DejaVu Serif");
     EXPECT_NE(imported, fallback) << "the text still prints in another face";
 
-    ASSERT_TRUE(main->UnregisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
-    EXPECT_FALSE(main->UnregisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
-    EXPECT_EQ(print(), fallback);
+    ASSERT_TRUE(panel.Main().UnregisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    EXPECT_FALSE(panel.Main().UnregisterFontFile(L"\\SD\\Store\\Fonts\\Serif.ttf"));
+    EXPECT_EQ(panel.PrintIn("DejaVu Serif"), fallback);
+}
 
-    main->DestroyWindow();
-    main.reset();
-    app.m_pMainWnd = nullptr;
+// A font copied into a font folder while the panel runs: the label session
+// knows the fonts registered at the start and at an import, so a label in
+// the new face prints in the default face, the session's log saying so (the
+// XKVN job names the face in capitals), until the next start, which prints
+// it in its own face.
+TEST_F(SystemFonts, AFontAddedWhileThePanelRunsPrintsFromTheNextStart)
+{
+    Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
+    const std::string logName = "SD/Store/Logging/SESSIONMANAGER_ERROR_LOG.TXT";
+    for (const char* folder : {"Windows/Fonts/", "Windows/", "SD/Store/Fonts/"}) {
+        SCOPED_TRACE(folder);
+        std::string fallback;
+        {
+            RunningPanel panel([this] { RunUntilIdle(); });
+            fallback = panel.PrintIn("DejaVu Serif");
+            PutFont(std::string(folder) + "Serif.ttf", "DejaVuSerif.ttf");
+            RunUntilIdle();
+            const size_t logged = Files().Contents(logName).size();
+            EXPECT_EQ(panel.PrintIn("DejaVu Serif"), fallback);
+            const std::string log = Files().Contents(logName);
+            EXPECT_NE(log.find("Unable to locate font: DEJAVU SERIF", logged), std::string::npos) << log;
+        }
+        RunningPanel nextStart([this] { RunUntilIdle(); });
+        EXPECT_NE(nextStart.PrintIn("DejaVu Serif"), fallback) << "printed in its own face";
+        fs::remove(Folder() / folder / "Serif.ttf");
+        for (const std::wstring& path : m_store) {
+            while (RemoveFontResource(path.c_str())) {
+            }
+        }
+    }
 }
 
 } // namespace

@@ -190,12 +190,16 @@ TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
     ASSERT_GE(taken, 0);
     fcntl(taken, F_SETFD, FD_CLOEXEC); // the test's, not the program's
     device.MakeFile("hostports.ini", "COM3 = " + std::to_string(port) + "\n");
-    RunningTovraII tovra(device);
+    RunningTovraII tovra(device, 40, 80, TOVRA_II_PROGRAM, app_test::ErrorOutput::Terminal);
     ASSERT_TRUE(tovra.WaitUntil([&] {
         return device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT").find("cannot listen") != std::string::npos;
     }));
-    close(taken);
     ASSERT_TRUE(tovra.WaitForScreen("Esc = quit")) << "the first frame";
+    // The user learns it where the panel reports, with the port and the file
+    // that names another.
+    EXPECT_TRUE(tovra.WaitForScreen("COM3: cannot listen on port " + std::to_string(port)));
+    EXPECT_TRUE(tovra.WaitForScreen("hostports.ini"));
+    close(taken);
 
     // Menu, Output Settings, Tear/Cut, the next choice.
     for (const char* key : {"\x1bOQ", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) {
@@ -207,6 +211,8 @@ TEST(TovraIIEndToEnd, APortBusyAtStartIsServedOnceTheTearCutChoiceChanges)
         << device.Contents("SD/Store/Logging/PRINT_SERVER_LOG.TXT");
     EXPECT_EQ(ScanLabel(device / "Output/label-000001.png"), "RETRIED");
     EXPECT_EQ(tovra.Quit(), 0);
+    const std::string reported = device.Contents("terminal.log");
+    EXPECT_EQ(reported.find("cannot listen"), reported.rfind("cannot listen")) << "said more than once: " << reported;
 }
 
 // The LCD above the key-hint bar as the program's terminal shows it now (the

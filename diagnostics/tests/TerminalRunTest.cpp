@@ -1,9 +1,6 @@
-// Tovra2Diagnostics in a terminal: on its own, or started from TovraII, whose
-// front end has the terminal in raw mode and shows the LCD they share
-// meanwhile. Either way it reads the keys typed there and hands the terminal
-// back as it found it; started from TovraII, it writes nothing to it.
-#include "mfc/Screen.h"
-#include "mfc/SharedScreen.h"
+// Tovra2Diagnostics in a terminal (on its own, or started from TovraII, which
+// hands it the terminal as a shell does): it reads the keys typed there and
+// hands the terminal back as it found it.
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/Waiting.h"
@@ -17,7 +14,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -49,55 +45,32 @@ int WaitForEnd(pid_t child, testkit::PseudoTerminal& pty, std::string& out)
 
 TEST(DiagnosticsInATerminal, ReadsItsKeysAndHandsTheTerminalBackAsItFoundIt)
 {
-    for (const bool startedFromTovraII : {false, true}) {
+    {
         testkit::TestDeviceFolder device("diagnostics");
         testkit::PseudoTerminal pty(40, 80);
         const int terminal = pty.Terminal();
-        if (startedFromTovraII) {
-            termios raw{};
-            ::tcgetattr(terminal, &raw);
-            ::cfmakeraw(&raw);
-            ::tcsetattr(terminal, TCSANOW, &raw);
-        }
         termios before{};
         ::tcgetattr(terminal, &before);
 
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (startedFromTovraII) ::setenv("TOVRA_TERMINAL_IN_USE", "1", 1);
             ::dup2(terminal, 0);
             ::dup2(terminal, 1);
             ::execl(TOVRA_DIAGNOSTICS_PROGRAM, TOVRA_DIAGNOSTICS_PROGRAM, "--device", device.Root().c_str(), nullptr);
             ::_exit(127);
         }
-        std::string out;
-        if (startedFromTovraII) {
-            // It draws on the LCD it shares with TovraII, which shows it.
-            std::unique_ptr<mfc::SharedScreen> shared;
-            const bool drawn = testkit::WaitUntil(std::chrono::seconds(20), [&] {
-                out += pty.Screen();
-                if (!shared) shared = mfc::SharedScreen::Open(device / ".lcd");
-                return shared && shared->Lcd() != mfc::Surface(mfc::kLcdWidth, mfc::kLcdHeight);
-            });
-            ASSERT_TRUE(drawn) << "the LCD never showed";
-        } else {
-            out = Read(pty, std::chrono::seconds(20), "┌");
-            ASSERT_NE(out.find("┌"), std::string::npos) << "the LCD never showed";
-        }
+        std::string out = Read(pty, std::chrono::seconds(20), "┌");
+        ASSERT_NE(out.find("┌"), std::string::npos) << "the LCD never showed";
         pty.Type("\x1b[D");
-        EXPECT_EQ(WaitForEnd(child, pty, out), 0) << startedFromTovraII << ": Left on the main list ends it";
+        EXPECT_EQ(WaitForEnd(child, pty, out), 0) << "Left on the main list ends it";
 
         termios after{};
         ::tcgetattr(terminal, &after);
-        EXPECT_EQ(after.c_lflag, before.c_lflag) << startedFromTovraII;
-        EXPECT_EQ(after.c_iflag, before.c_iflag) << startedFromTovraII;
-        EXPECT_EQ(after.c_oflag, before.c_oflag) << startedFromTovraII;
-        if (startedFromTovraII) {
-            EXPECT_EQ(out, "") << "it wrote to the terminal TovraII shows the LCD in";
-        } else {
-            EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the screen not given back";
-        }
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the screen not given back";
     }
 }
 

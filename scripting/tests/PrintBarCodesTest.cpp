@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -160,6 +161,88 @@ TEST_F(PrintBarCodes, EverySymbologyPrintsAndReadsBackAsItsData)
             ASSERT_FALSE(expected.empty());
             EXPECT_EQ(PrintedRows(*label, expected[0].size()), expected);
         }
+    }
+}
+
+// The names the README's table gives for one language's bar codes: the
+// backquoted words of its row's last column.
+std::vector<std::string> ReadmeBarcodeNames(const std::string& language)
+{
+    // The tests' data lie in scripting/tests/data of the source tree.
+    const fs::path readme = fs::path(TOVRA_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "README.md";
+    std::ifstream in(readme);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("| " + language + " |")) continue;
+        const std::string names = line.substr(line.rfind(" | ") + 3);
+        std::vector<std::string> found;
+        for (size_t open = names.find('`'); open != std::string::npos; open = names.find('`', open)) {
+            const size_t close = names.find('`', open + 1);
+            if (close == std::string::npos) break;
+            found.push_back(names.substr(open + 1, close - open - 1));
+            open = close + 1;
+        }
+        return found;
+    }
+    return {};
+}
+
+// A job of one label with a bar code of each name, in the language's own form.
+struct LanguageJob {
+    const char* language;
+    const char* file;
+    std::string start;
+    std::function<std::string(const std::string& name)> barcode;
+    std::string end;
+};
+
+std::string JplBarcodeLine(const std::string& type)
+{
+    if (type.find("QRCODE") != std::string::npos) return "B 10,25,0," + type + ";12345\n";
+    if (type.find("AZTEC") != std::string::npos || type.find("DATAMATRIX") != std::string::npos)
+        return "B 10,25,0," + type + ",0.3;12345\n";
+    return "B 10,25,0," + type + ",15,0.3,3;12345\n";
+}
+
+const LanguageJob kLanguageJobs[] = {
+    {"ZPL", "names.zpl", "^XA", [](const std::string& command) { return "^FO50,50" + command + "^FD12345^FS"; },
+     "^XZ\n"},
+    {"DPL", "names.txt", "\002L\r\n", [](const std::string& letter) { return "1" + letter + "320500080002012345\r\n"; },
+     "E\r\n"},
+    {"JPL", "names.lbl", "m m\nJ\nS l1;0,0,68,71,100\n", JplBarcodeLine, "A 1\n"},
+    {"KVN", "names.kvn", "STARTKVN 1.0\nSETUNITS INCHES\nSTARTLABEL\n",
+     [](const std::string& type) {
+         return "STARTBARCODE\nBARCODETYPE " + type + "\nDATA 12345\nPOSITION 0.3, 1\nHEIGHT 0.5\nENDBARCODE\n";
+     },
+     "ENDLABEL\nENDKVN\n"},
+    {"XKVN", "names.xml", "<KVN-DOCUMENT><LABELS><LABEL>",
+     [](const std::string& type) {
+         return "<BARCODE POSITION-X=\"0.3\" POSITION-Y=\"1\" HEIGHT=\"0.5\" TYPE=\"" + type +
+                "\"><DATASOURCE><STATIC-TEXT=\"12345\"/></DATASOURCE></BARCODE>";
+     },
+     "</LABEL></LABELS></KVN-DOCUMENT>\n"},
+};
+
+// What the README tells a user about the names of each language's bar codes
+// holds: a label with a bar code of each name it lists prints, and the label
+// session knows every type the language makes of them.
+TEST_F(PrintBarCodes, EveryBarcodeNameTheReadmeListsIsKnown)
+{
+    for (const LanguageJob& job : kLanguageJobs) {
+        SCOPED_TRACE(job.language);
+        const std::vector<std::string> names = ReadmeBarcodeNames(job.language);
+        ASSERT_GE(names.size(), 10u) << "no row in the README's table";
+        std::string text = job.start;
+        for (const std::string& name : names) text += job.barcode(name);
+        text += job.end;
+        const fs::path file = m_folder / job.file;
+        std::ofstream(file, std::ios::binary) << text;
+        const fs::path device = m_folder / job.language;
+        const PrintJobResult result = RunPrintJob(device, file);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.labels.size(), 1u) << result.output;
+        std::ifstream log(device / "SD" / "Store" / "Logging" / "SESSIONMANAGER_ERROR_LOG.TXT");
+        const std::string logged(std::istreambuf_iterator<char>(log), {});
+        EXPECT_EQ(logged.find("Invalid Barcode Type"), std::string::npos) << logged;
     }
 }
 

@@ -10,14 +10,15 @@ namespace menu_pages {
 bool PathMatches(const CString& cePath);
 
 // How a program stands to the panel's terminal: apart from it (a process
-// group of its own, no input), or sharing it, drawing and reading keys there.
-enum class ProgramTerminal { Apart, Shared };
+// group of its own, no input), or taking it while it runs, as a program a
+// shell starts in its foreground (its keys, Ctrl+C and Ctrl+Z included).
+enum class ProgramTerminal { Apart, Taken };
 
 // Starts the program and blocks until it has ended, however long it runs:
-// this thread handles no message meanwhile, but a quit (a signal, or Esc or
-// Ctrl+C where the program leaves the keys unread) ends the program. A program reached through a link
-// (a drive's own folder aside) is not started. False when it did not start
-// (missing, a folder, not executable, or refused).
+// this thread handles no message meanwhile, but a quit (a signal) ends the
+// program. A program reached through a link (a drive's own folder aside) is
+// not started. False when it did not start (missing, a folder, not
+// executable, or refused).
 bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal);
 
 } // namespace menu_pages

@@ -47,7 +47,7 @@ bool CMenuNodeDiagnostics::ShowDiagnosticsProc()
     if (main) {
         main->PostMessage(m_nMenuingMsg, MENUING_OUTSIDE_ACTIVITY_BEGINS, 0);
     }
-    const bool ran = menu_pages::RunProgramToItsEnd(kDiagnosticsProgram, menu_pages::ProgramTerminal::Shared);
+    const bool ran = menu_pages::RunProgramToItsEnd(kDiagnosticsProgram, menu_pages::ProgramTerminal::Taken);
     if (main) {
         main->PostMessage(m_nMenuingMsg, MENUING_OUTSIDE_ACTIVITY_ENDS, 0);
     }

@@ -33,13 +33,11 @@ bool RunProgramToItsEnd(const CString& cePath, ProgramTerminal terminal)
     // CreateProcess starts only a regular file reached through no link.
     StartupInfo startup;
     PROCESS_INFORMATION process{};
-    const DWORD flags = terminal == ProgramTerminal::Shared ? wince::kShareTerminal : 0;
+    const DWORD flags = terminal == ProgramTerminal::Taken ? wince::kTakesTheTerminal : 0;
     if (!CreateProcess(cePath, nullptr, nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process)) {
         return false;
     }
-    // The keys typed meanwhile are the program's while it reads them; a quit
-    // among those this program takes (Esc, Ctrl+C at a program that reads no
-    // keys) ends the program and the wait.
+    // A quit meanwhile (a signal) ends the program and the wait.
     mfc::WaitForProgram(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

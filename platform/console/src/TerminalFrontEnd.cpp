@@ -1,6 +1,6 @@
 #include "console/TerminalFrontEnd.h"
 
-#include "KeysClaim.h"
+#include "LcdUsers.h"
 #include "WriteAll.h"
 
 #include "devices/Devices.h"
@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <string_view>
+#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <utility>
@@ -40,10 +41,6 @@ constexpr size_t kLongestReport = 4096;
 // How often a program in the background looks whether it is in the
 // foreground again, to read the keys once more, or its terminal gone.
 constexpr auto kForegroundLook = std::chrono::milliseconds(100);
-// While a program that shares the terminal runs and claims no keys (one that
-// reads none), this program takes them after this long: its Esc, Ctrl+C and
-// Ctrl+Z then work.
-constexpr auto kUnclaimedKeys = std::chrono::seconds(1);
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -112,14 +109,15 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     if (m_options.sharedLcd) {
         m_shared = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
         if (m_shared) mfc::InstallScreen(&m_shared->Lcd());
-        // What the drawing thread shows; nested, this program shows nothing.
-        if (!m_mode.IsNested()) m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
+        // What the drawing thread shows.
+        m_shown = mfc::SharedScreen::Open(mfc::SharedScreen::DefaultFile());
+        WatchOtherLcdUsers();
     }
     m_lcd = m_shown ? &m_shown->Lcd() : &mfc::Screen();
-    // Started from a program that shows the LCD in this terminal, this one
-    // reads the keys meanwhile and tells that program so.
-    if (m_mode.IsNested()) m_keysClaim = std::make_unique<detail::KeysClaim>();
-    m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
+    // Without a terminal for its keys (nohup, a start with </dev/null) the
+    // program reads none and draws nothing: it prints and serves its ports
+    // until a quit signal.
+    if (m_mode.IsRaw()) m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
     m_releaseTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_releaseTimer >= 0) {
         m_releaseSource = mfc::AddInputSource(m_releaseTimer, [this] {
@@ -137,14 +135,14 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     if (m_mode.QuitRequests() >= 0)
         m_quitSource = mfc::AddInputSource(m_mode.QuitRequests(), [this] { TakeQuitRequest(); });
     mfc::SetKeyPoller([this] {
-        if (Readable(m_options.input) && KeysAreThisProgramsNow()) ReadKeys();
+        if (m_mode.IsRaw() && Readable(m_options.input)) ReadKeys();
         if (m_mode.QuitRequests() >= 0 && Readable(m_mode.QuitRequests())) TakeQuitRequest();
     });
     // Started in the background, it looks for the foreground (or its
     // terminal gone) from the start.
     if (!m_mode.InForeground()) PauseKeys();
     Refresh();
-    if (!m_mode.IsNested()) m_drawer = StartTakingNoSignals([this] { Draw(); });
+    if (m_mode.IsRaw()) m_drawer = StartTakingNoSignals([this] { Draw(); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd()
@@ -164,12 +162,41 @@ TerminalFrontEnd::~TerminalFrontEnd()
     if (m_foregroundSource >= 0) mfc::RemoveInputSource(m_foregroundSource);
     if (m_releaseTimer >= 0) ::close(m_releaseTimer);
     if (m_foregroundTimer >= 0) ::close(m_foregroundTimer);
+    if (m_othersLeftSource >= 0) mfc::RemoveInputSource(m_othersLeftSource);
+    if (m_othersLeft >= 0) ::close(m_othersLeft);
     // Leaves the cursor under the status line, for whatever comes next (not
     // on the shell's screen, which a program in the background never shows).
-    if (!m_mode.IsNested() && m_mode.InItsMode())
+    if (m_mode.IsRaw() && m_mode.InItsMode())
         WriteAll(m_options.output, "\x1b[" + std::to_string(m_view.RowBelow()) + ";1H");
     m_shown.reset();
     m_shared.reset(); // takes itself out as the LCD
+}
+
+// Another program that draws on the shared LCD (the diagnostics program run
+// beside this one) leaves its last screen there when it ends: this program
+// then paints its own again, without waiting for a key.
+void TerminalFrontEnd::WatchOtherLcdUsers()
+{
+    m_lcdUsers = std::make_unique<detail::LcdUsers>();
+    m_othersLeft = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_othersLeft < 0) return;
+    m_othersLeftSource = mfc::AddInputSource(m_othersLeft, [this] {
+        std::uint64_t count = 0;
+        (void)::read(m_othersLeft, &count, sizeof count);
+        mfc::RepaintEverything();
+    });
+}
+
+// On the drawing thread: tells the loop once the other users have gone.
+void TerminalFrontEnd::LookForOtherLcdUsers()
+{
+    if (!m_lcdUsers || m_othersLeft < 0) return;
+    const bool othersNow = m_lcdUsers->OthersUseIt();
+    if (m_othersUsedTheLcd && !othersNow) {
+        const std::uint64_t one = 1;
+        (void)!::write(m_othersLeft, &one, sizeof one);
+    }
+    m_othersUsedTheLcd = othersNow;
 }
 
 void TerminalFrontEnd::Draw()
@@ -184,17 +211,13 @@ void TerminalFrontEnd::Draw()
 
 void TerminalFrontEnd::Refresh()
 {
-    // Started from a program that shows the LCD in this terminal (the
-    // diagnostics program from the panel), this one draws nothing: that
-    // program shows the LCD they share, and what this one reports with it,
-    // and takes the terminal back after a stop before anything is drawn.
-    if (m_mode.IsNested()) return;
+    if (!m_mode.IsRaw()) return;
     std::lock_guard lock(m_drawing);
     TakeReports();
+    LookForOtherLcdUsers();
     m_mode.TakeBackInForeground();
-    // Stopped or in the background, the terminal is the shell's until the
-    // program that set it up has taken it back (a shell continues that
-    // program and the diagnostics program sharing its terminal at once).
+    // Stopped, in the background or handed to a program it started, the
+    // terminal is another's until this program has taken it back.
     if (!m_mode.InItsMode()) {
         m_view.Invalidate();
         return;
@@ -323,20 +346,6 @@ void TerminalFrontEnd::TerminalGone()
         PostQuitMessage(0);
 }
 
-// While a program that shares the terminal runs (the diagnostics program),
-// the keys are its own: this program reads them only once none has claimed
-// them for a while, as a program that reads no keys leaves them.
-bool TerminalFrontEnd::KeysAreThisProgramsNow()
-{
-    if (wince::ProgramsSharingTheTerminal() == 0) {
-        m_sharingSince.reset();
-        return true;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (!m_sharingSince) m_sharingSince = now;
-    return now - *m_sharingSince >= kUnclaimedKeys && !detail::KeysClaim::HeldElsewhere();
-}
-
 // A signal asked the program to end: it quits as Esc quits it.
 void TerminalFrontEnd::TakeQuitRequest()
 {
@@ -348,22 +357,12 @@ void TerminalFrontEnd::TakeQuitRequest()
 
 void TerminalFrontEnd::Post(const TerminalKey& key)
 {
-    // Typed for a program that shares the terminal, though it reads no keys:
-    // only the keys that end or stop the job are this program's then.
-    const bool sharing = wince::ProgramsSharingTheTerminal() > 0;
     switch (key.kind) {
     case TerminalKey::Kind::Quit:
-        // This program's own quit key: started from the panel, the
-        // diagnostics program alone ends, and the panel goes on.
-        PostQuitMessage(0);
-        break;
     case TerminalKey::Kind::Interrupt:
-        // The terminal's interrupt reaches every program of the job: the
-        // panel and the diagnostics program that share its process group.
-        if (m_mode.IsNested() || sharing)
-            ::kill(0, SIGINT);
-        else
-            PostQuitMessage(0);
+        // Esc, and Ctrl+C, which the raw mode brings as a key: the program's
+        // own quit.
+        PostQuitMessage(0);
         break;
     case TerminalKey::Kind::Suspend:
         // As the terminal's suspend key: the job stops, the terminal given
@@ -371,10 +370,10 @@ void TerminalFrontEnd::Post(const TerminalKey& key)
         ::kill(0, SIGTSTP);
         break;
     case TerminalKey::Kind::Char:
-        if (!sharing) mfc::PostChar(key.ch);
+        mfc::PostChar(key.ch);
         break;
     case TerminalKey::Kind::Key:
-        if (!sharing) PressKey(key.key, key.modifiers);
+        PressKey(key.key, key.modifiers);
         break;
     }
 }

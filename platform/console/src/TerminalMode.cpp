@@ -22,8 +22,6 @@ namespace console {
 
 namespace {
 
-// Set for the programs a front end starts, which share its terminal.
-constexpr const char* kNestedVariable = "TOVRA_TERMINAL_IN_USE";
 constexpr const char kEnter[] = "\x1b[?1049h\x1b[?25l"; // own screen, no cursor
 constexpr const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
@@ -52,9 +50,9 @@ Saved g_saved;
 
 // Changes the holder from what it is (not while another thread takes the
 // terminal back, which is over in a moment) to what next makes of it;
-// answers whether the program had the terminal (or was taking it).
+// answers what it was.
 template <typename Next>
-bool ChangeHolder(Next next)
+int ChangeHolder(Next next)
 {
     const timespec moment{0, 1'000'000};
     for (int waits = 0;; ++waits) {
@@ -64,8 +62,13 @@ bool ChangeHolder(Next next)
             ::nanosleep(&moment, nullptr);
             continue;
         }
-        if (g_saved.holder.compare_exchange_strong(was, next(was))) return was == kHeld || was == kTaking;
+        if (g_saved.holder.compare_exchange_strong(was, next(was))) return was;
     }
+}
+
+bool Held(int holder)
+{
+    return holder == kHeld || holder == kTaking;
 }
 
 // Set while the drawing thread writes to the terminal. A stop or the end
@@ -94,7 +97,7 @@ void GiveBackErrorOutput()
 {
     if (!g_piped.active) return;
     g_piped.active = 0;
-    wince::SetErrorOutputOfProgramsLetGo(-1);
+    wince::SetStartingErrorOutput(-1);
     ::dup2(g_piped.original, STDERR_FILENO);
     char buffer[512];
     ssize_t count = 0;
@@ -122,28 +125,54 @@ TerminalFor WhoHas(int terminal)
     return why == EIO ? TerminalFor::Nobody : TerminalFor::Others;
 }
 
-// Whether the terminal is this program's to use.
+// Whether the terminal is this program's to use: in its foreground, and not
+// handed to a program it started.
 bool InForegroundOn(int terminal)
 {
-    return WhoHas(terminal) == TerminalFor::ThisProgram;
+    return WhoHas(terminal) == TerminalFor::ThisProgram && !wince::AProgramHoldsTheTerminal();
+}
+
+// Whether this program's process group is the terminal's foreground one,
+// a program it started holding the terminal or not.
+bool InTheForeground()
+{
+    return WhoHas(g_saved.in) == TerminalFor::ThisProgram;
 }
 
 // The terminal's mode and screen as they were before the program took it.
 // Not in the background: the terminal is the shell's there, in the shell's
-// own mode, and its screen shows the shell.
-void LeaveTerminal()
+// own mode, and its screen shows the shell. (TCSAFLUSH drops the keys typed
+// for this program and not read.)
+void LeaveTerminal(int when = TCSAFLUSH)
 {
-    if (!InForegroundOn(g_saved.in)) return;
-    ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
+    if (!InTheForeground()) return;
+    ::tcsetattr(g_saved.in, when, &g_saved.original);
     detail::WriteAll(g_saved.out, kLeave, sizeof kLeave - 1);
 }
 
 void Restore()
 {
-    const bool held = ChangeHolder([](int) { return kNotTaken; });
+    const int was = ChangeHolder([](int) { return kNotTaken; });
     WaitForTheDrawing();
-    if (held) LeaveTerminal();
+    if (Held(was)) {
+        LeaveTerminal();
+    } else if (was == kAway && InForegroundOn(g_saved.in)) {
+        // Taken back from a program that held it: its mode may be the one
+        // that program left (killed, it put nothing back).
+        ::tcsetattr(g_saved.in, TCSAFLUSH, &g_saved.original);
+    }
     GiveBackErrorOutput();
+}
+
+// Before a program takes the terminal, as a shell hands it over: the user's
+// mode, and the shell's screen, which the program writes on. The keys typed
+// ahead are the program's. The drawing takes the terminal back once the
+// program has ended (TakeBackInForeground).
+void StepAside()
+{
+    const int was = ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kAway; });
+    WaitForTheDrawing();
+    if (Held(was)) LeaveTerminal(TCSADRAIN);
 }
 
 // Set when the terminal is to be drawn whole: it was resized, or the program
@@ -182,8 +211,14 @@ sigset_t JobControlSignals()
 void OnStop(int)
 {
     const int error = errno;
+    // A program that holds the terminal is stopped as the suspend key stops
+    // it; this program stops with it once it has.
+    if (wince::ForwardStopToTheTerminalsProgram()) {
+        errno = error;
+        return;
+    }
     wince::SignalRunningPrograms(SIGSTOP);
-    const bool held = ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kStopped; });
+    const bool held = Held(ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kStopped; }));
     WaitForTheDrawing();
     if (held) LeaveTerminal();
     ::raise(SIGSTOP);
@@ -201,7 +236,8 @@ void OnContinue(int)
     const int error = errno;
     int stopped = kStopped;
     g_saved.holder.compare_exchange_strong(stopped, kAway);
-    TakeBack();
+    // A program that held the terminal at the stop has it again.
+    if (!wince::GoOnWithTheTerminalsProgram()) TakeBack();
     wince::SignalRunningPrograms(SIGCONT);
     g_drawWhole = 1;
     errno = error;
@@ -233,14 +269,14 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     : m_in(inFd), m_out(outFd), m_caught(std::make_unique<detail::CaughtSignals>())
 {
     termios mode{};
-    if (!::isatty(inFd) || ::tcgetattr(inFd, &mode) != 0) return;
-    m_nested = std::getenv(kNestedVariable) != nullptr;
+    if (!::isatty(inFd) || ::tcgetattr(inFd, &mode) != 0) {
+        // No terminal for its keys (nohup, a start with </dev/null): the
+        // program runs on until a signal asks it to quit.
+        m_quit = std::make_unique<QuitSignals>(Restore);
+        return;
+    }
     m_raw = true;
     g_saved.controlling = ::tcgetsid(inFd) >= 0;
-    // Started by a program that holds the terminal (the diagnostics program
-    // from the panel), this one shares its mode, and what it reports goes
-    // where that program takes it in: its error output is that program's.
-    if (m_nested) return;
 
     // A hang-up the program was started ignoring (nohup) leaves it running
     // without its terminal.
@@ -267,7 +303,7 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     // terminal once fg gives it the foreground.
     g_saved.holder = kAway;
     TakeBack(TCSAFLUSH);
-    ::setenv(kNestedVariable, "1", 1);
+    wince::SetTerminalOfPrograms(inFd, StepAside);
     m_quit = std::make_unique<QuitSignals>(Restore);
     m_caught->Catch(SIGTSTP, OnStop, &jobControl);
     RestoreAtExit();
@@ -275,9 +311,9 @@ TerminalMode::TerminalMode(int inFd, int outFd)
 
 TerminalMode::~TerminalMode()
 {
-    if (!m_raw || m_nested) return;
+    if (!m_raw) return;
+    wince::SetTerminalOfPrograms(-1, nullptr);
     Restore();
-    ::unsetenv(kNestedVariable);
     m_caught->PutBack();
     if (m_reports >= 0) {
         GiveBackErrorOutput();
@@ -321,15 +357,14 @@ bool TerminalMode::Gone() const
 void TerminalMode::Draw(std::string_view update)
 {
     g_drawing = 1;
-    // Set up by a program that started this one, or no terminal: written as
-    // the caller found it.
-    if (m_nested || !m_raw || g_saved.holder == kHeld) detail::WriteAll(m_out, update.data(), update.size());
+    // No terminal: written as the caller found it.
+    if (!m_raw || g_saved.holder == kHeld) detail::WriteAll(m_out, update.data(), update.size());
     g_drawing = 0;
 }
 
 void TerminalMode::TakeBackInForeground()
 {
-    if (!m_raw || m_nested || g_saved.holder != kAway) return;
+    if (!m_raw || g_saved.holder != kAway || wince::GiveTheTerminalBackToItsProgram()) return;
     // A stop waits for the taking to end: it must not break into it on this
     // thread.
     const sigset_t jobControl = JobControlSignals();
@@ -357,7 +392,7 @@ void TerminalMode::PipeErrorOutput()
     g_piped.active = 1;
     m_reports = ends[0];
     // A program let go goes on after this one, and with it the pipe's reader.
-    wince::SetErrorOutputOfProgramsLetGo(original);
+    wince::SetStartingErrorOutput(original);
     RestoreAtExit();
 }
 

@@ -12,6 +12,7 @@
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TestDeviceFolder.h"
 #include "testkit/Waiting.h"
+#include "wince/Errors.h"
 #include "wince/Files.h"
 #include "wince/Processes.h"
 
@@ -22,7 +23,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -138,14 +141,32 @@ TEST_F(EndingsTest, ASignalWhileTheProgramEndsStillEndsWhatItsProgramsLeft)
     }
 }
 
+// A file of /proc, whole.
+std::string ProcFile(const std::string& path)
+{
+    std::ifstream in("/proc/" + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// How a process's descriptor was opened (its flags in /proc); -1 when it is
+// not open.
+int OpenFlags(pid_t pid, int fd)
+{
+    const std::string info = ProcFile(std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+    const size_t at = info.find("flags:");
+    return at == std::string::npos ? -1 : static_cast<int>(std::stol(info.substr(at + 6), nullptr, 8));
+}
+
 // A program let go (the remote-link program) takes over as the program that
 // started it ends: it writes to the error output that program was started
 // with (the terminal), not to the pipe that program read, which goes with
 // it; and a daemon it starts in a session of its own, orphaned at once,
-// runs on after that program's end.
+// runs on after that program's end. It finds none of the entries that
+// program set for its own run, and cannot read the terminal's keys: its
+// input is /dev/null, its outputs the terminal opened for writing only.
 TEST_F(EndingsTest, AProgramLetGoKeepsNothingOfTheProgramThatStartedIt)
 {
-    MakeProgram("letgo.exe", "cd \"$TOVRA_DEVICE\"\n"
+    MakeProgram("letgo.exe", "cd \"$TOVRA_DEVICE\"\necho $$ > letgo.pid\n"
                              "sh -c 'setsid sh -c \"echo \\$\\$ > daemon.pid; exec sleep 60\" &'\n"
                              "while [ ! -s daemon.pid ]; do sleep 0.01; done\n"
                              "touch orphaned\n"
@@ -187,6 +208,42 @@ TEST_F(EndingsTest, AProgramLetGoKeepsNothingOfTheProgramThatStartedIt)
     const std::string daemon = device.Contents("daemon.pid");
     ASSERT_FALSE(daemon.empty());
     EXPECT_FALSE(testkit::ProcessEnded(std::stoi(daemon))) << "the daemon was ended with the starter";
+
+    const pid_t letGo = std::stoi(device.Contents("letgo.pid"));
+    const std::string environment = ProcFile(std::to_string(letGo) + "/environ");
+    ASSERT_NE(environment, "");
+    EXPECT_EQ(environment.find("TOVRA_TERMINAL_IN_USE"), std::string::npos);
+    EXPECT_EQ(environment.find("TOVRA_RUN_MARK"), std::string::npos);
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(letGo) + "/fd/0"), "/dev/null");
+    for (const int fd : {1, 2}) EXPECT_EQ(OpenFlags(letGo, fd) & O_ACCMODE, O_WRONLY) << "output " << fd;
+}
+
+// A quit signal that comes while a program waits to be let go (the others'
+// leftovers are given half a second to end) starts nothing.
+TEST_F(EndingsTest, AQuitDuringTheWaitBeforeAProgramIsLetGoStartsNothing)
+{
+    MakeProgram("shrugs.exe", "trap '' TERM\ntouch \"$TOVRA_DEVICE/shrugging\"\nexec sleep 60");
+    MakeProgram("letgo.exe", "touch \"$TOVRA_DEVICE/let-go-ran\"");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PROCESS_INFORMATION info{};
+        if (!CreateProcess(L"\\shrugs.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
+            ::_exit(3);
+        while (!fs::exists(device / "shrugging")) std::this_thread::sleep_for(5ms);
+        std::thread quit([] {
+            std::this_thread::sleep_for(100ms);
+            wince::QuitRunningPrograms(); // as a quit signal's handler does
+        });
+        const bool started = StartProgram(L"\\letgo.exe", wince::kOutliveThisProgram);
+        quit.join();
+        ::_exit(!started && GetLastError() == ERROR_REQUEST_ABORTED ? 0 : 5);
+    }
+    const std::optional<int> status = WaitForChild(child);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(fs::exists(device / "let-go-ran"));
 }
 
 // The program's terminal: its side, made the controlling terminal of a new
@@ -281,37 +338,23 @@ TEST_F(EndingsTest, AProgramInTheBackgroundWhoseTerminalGoesEnds)
     }
 }
 
-// The keys that end or stop the job, typed at a program that holds the
-// terminal and at one started from it that shares the terminal (the
-// diagnostics program): Esc quits the program that reads it, alone; Ctrl+C,
-// the terminal's interrupt, ends the program that shares the terminal by
-// SIGINT with its whole job, and the one that holds it quits; Ctrl+Z stops
-// the job.
-TEST_F(EndingsTest, EscQuitsTheProgramThatReadsItCtrlCEndsTheJobCtrlZStopsIt)
+// The keys that end or stop the program, typed at its terminal: Esc and
+// Ctrl+C (a key in the raw mode) quit it; Ctrl+Z stops it.
+TEST_F(EndingsTest, EscAndCtrlCQuitTheProgramCtrlZStopsIt)
 {
     const struct {
         const char* key;
-        bool sharing;
-        int endedBy; // 0: exited with 0; SIGSTOP: stopped
-    } cases[] = {{"\x1b", false, 0},     {"\x1b", true, 0},        {"\x03", false, 0},
-                 {"\x03", true, SIGINT}, {"\x1a", false, SIGSTOP}, {"\x1a", true, SIGSTOP}};
+        bool stops;
+    } cases[] = {{"\x1b", false}, {"\x03", false}, {"\x1a", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.sharing ? "sharing, " : "holding, ") + "key " + std::to_string(c.key[0]));
+        SCOPED_TRACE("key " + std::to_string(c.key[0]));
         testkit::PseudoTerminal pty(40, 80);
-        if (c.sharing) {
-            // In the raw mode of the program that holds it.
-            termios raw{};
-            ::tcgetattr(pty.Terminal(), &raw);
-            ::cfmakeraw(&raw);
-            ::tcsetattr(pty.Terminal(), TCSANOW, &raw);
-        }
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::setpgid(0, 0); // its job's process group
-            if (c.sharing) ::setenv("TOVRA_TERMINAL_IN_USE", "1", 1); // as the program that starts it leaves it
             {
                 console::TerminalFrontEnd frontEnd(
                     {.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
@@ -331,12 +374,10 @@ TEST_F(EndingsTest, EscQuitsTheProgramThatReadsItCtrlCEndsTheJobCtrlZStopsIt)
         if (!changed || WIFSTOPPED(status)) ::kill(child, SIGKILL);
         if (!changed || WIFSTOPPED(status)) ::waitpid(child, nullptr, 0);
         ASSERT_TRUE(changed) << "the key did nothing";
-        if (c.endedBy == SIGSTOP) {
+        if (c.stops) {
             EXPECT_TRUE(WIFSTOPPED(status)) << status;
-        } else if (c.endedBy == 0) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         } else {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy) << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
     }
 }

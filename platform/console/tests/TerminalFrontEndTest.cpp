@@ -329,48 +329,6 @@ TEST_F(TerminalFrontEndTest, AStopGivesTheTerminalBackAndGoingOnDrawsTheLcdWhole
     EXPECT_EQ(testkit::LcdFrameFault(screen, 32), "") << screen.Text();
 }
 
-// A program sharing the terminal (started from one that holds it) draws
-// nothing itself, before a stop or after a continue: a shell's fg continues
-// it with the program that owns the terminal, which takes the terminal back
-// in its own time and shows the LCD they share. Nothing a continue finds
-// half drawn lands on the shell's screen.
-TEST_F(TerminalFrontEndTest, SharingTheTerminalItDrawsNothingItselfBeforeAStopOrAfter)
-{
-    PseudoTerminal pty(40, 80);
-    termios shells{};
-    ASSERT_EQ(tcgetattr(pty.Terminal(), &shells), 0);
-    termios owners = shells;
-    owners.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN | ISIG);
-    ASSERT_EQ(tcsetattr(pty.Terminal(), TCSANOW, &owners), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("TOVRA_TERMINAL_IN_USE", "1", 1); // as its owner leaves it
-        console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-        raise(SIGSTOP);
-        mfc::RunUntil([] { return false; }, 20s);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-    ASSERT_TRUE(WIFSTOPPED(status)) << status;
-    const std::string beforeTheStop = pty.Screen();
-
-    // The owner stopped gave the terminal back to the shell's mode.
-    tcsetattr(pty.Terminal(), TCSANOW, &shells);
-    kill(child, SIGCONT);
-    std::string written;
-    const auto quiet = std::chrono::steady_clock::now() + 500ms;
-    while (std::chrono::steady_clock::now() < quiet) written += pty.Screen();
-    tcsetattr(pty.Terminal(), TCSANOW, &owners);
-    const auto later = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < later) written += pty.Screen();
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    EXPECT_EQ(beforeTheStop, "") << "drawn before the stop";
-    EXPECT_EQ(written, "") << "drawn on the terminal";
-}
-
 // The terminal as the test's own error output, while a test lives.
 class ErrorOutputOn {
 public:
@@ -521,35 +479,6 @@ TEST_F(TerminalFrontEndTest, ALogThatIsALinkIsNotFollowed)
     EXPECT_TRUE(screen.Row(36).starts_with("panel: kept out of the link")) << screen.Text();
     EXPECT_FALSE(std::filesystem::exists(outside));
     EXPECT_TRUE(std::filesystem::is_symlink(m_device / "terminal.log"));
-}
-
-TEST_F(TerminalFrontEndTest, AProgramStartedFromAFrontEndSharesItsTerminal)
-{
-    PseudoTerminal pty(40, 80);
-    termios before{};
-    ASSERT_EQ(tcgetattr(pty.Terminal(), &before), 0);
-    {
-        console::TerminalFrontEnd outer({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-        pty.Screen();
-        termios raw{};
-        tcgetattr(pty.Terminal(), &raw);
-        {
-            // What the diagnostics program's front end does in the same terminal.
-            console::TerminalFrontEnd inner({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
-            inner.Refresh();
-            EXPECT_EQ(pty.Screen(), "") << "it draws nothing: the LCD they share is the outer one's to show";
-        }
-        EXPECT_EQ(pty.Screen(), "") << "it neither takes nor gives back the screen";
-        mfc::Screen().FillSpan(0, 0, 132, mfc::Ink::Black);
-        outer.Refresh();
-        EXPECT_NE(pty.Screen().find("▀"), std::string::npos) << "the outer one goes on showing the LCD";
-        termios after{};
-        tcgetattr(pty.Terminal(), &after);
-        EXPECT_EQ(after.c_lflag, raw.c_lflag) << "the terminal stays raw for the program that started it";
-    }
-    termios restored{};
-    tcgetattr(pty.Terminal(), &restored);
-    EXPECT_EQ(restored.c_lflag, before.c_lflag);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace devices {
 
@@ -45,6 +47,18 @@ void Output(void* out, int outSize, const T& value)
 {
     if (out && outSize >= static_cast<int>(sizeof(T))) {
         std::memcpy(out, &value, sizeof(T));
+    }
+}
+
+// Told once a run for each device folder: a card locked read-only would
+// have it again at every key that turns the backlight on or off.
+void TellCannotWrite(const std::filesystem::path& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> told;
+    std::lock_guard lock(mutex);
+    if (told.insert(folder).second) {
+        LogDeviceProblem(folder, "display: cannot write " + (folder / kStateFileName).string());
     }
 }
 
@@ -137,7 +151,7 @@ void DisplayDriver::Bind()
         }
         break;
     case NewFile::Failed:
-        LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
+        TellCannotWrite(m_folder);
         break;
     }
 }
@@ -178,9 +192,11 @@ void DisplayDriver::Save()
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (!ReplaceFile(m_folder / kStateFileName, StateText())) {
-        LogDeviceProblem(m_folder, "display: cannot write " + (m_folder / kStateFileName).string());
+        TellCannotWrite(m_folder);
     }
 }
+
+
 
 int DisplayDriver::Backlight(const void* in, int inSize, void* out, int outSize)
 {

@@ -268,7 +268,8 @@ bool LabelRenderer::Impl::KeyOf(const YDrawObj& object, const CString& value, Dr
         // The version too: a file written over draws anew.
         const mfc::FontFileVersion& version = file->version;
         key.Add(file->path.wstring()).Add(std::wstring(font.lfFaceName));
-        key.Add(version.device).Add(version.inode).Add(version.size).Add(version.modifiedNs);
+        key.Add(version.device).Add(version.inode).Add(version.size).Add(version.modifiedNs).Add(version.changedNs);
+        key.Add(version.fingerprint);
         key.Add(font.lfHeight).Add(font.lfWidth).Add(font.lfEscapement).Add(font.lfOrientation).Add(font.lfWeight);
         key.Add(font.lfItalic).Add(font.lfUnderline).Add(font.lfStrikeOut).Add(font.lfCharSet);
         key.Add(font.lfOutPrecision).Add(font.lfClipPrecision).Add(font.lfQuality).Add(font.lfPitchAndFamily);

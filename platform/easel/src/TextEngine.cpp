@@ -104,23 +104,15 @@ const std::optional<FontFile>& TextEngine::FontFileOf(const LOGFONTW& font)
 
 TextEngine::Face* TextEngine::OpenFaceOf(const LOGFONTW& font)
 {
-    // A file that cannot be read as a font is dropped; the lookup then
-    // passes it by, as if it were missing, up to the default face.
-    constexpr int kMostFilesDropped = 4;
-    for (int attempt = 0; attempt < kMostFilesDropped; ++attempt) {
-        std::optional<FontFile>& file = LookUp(font);
-        if (!file) {
-            return nullptr;
-        }
-        if (Face* face = OpenFace(*file)) {
-            return face;
-        }
-        if (!mfc::IsUnreadableFontFile(file->path)) {
-            return nullptr;
-        }
-        m_fontFiles.erase(StyleOf(font));
-    }
-    return nullptr;
+    return mfc::OpenLookedUpFace(
+        [&](bool again) -> std::optional<std::filesystem::path> {
+            if (again) {
+                m_fontFiles.erase(StyleOf(font)); // the file found last was dropped
+            }
+            const std::optional<FontFile>& file = LookUp(font);
+            return file ? std::optional(file->path) : std::nullopt;
+        },
+        [&](const std::filesystem::path&) { return OpenFace(*LookUp(font)); });
 }
 
 bool TextEngine::Select(const TextStyle& style)

@@ -1,25 +1,32 @@
-// Font files changed under a running program: cut short, replaced, removed,
-// or one added in the very second the font folders were listed, on a file
-// system that keeps whole seconds. Nothing ends the program; the next label
-// and the next paint draw, at a size drawn before the change and at a new
-// one, what a new start draws; a file that can no longer be read is told
-// once in devices.log.
+// Font files changed under a running program: cut short, replaced, written
+// over with its times put back, removed, or one added in the very second the
+// font folders were listed, on a file system that keeps whole seconds.
+// Nothing ends the program; the next label and the next paint draw, at a
+// size drawn before the change and at a new one, what a new start draws; a
+// file that can no longer be read is told once in devices.log. (A face added
+// is drawn on the LCD, which names its faces itself; a label names only the
+// faces the label session knows, registered at the start and at an import:
+// SystemFonts.AFontAddedWhileThePanelRunsPrintsFromTheNextStart.)
 #include "FontDrawing.h"
 #include "SystemFontFolders.h"
 #include "mfc/FontFiles.h"
 #include "mfc/MessageLoop.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/WriteOver.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -30,6 +37,10 @@ namespace fs = std::filesystem;
 
 const fs::path kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 const fs::path kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+// The two fonts made one size, with zeros after the shorter one's tables.
+const fs::path kPadded = fs::temp_directory_path() / ("font-files-changed-" + std::to_string(::getpid()));
+const fs::path kSansOfOneSize = kPadded / "sans.ttf";
+const fs::path kSerifOfOneSize = kPadded / "serif.ttf";
 constexpr int kSizeDrawnBefore = 20;
 constexpr int kNewSize = 27;
 
@@ -58,6 +69,23 @@ void AddInTheSecondOfAListing(const fs::path& fonts)
     ADD_FAILURE() << "no change and listing within one second";
 }
 
+void MakeFontsOfOneSize()
+{
+    fs::create_directories(kPadded);
+    const std::uintmax_t size = std::max(fs::file_size(kSans), fs::file_size(kSerif));
+    for (const auto& [from, to] : {std::pair{kSans, kSansOfOneSize}, std::pair{kSerif, kSerifOfOneSize}}) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        fs::resize_file(to, size);
+    }
+}
+
+// The serif written over the file in place, its times put back.
+void WriteSerifOverKeepingTimes(const fs::path& file)
+{
+    std::ifstream in(kSerifOfOneSize, std::ios::binary);
+    testkit::WriteOverKeepingTimes(file, std::string{std::istreambuf_iterator<char>(in), {}});
+}
+
 struct Change {
     const char* name;
     const wchar_t* face;
@@ -66,6 +94,7 @@ struct Change {
     const fs::path* arial;
     std::function<void(const fs::path& fonts)> make;
     bool unreadable; // the file can no longer be read as a font
+    bool labelNamesIt = true; // a label asks for the face: one the session knows
 };
 
 const Change kChanges[] = {
@@ -76,8 +105,10 @@ const Change kChanges[] = {
          fs::rename(fonts / "arial.ttf.new", fonts / "arial.ttf");
      },
      false},
+    {"WrittenOverItsTimesPutBack", L"Arial", &kSansOfOneSize,
+     [](const fs::path& fonts) { WriteSerifOverKeepingTimes(fonts / "arial.ttf"); }, false},
     {"Removed", L"Arial", &kSerif, [](const fs::path& fonts) { fs::remove(fonts / "arial.ttf"); }, false},
-    {"AddedInTheSecondOfAListing", L"DejaVu Serif", nullptr, AddInTheSecondOfAListing, false},
+    {"AddedInTheSecondOfAListing", L"DejaVu Serif", nullptr, AddInTheSecondOfAListing, false, false},
 };
 
 void PrintTo(const Change& change, std::ostream* out)
@@ -129,6 +160,7 @@ TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
     const Change& change = GetParam();
     if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     ASSERT_TRUE(wince::EnsureDeviceFolder()); // the system fonts linked in
+    MakeFontsOfOneSize();
     const fs::path fonts = device / "Windows/Fonts";
     if (change.arial) {
         fs::remove(fonts / "arial.ttf");
@@ -148,10 +180,12 @@ TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
     const Drawings newStart = NewStart(change.face);
     EXPECT_EQ(now.lcdSizeDrawnBefore, newStart.lcdSizeDrawnBefore);
     EXPECT_EQ(now.lcdNewSize, newStart.lcdNewSize);
-    EXPECT_EQ(now.labelSizeDrawnBefore, newStart.labelSizeDrawnBefore);
-    EXPECT_EQ(now.labelNewSize, newStart.labelNewSize);
     EXPECT_NE(now.lcdSizeDrawnBefore, lcdBefore) << "each change shows in the drawing";
-    EXPECT_NE(now.labelSizeDrawnBefore, labelBefore);
+    if (change.labelNamesIt) {
+        EXPECT_EQ(now.labelSizeDrawnBefore, newStart.labelSizeDrawnBefore);
+        EXPECT_EQ(now.labelNewSize, newStart.labelNewSize);
+        EXPECT_NE(now.labelSizeDrawnBefore, labelBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FontFilesChanged, ::testing::ValuesIn(kChanges),

@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace jobgate {
@@ -29,6 +31,19 @@ constexpr size_t kReadChunk = 64 * 1024;
 std::string Why()
 {
     return std::strerror(errno);
+}
+
+// A port that cannot be listened on (another program holds it) is also said
+// on the error output, which the panel shows on its status line: once a run
+// for each port, however often the server starts again.
+void TellCannotListen(const std::string& name, int tcpPort, const std::string& why)
+{
+    static std::set<std::pair<std::string, int>> told;
+    if (!told.emplace(name, tcpPort).second) return;
+    // The file that names another port first: a status line cut to the
+    // terminal's width still shows it.
+    std::fprintf(stderr, "print server: hostports.ini: %s cannot listen on port %d: %s\n", name.c_str(), tcpPort,
+                 why.c_str());
 }
 
 } // namespace
@@ -66,8 +81,10 @@ bool HostPort::Listen(const std::string& name, int tcpPort)
     address.sin_port = htons(static_cast<uint16_t>(tcpPort));
     if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(m_listener, kBacklog) != 0) {
-        LogServer(name + " cannot listen on 127.0.0.1:" + std::to_string(tcpPort) + ": " + Why() +
+        const std::string why = Why();
+        LogServer(name + " cannot listen on 127.0.0.1:" + std::to_string(tcpPort) + ": " + why +
                   "; host jobs cannot reach the printer");
+        TellCannotListen(name, tcpPort, why);
         close(m_listener);
         m_listener = -1;
         return false;

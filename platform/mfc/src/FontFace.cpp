@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kDefaultEmHeight = 12;
 constexpr int kLargestEm = 1024;
-// The files one face name may find dropped in turn before it gives up: the
-// face's own, the other system folder's, the default face's.
-constexpr int kMostFilesDropped = 4;
 
 // One library for the process; it is never closed, as faces held by static
 // objects may outlive any other static.
@@ -232,6 +229,16 @@ int FontFace::Advance(char32_t ch)
     return advance;
 }
 
+const std::filesystem::path& FontFace::File() const
+{
+    return m_impl->path;
+}
+
+const FontFileVersion& FontFace::FileVersion() const
+{
+    return m_impl->version;
+}
+
 namespace {
 
 // The file that a face name stands for now in a style.
@@ -249,23 +256,33 @@ std::optional<std::filesystem::path> FontFileOf(const std::string& faceName, con
     return file;
 }
 
-// The face of the file that the LOGFONT's face name stands for now.
-std::shared_ptr<FontFace> OpenFaceOfFile(const std::string& faceName, const LOGFONTW& logFont, bool bold,
+// A new version of a file is read: the faces kept of the versions before
+// go, so that no more than one version of a file is held for faces not in
+// use (a font still selected lets its version go at its next paint).
+void ForgetOtherVersions(const std::filesystem::path& file, const FontFileVersion& version)
+{
+    const auto other = [&](const std::shared_ptr<FontFace>& face) {
+        return face->File() == file && face->FileVersion() != version;
+    };
+    std::erase_if(FaceCache(), [&](const auto& cached) { return other(cached.second); });
+    std::erase_if(MadeFaces(), [&](const auto& made) { return other(made.second.face); });
+}
+
+// The face of the file at the size and in the style the LOGFONT asks for.
+std::shared_ptr<FontFace> OpenFaceOfFile(const std::filesystem::path& file, const LOGFONTW& logFont, bool bold,
                                          bool italic)
 {
     FT_Library library = Library();
     if (!library) return nullptr;
-    const std::optional<std::filesystem::path> file = FontFileOf(faceName, logFont, bold, italic);
-    if (!file) return nullptr;
-    const FaceKey key{file->string(), logFont.lfHeight, logFont.lfWidth, bold, italic};
+    const FaceKey key{file.string(), logFont.lfHeight, logFont.lfWidth, bold, italic};
     auto& cache = FaceCache();
     if (auto found = cache.find(key); found != cache.end() && found->second->IsCurrent()) return found->second;
 
     auto impl = std::make_unique<FontFace::Impl>();
-    SharedFontFile shared = SharedFontFace(library, *file);
+    SharedFontFile shared = SharedFontFace(library, file);
     if (!shared.face) return nullptr;
     impl->file = std::move(shared.face);
-    impl->path = *file;
+    impl->path = file;
     impl->version = shared.version;
     impl->checkedTurn = detail::FontTurn();
     impl->checkedChanges = detail::RefreshFonts();
@@ -294,6 +311,7 @@ std::shared_ptr<FontFace> OpenFaceOfFile(const std::string& faceName, const LOGF
 
     const int cellHeight = logFont.lfHeight > 0 ? std::min<int>(logFont.lfHeight, 2 * kLargestEm) : 0;
     auto fontFace = std::make_shared<FontFace>(std::move(impl), cellHeight);
+    ForgetOtherVersions(file, shared.version);
     cache.insert_or_assign(key, fontFace);
     return fontFace;
 }
@@ -313,14 +331,11 @@ std::shared_ptr<FontFace> OpenFontFace(const LOGFONTW& logFont)
                                        found->second.face->IsCurrent()) {
         return found->second.face;
     }
-    // A file found that cannot be read as a font is dropped, which changes
-    // the font set: the lookup then passes it by, as if it were missing.
-    std::shared_ptr<FontFace> face;
-    for (int attempt = 0; !face && attempt < kMostFilesDropped; ++attempt) {
-        const FontSetState before = FontSetState::Now();
-        face = OpenFaceOfFile(faceName, logFont, bold, italic);
-        if (!face && FontSetState::Now() == before) break;
-    }
+    // A file dropped as unreadable changes the font set, so the file is
+    // looked up anew past it.
+    std::shared_ptr<FontFace> face =
+        OpenLookedUpFace([&](bool) { return FontFileOf(faceName, logFont, bold, italic); },
+                         [&](const std::filesystem::path& file) { return OpenFaceOfFile(file, logFont, bold, italic); });
     if (face) made[asked] = {FontSetState::Now(), face};
     return face;
 }

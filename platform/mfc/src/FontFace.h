@@ -2,6 +2,7 @@
 // pixel; faces and their glyphs are cached, so a frame of text costs lookups.
 #pragma once
 
+#include "mfc/FontFileVersion.h"
 #include "wince/WinTypes.h"
 
 #include <cstdint>
@@ -50,6 +51,9 @@ public:
     // once a turn of the message loop, and only when the font watch saw a
     // change.
     bool IsCurrent();
+    // The file the face reads, and the version of it.
+    const std::filesystem::path& File() const;
+    const FontFileVersion& FileVersion() const;
     // The glyph of a character; a control character the font lacks has no
     // picture and no width.
     const Glyph& GlyphOf(char32_t ch);

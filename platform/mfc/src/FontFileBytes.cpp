@@ -1,8 +1,10 @@
 #include "FontFileBytes.h"
 
-#include <sys/mman.h>
+#include "FontChanges.h"
+#include "wince/RegularFiles.h"
+
 #include <fcntl.h>
-#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,108 +15,99 @@ namespace mfc::detail {
 
 namespace {
 
-// Closes a descriptor, keeping errno.
-void CloseKeepingError(int fd)
+// How much of a file's start its version takes in: the table directory of a
+// font, which holds the checksum of every table, so that a font written over
+// by another of the same size, its times put back (which a card of the FAT
+// kind keeps as the user set them) is still another version.
+constexpr size_t kFingerprintBytes = 4096;
+
+std::uint64_t Fingerprint(const unsigned char* bytes, size_t count)
 {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (size_t i = 0; i < count; ++i) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
 }
 
-// The copy in a memory file, mapped: the kernel copies the bytes, and only
-// the pages a face reads come into the program, as with a mapping of the
-// file itself. Null with errno set (where no memory file can be made or take
-// the bytes this way, the copy is read into memory instead).
-void* CopyIntoMemoryFile(int fd, size_t size, bool& endedEarly)
+long long Nanoseconds(const timespec& time)
 {
-    const int memory = ::memfd_create("font", MFD_CLOEXEC);
-    if (memory < 0) {
-        return nullptr;
-    }
-    off_t at = 0;
-    while (static_cast<size_t>(at) < size) {
-        const ssize_t sent = ::sendfile(memory, fd, &at, size - static_cast<size_t>(at));
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            endedEarly = sent == 0;
-            CloseKeepingError(memory);
-            return nullptr;
-        }
-    }
-    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, memory, 0);
-    CloseKeepingError(memory);
-    return bytes == MAP_FAILED ? nullptr : bytes;
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
 
-// The copy read into anonymous memory, where no memory file serves.
-void* ReadIntoMemory(int fd, size_t size, bool& endedEarly)
+std::string CannotBe(const char* what, int error)
 {
-    void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (bytes == MAP_FAILED) {
-        return nullptr;
-    }
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, static_cast<char*>(bytes) + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            endedEarly = n == 0;
-            const int error = errno;
-            ::munmap(bytes, size);
-            errno = error;
-            return nullptr;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::mprotect(bytes, size, PROT_READ);
-    return bytes;
+    return std::string("it cannot be ") + what + ": " + std::strerror(error);
 }
 
 } // namespace
 
-std::shared_ptr<FontFileBytes> FontFileBytes::Of(int fd, off_t size, Source source, std::string& why)
-{
-    if (size <= 0) {
-        why = "it is empty";
-        return nullptr;
-    }
-    if (static_cast<std::uintmax_t>(size) > kMostFontFileBytes) {
-        why = "it holds more than " + std::to_string(kMostFontFileBytes >> 20) + " MB";
-        return nullptr;
-    }
-    const size_t bytes = static_cast<size_t>(size);
-    if (source == Source::Descriptor) {
-        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (own < 0) {
-            why = std::string("it cannot be read: ") + std::strerror(errno);
-            return nullptr;
-        }
-        return std::make_shared<FontFileBytes>(nullptr, own, bytes);
-    }
-    bool cutShort = false;
-    void* copy = CopyIntoMemoryFile(fd, bytes, cutShort);
-    if (!copy && !cutShort) {
-        copy = ReadIntoMemory(fd, bytes, cutShort);
-    }
-    if (!copy) {
-        why = cutShort ? "it was cut short as it was read" : std::string("it cannot be read: ") + std::strerror(errno);
-        return nullptr;
-    }
-    return std::make_shared<FontFileBytes>(copy, -1, bytes);
-}
+FontFileBytes::FontFileBytes(int fd, size_t size) : m_fd(fd), m_size(size) {}
 
 FontFileBytes::~FontFileBytes()
 {
-    if (m_copy) {
-        ::munmap(m_copy, m_size);
+    ::close(m_fd);
+}
+
+FontFileBytes::Opening FontFileBytes::Open(const std::filesystem::path& path)
+{
+    Opening opening;
+    const int fd = wince::OpenRegularFile(path, O_RDONLY | O_CLOEXEC, wince::LinksForReading(path));
+    if (fd < 0) {
+        // What is missing, or no regular file, the lookups pass by already.
+        const int error = errno;
+        struct stat st {};
+        if (!wince::IsNoRegularFile(error) && error != ENOENT && error != ENOTDIR && wince::LookUp(path, st) &&
+            S_ISREG(st.st_mode)) {
+            opening.version = FontFileVersion{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
+                                              Nanoseconds(st.st_ctim), 0};
+            opening.why = CannotBe("opened", error);
+        }
+        return opening;
     }
-    if (m_fd >= 0) {
-        ::close(m_fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        opening.why = CannotBe("read", errno);
+        ::close(fd);
+        return opening;
     }
+    auto file = std::make_shared<FontFileBytes>(fd, static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+    file->ReadBlock(0);
+    file->m_version = {st.st_dev,
+                       st.st_ino,
+                       st.st_size,
+                       Nanoseconds(st.st_mtim),
+                       Nanoseconds(st.st_ctim),
+                       Fingerprint(file->m_block.data(), std::min(file->m_blockBytes, kFingerprintBytes))};
+    opening.version = file->m_version;
+    if (st.st_size <= 0) {
+        opening.why = "it is empty";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > kMostFontFileBytes) {
+        opening.why = "it holds more than " + std::to_string(kMostFontFileBytes >> 20) + " MB";
+    } else if (file->m_blockAt < 0) {
+        opening.why = CannotBe("read", errno);
+    } else {
+        opening.file = std::move(file);
+    }
+    return opening;
+}
+
+void FontFileBytes::Watch() const
+{
+    WatchFontFile(m_fd);
+}
+
+void FontFileBytes::ReadBlock(off_t blockAt)
+{
+    if (blockAt == m_blockAt) {
+        return;
+    }
+    ssize_t got = -1;
+    do {
+        got = ::pread(m_fd, m_block.data(), kBlock, blockAt);
+    } while (got < 0 && errno == EINTR);
+    m_blockAt = got < 0 ? -1 : blockAt;
+    m_blockBytes = got < 0 ? 0 : static_cast<size_t>(got);
 }
 
 unsigned long FontFileBytes::Read(unsigned long offset, unsigned char* buffer, unsigned long count)
@@ -126,26 +119,16 @@ unsigned long FontFileBytes::Read(unsigned long offset, unsigned char* buffer, u
         return 0;
     }
     count = std::min<unsigned long>(count, m_size - offset);
-    if (m_copy) {
-        std::memcpy(buffer, Memory() + offset, count);
-        return count;
-    }
     const off_t at = static_cast<off_t>(offset);
     std::lock_guard lock(m_mutex);
-    if (count <= kBlock / 2) {
+    const off_t blockAt = at - at % static_cast<off_t>(kBlock);
+    const size_t from = static_cast<size_t>(at - blockAt);
+    if (count <= kBlock / 2 && from + count <= kBlock) {
         // Small reads come from the block that holds them, read once.
-        const off_t blockAt = at - at % static_cast<off_t>(kBlock);
-        if (blockAt != m_blockAt) {
-            const ssize_t got = ::pread(m_fd, m_block, kBlock, blockAt);
-            m_blockAt = got < 0 ? -1 : blockAt;
-            m_blockBytes = got < 0 ? 0 : static_cast<size_t>(got);
-        }
-        const size_t from = static_cast<size_t>(at - blockAt);
-        if (m_blockAt >= 0 && from + count <= kBlock) {
-            const size_t held = m_blockBytes > from ? std::min<size_t>(count, m_blockBytes - from) : 0;
-            std::memcpy(buffer, m_block + from, held);
-            return held;
-        }
+        ReadBlock(blockAt);
+        const size_t held = m_blockBytes > from ? std::min<size_t>(count, m_blockBytes - from) : 0;
+        std::memcpy(buffer, m_block.data() + from, held);
+        return held;
     }
     size_t done = 0;
     while (done < count) {

@@ -1,19 +1,18 @@
 // Font files added at run time and the enumeration of the installed faces.
-// A font file's family, style and character sets are read with FreeType,
-// once for each version of the file; the system faces are made again only
-// when their folders changed.
+// A font file's family, style and character sets are read from its tables
+// (FontFileInfo.h), once for each version of the file; the system faces are
+// made again only when their folders changed.
 #include "mfc/FontResources.h"
 
 #include "FontCatalog.h"
+#include "FontChanges.h"
+#include "FontFileBytes.h"
+#include "FontFileInfo.h"
 #include "mfc/FontFileFace.h"
 #include "wince/DeviceFolder.h"
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using mfc::detail::FaceFile;
+using mfc::detail::FontFileBytes;
 
 struct FontInfo {
     std::wstring family;
@@ -63,35 +63,32 @@ const wchar_t* ScriptOf(BYTE charset)
     return L"";
 }
 
-std::vector<BYTE> CharsetsOf(FT_Face face)
+std::vector<BYTE> CharsetsOf(const std::optional<std::uint32_t>& codePages)
 {
     std::vector<BYTE> charsets;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version >= 1) {
-        for (const CodePage& page : kCodePages) {
-            if (os2->ulCodePageRange1 & (1ul << page.bit)) charsets.push_back(page.charset);
-        }
+    for (const CodePage& page : kCodePages) {
+        if (codePages && (*codePages & (1ul << page.bit))) charsets.push_back(page.charset);
     }
     if (charsets.empty()) charsets.push_back(ANSI_CHARSET); // a font that does not say
     return charsets;
 }
 
-std::optional<FontInfo> ReadFontInfo(const fs::path& path)
+// What the file says of its first face, read from its tables; none, with a
+// line in devices.log saying why, when a file stands there that holds no
+// usable font.
+std::optional<FontInfo> ReadFontInfo(const fs::path& path, const FontFileBytes::Opening& opening)
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-    }();
-    FT_Face face = nullptr;
-    if (!library || mfc::NewFontFace(library, path, 0, &face) != 0) return std::nullopt;
-    std::optional<FontInfo> info;
-    if (face->family_name && (face->face_flags & FT_FACE_FLAG_SCALABLE)) {
-        info = FontInfo{wince::FromUtf8(face->family_name), (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
-                        (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0, CharsetsOf(face),
-                        static_cast<int>(face->num_faces)};
+    std::string why = opening.why;
+    std::optional<mfc::detail::FontFileInfo> info;
+    if (opening.file) {
+        opening.file->Watch(); // a file written over is read again
+        info = mfc::detail::ReadFontFileInfo(*opening.file, why);
     }
-    FT_Done_Face(face);
-    return info;
+    if (!info) {
+        if (!why.empty()) mfc::TellUnreadableFontFile(path, why);
+        return std::nullopt;
+    }
+    return FontInfo{std::move(info->family), info->bold, info->italic, CharsetsOf(info->codePages), info->faces};
 }
 
 // A face with its style files and character sets, as it is enumerated.
@@ -104,7 +101,12 @@ struct Face {
 struct Fonts {
     std::mutex mutex;
     // What each version of a font file holds, by path.
-    std::map<fs::path, std::pair<std::optional<mfc::FontFileVersion>, std::optional<FontInfo>>> infos;
+    struct KnownInfo {
+        std::optional<mfc::FontFileVersion> version;
+        std::optional<FontInfo> info;
+        std::optional<std::uint64_t> checkedAt; // the font watch's count then
+    };
+    std::map<fs::path, KnownInfo> infos;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
     // How often a file was added or removed; read without the lock at every
@@ -113,6 +115,15 @@ struct Fonts {
     // The faces of the system font folders as last listed.
     std::shared_ptr<const mfc::detail::SystemFontFolders> systemFolders;
     std::shared_ptr<const std::vector<Face>> systemFaces = std::make_shared<const std::vector<Face>>();
+    // The installed faces last made, without and with the system files, and
+    // what they were made of.
+    struct Installed {
+        std::uint64_t changes = 0;
+        std::uint64_t watch = 0;
+        std::shared_ptr<const mfc::detail::SystemFontFolders> folders;
+        std::shared_ptr<const std::vector<Face>> faces;
+    };
+    Installed installed[2];
 };
 
 Fonts& TheFonts()
@@ -121,15 +132,21 @@ Fonts& TheFonts()
     return fonts;
 }
 
-// Runs with the fonts locked: read again for another version of the file.
+// Runs with the fonts locked: read again for another version of the file,
+// looked at only once the font watch saw a change (an enumeration asks for
+// every file once for each character set).
 const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
 {
-    const std::optional<mfc::FontFileVersion> version = mfc::CurrentFontFileVersion(path);
-    auto& entry = fonts.infos[path];
-    if (entry.first != version || !entry.second) {
-        entry = {version, ReadFontInfo(path)};
+    Fonts::KnownInfo& known = fonts.infos[path];
+    const std::uint64_t changes = mfc::detail::FontChangeCount();
+    if (known.checkedAt == changes) return known.info;
+    known.checkedAt = changes;
+    const FontFileBytes::Opening opening = FontFileBytes::Open(path);
+    if (opening.version != known.version) {
+        known.version = opening.version;
+        known.info = ReadFontInfo(path, opening);
     }
-    return entry.second;
+    return known.info;
 }
 
 void Merge(std::vector<Face>& faces, const std::wstring& name, const FaceFile& file, const std::vector<BYTE>& charsets)
@@ -167,26 +184,35 @@ std::vector<Face> SystemFaces(Fonts& fonts, const mfc::detail::SystemFontFolders
     return faces;
 }
 
-// Runs with the fonts locked: the system faces, then the added ones. While
-// no font is added, the system faces as listed, shared rather than copied
-// (an enumeration runs once for each character set); the list is never
-// changed, only replaced, so it may be read after the lock is let go.
+// Runs with the fonts locked: the system faces, then the added ones. The
+// list is made again only when a font was added or removed, the system font
+// folders or a font file changed since (an enumeration asks for it once for
+// each character set, and hundreds of added fonts would be merged again each
+// time); it is never changed, only replaced, so it may be read after the
+// lock is let go.
 std::shared_ptr<const std::vector<Face>> InstalledFaces(Fonts& fonts, bool withSystemFiles)
 {
-    std::vector<Face> faces;
+    std::shared_ptr<const mfc::detail::SystemFontFolders> folders;
     if (withSystemFiles) {
-        const auto folders = mfc::detail::CurrentSystemFontFolders();
+        folders = mfc::detail::CurrentSystemFontFolders();
         if (folders != fonts.systemFolders) {
             fonts.systemFaces = std::make_shared<const std::vector<Face>>(SystemFaces(fonts, *folders));
             fonts.systemFolders = folders;
         }
         if (fonts.added.empty()) return fonts.systemFaces;
-        faces = *fonts.systemFaces;
     }
+    Fonts::Installed& made = fonts.installed[withSystemFiles ? 1 : 0];
+    const Fonts::Installed now{fonts.changes.load(), mfc::detail::FontChangeCount(), folders, nullptr};
+    if (made.faces && made.changes == now.changes && made.watch == now.watch && made.folders == now.folders) {
+        return made.faces;
+    }
+    std::vector<Face> faces = withSystemFiles ? *fonts.systemFaces : std::vector<Face>{};
     for (const auto& [path, count] : fonts.added) {
         if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
     }
-    return std::make_shared<const std::vector<Face>>(std::move(faces));
+    made = now;
+    made.faces = std::make_shared<const std::vector<Face>>(std::move(faces));
+    return made.faces;
 }
 
 const wchar_t* StyleName(const FaceFile& file)

@@ -98,12 +98,21 @@ void RepaintAfterPrograms()
     const unsigned long ended = wince::EndedPrograms();
     if (ended == g_programsSeen) return;
     g_programsSeen = ended;
-    for (WindowRecord* window : TopLevelWindows()) {
-        if (!IsVisible(*window)) continue;
-        InvalidateFrame(*window);
-        Invalidate(*window, nullptr, true);
+    RepaintEverything();
+}
+
+} // namespace mfc::detail
+
+void mfc::RepaintEverything()
+{
+    for (detail::WindowRecord* window : detail::TopLevelWindows()) {
+        if (!detail::IsVisible(*window)) continue;
+        detail::InvalidateFrame(*window);
+        detail::Invalidate(*window, nullptr, true);
     }
 }
+
+namespace mfc::detail {
 
 void StopLcdWatch()
 {

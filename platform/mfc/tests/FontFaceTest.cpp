@@ -2,15 +2,23 @@
 // draws and measures as a face opened for it alone, a size made after the
 // file was replaced reads the file as it is now, and a file cut short under
 // a face changes nothing it draws.
+#include "FontChanges.h"
 #include "FontFace.h"
+#include "mfc/FontFileFace.h"
+#include "testkit/CardWorlds.h"
+#include "testkit/ProcessFigures.h"
 #include "testkit/TestDeviceFolder.h"
+#include "testkit/WriteOver.h"
 #include "wince/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cwchar>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -122,10 +130,9 @@ TEST_F(FontFaces, ASizeMadeAfterTheFileWasReplacedReadsTheNewFile)
 }
 
 // A file cut short while its face draws (a copy over it half done), a file
-// of the device folder or one it links to outside it: nothing ends. A face of
-// the device folder's own file draws on from what the file held when it was
-// opened, glyphs it had not drawn yet among them, as a face of an intact copy
-// draws them; one read where it lies draws what it can still read.
+// of the device folder or one it links to outside it: nothing ends. A face
+// reads its file where it lies, so it draws what it can still read: a glyph
+// whose outline lies past the new end is drawn as none.
 TEST_F(FontFaces, AFileCutShortUnderItsFaceEndsNothing)
 {
     Store(Arial(), "intact");
@@ -137,10 +144,9 @@ TEST_F(FontFaces, AFileCutShortUnderItsFaceEndsNothing)
         const char* what;
         const char* face;
         fs::path file;
-        bool copied;
     } files[] = {
-        {"a file of the device folder", "cut", device / "SD/Store/Fonts/cut.ttf", true},
-        {"a file it links to", "Arial", outside, false},
+        {"a file of the device folder", "cut", device / "SD/Store/Fonts/cut.ttf"},
+        {"a file it links to", "Arial", outside},
     };
     Store(Arial(), "cut");
     fs::remove(Arial());
@@ -151,14 +157,104 @@ TEST_F(FontFaces, AFileCutShortUnderItsFaceEndsNothing)
         ASSERT_TRUE(face);
         face->GlyphOf(U'A');
         fs::resize_file(file.file, 20000);
+        int drawn = 0;
         for (const char32_t ch : std::u32string(U"Wg4x&")) {
             const mfc::Glyph& glyph = face->GlyphOf(ch);
-            if (file.copied || !glyph.bits.empty()) {
+            if (!glyph.bits.empty()) {
                 EXPECT_EQ(PictureOf(glyph), PictureOf(intact->GlyphOf(ch))) << char(ch);
+                ++drawn;
             }
         }
+        EXPECT_LT(drawn, 5) << "the outlines past the end are not read";
     }
     fs::remove(outside);
+}
+
+// Two fonts' bytes made the same size, with zeros after the shorter one's
+// tables, which no reader of its tables looks at.
+std::pair<std::string, std::string> OfOneSize(const fs::path& first, const fs::path& second)
+{
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    std::pair<std::string, std::string> fonts{bytesOf(first), bytesOf(second)};
+    const size_t size = std::max(fonts.first.size(), fonts.second.size());
+    fonts.first.resize(size, '\0');
+    fonts.second.resize(size, '\0');
+    return fonts;
+}
+
+// A font written over in place by another of the same size, its
+// modification time put back: the next face of it draws the new font. The
+// file is another version on the disk (where its change time moved) as on a
+// card of the FAT kind (which keeps no change time: its first bytes tell the
+// new font).
+TEST_F(FontFaces, AFileWrittenOverWithItsTimesPutBackDrawsTheNewFile)
+{
+    if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const auto [sans, serif] = OfOneSize(Arial(), kSerif);
+    device.MakeFile("Windows/Fonts/reference.ttf", serif);
+    const auto reference = Open("reference", -30);
+    ASSERT_TRUE(reference);
+    const fs::path file = device / "SD/Store/Fonts/same.ttf";
+    device.MakeFile("SD/Store/Fonts/same.ttf", sans);
+    mfc::detail::NextFontTurn();
+    const auto before = Open("same", -30);
+    ASSERT_TRUE(before);
+    ASSERT_NE(PictureOf(before->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
+
+    testkit::WriteOverKeepingTimes(file, serif);
+    mfc::detail::NextFontTurn();
+    const auto after = Open("same", -30);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(PictureOf(after->GlyphOf(U'g')), PictureOf(reference->GlyphOf(U'g')));
+    EXPECT_EQ(MetricsOf(*after), MetricsOf(*reference));
+
+    // On the card, no face is made: one kept open would hold the card.
+    const fs::path cardFolder = device / "SD/Card";
+    testkit::ExfatCard card(cardFolder);
+    if (!card.Mounted()) GTEST_SKIP() << "no exFAT card: " << card.Why();
+    device.MakeFile("SD/Card/same.ttf", sans);
+    const auto sansVersion = mfc::CurrentFontFileVersion(cardFolder / "same.ttf");
+    testkit::WriteOverKeepingTimes(cardFolder / "same.ttf", serif);
+    struct stat st {};
+    ASSERT_EQ(::stat((cardFolder / "same.ttf").c_str(), &st), 0);
+    ASSERT_EQ(st.st_ctim.tv_sec, st.st_mtim.tv_sec) << "the card keeps no change time of its own";
+    ASSERT_TRUE(sansVersion);
+    EXPECT_NE(mfc::CurrentFontFileVersion(cardFolder / "same.ttf"), sansVersion);
+}
+
+// Ten fonts of 30 MB each (a face's tables, then what no glyph of it
+// reaches), in use: what the system holds for the program (its
+// proportional share of every page it maps, shared memory included) and
+// what it read grow by the blocks the faces read: less than one file for
+// the ten.
+TEST_F(FontFaces, AFaceInUseCostsTheBlocksItReadsNotItsFile)
+{
+    constexpr std::uintmax_t kFileBytes = 30u << 20;
+    for (int i = 0; i < 10; ++i) {
+        const fs::path file = device / "SD/Store/Fonts" / ("large" + std::to_string(i) + ".ttf");
+        fs::copy_file(Arial(), file);
+        fs::resize_file(file, kFileBytes);
+    }
+    Open("arial", -20)->GlyphOf(U'x'); // FreeType's own start
+    const long long pssBefore = testkit::ProportionalSetBytes();
+    const long long readBefore = testkit::BytesReadSoFar();
+    std::vector<std::shared_ptr<mfc::FontFace>> faces;
+    for (int i = 0; i < 10; ++i) {
+        faces.push_back(Open("large" + std::to_string(i), -24));
+        ASSERT_TRUE(faces.back());
+        for (const char32_t ch : std::u32string(U"Hamburgefonts049")) {
+            EXPECT_FALSE(faces.back()->GlyphOf(ch).bits.empty()) << char(ch);
+        }
+    }
+    const long long pssGrowth = testkit::ProportionalSetBytes() - pssBefore;
+    const long long read = testkit::BytesReadSoFar() - readBefore;
+    RecordProperty("pss_growth_bytes", std::to_string(pssGrowth));
+    RecordProperty("bytes_read", std::to_string(read));
+    EXPECT_LT(pssGrowth, static_cast<long long>(kFileBytes) / 2) << "bytes";
+    EXPECT_LT(read, static_cast<long long>(kFileBytes)) << "bytes, for the ten";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "PathText.h"
 #include "ProcessTable.h"
 #include "RunMark.h"
+#include "TerminalHandOver.h"
 #include "wince/DeviceFolder.h"
 #include "wince/Errors.h"
 #include "wince/Files.h"
@@ -59,15 +60,15 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 std::atomic<int> g_running{0};
-std::atomic<int> g_sharing{0};
 std::atomic<unsigned long> g_ended{0};
 std::atomic<bool> g_headless{false};
 // Whether this process ever started a program: one that did not has nothing
 // of its own below it to end.
 std::atomic<bool> g_startedAny{false};
-// The error output this program was started with, for the programs let go;
-// -1 while it is the error output they find.
-std::atomic<int> g_errorOutputLetGo{-1};
+// The error output this program was started with, for the programs let go
+// and the one that takes the terminal; -1 while it is the error output they
+// find.
+std::atomic<int> g_startingErrorOutput{-1};
 
 // The programs let go (each leads a session of its own), where a signal
 // handler can find them: a slot each, 0 when free.
@@ -203,33 +204,32 @@ void Adopt(bool adopt)
     ::prctl(PR_SET_CHILD_SUBREAPER, adopt ? 1 : 0);
 }
 
-void NoteEnded(pid_t pid, bool shares)
+void NoteEnded(pid_t pid, bool holdsTheTerminal)
 {
     {
         Started& started = TheStarted();
         std::lock_guard lock(started.mutex);
         started.pids.erase(pid);
     }
-    if (shares) --g_sharing;
+    if (holdsTheTerminal) detail::TakeTheTerminalBack(pid);
     --g_running;
     ++g_ended;
 }
 
 class ProcessState {
 public:
-    ProcessState(pid_t pid, bool shares) : m_pid(pid), m_shares(shares)
+    ProcessState(pid_t pid, bool holdsTheTerminal) : m_pid(pid), m_holdsTheTerminal(holdsTheTerminal)
     {
         ++g_running;
-        if (m_shares) ++g_sharing;
     }
     ~ProcessState()
     {
         if (!m_reaped) {
             // Still running with no handle left: reap it when it ends.
-            std::thread([pid = m_pid, shares = m_shares] {
+            std::thread([pid = m_pid, holds = m_holdsTheTerminal] {
                 while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
                 }
-                NoteEnded(pid, shares);
+                NoteEnded(pid, holds);
             }).detach();
         }
     }
@@ -242,15 +242,18 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_reaped) {
             int status = 0;
-            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
+            // A stop of the program that holds the terminal is the job's.
+            const pid_t done = ::waitpid(m_pid, &status, WNOHANG | (m_holdsTheTerminal ? WUNTRACED : 0));
+            if (done == m_pid && WIFSTOPPED(status)) {
+                detail::StopWithTheProgram(m_pid);
+            } else if (done == m_pid) {
                 m_reaped = true;
-                NoteEnded(m_pid, m_shares);
+                NoteEnded(m_pid, m_holdsTheTerminal);
                 m_exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
                                                : static_cast<DWORD>(128 + WTERMSIG(status));
             } else if (done < 0 && errno == ECHILD) {
                 m_reaped = true; // reaped elsewhere: the exit code is lost
-                NoteEnded(m_pid, m_shares);
+                NoteEnded(m_pid, m_holdsTheTerminal);
             }
         }
         if (m_reaped && exitCode) {
@@ -281,7 +284,7 @@ public:
 
 private:
     const pid_t m_pid;
-    const bool m_shares; // the program shares this program's terminal
+    const bool m_holdsTheTerminal; // started with kTakesTheTerminal
     std::mutex m_mutex;
     bool m_reaped = false;
     DWORD m_exitCode = 0;
@@ -352,9 +355,9 @@ bool IsVariable(const char* entry, std::string_view name)
 
 // How a program runs beside this one.
 enum class Place {
-    Apart,  // a process group of its own, without the terminal's input
-    Shared, // this program's process group and terminal
-    LetGo,  // a session of its own, to outlive this program
+    Apart,      // a process group of its own, without the terminal's input
+    Foreground, // a process group of its own that holds the terminal
+    LetGo,      // a session of its own, to outlive this program
 };
 
 // The environment of this process, with the device folder passed on, whether
@@ -430,6 +433,7 @@ struct Becoming {
     const char* folder = nullptr;
     Place place = Place::Apart;
     bool headless = false;
+    int terminal = -1; // the terminal it takes (Foreground)
     pid_t parent = 0;
     int errorOutput = -1; // the error output it gets; -1: this program's
     int report = -1;      // the pipe that takes an error number
@@ -446,6 +450,19 @@ void ExecOpenFile(const Becoming& how)
     }
 }
 
+// A terminal at fd opened anew for writing only (and not as the controlling
+// terminal of the new session), or /dev/null where it cannot be; 0, or the
+// error number. Safe between fork and exec.
+int WriteOnlyIfTerminal(int fd, const char* path)
+{
+    if (!::isatty(fd)) return 0;
+    int writeOnly = ::open(path, O_WRONLY | O_NOCTTY);
+    if (writeOnly < 0) writeOnly = ::open("/dev/null", O_WRONLY);
+    const int error = writeOnly < 0 || ::dup2(writeOnly, fd) < 0 ? errno : 0;
+    if (writeOnly >= 0 && writeOnly != fd) ::close(writeOnly);
+    return error;
+}
+
 // What the new process does before it becomes the program: only calls that
 // are safe between fork and exec. Reports an error number on the pipe.
 [[noreturn]] void BecomeProgram(const Becoming& how)
@@ -454,9 +471,14 @@ void ExecOpenFile(const Becoming& how)
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &byDefault, nullptr);
-    if (how.place == Place::Apart) {
+    if (how.place != Place::LetGo) {
         // Its own process group, which whatever it starts joins.
         ::setpgid(0, 0);
+    }
+    if (how.place == Place::Foreground && how.terminal >= 0) {
+        // Taken before the program reads a key (all signals are blocked here:
+        // no SIGTTOU stops it).
+        ::tcsetpgrp(how.terminal, ::getpid());
     } else if (how.place == Place::LetGo) {
         ::setsid();
     }
@@ -470,14 +492,21 @@ void ExecOpenFile(const Becoming& how)
     if (how.folder && ::chdir(how.folder) != 0) error = errno;
     // No input to wait on: headless, or outside the terminal's foreground
     // group, where a read from the terminal would stop the program for good.
-    if (error == 0 && (how.headless || how.place != Place::Shared)) {
+    if (error == 0 && (how.headless || how.place != Place::Foreground)) {
         const int input = ::open("/dev/null", O_RDONLY);
         if (input < 0 || ::dup2(input, 0) < 0) error = errno;
         if (input > 0) ::close(input);
     }
-    // Let go, it writes where this program's error output went before this
-    // program took it in: nothing of this program's stays to end it.
+    // Let go, or holding the terminal, it writes where this program's error
+    // output went before this program took it in: nothing of this program's
+    // stays to end it, and nothing of it lands in this program's reports.
     if (error == 0 && how.errorOutput >= 0 && ::dup2(how.errorOutput, STDERR_FILENO) < 0) error = errno;
+    // Nor does it read the terminal's keys through its outputs, which the
+    // next program on that terminal (a shell, a panel) reads.
+    if (how.place == Place::LetGo) {
+        if (error == 0) error = WriteOnlyIfTerminal(STDOUT_FILENO, "/proc/self/fd/1");
+        if (error == 0) error = WriteOnlyIfTerminal(STDERR_FILENO, "/proc/self/fd/2");
+    }
     // No word among the headless run's output, nor over this program's
     // screen from a program apart from its terminal.
     if (error == 0 && (how.headless || how.place == Place::Apart) && ::dup2(STDERR_FILENO, 1) < 0) error = errno;
@@ -511,8 +540,9 @@ pid_t Spawn(int programFd, const fs::path& program, std::vector<std::string> arg
                        folder ? folder->c_str() : nullptr,
                        place,
                        g_headless,
+                       place == Place::Foreground && !g_headless ? detail::TerminalToTake() : -1,
                        ::getpid(),
-                       place == Place::LetGo ? g_errorOutputLetGo.load() : -1,
+                       place != Place::Apart ? g_startingErrorOutput.load() : -1,
                        report[1]};
     // No handler of this program runs in the new process before it has put
     // every signal back to its default.
@@ -529,6 +559,8 @@ pid_t Spawn(int programFd, const fs::path& program, std::vector<std::string> arg
     ::close(report[1]);
     int error = pid < 0 ? forkError : 0;
     if (pid > 0) {
+        // Its group made here too, so that no signal to it can miss it.
+        if (place != Place::LetGo) ::setpgid(pid, pid);
         ssize_t got = 0;
         while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
         }
@@ -550,7 +582,7 @@ pid_t Spawn(int programFd, const fs::path& program, std::vector<std::string> arg
 Place PlaceOf(DWORD creationFlags)
 {
     if (creationFlags & wince::kOutliveThisProgram) return Place::LetGo;
-    if (creationFlags & wince::kShareTerminal) return Place::Shared;
+    if (creationFlags & wince::kTakesTheTerminal) return Place::Foreground;
     return Place::Apart;
 }
 
@@ -570,14 +602,22 @@ pid_t StartIn(Place place, int programFd, const fs::path& program, std::vector<s
 {
     if (place == Place::LetGo) {
         PrepareToLetGo();
+        // A quit that came during the wait starts nothing.
+        if (wince::QuitBegun()) {
+            Adopt(true);
+            SetLastError(ERROR_REQUEST_ABORTED);
+            return 0;
+        }
     } else {
         // Noted before the program can leave anything behind.
         detail::NoteRunMark();
         Adopt(true);
     }
+    if (place == Place::Foreground) detail::StepAsideForAProgram();
     Started& started = TheStarted();
     std::lock_guard lock(started.mutex);
     const pid_t pid = Spawn(programFd, program, std::move(arguments), folder, place);
+    if (place == Place::Foreground) detail::NoteTheTerminalTaken(pid);
     if (pid == 0) {
         // Not let go after all: what the others leave comes here again.
         if (place == Place::LetGo) Adopt(true);
@@ -629,7 +669,7 @@ BOOL CreateProcess(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, D
     if (pid == 0) {
         return FALSE;
     }
-    auto state = std::make_shared<ProcessState>(pid, place == Place::Shared);
+    auto state = std::make_shared<ProcessState>(pid, place == Place::Foreground);
     const HANDLE process = AddHandle(std::make_shared<ProcessObject>(state));
     const HANDLE thread = AddHandle(std::make_shared<ProcessObject>(state));
     if (info) {
@@ -697,14 +737,9 @@ void wince::EndRunningPrograms()
     errno = error;
 }
 
-int wince::ProgramsSharingTheTerminal()
+void wince::SetStartingErrorOutput(int fd)
 {
-    return g_sharing;
-}
-
-void wince::SetErrorOutputOfProgramsLetGo(int fd)
-{
-    g_errorOutputLetGo = fd;
+    g_startingErrorOutput = fd;
 }
 
 unsigned long wince::EndedPrograms()

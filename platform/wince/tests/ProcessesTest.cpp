@@ -430,7 +430,7 @@ private:
 // While this program runs headless, a program it starts gets none of its
 // input, writes to its error output only and finds $TOVRA_HEADLESS set;
 // otherwise the variable, inherited or not, is taken out. Only a program
-// that shares this one's terminal shares its input and output: any other
+// that takes this one's terminal shares its input and output: any other
 // runs apart, in a process group of its own, where a read from the terminal
 // would stop it for good, and writes to the error output, which this
 // program shows apart from its screen.
@@ -446,7 +446,7 @@ TEST_F(ProcessesTest, AProgramStartedWhileHeadlessRunsHeadless)
     } cases[] = {
         {"headless", true, 0, false},
         {"in a terminal, apart", false, 0, false},
-        {"in a terminal, sharing it", false, wince::kShareTerminal, true},
+        {"in a terminal, taking it", false, wince::kTakesTheTerminal, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
             DWORD flags;
         } programs[] = {{L"\\letgo.exe", wince::kOutliveThisProgram},
                         {L"\\apart.exe", 0},
-                        {L"\\shared.exe", wince::kShareTerminal}};
+                        {L"\\shared.exe", wince::kTakesTheTerminal}};
         std::string letGo;
         std::string others;
         for (const auto& [program, flags] : programs) {

@@ -6,10 +6,13 @@
 // apart from the loop, so each frame a handler draws appears even while the
 // handler goes on working (an animation that sleeps between frames), or
 // while the program waits for another it started (an installer, under its
-// "Upgrading" dialog). A program started from this one that shares the
-// terminal (the diagnostics program) draws on the LCD they share, which this
-// one shows, and reads the keys meanwhile: its own front end draws nothing.
-// While the display driver has the backlight off, the LCD shows dimmed.
+// "Upgrading" dialog). A program started from this one that takes the
+// terminal (the diagnostics program) has it, its keys and its screen, until
+// it ends, as under a shell; this one then takes it back and draws whole.
+// Another program drawing on the shared LCD (the diagnostics program run
+// beside this one) shows here too, and once it has ended this one paints its
+// own screen again. While the display driver has the backlight off, the LCD
+// shows dimmed.
 //
 // What the program writes to its error output meanwhile (TerminalMode takes
 // it in) lands in the device folder's "terminal.log", kept to a megabyte and
@@ -19,11 +22,11 @@
 // and takes the terminal back once it is in the foreground again. A terminal
 // that goes for good (its window closed, its shell ended), in the foreground
 // or the background, ends the program as a hang-up does, unless it was
-// started ignoring hang-ups (nohup).
+// started ignoring hang-ups (nohup). Without a terminal for its input (nohup,
+// </dev/null) it reads no keys and draws nothing, and runs until a quit
+// signal.
 //
-// Esc quits; Ctrl+C, the terminal's interrupt, ends the whole job (with the
-// diagnostics program that shares the terminal); Ctrl+Z stops it as the
-// terminal's suspend key does.
+// Esc and Ctrl+C quit; Ctrl+Z stops it as the terminal's suspend key does.
 //
 // A key the terminal repeats while it is held comes as repeated key-downs and
 // counts as held (GetAsyncKeyState) until the repeats stop; its key-up follows.
@@ -45,7 +48,7 @@
 namespace console {
 
 namespace detail {
-class KeysClaim;
+class LcdUsers;
 }
 
 struct TerminalOptions {
@@ -86,12 +89,13 @@ private:
     void StopForegroundLooks();
     void StopReadingKeys();
     void TerminalGone();
-    bool KeysAreThisProgramsNow();
     void PressKey(UINT key, unsigned modifiers);
     void ReleaseHeldKey();
     void ArmRelease();
     void Draw();
     void TakeReports();
+    void WatchOtherLcdUsers();
+    void LookForOtherLcdUsers();
 
     TerminalOptions m_options;
     TerminalMode m_mode;
@@ -124,10 +128,13 @@ private:
     int m_foregroundTimer = -1;
     int m_foregroundSource = -1;
     bool m_terminalGone = false;
-    // Since when a program that shares the terminal runs.
-    std::optional<std::chrono::steady_clock::time_point> m_sharingSince;
-    // Held while this program reads the keys of a terminal another holds.
-    std::unique_ptr<detail::KeysClaim> m_keysClaim;
+    // This program among the users of the shared LCD; whether others used
+    // it at the last look (the drawing thread's), and the loop's wake-up
+    // once they have gone.
+    std::unique_ptr<detail::LcdUsers> m_lcdUsers;
+    bool m_othersUsedTheLcd = false;
+    int m_othersLeft = -1;
+    int m_othersLeftSource = -1;
 };
 
 } // namespace console

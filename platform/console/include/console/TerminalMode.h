@@ -11,7 +11,8 @@
 // terminal's foreground one: stopped, or continued in the background (bg, a
 // shell ending its stopped job, a start with &), the program leaves the
 // terminal, its mode, screen and keys, to the shell, and takes it back once
-// it is in the foreground again. A terminal can also go for good, in the
+// it is in the foreground again. A program it starts that takes the terminal
+// (wince's kTakesTheTerminal) has it, as under a shell, until it ends. A terminal can also go for good, in the
 // foreground or the background: it hangs up (its window closed), or the
 // session it belonged to leaves it (its shell ended).
 #pragma once
@@ -29,13 +30,12 @@ class CaughtSignals;
 
 class TerminalMode {
 public:
-    // Puts the terminal of inFd/outFd in raw mode; a program started from
-    // one that already did (the diagnostics program) shares that mode and
-    // leaves the restoring to it, and its error output stays the one that
-    // program gave it (which that program takes in). The error output is
+    // Puts the terminal of inFd/outFd in raw mode. The error output is
     // taken in when it is the same terminal as outFd; one that goes
     // elsewhere (a file) stays as it is. A program let go (wince's
-    // kOutliveThisProgram) gets the error output as it was.
+    // kOutliveThisProgram) and one that takes the terminal get the error
+    // output as it was. Without a terminal at inFd nothing is changed, and
+    // the signals that would end the program still ask it to quit.
     TerminalMode(int inFd, int outFd);
     ~TerminalMode();
     TerminalMode(const TerminalMode&) = delete;
@@ -43,7 +43,6 @@ public:
 
     // False when inFd is no terminal (nothing was changed).
     bool IsRaw() const { return m_raw; }
-    bool IsNested() const { return m_nested; }
     // Rows and columns of the terminal; 0 when unknown.
     int Rows() const;
     int Columns() const;
@@ -56,13 +55,15 @@ public:
     // Whether the screen is to be drawn whole since the last call: the
     // terminal was resized, or was the shell's during a stop.
     static bool DrawWhole();
-    // Whether the terminal is in the raw mode this program (or the one that
-    // started it) set, and the program in its foreground: while stopped, in
-    // the background, and after a continue until that program has taken the
-    // terminal back, it is the shell's, and nothing is drawn on it.
+    // Whether the terminal is in the raw mode this program set, and the
+    // program in its foreground: while stopped, in the background, while a
+    // program it started holds the terminal, and after a continue until this
+    // program has taken the terminal back, it is another's, and nothing is
+    // drawn on it.
     bool InItsMode() const;
     // Whether the program may read the terminal's keys: in the background a
-    // read would stop it (SIGTTIN). True for no terminal.
+    // read would stop it (SIGTTIN), and while a program it started holds the
+    // terminal the keys are that program's. True for no terminal.
     bool InForeground() const;
     // Whether the terminal has gone for good (hung up, or left by its
     // session), as a program in the background learns it.
@@ -71,8 +72,10 @@ public:
     // runs on without its terminal.
     bool HangUpIgnored() const { return m_hangUpIgnored; }
     // Takes the terminal back from the shell once the program is in the
-    // foreground again, as a continue by fg does: a shell's fg of a job that
-    // runs in the background brings no continue. The drawing calls it.
+    // foreground again, as a continue by fg does (a shell's fg of a job that
+    // runs in the background brings no continue), or from a program it
+    // started once that has ended; while that program runs, hands it back
+    // to it. The drawing calls it.
     void TakeBackInForeground();
     // Writes what the drawing thread drew, while the program holds the
     // terminal: never after a stop or the end has given it to the shell.
@@ -84,7 +87,6 @@ private:
     int m_in;
     int m_out;
     bool m_raw = false;
-    bool m_nested = false;
     bool m_hangUpIgnored = false;
     int m_reports = -1;
     std::unique_ptr<detail::CaughtSignals> m_caught;

@@ -1,43 +1,28 @@
 // A FreeType face of a font file, opened as every file of the device folder
 // is: through the checked helper, so a pipe in the file's place is never
-// waited for and no link is read through where none belongs. A file the
-// device folder holds is read from a copy of it as it was when the face was
-// opened, so that a file cut short, written over or removed under the
-// program changes nothing a face reads; one the device folder only links to
-// (the system's fonts) is read where it lies, where a read past its end comes
-// back short, never as a fault. The next face of a file reads it as it is
-// then.
+// waited for and no link is read through where none belongs. A face reads
+// its file where it lies, through a descriptor held open, a block at a time:
+// it costs the blocks it reads, not its file. A file cut short under it reads
+// short past its new end, so the face reports an error, never a fault; the
+// next face of a file written over or replaced reads it as it is then.
 #pragma once
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <sys/types.h>
+#include "mfc/FontFileVersion.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace mfc {
-
-// What tells one version of a file from another: another file at the name,
-// or the file written since.
-struct FontFileVersion {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const FontFileVersion&) const = default;
-};
 
 // The version of the file at the name now, looked at as it is read (the link
 // rules of the device folder); none when no regular file stands there.
 std::optional<FontFileVersion> CurrentFontFileVersion(const std::filesystem::path& file);
-
-// FT_New_Face of the file as it is now. A FreeType error when it is no
-// regular file, cannot be reached, or holds no face.
-FT_Error NewFontFace(FT_Library library, const std::filesystem::path& file, FT_Long index, FT_Face* face);
 
 // The first face of the file as it is now, shared by every caller that asks
 // for the same version of the file while one holds it: the sizes drawn from
@@ -52,6 +37,11 @@ struct SharedFontFile {
 };
 SharedFontFile SharedFontFace(FT_Library library, const std::filesystem::path& file);
 
+// One line in devices.log naming a file that cannot be read as a font and
+// why, as SharedFontFace writes for a file it drops: once, until the file is
+// read as a font again.
+void TellUnreadableFontFile(const std::filesystem::path& file, const std::string& why);
+
 // Whether the file, as it is now, is one that SharedFontFace dropped.
 bool IsUnreadableFontFile(const std::filesystem::path& file);
 
@@ -62,5 +52,25 @@ void RecheckUnreadableFontFiles();
 // Moves on whenever a file is dropped or forgotten, so that what was looked
 // up past it is looked up again.
 std::uint64_t UnreadableFontFilesCount();
+
+// The face of the file that a look-up finds, as faceOf makes it. A file found
+// that cannot be read as a font is dropped as it is opened, so the look-up
+// is asked again (again true: nothing it kept of the last look-up holds)
+// and passes it by, as if it were missing, up to the default face. Empty
+// when the look-up finds nothing or a file fails for another reason.
+template <class LookUp, class FaceOf>
+auto OpenLookedUpFace(LookUp lookUp, FaceOf faceOf) -> decltype(faceOf(std::filesystem::path()))
+{
+    // The files one face may find dropped in turn: the face's own, the other
+    // system folder's, the font store's, the default face's.
+    constexpr int kMostFilesDropped = 4;
+    for (int attempt = 0; attempt < kMostFilesDropped; ++attempt) {
+        const std::optional<std::filesystem::path> file = lookUp(attempt > 0);
+        if (!file) break;
+        if (auto face = faceOf(*file)) return face;
+        if (!IsUnreadableFontFile(*file)) break;
+    }
+    return {};
+}
 
 } // namespace mfc

@@ -73,6 +73,10 @@ bool QuitPending();
 // (wince::QuitRunningPrograms), so that the wait ends soon after.
 DWORD WaitForProgram(HANDLE process);
 
+// Every visible window paints again, whole: another program that painted the
+// shared LCD has left it (as after a program started from this one ends).
+void RepaintEverything();
+
 // Keys as the keypad gives them, for the focus window (or, without one, the
 // innermost modal dialog, then the main window). A key for a disabled
 // window is dropped.

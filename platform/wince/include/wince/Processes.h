@@ -24,7 +24,7 @@ constexpr DWORD STILL_ACTIVE = 259;
 // folder in $TOVRA_DEVICE. It runs in a process group of its own, which
 // whatever it starts joins, with no input (/dev/null) and its output going
 // to this program's error output, unless the creation flags hold
-// wince::kShareTerminal or wince::kOutliveThisProgram. It is killed when the
+// wince::kTakesTheTerminal or wince::kOutliveThisProgram. It is killed when the
 // thread that started it ends (for this program, the one thread that starts
 // programs), so that none outlives a kill of this one; what it leaves
 // running after such a kill, EndWhatAKilledRunLeft ends at the next start.
@@ -53,16 +53,21 @@ BOOL ReleaseMutex(HANDLE mutex);
 
 namespace wince {
 
-// A creation flag of CreateProcess: the program shares this program's
-// terminal and process group, so that a stop, a continue and the terminal's
-// signals reach it as they reach this one (the diagnostics program, which
-// draws and reads keys in the same terminal).
-inline constexpr DWORD kShareTerminal = 0x80000000;
+// A creation flag of CreateProcess: the program takes this program's
+// terminal while it runs, as a shell hands its terminal to the job in its
+// foreground: its process group (of its own) the terminal's foreground one,
+// the terminal in the mode the user gave this program (SetTerminalOfPrograms),
+// this program's input and output, and the error output this program was
+// started with. Its keys are its own, Ctrl+C and Ctrl+Z acting as the
+// terminal's signals on it. Once it has ended this program takes the terminal
+// back; when it stops, this program stops too, as one job, and going on in
+// the foreground hands it the terminal again.
+inline constexpr DWORD kTakesTheTerminal = 0x80000000;
 // A creation flag of CreateProcess: the program takes over from this one,
 // which ends: it leads a session of its own, with no input, and neither it
 // nor anything it starts is ever signalled, adopted or ended by this
 // program (what the other programs left is ended before it starts). It
-// writes to the error output SetErrorOutputOfProgramsLetGo names.
+// writes to the error output SetStartingErrorOutput names.
 inline constexpr DWORD kOutliveThisProgram = 0x40000000;
 
 // Holds a mutex for a scope: waits for it up to the given time, counting a
@@ -89,13 +94,33 @@ private:
 unsigned long NamedMutexTimeouts(LPCWSTR name);
 // Programs this process started that have not been seen to end yet.
 int RunningPrograms();
-// Those of them that share this program's terminal (kShareTerminal).
-int ProgramsSharingTheTerminal();
-// The error output for the programs let go (kOutliveThisProgram), which go
-// on after this program: the one this program was started with, while this
-// program's own is a pipe it reads (which ends with it); -1 for this
-// program's own. The descriptor stays this program's.
-void SetErrorOutputOfProgramsLetGo(int fd);
+// The error output this program was started with, while its own is a pipe
+// it reads (which ends with it): the programs let go (kOutliveThisProgram),
+// which go on after this program, and a program that takes the terminal
+// write there; -1 for this program's own. The descriptor stays this
+// program's.
+void SetStartingErrorOutput(int fd);
+
+// The terminal this program holds, which a program started with
+// kTakesTheTerminal takes over; stepAside runs just before such a program
+// starts, and leaves the terminal in the mode the user gave this program,
+// this program's screen put away. -1 (the default): none to hand over.
+void SetTerminalOfPrograms(int fd, void (*stepAside)());
+// Whether a program holds the terminal (or is about to): this program then
+// neither reads nor draws there.
+bool AProgramHoldsTheTerminal();
+// For this program's own stop (SIGTSTP): while a program holds the
+// terminal, the stop is passed to it, as the terminal's suspend key would
+// pass it, and this program stops once that program has (true); false when
+// this program is to stop itself. Safe in a signal handler.
+bool ForwardStopToTheTerminalsProgram();
+// While a program holds the terminal and this program is in the terminal's
+// foreground (a shell's fg), hands the terminal back to it in the mode it
+// left it in; true while a program holds it, so that this program does not
+// take it. GoOnWithTheTerminalsProgram is the same for going on after a
+// stop (SIGCONT). Safe in a signal handler.
+bool GiveTheTerminalBackToItsProgram();
+bool GoOnWithTheTerminalsProgram();
 // Sends the signal to every process that the programs this process started
 // are or left behind, as the process table shows them now (this process
 // adopts what they orphan), but for those let go (kOutliveThisProgram). Safe
