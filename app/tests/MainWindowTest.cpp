@@ -212,7 +212,7 @@ TEST_F(MainWindow, AHostJobPrintsAndTheStatusScreenReturnsToReady)
 }
 
 // A host's job the job intake does not take prints nothing, and the print
-// server's log says why, as the intake found it.
+// server's log and the panel's say why, as the intake found it.
 TEST_F(MainWindow, AHostJobTheIntakeDoesNotTakeIsLoggedWithWhy)
 {
     TakeHostJobs();
@@ -237,6 +237,9 @@ TEST_F(MainWindow, AHostJobTheIntakeDoesNotTakeIsLoggedWithWhy)
                              " bytes " + c.why + "; it was not printed"),
                   std::string::npos)
             << log();
+        // The panel's log names it too, once.
+        const CString named(("Host job not printed: " + std::string(c.why).substr(1, strlen(c.why) - 2)).c_str());
+        EXPECT_EQ(std::count(LogLines().begin(), LogLines().end(), named), 1);
     }
     EXPECT_FALSE(main.m_pPrintServer->JobHandedOn());
     EXPECT_EQ(page_test::LabelsPrinted(), 0);

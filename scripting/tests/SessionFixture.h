@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One object of a printed label.
@@ -79,16 +80,31 @@ public:
         for (const easel::PrintDataEntry& entry : job.entries) {
             asked += entry.LabelCount();
         }
-        // A print that stops early, as a cancel stops it.
+        // A print that stops early, as a cancel stops it, or as the engine
+        // fails it.
         labelsPrinted = stopAfter >= 0 && stopAfter < asked ? stopAfter : asked;
         stopAfter = -1;
+        engineFailure = std::exchange(failNextPrint, L"");
         return labelsPrinted == asked;
     }
     int GetLabelsPrinted() const override { return labelsPrinted; }
+    std::wstring GetEngineFailure() const override { return engineFailure; }
+    bool CommitPrintedLabels() override
+    {
+        ++commits;
+        engineFailure = failCommit;
+        return failCommit.empty();
+    }
     std::vector<PrintRecord> prints;
     // The next print stops after this many labels; -1: it prints them all.
     int stopAfter = -1;
     int labelsPrinted = 0;
+    // The engine's reason for failing the next print (with stopAfter), and
+    // every commit; empty: none fails.
+    std::wstring failNextPrint;
+    std::wstring failCommit;
+    std::wstring engineFailure;
+    int commits = 0;
 };
 
 // The questions the session asked, in order, and the answers to give.

@@ -8,6 +8,7 @@
 #include "mfc/WinUser.h"
 
 #include <cwchar>
+#include <functional>
 
 namespace {
 
@@ -49,6 +50,51 @@ TEST_F(SessionJob, EachNewLabelAndPrintCommandMakesAndPrintsALabel)
     EXPECT_EQ(drawing.CurrentLabel().appType, CString(L"CUSTOM"));
     EXPECT_TRUE(drawing.CurrentLabel().pageSizeUnlimited);
     EXPECT_EQ(CallbackLog::asked, (Asked{"print", "print"}));
+}
+
+// A job's labels are committed to the card once, as it ends, whatever its
+// labels; one the engine fails (a print, or the commit) goes no further and
+// ends with the engine's reason, neither cut short nor done.
+TEST_F(SessionJob, EachJobCommitsItsLabelsOnceAndOneTheEngineFailsEndsThere)
+{
+    const std::string threeFormats = "1\n" + TextLine("a") + "5\n1\n" + TextLine("b") + "5\n1\n" + TextLine("c") + "5\n";
+    const struct {
+        const char* what;
+        std::string job;
+        std::wstring failSecondPrint;
+        std::wstring failCommit;
+        size_t prints;
+        int commits;
+        std::wstring failure;
+    } cases[] = {
+        {"three formats", threeFormats, L"", L"", 3, 1, L""},
+        {"nothing printed", "1\n" + TextLine("a"), L"", L"", 0, 0, L""},
+        {"the second print failed", threeFormats, L"the disk is full (engine error 29)", L"", 2, 1,
+         L"the disk is full (engine error 29)"},
+        {"the commit failed", threeFormats, L"", L"not on the card (engine error 5)", 3, 1,
+         L"not on the card (engine error 5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.prints.clear();
+        printer.commits = 0;
+        printer.failCommit = c.failCommit;
+        session->BeforePrintCallback = nullptr;
+        int printsSeen = 0;
+        static std::function<void()> beforePrint;
+        beforePrint = [&] {
+            if (++printsSeen == 2 && !c.failSecondPrint.empty()) {
+                printer.failNextPrint = c.failSecondPrint;
+                printer.stopAfter = 0;
+            }
+        };
+        session->BeforePrintCallback = [] { beforePrint(); };
+        RunJob(c.job);
+        EXPECT_EQ(printer.prints.size(), c.prints);
+        EXPECT_EQ(printer.commits, c.commits);
+        EXPECT_EQ(std::wstring(session->EngineFailure().GetString()), c.failure);
+        EXPECT_FALSE(session->JobCutShort());
+    }
 }
 
 TEST_F(SessionJob, AJobOfNoLanguageOrWithoutParserPrintsNothing)

@@ -4,7 +4,6 @@
 #include "ServerLog.h"
 
 #include "mfc/MessageLoop.h"
-#include "wince/DeviceFolder.h"
 #include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
@@ -66,15 +65,14 @@ SpoolFile::~SpoolFile()
 
 bool SpoolFile::Watch(const std::wstring& cePath)
 {
-    m_cePath = cePath;
     m_name = "spool file " + wince::ToUtf8(cePath);
-    const std::optional<std::filesystem::path> file = wince::MapCePath(cePath);
-    if (!file) {
+    const std::optional<SpoolPlace> place = SpoolPlaceOf(cePath);
+    if (!place) {
         LogServer(m_name + ": the path leads out of the device folder");
         return false;
     }
-    m_folder = file->parent_path();
-    m_spoolName = wince::ToUtf8(cePath.substr(cePath.find_last_of(L"\\/") + 1));
+    m_folder = place->folder;
+    m_spoolName = place->name;
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);
     m_notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

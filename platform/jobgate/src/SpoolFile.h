@@ -52,7 +52,6 @@ private:
     void Remove(const SpooledFile& file);
 
     PortEvents m_events;
-    std::wstring m_cePath;
     std::filesystem::path m_folder;
     std::string m_spoolName; // as the settings name it
     std::string m_name;      // for the log

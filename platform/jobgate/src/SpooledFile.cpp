@@ -1,8 +1,10 @@
 #include "SpooledFile.h"
 
+#include "wince/DeviceFolder.h"
 #include "wince/FileCalls.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
+#include "wince/Utf8.h"
 
 #include <unistd.h>
 
@@ -18,6 +20,13 @@ namespace {
 constexpr std::string_view kTakenTag = ".job-";
 
 } // namespace
+
+std::optional<SpoolPlace> SpoolPlaceOf(std::wstring_view cePath)
+{
+    const std::optional<std::filesystem::path> file = wince::MapCePath(cePath);
+    if (!file) return std::nullopt;
+    return SpoolPlace{file->parent_path(), wince::ToUtf8(cePath.substr(cePath.find_last_of(L"\\/") + 1))};
+}
 
 std::string TakenName(std::string_view spoolName, unsigned long number)
 {

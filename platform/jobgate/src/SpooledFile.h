@@ -16,6 +16,14 @@
 
 namespace jobgate {
 
+// Where the spool file of a Windows CE path lies: its folder, and its name as
+// the settings give it; none for a path that leads out of the device folder.
+struct SpoolPlace {
+    std::filesystem::path folder;
+    std::string name;
+};
+std::optional<SpoolPlace> SpoolPlaceOf(std::wstring_view cePath);
+
 struct SpooledFile {
     std::filesystem::path path; // the taken file
     unsigned long number = 0;   // its place in the order taken

@@ -9,7 +9,6 @@
 
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
-#include "wince/DeviceFolder.h"
 #include "wince/Utf8.h"
 
 #include <algorithm>
@@ -139,9 +138,9 @@ bool YServerInterface::ServePort()
                                [this](std::size_t bytes) { return WhyNotKept(bytes); }};
     const std::wstring port(m_port.GetString());
     if (m_connection == CONNECTION_SPOOL_FILE) {
-        if (const std::optional<std::filesystem::path> file = wince::MapCePath(port)) {
-            m_spoolFolder = file->parent_path();
-            m_spoolName = wince::ToUtf8(port.substr(port.find_last_of(L"\\/") + 1));
+        if (const std::optional<jobgate::SpoolPlace> place = jobgate::SpoolPlaceOf(port)) {
+            m_spoolFolder = place->folder;
+            m_spoolName = place->name;
         }
         m_spoolFile = std::make_unique<jobgate::SpoolFile>(std::move(events));
         m_spoolFile->Hold(SpoolFileHeld());

@@ -4,6 +4,7 @@
 // at the spool file's name meanwhile is a new job.
 #include "PrintServerFixture.h"
 
+#include "testkit/CardWorlds.h"
 #include "testkit/Fifos.h"
 #include "testkit/PowerCut.h"
 
@@ -49,6 +50,22 @@ protected:
     std::string Contents(const std::string& taken) { return Files().Contents("SD/Store/" + taken); }
     bool StartOnTheSpoolFile() { return Start(CONNECTION_SPOOL_FILE, kSpoolPort); }
 };
+
+void Put(int fd, const std::string& bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) return;
+        at += static_cast<size_t>(n);
+    }
+}
+
+void WriteFile(const fs::path& path, int flags, const std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
+    Put(fd, bytes);
+    close(fd);
+}
 
 TEST_F(SpoolFile, AJobIsTakenAsItsHostClosesItAndGoesOncePrinted)
 {
@@ -287,6 +304,32 @@ TEST_F(SpoolFile, JobsNotDoneAtTheServersEndWaitInTheirFilesForTheNextStart)
     EXPECT_FALSE(Serve([&] { return printed.size() > 3; }, 100ms));
 }
 
+// On a real exFAT card (mounted through FUSE over a loop device), taken out
+// and put back between two starts, which numbers its files anew: the jobs
+// taken and not printed are known by their names, and print once, oldest
+// first.
+TEST_F(SpoolFile, OnAnExfatCardJobsTakenWaitAcrossATakeOutAndPrintOnceOldestFirst)
+{
+    fs::remove_all(Folder() / "SD/Store");
+    testkit::ExfatCard card(Folder() / "SD/Store");
+    if (!card.Mounted()) GTEST_SKIP() << "no exFAT card on this machine: " << card.Why();
+    ASSERT_TRUE(StartOnTheSpoolFile());
+    devices::Printer().RaiseCondition(53);
+    for (size_t n = 1; n <= 3; ++n) {
+        WriteFile(Spool(), O_APPEND, Job(static_cast<int>(n)));
+        ASSERT_TRUE(Serve([&] { return Taken().size() == n; })) << Log();
+    }
+    server.StopServer();
+    ASSERT_TRUE(card.TakeOutAndPutBack()) << card.Why();
+
+    devices::Printer().ClearCondition(53);
+    ASSERT_TRUE(StartOnTheSpoolFile());
+    ASSERT_TRUE(Serve([&] { return printed.size() == 3 && Taken().empty(); })) << Log();
+    EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3)}));
+    EXPECT_FALSE(Serve([&] { return printed.size() > 3; }, 200ms));
+    server.StopServer();
+}
+
 // ---- a power cut ----
 
 // The spool road through a power cut at every file call, on a card that
@@ -353,22 +396,6 @@ struct Way {
     // yet: the host's own loss, never a job printed twice or out of order.
     bool hostMayOverwrite;
 };
-
-void Put(int fd, const std::string& bytes)
-{
-    for (size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (n <= 0) return;
-        at += static_cast<size_t>(n);
-    }
-}
-
-void WriteFile(const fs::path& path, int flags, const std::string& bytes)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
-    Put(fd, bytes);
-    close(fd);
-}
 
 // A host that writes each job through a file of its own opened with flags,
 // then does after (with the job's index), then pauses 0 to 30 ms ("soon

@@ -240,7 +240,7 @@ private:
     // Taken spool files not read again while the server runs: done with and
     // not removed, or failed by the engine (they wait for the next start).
     std::set<unsigned long> m_spoolKept;
-    // Where the spool file is served (set once it is), for the server's end.
+    // Where the spool file is served (once it is), for the server's end.
     std::filesystem::path m_spoolFolder;
     std::string m_spoolName;
     // CheckPrinter runs, and was asked for again meanwhile (the engine
