@@ -13,12 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace devices {
@@ -79,9 +77,6 @@ bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label
 
 namespace {
 
-// Label images synced at once, each lane a thread of its own.
-constexpr size_t kSyncLanes = 4;
-
 // A PNG file's first bytes, and its last: the end chunk.
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr unsigned char kPngEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
@@ -125,44 +120,6 @@ DWORD RemoveLabelsCutShort(const std::filesystem::path& deviceFolder, const std:
                                            " was cut short as it was written (a power cut?); it was removed");
     }
     return highest;
-}
-
-bool SyncLabelImages(const std::filesystem::path& folder, const std::vector<DWORD>& numbers)
-{
-    const int dir = wince::OpenFolder(folder);
-    if (dir < 0) {
-        return false;
-    }
-    std::atomic<int> error = 0;
-    std::atomic<size_t> next = 0;
-    const auto syncSome = [&] {
-        for (size_t at; (at = next++) < numbers.size();) {
-            const int fd = wince::OpenRegularFileIn(dir, LabelImageName(numbers[at]).c_str(), O_RDONLY);
-            if (fd < 0 && errno != ENOENT && !wince::IsNoRegularFile(errno)) {
-                error = errno;
-            }
-            if (fd >= 0 && wince::SyncToDisk(fd) != 0) {
-                error = errno;
-            }
-            if (fd >= 0) ::close(fd);
-        }
-    };
-    // Syncs made together go to the card in one commit of the file system's
-    // journal: a job's labels cost about one sync, not one each.
-    std::vector<std::thread> lanes;
-    for (size_t lane = 1; lane < std::min(kSyncLanes, numbers.size()); ++lane) {
-        lanes.emplace_back(syncSome);
-    }
-    syncSome();
-    for (std::thread& lane : lanes) {
-        lane.join();
-    }
-    if (wince::SyncToDisk(dir) != 0) {
-        error = errno;
-    }
-    ::close(dir);
-    errno = error;
-    return error == 0;
 }
 
 } // namespace devices

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace devices {
 
@@ -28,8 +27,7 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder);
 // Writes the label as a grey one-bit PNG (black dots 0) with its resolution
 // and sequence number, beside the file under a working name first
 // (wince/ReplacementFile.h); false when the file cannot be written, leaving
-// nothing behind. It is not waited for on the card: SyncLabelImages does
-// that for a job's labels at once.
+// nothing behind. It is not waited for on the card: LabelSyncer does that.
 bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
 
 // Removes the label images numbered past committed that are not whole (a
@@ -37,10 +35,5 @@ bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label
 // of the device folder for each; the highest number of the images left.
 DWORD RemoveLabelsCutShort(const std::filesystem::path& deviceFolder, const std::filesystem::path& folder,
                            DWORD committed);
-
-// Puts the label images of those numbers in the folder on the card, and the
-// folder's names of them; false, errno set, when they may not be. An image a
-// user removed meanwhile is passed by.
-bool SyncLabelImages(const std::filesystem::path& folder, const std::vector<DWORD>& numbers);
 
 } // namespace devices

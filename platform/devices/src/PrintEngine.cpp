@@ -5,6 +5,7 @@
 #include "EngineRequest.h"
 #include "FolderWatch.h"
 #include "LabelImage.h"
+#include "LabelSyncer.h"
 #include "RasterLabel.h"
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
@@ -35,7 +36,7 @@ bool SameCell(const MemoryCell& a, const MemoryCell& b)
 
 } // namespace
 
-PrintEngine::PrintEngine() = default;
+PrintEngine::PrintEngine() : m_syncer(std::make_unique<LabelSyncer>()) {}
 
 PrintEngine::~PrintEngine()
 {
@@ -378,6 +379,7 @@ void PrintEngine::StartAgain()
     if (m_saver.joinable()) {
         m_saver.join();
     }
+    m_syncer->Stop();
     std::lock_guard lock(m_mutex);
     m_saverStopping = false;
 }
@@ -406,7 +408,8 @@ void PrintEngine::Bind()
     m_recorded.clear();
     m_label.reset();
     m_lastImage.clear();
-    m_uncommitted.clear();
+    m_syncer->Stop();
+    m_uncommitted = 0;
     m_commitFailed = false;
     m_testPrintParameter = 0;
 

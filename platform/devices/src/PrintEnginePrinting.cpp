@@ -4,6 +4,7 @@
 #include "DeviceFiles.h"
 #include "EngineRequest.h"
 #include "LabelImage.h"
+#include "LabelSyncer.h"
 #include "RasterLabel.h"
 #include "devices/PrinterConditions.h"
 #include "devices/PrinterDriverCodes.h"
@@ -74,13 +75,15 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     if (number) {
         *number = m_state.nextLabel;
     }
-    m_uncommitted.push_back(m_state.nextLabel);
+    m_syncer->Add(folder, m_state.nextLabel);
+    ++m_uncommitted;
+    m_lastUncommitted = m_state.nextLabel;
     m_state.nextLabel = m_state.nextLabel == 0xFFFFFFFF ? 1 : m_state.nextLabel + 1;
     m_state.printedDots += label.Height();
     m_lastImage = image;
     CountersChanged();
     m_pending.push_back(PrintingDone);
-    if (m_uncommitted.size() >= kMostUncommittedLabels) {
+    if (m_uncommitted >= kMostUncommittedLabels) {
         // The label printed; a commit that fails here fails the job's own.
         m_commitFailed = CommitPrinted() != ERROR_SUCCESS || m_commitFailed;
     }
@@ -89,14 +92,14 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
 
 DWORD PrintEngine::CommitPrinted()
 {
-    const std::vector<DWORD> labels = std::exchange(m_uncommitted, {});
+    const size_t labels = std::exchange(m_uncommitted, 0);
     const bool failedBefore = std::exchange(m_commitFailed, false);
-    if (labels.empty()) {
+    if (labels == 0) {
         return failedBefore ? ERROR_WRITE_FAULT : ERROR_SUCCESS;
     }
-    if (SyncLabelImages(m_folder / kOutputFolderName, labels)) {
+    if (m_syncer->Commit()) {
         // A start looks again only at labels past these.
-        if (!failedBefore) m_state.committedLabel = std::max(m_state.committedLabel, labels.back());
+        if (!failedBefore) m_state.committedLabel = std::max(m_state.committedLabel, m_lastUncommitted);
         CountersChanged();
         return failedBefore ? ERROR_WRITE_FAULT : ERROR_SUCCESS;
     }

@@ -4,16 +4,23 @@
 // a label a cut left empty or cut short is gone after the next start, each
 // named in devices.log; engine.ini is the old one or the new one, whole. And
 // the engine's own files found empty or cut short are named before their
-// defaults are taken.
+// defaults are taken. A job's commit waits for few labels however long the
+// job, so that a quit right after it ends at once.
 #include "DeviceTest.h"
 #include "PngImage.h"
 
 #include "devices/PrinterDriverCodes.h"
 #include "devices/RasterStream.h"
 #include "testkit/PowerCut.h"
+#include "wince/FileChangeHook.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -152,6 +159,33 @@ TEST_F(LabelsOnTheCard, AStateFileFoundEmptyOrCutShortIsNamedBeforeItsDefaultsAr
         }
         EXPECT_NE(ReadFolderFile("engine.ini").find("print_speed = " + std::to_string(c.speed)), std::string::npos);
     }
+}
+
+// On a card slower than the labels come, the labels are synced as they
+// print: the job's commit syncs the last few and the folder, not the job.
+TEST_F(LabelsOnTheCard, ALongJobsCommitWaitsOnlyForItsLastFewLabels)
+{
+    constexpr int kJob = 300;
+    std::atomic<int> labelSyncs = 0;
+    std::atomic<bool> committing = false;
+    std::atomic<int> labelSyncsOfTheCommit = 0;
+    wince::SetFileChangeHook([&](const wince::FileCall& call) {
+        struct stat st {};
+        if (call.change != wince::FileChange::Sync || ::fstat(call.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // a slow card
+        ++labelSyncs;
+        labelSyncsOfTheCommit += committing;
+        return wince::kSyncTakenAsDone;
+    });
+    {
+        Driver engine;
+        for (int label = 0; label < kJob; ++label) ASSERT_TRUE(engine.PrintLabel());
+        committing = true;
+        EXPECT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
+    }
+    wince::SetFileChangeHook({});
+    EXPECT_EQ(labelSyncs, kJob) << "every label is synced once";
+    EXPECT_LE(labelSyncsOfTheCommit, 100) << "the commit waits for a few";
 }
 
 } // namespace

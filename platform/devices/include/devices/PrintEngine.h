@@ -22,6 +22,7 @@
 
 namespace devices {
 
+class LabelSyncer;
 class RasterLabel;
 struct WatchedFile;
 
@@ -207,8 +208,10 @@ private:
     DWORD m_labelsStarted = 0;
     DWORD m_labelsRefused = 0;
     std::filesystem::path m_lastImage;
-    // Labels printed and not yet committed to the card, by number.
-    std::vector<DWORD> m_uncommitted;
+    // Labels printed and not yet committed to the card: how many, the last.
+    size_t m_uncommitted = 0;
+    DWORD m_lastUncommitted = 0;
+    const std::unique_ptr<LabelSyncer> m_syncer;
     // A commit made as a long job went failed: so does the job's own.
     bool m_commitFailed = false;
     DWORD m_testPrintParameter = 0;
