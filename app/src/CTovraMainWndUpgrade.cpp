@@ -30,9 +30,7 @@ constexpr UINT IDS_UPGRADE_FAILED = 2117; // "Upgrade failed"
 
 using namespace app::upgrade_places;
 constexpr const wchar_t* kUpgradeProgram = L"\\upgrade.exe";
-constexpr const wchar_t* kBootScript = L"\\SD\\Boot\\BOOT.BAT";
 constexpr const wchar_t* kUpgradeBootScript = L"\\boot-upgrade.bat";
-constexpr const wchar_t* kUpgradeMarker = L"\\SD\\Boot\\upgrade.dat";
 
 // The drives an upgrade comes from: "\Hard Disk" and "\Hard Disk2".
 constexpr int kFirstUpgradeDrive = 1;
@@ -262,7 +260,8 @@ bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
     // The boot script stays in place until the upgrade is done: its backup
     // is a copy.
     if (*upgradedBefore && *bootScript &&
-        changes.CopyIn(kBootFolder, kBootScriptBackupName, kBootScript) != app::UpgradeChanges::Copy::Done) {
+        changes.CopyIn(kBootFolder, kBootScriptBackupName, CString(kBootFolder) + kBootScriptName) !=
+            app::UpgradeChanges::Copy::Done) {
         PanelLog(L"Upgrade stopped: the boot script cannot be backed up");
         return false;
     }
@@ -279,7 +278,7 @@ bool CTovraMainWnd::InstallBootFiles(app::UpgradeChanges& changes)
         return changes.WriteIn(kBootFolder, kUpgradeMarkerName,
                                [](const std::wstring& path) { return wince::WriteWholeFile(path, ""); });
     }
-    return changes.CopyIn(kBootFolder, kUpgradeRenamedMarkerName, kUpgradeMarker) ==
+    return changes.CopyIn(kBootFolder, kUpgradeRenamedMarkerName, CString(kBootFolder) + kUpgradeMarkerName) ==
                app::UpgradeChanges::Copy::Done &&
            changes.RemoveIn(kBootFolder, kUpgradeMarkerName);
 }

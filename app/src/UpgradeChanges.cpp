@@ -1,8 +1,8 @@
 #include "UpgradeChanges.h"
 
 #include "PanelLog.h"
-#include "UpgradePlaces.h"
 #include "TovraSupport.h"
+#include "UpgradePlaces.h"
 
 #include "wince/Errors.h"
 #include "wince/Utf8.h"

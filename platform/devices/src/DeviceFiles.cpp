@@ -1,16 +1,9 @@
 #include "DeviceFiles.h"
 
-#include "wince/FileCalls.h"
-#include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 #include "wince/ReplacementFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <utility>
 
 namespace devices {
 

@@ -196,8 +196,6 @@ void DisplayDriver::Save()
     }
 }
 
-
-
 int DisplayDriver::Backlight(const void* in, int inSize, void* out, int outSize)
 {
     BacklightEscape request {};

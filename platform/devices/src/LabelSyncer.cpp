@@ -3,7 +3,6 @@
 #include "LabelImage.h"
 
 #include "wince/FileCalls.h"
-#include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
 
 #include <fcntl.h>

@@ -40,14 +40,7 @@ PrintEngine::PrintEngine() : m_syncer(std::make_unique<LabelSyncer>()) {}
 
 PrintEngine::~PrintEngine()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_saverStopping = true;
-    }
-    m_saverWake.notify_all();
-    if (m_saver.joinable()) {
-        m_saver.join();
-    }
+    StopSaver();
     if (m_countersUnsaved) {
         SaveState();
     }
@@ -371,17 +364,11 @@ void PrintEngine::StartAgain()
         std::lock_guard lock(m_mutex);
         m_bound = false;
         m_countersUnsaved = false;
-        m_saverStopping = true;
     }
     // No thread of the engine is left holding it, also for a process forked
     // next (a test's power cut).
-    m_saverWake.notify_all();
-    if (m_saver.joinable()) {
-        m_saver.join();
-    }
+    StopSaver();
     m_syncer->Stop();
-    std::lock_guard lock(m_mutex);
-    m_saverStopping = false;
 }
 
 // ---- state and the user's files ----
@@ -519,6 +506,20 @@ void PrintEngine::CountersChanged()
     } else if (!saverWaits) {
         m_saverWake.notify_all();
     }
+}
+
+void PrintEngine::StopSaver()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_saverStopping = true;
+    }
+    m_saverWake.notify_all();
+    if (m_saver.joinable()) {
+        m_saver.join();
+    }
+    std::lock_guard lock(m_mutex);
+    m_saverStopping = false;
 }
 
 // The saver: waits for counters to save and saves them a second after the

@@ -202,19 +202,17 @@ void SpoolFile::ReadOne(unsigned long number, const std::string& name)
     const auto size = static_cast<std::uintmax_t>(file.st_size);
     const std::size_t limit = m_events.maxJobBytes();
     if (size > limit) {
-        close(fd);
         LogServer(m_name + ": the job of " + std::to_string(size) + " bytes is larger than the " +
                   std::to_string(limit) + " bytes a host job may hold; it was not printed");
+    }
+    if (size == 0 || size > limit) {
+        close(fd);
         Remove(spooled);
         return;
     }
     HostJob job(size);
-    const ssize_t read = size == 0 ? 0 : wince::ReadUpTo(fd, job.data(), job.size());
+    const ssize_t read = wince::ReadUpTo(fd, job.data(), job.size());
     close(fd);
-    if (size == 0) {
-        Remove(spooled);
-        return;
-    }
     m_events.started();
     if (read != static_cast<ssize_t>(size)) {
         LogServer(m_name + ": " + name + " could not be read whole; the job was not printed");

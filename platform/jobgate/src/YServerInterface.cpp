@@ -34,6 +34,13 @@ std::string Bytes(std::size_t size)
     return Counted(size, "byte");
 }
 
+// "the host job of 120 bytes after 3 labels"
+std::string JobAfterLabels(std::size_t bytes, long long labelsPrinted)
+{
+    return "the host job of " + Bytes(bytes) + " after " +
+           Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label");
+}
+
 // "a, b and c", the first few of many and how many more.
 std::string NamesOf(const std::vector<jobgate::SpooledFile>& files)
 {
@@ -119,7 +126,7 @@ bool YServerInterface::StartServer(connection_t connection, const CString& port,
     m_pWindow = window;
     m_nMessageId = messageId;
     m_cutSetting = cutSetting;
-    // Whether the printer can print decides whether the spool file is taken at once.
+    // Whether the printer can print decides whether the spool file's jobs are read at once.
     const std::optional<devices::RasterPrintState> state = m_engine->State();
     NotePrinter(state ? static_cast<int>(state->stoppedBy) : 0);
     m_started = ServePort();
@@ -334,8 +341,7 @@ void YServerInterface::Finish(const TakenJob& job)
 
 std::string YServerInterface::EngineFailed(const TakenJob& job, long long labelsPrinted, const std::string& reason)
 {
-    std::string line = "the printer failed the host job of " + Bytes(job.bytes.size()) + " after " +
-                       Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") + " (" +
+    std::string line = "the printer failed " + JobAfterLabels(job.bytes.size(), labelsPrinted) + " (" +
                        (reason.empty() ? "the engine gave no reason" : reason) + "); ";
     if (job.spooled) {
         // Neither printed nor lost: the next start prints it, as the panel
@@ -362,7 +368,8 @@ std::string YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long l
     if (!m_handedOn || job != m_handedOn->id) return {}; // a job of the panel's own
     // The engine is asked while the job is still the one handed on: it may
     // report as it answers, and a report that lets the spool file go must
-    // find the job's file taken already, not a new job in it.
+    // find the job still the server's, so that no later job of the spool
+    // file is read before it waits again.
     std::string line = end == HostJobEnd::NotBegun ? NotBegunLine(m_handedOn->job) : std::string();
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
@@ -373,8 +380,8 @@ std::string YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long l
     case HostJobEnd::Cancelled:
         // The panel said so: whatever the engine made of its labels, it is
         // not printed again.
-        line = "the panel cancelled the host job of " + Bytes(done.job.bytes.size()) + " after " +
-               Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label") + "; it is not printed again";
+        line = "the panel cancelled " + JobAfterLabels(done.job.bytes.size(), labelsPrinted) +
+               "; it is not printed again";
         jobgate::LogServer(line);
         Finish(done.job);
         break;

@@ -5,9 +5,9 @@
 #include "PathText.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
-#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,9 +157,7 @@ bool IsBelow(const std::string& relative)
 
 bool IsHiddenName(std::string_view name, std::string_view tag)
 {
-    return name.starts_with(tag) && name.size() > tag.size() &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(tag.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return name.starts_with(tag) && AllDigits(name.substr(tag.size()));
 }
 
 bool IsHiddenName(std::string_view name)
@@ -175,12 +173,7 @@ bool HoldsPlaced(int folder, const Change& change, const struct stat& now)
     if (!S_ISREG(now.st_mode) || std::none_of(change.placed.begin(), change.placed.end(), sameSize)) {
         return false;
     }
-    const int fd = OpenRegularFileIn(folder, change.name.c_str(), O_RDONLY);
-    if (fd < 0) {
-        return false;
-    }
-    const std::optional<FileContent> content = ContentOf(fd);
-    ::close(fd);
+    const std::optional<FileContent> content = ContentOfFileIn(folder, change.name.c_str());
     return content && std::find(change.placed.begin(), change.placed.end(), *content) != change.placed.end();
 }
 

@@ -6,10 +6,7 @@
 #include "ContentDigest.h"
 #include "wince/ChangeSet.h"
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +37,14 @@ struct Record {
 std::string ToText(const Record& record);
 std::optional<Record> FromText(std::string_view text);
 
-// The first thing the record names outside the scope (given by paths below
-// the device folder, with their names folded as the set folds them, none for
-// any name): a folder, a name, or a hidden name that is not the set's own.
-// None when it names nothing else.
+// A folder of a change set's scope, below the device folder, with the names
+// it may change folded as the set folds them.
 struct ScopeFolder {
     std::string relative;
     std::vector<std::wstring> foldedNames; // empty: any file of the folder
 };
+// The first thing the record names outside the scope: a folder, a name, or a
+// hidden name that is not the set's own. None when it names nothing else.
 std::optional<std::string> OutsideScope(const Record& record, const std::vector<ScopeFolder>& scope);
 
 // A folder of the running set, opened through no link and listed once: its

@@ -270,11 +270,7 @@ bool ChangeSet::Stage(Folder& folder, std::wstring_view ceName, const std::strin
 {
     if (!content) {
         // What a writer made there, read back: the bytes the set puts in place.
-        const int fd = OpenRegularFileIn(folder.fd, hidden.c_str(), O_RDONLY);
-        content = fd >= 0 ? ContentOf(fd) : std::nullopt;
-        if (fd >= 0) {
-            ::close(fd);
-        }
+        content = ContentOfFileIn(folder.fd, hidden.c_str());
     }
     Change* change = content ? StageFor(folder, ceName) : nullptr;
     if (!change) {

@@ -1,12 +1,16 @@
 #include "ContentDigest.h"
 
 #include "FileIo.h"
+#include "wince/RegularFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace wince {
@@ -130,6 +134,19 @@ std::optional<FileContent> ContentOf(int fd)
         return std::nullopt;
     }
     return digest.Finish(static_cast<std::uint64_t>(st.st_size));
+}
+
+std::optional<FileContent> ContentOfFileIn(int folder, const char* name)
+{
+    const int fd = OpenRegularFileIn(folder, name, O_RDONLY);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<FileContent> content = ContentOf(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return content;
 }
 
 } // namespace wince

@@ -47,5 +47,8 @@ private:
 // The content of the open regular file, read from its start, its holes
 // passed over; none, with errno set, when it cannot be read.
 std::optional<FileContent> ContentOf(int fd);
+// The same for the name in the open folder, read only as a regular file
+// reached through no link.
+std::optional<FileContent> ContentOfFileIn(int folder, const char* name);
 
 } // namespace wince

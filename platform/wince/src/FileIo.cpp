@@ -60,13 +60,13 @@ FileCall OpenFileCall(FileChange change, int fd)
     return {.change = change, .fd = fd};
 }
 
+} // namespace
+
 bool AllDigits(std::string_view text)
 {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
-
-} // namespace
 
 void SetFileChangeHook(FileChangeHook hook)
 {

@@ -40,6 +40,9 @@ enum class CopyEnd { Copied, ReadFailed, WriteFailed, Stopped };
 using PieceDone = std::function<bool(std::uint64_t copied)>;
 CopyEnd CopyPieces(int from, int to, const PieceDone& pieceDone, ContentDigest* digest = nullptr);
 
+// Whether the text is one or more decimal digits.
+bool AllDigits(std::string_view text);
+
 // A hidden working name beside a file in its folder, ".NAME" + tag + "PID-N":
 // the process and a count make it unlike any other.
 std::string MakeWorkingName(std::string_view name, std::string_view tag);

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -58,11 +57,11 @@ bool HoldWhileWritten(int folder, const char* name, int fd)
 bool IsEarlierWorkingName(std::string_view name)
 {
     const size_t mark = name.rfind(kEarlierTempTag);
-    const std::string_view digits = mark == std::string_view::npos ? std::string_view()
-                                                                     : name.substr(mark + kEarlierTempTag.size());
-    return mark != std::string_view::npos && mark > 0 && !digits.empty() && digits.size() <= 9 &&
-           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           digits.find_first_not_of('0') != std::string_view::npos;
+    if (mark == std::string_view::npos || mark == 0) {
+        return false;
+    }
+    const std::string_view digits = name.substr(mark + kEarlierTempTag.size());
+    return AllDigits(digits) && digits.size() <= 9 && digits.find_first_not_of('0') != std::string_view::npos;
 }
 
 // Removes the entry when it is a working file of a NAME that isOurs takes

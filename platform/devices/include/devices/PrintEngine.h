@@ -128,6 +128,9 @@ private:
     // the saver save them when it is.
     void CountersChanged();
     void SaveCountersWhenDue();
+    // Ends the saver, without saving; the next change of the counters starts
+    // it again.
+    void StopSaver();
     void CheckFiles();
     void Raise(UINT code);
     void Clear(UINT code);

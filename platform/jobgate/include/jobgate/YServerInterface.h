@@ -211,7 +211,8 @@ private:
     void Post(WPARAM code);
     bool ServePort();
     // Holds the port back while suspended or while the jobs waiting hold the
-    // largest job's bytes (the spool file also while the printer cannot print).
+    // largest job's bytes (the spool file also while the printer cannot print
+    // or another job is handed on or waits).
     bool PortHeld() const;
     bool SpoolFileHeld() const;
     void ApplyHolds();
