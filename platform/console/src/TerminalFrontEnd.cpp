@@ -9,7 +9,6 @@
 #include "mfc/WinUser.h"
 #include "wince/BoundedLog.h"
 #include "wince/DeviceFolder.h"
-#include "wince/Processes.h"
 #include "wince/Time.h"
 
 #include <chrono>

@@ -57,11 +57,11 @@ void FileCallRecorder::End()
 // All that stands on the card as the run begins is on it for sure.
 void FileCallRecorder::NoteStart(int folder, NodeId id, const fs::path& relative)
 {
-    Listing listing = ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+    Listing listing = ListOnCard(folder);
     for (const auto& [name, entry] : listing) {
         struct stat st {};
         if (entry.kind == Kind::Folder) {
-            const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int below = OpenFolderIn(folder, name.c_str());
             if (below >= 0) {
                 NoteStart(below, entry.id, relative / name);
                 ::close(below);
@@ -104,6 +104,11 @@ int FileCallRecorder::OnCall(const wince::FileCall& call)
     return call.change == FileChange::Sync ? wince::kSyncTakenAsDone : 0;
 }
 
+Listing FileCallRecorder::ListOnCard(int folder)
+{
+    return ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+}
+
 std::optional<NodeId> FileCallRecorder::OnCard(int fd)
 {
     const std::optional<NodeKey> key = KeyOf(fd);
@@ -141,7 +146,7 @@ void FileCallRecorder::Synced(int fd, NodeId id)
 {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        m_record.synced[id] = ListFolder(fd, [this](const NodeKey& key) { return IdOf(key); });
+        m_record.synced[id] = ListOnCard(fd);
         return;
     }
     const int reading = ReopenToRead(fd);
@@ -243,11 +248,11 @@ void FileCallRecorder::LookForUnseen(NodeId id, const struct stat& st, const std
 
 void FileCallRecorder::LookForUnseenBelow(int folder, const fs::path& relative)
 {
-    const Listing listing = ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+    const Listing listing = ListOnCard(folder);
     for (const auto& [name, entry] : listing) {
         struct stat st {};
         if (entry.kind == Kind::Folder) {
-            const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int below = OpenFolderIn(folder, name.c_str());
             if (below >= 0) {
                 LookForUnseenBelow(below, relative / name);
                 ::close(below);

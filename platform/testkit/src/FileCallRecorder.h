@@ -48,6 +48,8 @@ private:
     // The number of the open file or folder, when it is on the card.
     std::optional<NodeId> OnCard(int fd);
     NodeId IdOf(const NodeKey& key) { return m_record.IdOf(key); }
+    // The entries of the open folder, each numbered as the record numbers it.
+    Listing ListOnCard(int folder);
 
     void BytesChange(int folder, const char* name);
     void KeepBytes(int fd, bool synced);
