@@ -18,6 +18,10 @@ PACKAGES=(cmake g++ make pkg-config ninja-build
 # The sanitized builds' compiler (the tests' and the fuzz targets'), its
 # libFuzzer and sanitizer runtimes, and the linker they link with.
 CLANG_PACKAGES=(clang libclang-rt-dev lld)
+# Their options. Line tables are all a sanitizer report needs, at three
+# quarters of the compile time of full debug information.
+CLANG_DEBUG=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
 install_missing() {  # [extra packages...]
   local missing=()
@@ -67,18 +71,14 @@ case "$mode" in
     install_missing "${CLANG_PACKAGES[@]}"
     # One clang build compiles the tree once for the tests and the fuzz
     # targets (fuzz/run.sh -b build/test): its libraries carry libFuzzer's
-    # coverage counters, and the tests run with them. Line tables are all a
-    # sanitizer report needs, at three quarters of the compile time of full
-    # debug information.
-    configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_SANITIZE=ON -DTOVRA_FUZZ=ON -DTOVRA_WERROR=ON
+    # coverage counters, and the tests run with them.
+    configure_and_build build/test "${CLANG_DEBUG[@]}" -DTOVRA_SANITIZE=ON -DTOVRA_FUZZ=ON -DTOVRA_WERROR=ON
     cd build/test
     ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
   fuzz)
     install_missing "${CLANG_PACKAGES[@]}"
-    configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF \
+    configure_and_build build/fuzz "${CLANG_DEBUG[@]}" -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DTOVRA_BENCH=OFF \
       -- fuzz_targets
     [ "${1:-}" = --build-only ] && exit 0
     exec fuzz/run.sh -b build/fuzz "$@"

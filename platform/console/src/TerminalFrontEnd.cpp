@@ -9,7 +9,6 @@
 #include "mfc/WinUser.h"
 #include "wince/BoundedLog.h"
 #include "wince/DeviceFolder.h"
-#include "wince/Processes.h"
 #include "wince/Time.h"
 
 #include <chrono>
@@ -117,7 +116,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options)
     // Without a terminal for its keys (nohup, a start with </dev/null) the
     // program reads none and draws nothing: it prints and serves its ports
     // until a quit signal.
-    if (m_mode.IsRaw()) m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
+    if (m_mode.IsRaw()) StartReadingKeys();
     m_releaseTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_releaseTimer >= 0) {
         m_releaseSource = mfc::AddInputSource(m_releaseTimer, [this] {
@@ -313,7 +312,7 @@ void TerminalFrontEnd::ResumeKeysInForeground()
     }
     if (!m_mode.InForeground()) return;
     StopForegroundLooks();
-    m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
+    StartReadingKeys();
 }
 
 void TerminalFrontEnd::StopForegroundLooks()
@@ -321,6 +320,11 @@ void TerminalFrontEnd::StopForegroundLooks()
     const itimerspec stop{};
     if (m_foregroundTimer >= 0) ::timerfd_settime(m_foregroundTimer, 0, &stop, nullptr);
     m_keysPaused = false;
+}
+
+void TerminalFrontEnd::StartReadingKeys()
+{
+    m_keySource = mfc::AddInputSource(m_options.input, [this] { ReadKeys(); });
 }
 
 void TerminalFrontEnd::StopReadingKeys()

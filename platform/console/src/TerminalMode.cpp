@@ -179,10 +179,9 @@ void StepAside()
 // took it back after a stop.
 volatile sig_atomic_t g_drawWhole = 0;
 
-// The terminal taken back from the shell, once the program is in the
-// foreground again. The raw mode comes last: a program sharing the terminal
-// draws again once it sees it (a shell's fg continues both at once).
-// (TCSAFLUSH drops what was typed before: the keys typed ahead of the start.)
+// The terminal taken back from the shell, or from a program it started, once
+// the program is in the foreground again. (TCSAFLUSH drops what was typed
+// before: the keys typed ahead of the start.)
 void TakeBack(int when = TCSADRAIN)
 {
     int away = kAway;

@@ -35,6 +35,32 @@ long long Nanoseconds(const timespec& time)
     return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
 
+FontFileVersion VersionOf(const struct stat& st, std::uint64_t fingerprint)
+{
+    return {st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), fingerprint};
+}
+
+// Up to count bytes at offset, fewer only where the file ends first (or an
+// error comes after some were read); -1 when the first read fails.
+ssize_t ReadUpToAt(int fd, unsigned char* buffer, size_t count, off_t offset)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, buffer + done, count - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && done == 0) {
+            return -1;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 std::string CannotBe(const char* what, int error)
 {
     return std::string("it cannot be ") + what + ": " + std::strerror(error);
@@ -59,8 +85,7 @@ FontFileBytes::Opening FontFileBytes::Open(const std::filesystem::path& path)
         struct stat st {};
         if (!wince::IsNoRegularFile(error) && error != ENOENT && error != ENOTDIR && wince::LookUp(path, st) &&
             S_ISREG(st.st_mode)) {
-            opening.version = FontFileVersion{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
-                                              Nanoseconds(st.st_ctim), 0};
+            opening.version = VersionOf(st, 0);
             opening.why = CannotBe("opened", error);
         }
         return opening;
@@ -73,13 +98,7 @@ FontFileBytes::Opening FontFileBytes::Open(const std::filesystem::path& path)
     }
     auto file = std::make_shared<FontFileBytes>(fd, static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
     file->ReadBlock(0);
-    file->m_version = {st.st_dev,
-                       st.st_ino,
-                       st.st_size,
-                       Nanoseconds(st.st_mtim),
-                       Nanoseconds(st.st_ctim),
-                       Fingerprint(file->m_block.data(), std::min(file->m_blockBytes, kFingerprintBytes))};
-    opening.version = file->m_version;
+    opening.version = VersionOf(st, Fingerprint(file->m_block.data(), std::min(file->m_blockBytes, kFingerprintBytes)));
     if (st.st_size <= 0) {
         opening.why = "it is empty";
     } else if (static_cast<std::uintmax_t>(st.st_size) > kMostFontFileBytes) {
@@ -102,10 +121,7 @@ void FontFileBytes::ReadBlock(off_t blockAt)
     if (blockAt == m_blockAt) {
         return;
     }
-    ssize_t got = -1;
-    do {
-        got = ::pread(m_fd, m_block.data(), kBlock, blockAt);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadUpToAt(m_fd, m_block.data(), kBlock, blockAt);
     m_blockAt = got < 0 ? -1 : blockAt;
     m_blockBytes = got < 0 ? 0 : static_cast<size_t>(got);
 }
@@ -130,18 +146,7 @@ unsigned long FontFileBytes::Read(unsigned long offset, unsigned char* buffer, u
         std::memcpy(buffer, m_block.data() + from, held);
         return held;
     }
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(m_fd, buffer + done, count - done, at + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return static_cast<unsigned long>(std::max<ssize_t>(ReadUpToAt(m_fd, buffer, count, at), 0));
 }
 
 } // namespace mfc::detail

@@ -46,7 +46,6 @@ public:
     FontFileBytes& operator=(const FontFileBytes&) = delete;
 
     size_t Size() const { return m_size; }
-    const FontFileVersion& Version() const { return m_version; }
     // Up to count bytes from offset into buffer, fewer when the file now
     // ends before; with count 0, 0 when offset lies within the file, as
     // FreeType's streams answer.
@@ -61,7 +60,6 @@ private:
 
     int m_fd = -1;
     size_t m_size = 0;
-    FontFileVersion m_version;
     // The last block read, for the many small reads of a face's tables and a
     // glyph's outline: 16 KB blocks take about 5 ms less of a start's
     // processor time than 4 KB did.

@@ -172,6 +172,42 @@ std::optional<std::wstring> NameOf(const Bytes& names, std::uint16_t nameId)
     return AsciiOf(names, storage + names.U16(record + 10), names.U16(record + 8), twoBytes);
 }
 
+// Bold, italic and the code pages, from the OS/2 table where it is usable,
+// else from the head table.
+void ReadStyle(const std::optional<Bytes>& os2, const Bytes& head, FontFileInfo& info)
+{
+    if (os2) {
+        const std::uint16_t selection = os2->U16(62);
+        info.bold = (selection & 0x20) != 0;
+        info.italic = (selection & 0x201) != 0; // italic, or oblique
+        if (os2->U16(0) >= 1) {
+            info.codePages = os2->U32(78);
+        }
+    } else {
+        const std::uint16_t macStyle = head.U16(44);
+        info.bold = (macStyle & 1) != 0;
+        info.italic = (macStyle & 2) != 0;
+    }
+}
+
+// The family as FreeType names it: a face that says its family names
+// weight, width and slope alone takes the typographic family; any other
+// the WWS family first.
+std::optional<std::wstring> FamilyOf(const Bytes& names, const std::optional<Bytes>& os2)
+{
+    constexpr std::uint16_t kFamily = 1, kTypographicFamily = 16, kWwsFamily = 21;
+    const bool wwsOnly = os2 && (os2->U16(62) & 0x100) != 0;
+    const std::array<std::uint16_t, 3> order =
+        wwsOnly ? std::array<std::uint16_t, 3>{kTypographicFamily, kFamily, kFamily}
+                : std::array<std::uint16_t, 3>{kWwsFamily, kTypographicFamily, kFamily};
+    for (const std::uint16_t id : order) {
+        if (std::optional<std::wstring> family = NameOf(names, id)) {
+            return family;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& why)
@@ -205,35 +241,15 @@ std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& w
     if (os2 && (!os2->Has(0, 78) || (os2->U16(0) >= 1 && !os2->Has(0, 86)))) {
         os2.reset();
     }
-    const std::uint16_t selection = os2 ? os2->U16(62) : 0;
-    if (os2) {
-        info.bold = (selection & 0x20) != 0;
-        info.italic = (selection & 0x201) != 0; // italic, or oblique
-        if (os2->U16(0) >= 1) {
-            info.codePages = os2->U32(78);
-        }
-    } else {
-        const std::uint16_t macStyle = head->U16(44);
-        info.bold = (macStyle & 1) != 0;
-        info.italic = (macStyle & 2) != 0;
-    }
-    // The family as FreeType names it: a face that says its family names
-    // weight, width and slope alone takes the typographic family; any other
-    // the WWS family first.
+    ReadStyle(os2, *head, info);
     const std::optional<Bytes> names = ReadTable(file, directory, Tag("name"));
-    constexpr std::uint16_t kFamily = 1, kTypographicFamily = 16, kWwsFamily = 21;
-    const bool wwsOnly = os2 && (selection & 0x100) != 0;
-    const std::array<std::uint16_t, 3> order =
-        wwsOnly ? std::array<std::uint16_t, 3>{kTypographicFamily, kFamily, kFamily}
-                : std::array<std::uint16_t, 3>{kWwsFamily, kTypographicFamily, kFamily};
-    for (const std::uint16_t id : order) {
-        if (std::optional<std::wstring> family = names ? NameOf(*names, id) : std::nullopt) {
-            info.family = std::move(*family);
-            return info;
-        }
+    std::optional<std::wstring> family = names ? FamilyOf(*names, os2) : std::nullopt;
+    if (!family) {
+        why = "it names no family";
+        return std::nullopt;
     }
-    why = "it names no family";
-    return std::nullopt;
+    info.family = std::move(*family);
+    return info;
 }
 
 } // namespace mfc::detail

@@ -82,6 +82,11 @@ Listing ListFolder(int folder, const std::function<NodeId(const NodeKey&)>& idOf
     return listing;
 }
 
+int OpenFolderIn(int folder, const char* name)
+{
+    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 void Write(std::ostream& out, const CardRecord& record)
 {
     out << "record " << record.root << ' ' << record.next << ' ' << record.calls << ' ' << record.cutShort << '\n';

@@ -76,4 +76,8 @@ bool Read(std::istream& in, CardRecord& record);
 // its key.
 Listing ListFolder(int folder, const std::function<NodeId(const NodeKey&)>& idOf);
 
+// The folder at name in the open folder, opened never through a link; -1
+// when it cannot be.
+int OpenFolderIn(int folder, const char* name);
+
 } // namespace testkit::cut

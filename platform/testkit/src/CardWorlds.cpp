@@ -8,6 +8,8 @@
 
 namespace testkit {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // Runs the command; false with what it said in why.

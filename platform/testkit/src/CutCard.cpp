@@ -29,11 +29,6 @@ const Listing& EntriesOf(const std::map<NodeId, Listing>& listings, NodeId folde
     return found != listings.end() ? found->second : none;
 }
 
-int OpenFolderIn(int folder, const char* name)
-{
-    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 std::string Trace(const fs::path& relative)
 {
     return relative.empty() ? "the device folder" : relative.string();

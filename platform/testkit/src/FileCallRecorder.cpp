@@ -38,7 +38,10 @@ FileCallRecorder::FileCallRecorder(const fs::path& card, const fs::path& keep, i
 {
     const int root = ::open(m_card.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     m_record.root = IdOf(KeyOf(root).value_or(NodeKey{}));
-    NoteStart(root, m_record.root, {});
+    // All that stands on the card as the run begins is on it for sure.
+    Walk(
+        root, m_record.root, {}, [this](NodeId id, const Listing& listing) { m_record.synced[id] = listing; },
+        [this](NodeId id, const struct stat& st, const fs::path&) { m_atStart[id] = {st.st_size, st.st_mtim}; });
     ::close(root);
     wince::SetFileChangeHook([this](const wince::FileCall& call) { return OnCall(call); });
 }
@@ -54,23 +57,23 @@ void FileCallRecorder::End()
     WriteDown();
 }
 
-// All that stands on the card as the run begins is on it for sure.
-void FileCallRecorder::NoteStart(int folder, NodeId id, const fs::path& relative)
+void FileCallRecorder::Walk(int folder, NodeId id, const fs::path& relative, const FolderSeen& onFolder,
+                            const FileSeen& onFile)
 {
-    Listing listing = ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+    const Listing listing = ListOnCard(folder);
     for (const auto& [name, entry] : listing) {
         struct stat st {};
         if (entry.kind == Kind::Folder) {
-            const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int below = OpenFolderIn(folder, name.c_str());
             if (below >= 0) {
-                NoteStart(below, entry.id, relative / name);
+                Walk(below, entry.id, relative / name, onFolder, onFile);
                 ::close(below);
             }
         } else if (entry.kind == Kind::File && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            m_atStart[entry.id] = {st.st_size, st.st_mtim};
+            onFile(entry.id, st, relative / name);
         }
     }
-    m_record.synced[id] = std::move(listing);
+    if (onFolder) onFolder(id, listing);
 }
 
 int FileCallRecorder::OnCall(const wince::FileCall& call)
@@ -102,6 +105,11 @@ int FileCallRecorder::OnCall(const wince::FileCall& call)
     }
     // Whether a sync was made is the kit's to say: the disk need not wait.
     return call.change == FileChange::Sync ? wince::kSyncTakenAsDone : 0;
+}
+
+Listing FileCallRecorder::ListOnCard(int folder)
+{
+    return ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
 }
 
 std::optional<NodeId> FileCallRecorder::OnCard(int fd)
@@ -141,7 +149,7 @@ void FileCallRecorder::Synced(int fd, NodeId id)
 {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        m_record.synced[id] = ListFolder(fd, [this](const NodeKey& key) { return IdOf(key); });
+        m_record.synced[id] = ListOnCard(fd);
         return;
     }
     const int reading = ReopenToRead(fd);
@@ -241,29 +249,13 @@ void FileCallRecorder::LookForUnseen(NodeId id, const struct stat& st, const std
     }
 }
 
-void FileCallRecorder::LookForUnseenBelow(int folder, const fs::path& relative)
-{
-    const Listing listing = ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
-    for (const auto& [name, entry] : listing) {
-        struct stat st {};
-        if (entry.kind == Kind::Folder) {
-            const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (below >= 0) {
-                LookForUnseenBelow(below, relative / name);
-                ::close(below);
-            }
-        } else if (entry.kind == Kind::File && !m_touched.contains(entry.id) &&
-                   ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            LookForUnseen(entry.id, st, (m_card / relative / name).string());
-        }
-    }
-}
-
 void FileCallRecorder::WriteDown()
 {
     const int root = ::open(m_card.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root >= 0) {
-        LookForUnseenBelow(root, {});
+        Walk(root, m_record.root, {}, {}, [this](NodeId id, const struct stat& st, const fs::path& relative) {
+            if (!m_touched.contains(id)) LookForUnseen(id, st, (m_card / relative).string());
+        });
         ::close(root);
     }
     std::ofstream out(m_recordFile, std::ios::binary | std::ios::trunc);

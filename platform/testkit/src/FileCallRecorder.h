@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -44,10 +45,18 @@ private:
     };
 
     int OnCall(const wince::FileCall& call);
-    void NoteStart(int folder, NodeId id, const std::filesystem::path& relative);
+    // Walks the open folder (numbered id, at relative below the card) and
+    // every folder below it: onFolder is given each folder's entries, onFile
+    // each file's stat and its path below the card.
+    using FolderSeen = std::function<void(NodeId folder, const Listing& listing)>;
+    using FileSeen = std::function<void(NodeId file, const struct stat& st, const std::filesystem::path& relative)>;
+    void Walk(int folder, NodeId id, const std::filesystem::path& relative, const FolderSeen& onFolder,
+              const FileSeen& onFile);
     // The number of the open file or folder, when it is on the card.
     std::optional<NodeId> OnCard(int fd);
     NodeId IdOf(const NodeKey& key) { return m_record.IdOf(key); }
+    // The entries of the open folder, each numbered as the record numbers it.
+    Listing ListOnCard(int folder);
 
     void BytesChange(int folder, const char* name);
     void KeepBytes(int fd, bool synced);
@@ -58,7 +67,6 @@ private:
     std::string Keep(int fd);
     // Notes a file whose bytes changed past the file layer.
     void LookForUnseen(NodeId id, const struct stat& st, const std::string& path);
-    void LookForUnseenBelow(int folder, const std::filesystem::path& relative);
     bool NamedForSure(NodeId id) const;
     std::string PathOf(int fd) const;
     void WriteDown();

@@ -87,6 +87,7 @@ private:
     void PauseKeys();
     void ResumeKeysInForeground();
     void StopForegroundLooks();
+    void StartReadingKeys();
     void StopReadingKeys();
     void TerminalGone();
     void PressKey(UINT key, unsigned modifiers);

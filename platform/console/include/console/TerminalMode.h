@@ -12,9 +12,10 @@
 // shell ending its stopped job, a start with &), the program leaves the
 // terminal, its mode, screen and keys, to the shell, and takes it back once
 // it is in the foreground again. A program it starts that takes the terminal
-// (wince's kTakesTheTerminal) has it, as under a shell, until it ends. A terminal can also go for good, in the
-// foreground or the background: it hangs up (its window closed), or the
-// session it belonged to leaves it (its shell ended).
+// (wince's kTakesTheTerminal) has it, as under a shell, until it ends. A
+// terminal can also go for good, in the foreground or the background: it
+// hangs up (its window closed), or the session it belonged to leaves it (its
+// shell ended).
 #pragma once
 
 #include "console/QuitSignals.h"

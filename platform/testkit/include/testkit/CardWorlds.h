@@ -11,18 +11,16 @@
 
 namespace testkit {
 
-namespace fs = std::filesystem;
-
 // Copies the folder with `cp -a` beside itself and puts the copy in its
 // place. False when cp fails (the reason in why).
-bool CopyInPlace(const fs::path& folder, std::string& why);
+bool CopyInPlace(const std::filesystem::path& folder, std::string& why);
 
 class ExfatCard {
 public:
     // A new card of bytes, mounted at mountPoint (made when missing); when
     // the machine does not allow it (no loop device, no right to mount, a
     // package missing), Why() says so and nothing is mounted.
-    explicit ExfatCard(const fs::path& mountPoint, std::uintmax_t bytes = std::uintmax_t{64} << 20);
+    explicit ExfatCard(const std::filesystem::path& mountPoint, std::uintmax_t bytes = std::uintmax_t{64} << 20);
     // Unmounted, and its image gone.
     ~ExfatCard();
     ExfatCard(const ExfatCard&) = delete;
@@ -40,8 +38,8 @@ private:
     void Unmount();
     void Detach();
 
-    fs::path m_mountPoint;
-    fs::path m_image;
+    std::filesystem::path m_mountPoint;
+    std::filesystem::path m_image;
     std::string m_loop;
     bool m_mounted = false;
     std::string m_why;
