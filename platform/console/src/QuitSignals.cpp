@@ -97,7 +97,7 @@ void EndBy(int signal)
 }
 
 // The programs started from this one end first: the diagnostics program
-// shares the terminal, and neither draws over what it shows next nor keeps
+// holds the terminal, and neither draws over what it shows next nor keeps
 // reading its keys; an installer's copy is not left writing.
 void OnSignalThatEndsAtOnce(int signal)
 {

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace testkit {
@@ -46,6 +48,10 @@ cut::CardRecord RecordRun(const fs::path& root, const fs::path& work, int n, con
         ::_exit(0);
     }
     int status = 0;
+    if (child < 0) {
+        ADD_FAILURE() << "the run cannot be started: " << std::strerror(errno);
+        return {};
+    }
     ::waitpid(child, &status, 0);
     cut::CardRecord record;
     std::ifstream in(recordFile, std::ios::binary);
