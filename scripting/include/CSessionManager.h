@@ -327,6 +327,9 @@ private:
     bool JobStops() const { return JobEnded() || !m_strEngineFailure.IsEmpty(); }
     // What the job printed is put on the card before its end is told.
     void CommitJobLabels();
+    // The engine's reason for the failure that ended the job; a later one
+    // the first failure caused is not kept over it.
+    void KeepFirstEngineFailure();
     // Carries one command out, noting what it did to the job's label.
     void ActOnCommand(LabelCommand& command);
     void ActOnCommandById(LabelCommand& command);

@@ -118,9 +118,13 @@ void CSessionManager::CommitJobLabels()
 {
     // One commit a job, whatever its labels: the engine waits for the card
     // once, not for each label.
-    if (m_JobProgress.labels == 0 || !m_pDrawing || m_pDrawing->CommitPrintedLabels()) {
-        return;
+    if (m_JobProgress.labels != 0 && m_pDrawing && !m_pDrawing->CommitPrintedLabels()) {
+        KeepFirstEngineFailure();
     }
+}
+
+void CSessionManager::KeepFirstEngineFailure()
+{
     if (m_strEngineFailure.IsEmpty()) {
         m_strEngineFailure = m_pDrawing->GetEngineFailure().c_str();
     }
@@ -128,8 +132,8 @@ void CSessionManager::CommitJobLabels()
 
 void CSessionManager::SendToPrinter()
 {
-    if (!m_pDrawing->StartPrint(3, 0, 1, 1) && m_strEngineFailure.IsEmpty()) {
-        m_strEngineFailure = m_pDrawing->GetEngineFailure().c_str();
+    if (!m_pDrawing->StartPrint(3, 0, 1, 1)) {
+        KeepFirstEngineFailure();
     }
     int asked = 0;
     for (const easel::PrintDataEntry& entry : m_pDrawing->GetPrintData()) {
