@@ -339,12 +339,15 @@ TEST_F(ProcessesTest, AProgramSwappedForALinkAsItStartsIsNeverRunThroughTheLink)
             if (::renameat2(AT_FDCWD, (device / "prog.exe").c_str(), AT_FDCWD, (device / "link.exe").c_str(),
                             RENAME_EXCHANGE) == 0)
                 ++swaps;
+            // Names that hold for a while, for longer and shorter: on a fast
+            // machine, swaps back to back would meet every start's check.
+            std::this_thread::sleep_for(std::chrono::microseconds(swaps % 300));
         }
     });
     int ran = 0;
     int refused = 0;
-    const auto end = Steady::now() + std::chrono::seconds(4);
-    for (int start = 0; start < 400 && Steady::now() < end; ++start) {
+    const auto end = Steady::now() + std::chrono::seconds(10);
+    for (int start = 0; (start < 400 || ran == 0 || refused == 0) && Steady::now() < end; ++start) {
         PROCESS_INFORMATION info{};
         if (!CreateProcess(L"\\prog.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info)) {
             ++refused;
