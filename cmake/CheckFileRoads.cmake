@@ -27,7 +27,7 @@ set(allowed_folders
   "/tests/"            # tests make and read their own fixtures
   "^bench/"            # benchmarks make and read their own folders
   "^fuzz/"             # the fuzz drivers read their inputs and seeds
-  "^platform/testkit/" # the test kit: test folders, pipes, program runs
+  "^testkit/"          # the test kit: test folders, pipes, program runs
 )
 
 # The helper itself, which may do all of it.
