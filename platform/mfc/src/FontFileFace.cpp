@@ -1,5 +1,7 @@
 #include "mfc/FontFileFace.h"
 
+#include "DrawableFace.h"
+#include "FontChanges.h"
 #include "FontFileBytes.h"
 #include "wince/DeviceFolder.h"
 
@@ -27,7 +29,12 @@ struct Files {
     std::mutex mutex;
     std::map<std::pair<FT_Library, FontFileVersion>, std::weak_ptr<FT_FaceRec_>> faces;
     std::map<fs::path, FontFileVersion> unreadable;
-    std::atomic<std::uint64_t> unreadableCount{0}; // read without the lock at every font made
+    // Files whose reading failed, by the turn of the message loop it failed
+    // in: passed by for the rest of that turn only, as the error may pass.
+    std::map<fs::path, std::uint64_t> failedReads;
+    // Both read without the lock at every font made.
+    std::atomic<std::uint64_t> unreadableCount{0};
+    std::atomic<bool> holdsFailedReads{false};
     std::set<fs::path> told; // dropped and logged, and not read as a font since
 };
 
@@ -35,33 +42,6 @@ Files& TheFiles()
 {
     static Files& files = *new Files;
     return files;
-}
-
-using Holder = std::shared_ptr<FontFileBytes>;
-
-// FreeType closes the stream with the face, or at once when no face opens.
-void CloseStream(FT_Stream stream)
-{
-    delete static_cast<Holder*>(stream->descriptor.pointer);
-    delete stream;
-}
-
-unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
-{
-    return (*static_cast<Holder*>(stream->descriptor.pointer))->Read(offset, buffer, count);
-}
-
-FT_Error OpenFaceOf(FT_Library library, Holder bytes, FT_Long index, FT_Face* face)
-{
-    auto* stream = new FT_StreamRec{};
-    stream->size = static_cast<unsigned long>(bytes->Size());
-    stream->read = ReadStream;
-    stream->descriptor.pointer = new Holder(std::move(bytes));
-    stream->close = CloseStream;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = stream;
-    return FT_Open_Face(library, &args, index, face);
 }
 
 // Notes a file that cannot be read as a font: the lookups pass it by until
@@ -81,13 +61,21 @@ void Drop(const fs::path& file, const FontFileVersion& version, const std::strin
     TellUnreadableFontFile(file, why);
 }
 
-// A file read as a font: should it be dropped again later, that is told.
-void Readable(const fs::path& file)
+// Notes a file whose reading failed: the lookups pass it by for the rest of
+// this turn, and it is read again after; told once, until it is read as a
+// font again.
+void FailedRead(const fs::path& file, const std::string& why)
 {
-    Files& files = TheFiles();
-    std::lock_guard lock(files.mutex);
-    files.told.erase(file);
+    {
+        Files& files = TheFiles();
+        std::lock_guard lock(files.mutex);
+        files.failedReads[file] = detail::FontTurn();
+        files.holdsFailedReads = true;
+        ++files.unreadableCount;
+    }
+    TellUnreadableFontFile(file, why, true);
 }
+
 
 std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const FontFileVersion& version)
 {
@@ -112,7 +100,7 @@ std::optional<FontFileVersion> CurrentFontFileVersion(const fs::path& file)
     return FontFileBytes::Open(file).version;
 }
 
-void TellUnreadableFontFile(const fs::path& file, const std::string& why)
+void TellUnreadableFontFile(const fs::path& file, const std::string& why, bool readFailed)
 {
     {
         Files& files = TheFiles();
@@ -121,9 +109,19 @@ void TellUnreadableFontFile(const fs::path& file, const std::string& why)
             return;
         }
     }
-    wince::LogDeviceProblem(wince::DeviceFolder(), "fonts: " + file.string() + " cannot be read as a font (" + why +
-                                                       "); it is left out, and its texts are drawn as with a "
-                                                       "font that is missing");
+    const std::string line =
+        readFailed ? "fonts: reading " + file.string() + " failed (" + why +
+                         "); its texts are drawn as with a font that is missing until it is read again"
+                   : "fonts: " + file.string() + " cannot be read as a font (" + why +
+                         "); it is left out, and its texts are drawn as with a font that is missing";
+    wince::LogDeviceProblem(wince::DeviceFolder(), line);
+}
+
+void TellReadableFontFile(const fs::path& file)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    files.told.erase(file);
 }
 
 SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
@@ -131,7 +129,9 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     FontFileBytes::Opening opening = FontFileBytes::Open(file);
     SharedFontFile shared{nullptr, opening.version.value_or(FontFileVersion{})};
     if (!opening.file) {
-        if (!opening.why.empty()) {
+        if (opening.readFailed) {
+            FailedRead(file, opening.why);
+        } else if (!opening.why.empty()) {
             Drop(file, shared.version, opening.why);
         }
         return shared;
@@ -141,12 +141,18 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     }
     // Watched before it is read: a change from then on is seen.
     opening.file->Watch();
-    FT_Face opened = nullptr;
-    if (const FT_Error error = OpenFaceOf(library, std::move(opening.file), 0, &opened)) {
-        Drop(file, shared.version, "FreeType error " + std::to_string(error));
+    const std::shared_ptr<FontFileBytes> bytes = opening.file;
+    std::string why;
+    FT_Face opened = detail::OpenDrawableFace(library, std::move(opening.file), why);
+    if (!opened) {
+        if (bytes->ReadError() != 0) {
+            FailedRead(file, why);
+        } else {
+            Drop(file, shared.version, why);
+        }
         return shared;
     }
-    Readable(file);
+    TellReadableFontFile(file);
     shared.face = std::shared_ptr<FT_FaceRec_>(opened, FT_Done_Face);
     KeepFace(library, shared.version, shared.face);
     return shared;
@@ -158,6 +164,10 @@ bool IsUnreadableFontFile(const fs::path& file)
     {
         Files& files = TheFiles();
         std::lock_guard lock(files.mutex);
+        if (const auto failed = files.failedReads.find(file);
+            failed != files.failedReads.end() && failed->second == detail::FontTurn()) {
+            return true;
+        }
         const auto known = files.unreadable.find(file);
         if (known == files.unreadable.end()) {
             return false;
@@ -181,7 +191,18 @@ void RecheckUnreadableFontFiles()
 
 std::uint64_t UnreadableFontFilesCount()
 {
-    return TheFiles().unreadableCount.load();
+    Files& files = TheFiles();
+    if (files.holdsFailedReads.load()) {
+        // A failed read is forgotten once its turn is over, so that what was
+        // looked up past the file is looked up again.
+        std::lock_guard lock(files.mutex);
+        const std::uint64_t turn = detail::FontTurn();
+        if (std::erase_if(files.failedReads, [&](const auto& failed) { return failed.second != turn; }) > 0) {
+            ++files.unreadableCount;
+        }
+        files.holdsFailedReads = !files.failedReads.empty();
+    }
+    return files.unreadableCount.load();
 }
 
 } // namespace mfc

@@ -27,4 +27,10 @@ struct FontFileInfo {
 // scalable TrueType or OpenType face.
 std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& why);
 
+// Whether the tables the first face's glyphs are drawn from (head, hhea,
+// maxp, cmap, hmtx, loca, glyf or CFF) lie whole within the file, none over
+// another; false with why set. A file cut short, or one whose table
+// directory points past its end, FreeType may open all the same.
+bool DrawingTablesLieWithin(FontFileBytes& file, std::string& why);
+
 } // namespace mfc::detail
