@@ -86,9 +86,7 @@ public:
         return {};
     }
 
-    // Whether the tables a glyph is drawn from lie whole within size bytes,
-    // none over another; FreeType opens a face whose glyf table lies past
-    // the end, or over its loca table, and draws every glyph empty.
+    // DrawingTablesLieWithin (FontFileInfo.h) for a file of size bytes.
     bool DrawingTablesLieWithin(std::uint64_t size, std::string& why) const
     {
         constexpr const char* kDrawingTables[] = {"head", "hhea", "maxp", "cmap", "hmtx",
@@ -100,7 +98,7 @@ public:
                 continue;
             }
             if (std::uint64_t{table.offset} + table.length > size) {
-                why = "its " + std::string(name) + " table lies past its end";
+                why = "its " + std::string(name) + " table lies past the end of the file";
                 return false;
             }
             if (table.length > 0) {
@@ -277,9 +275,16 @@ std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& w
     }
     const bool outlines = (directory.Find(Tag("glyf")).found && directory.Find(Tag("loca")).found) ||
                           directory.Find(Tag("CFF ")).found || directory.Find(Tag("CFF2")).found;
-    const std::optional<Bytes> head = ReadTable(file, directory, Tag("head"));
-    if (!outlines || !head || !head->Has(0, 54) || !directory.Find(Tag("maxp")).found ||
+    if (!outlines || !directory.Find(Tag("head")).found || !directory.Find(Tag("maxp")).found ||
         !directory.Find(Tag("hhea")).found) {
+        why = "it holds no scalable font";
+        return std::nullopt;
+    }
+    if (!directory.DrawingTablesLieWithin(file.Size(), why)) {
+        return std::nullopt;
+    }
+    const std::optional<Bytes> head = ReadTable(file, directory, Tag("head"));
+    if (!head || !head->Has(0, 54)) {
         why = "it holds no scalable font";
         return std::nullopt;
     }

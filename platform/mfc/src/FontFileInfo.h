@@ -24,7 +24,8 @@ struct FontFileInfo {
 };
 
 // The first face's info; none, with why set, when the file holds no
-// scalable TrueType or OpenType face.
+// scalable TrueType or OpenType face, or the tables its glyphs are drawn
+// from do not lie within it (DrawingTablesLieWithin).
 std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& why);
 
 // Whether the tables the first face's glyphs are drawn from (head, hhea,
