@@ -21,6 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 using detail::FontFileBytes;
 
+// A file dropped: the version of it that could not be read, in which turn of
+// the message loop, and whether a read of it failed (which may pass).
+struct Dropped {
+    FontFileVersion version;
+    std::uint64_t turn = 0;
+    bool readFailed = false;
+};
+
 // The faces shared by the sizes and the names of a file (a system font may
 // stand under two), by the version of the file they read, while one holds
 // them. The files dropped. Never destroyed: faces held by static objects
@@ -28,10 +36,11 @@ using detail::FontFileBytes;
 struct Files {
     std::mutex mutex;
     std::map<std::pair<FT_Library, FontFileVersion>, std::weak_ptr<FT_FaceRec_>> faces;
-    std::map<fs::path, FontFileVersion> unreadable;
-    // Files whose reading failed, by the turn of the message loop it failed
-    // in: passed by for the rest of that turn only, as the error may pass.
-    std::map<fs::path, std::uint64_t> failedReads;
+    // Each passed by for the rest of the turn it was dropped in (a file
+    // being written is damaged one moment and whole the next, so a look-up
+    // that found it again would find it damaged again); one whose read
+    // failed no longer, a damaged one until it changes.
+    std::map<fs::path, Dropped> dropped;
     // Both read without the lock at every font made.
     std::atomic<std::uint64_t> unreadableCount{0};
     std::atomic<bool> holdsFailedReads{false};
@@ -44,38 +53,24 @@ Files& TheFiles()
     return files;
 }
 
-// Notes a file that cannot be read as a font: the lookups pass it by until
-// it changes, and that is told once, until it is read as a font again.
-void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why)
+// Notes a file that cannot be read as a font, or could not be read now,
+// and tells it once, until it is read as a font again.
+void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why, bool readFailed)
 {
     {
         Files& files = TheFiles();
         std::lock_guard lock(files.mutex);
-        const auto known = files.unreadable.find(file);
-        if (known != files.unreadable.end() && known->second == version) {
+        const Dropped now{version, detail::FontTurn(), readFailed};
+        Dropped& known = files.dropped[file];
+        if (known.turn == now.turn && known.version == now.version && known.readFailed == now.readFailed) {
             return;
         }
-        files.unreadable[file] = version;
+        known = now;
+        files.holdsFailedReads = files.holdsFailedReads || readFailed;
         ++files.unreadableCount;
     }
-    TellUnreadableFontFile(file, why);
+    TellUnreadableFontFile(file, why, readFailed);
 }
-
-// Notes a file whose reading failed: the lookups pass it by for the rest of
-// this turn, and it is read again after; told once, until it is read as a
-// font again.
-void FailedRead(const fs::path& file, const std::string& why)
-{
-    {
-        Files& files = TheFiles();
-        std::lock_guard lock(files.mutex);
-        files.failedReads[file] = detail::FontTurn();
-        files.holdsFailedReads = true;
-        ++files.unreadableCount;
-    }
-    TellUnreadableFontFile(file, why, true);
-}
-
 
 std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const FontFileVersion& version)
 {
@@ -129,10 +124,8 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     FontFileBytes::Opening opening = FontFileBytes::Open(file);
     SharedFontFile shared{nullptr, opening.version.value_or(FontFileVersion{})};
     if (!opening.file) {
-        if (opening.readFailed) {
-            FailedRead(file, opening.why);
-        } else if (!opening.why.empty()) {
-            Drop(file, shared.version, opening.why);
+        if (!opening.why.empty()) {
+            Drop(file, shared.version, opening.why, opening.readFailed);
         }
         return shared;
     }
@@ -145,11 +138,7 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     std::string why;
     FT_Face opened = detail::OpenDrawableFace(library, std::move(opening.file), why);
     if (!opened) {
-        if (bytes->ReadError() != 0) {
-            FailedRead(file, why);
-        } else {
-            Drop(file, shared.version, why);
-        }
+        Drop(file, shared.version, why, bytes->ReadError() != 0);
         return shared;
     }
     TellReadableFontFile(file);
@@ -160,31 +149,31 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
 
 bool IsUnreadableFontFile(const fs::path& file)
 {
-    FontFileVersion dropped;
+    FontFileVersion version;
     {
         Files& files = TheFiles();
         std::lock_guard lock(files.mutex);
-        if (const auto failed = files.failedReads.find(file);
-            failed != files.failedReads.end() && failed->second == detail::FontTurn()) {
-            return true;
+        const auto known = files.dropped.find(file);
+        if (known == files.dropped.end() || known->second.turn == detail::FontTurn()) {
+            return known != files.dropped.end();
         }
-        const auto known = files.unreadable.find(file);
-        if (known == files.unreadable.end()) {
+        if (known->second.readFailed) {
             return false;
         }
-        dropped = known->second;
+        version = known->second.version;
     }
-    return CurrentFontFileVersion(file) == dropped;
+    return CurrentFontFileVersion(file) == version;
 }
 
 void RecheckUnreadableFontFiles()
 {
     Files& files = TheFiles();
     std::lock_guard lock(files.mutex);
-    const size_t before = files.unreadable.size();
-    std::erase_if(files.unreadable,
-                  [](const auto& dropped) { return CurrentFontFileVersion(dropped.first) != dropped.second; });
-    if (files.unreadable.size() != before) {
+    const std::uint64_t turn = detail::FontTurn();
+    if (std::erase_if(files.dropped, [&](const auto& dropped) {
+            const Dropped& d = dropped.second;
+            return d.turn != turn && (d.readFailed || CurrentFontFileVersion(dropped.first) != d.version);
+        }) > 0) {
         ++files.unreadableCount;
     }
 }
@@ -197,10 +186,12 @@ std::uint64_t UnreadableFontFilesCount()
         // looked up past the file is looked up again.
         std::lock_guard lock(files.mutex);
         const std::uint64_t turn = detail::FontTurn();
-        if (std::erase_if(files.failedReads, [&](const auto& failed) { return failed.second != turn; }) > 0) {
+        if (std::erase_if(files.dropped, [&](const auto& d) { return d.second.readFailed && d.second.turn != turn; }) >
+            0) {
             ++files.unreadableCount;
         }
-        files.holdsFailedReads = !files.failedReads.empty();
+        files.holdsFailedReads = std::any_of(files.dropped.begin(), files.dropped.end(),
+                                             [](const auto& d) { return d.second.readFailed; });
     }
     return files.unreadableCount.load();
 }
