@@ -360,19 +360,28 @@ TEST_F(SystemFonts, AFontAddedWhileThePanelRunsPrintsFromTheNextStart)
     }
 }
 
-// Copies of a font damaged in the ways a card or a careless copy leaves
-// them (testkit/DamagedFonts.h), in the font store and in Windows/Fonts: a
-// label in its face prints as a label in a face that is missing, and
-// devices.log names each file once, however often it is printed.
-TEST_F(SystemFonts, ALabelInTheFaceOfADamagedFontPrintsAsInAMissingFace)
-{
-    Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-    PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
-    std::string missing;
+// Fonts damaged in the ways a card or a careless copy leaves them
+// (testkit/DamagedFonts.h), beside the label a running panel prints in a
+// face that is missing, which a label in their face must match.
+class PanelWithDamagedFonts : public SystemFonts {
+protected:
+    void SetUp() override
     {
+        SystemFonts::SetUp();
+        Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
         RunningPanel panel([this] { RunUntilIdle(); });
         missing = panel.PrintIn("No Such Face");
     }
+
+    std::string missing;
+};
+
+// Damaged copies of a font in the font store and in Windows/Fonts: a label
+// in its face prints as the label in a face that is missing, and
+// devices.log names each file once, however often it is printed.
+TEST_F(PanelWithDamagedFonts, ALabelInTheFaceOfADamagedFontPrintsAsInAMissingFace)
+{
     const std::string serif = testkit::FileBytes(kDejaVu / "DejaVuSerif.ttf");
     const auto damages = testkit::FontDamages();
     std::vector<std::string> files;
@@ -404,15 +413,8 @@ TEST_F(SystemFonts, ALabelInTheFaceOfADamagedFontPrintsAsInAMissingFace)
 // file, cut or written over) while the panel runs: the next label in its
 // face prints its text in the default face, as a label in a face that is
 // missing.
-TEST_F(SystemFonts, ALabelInTheFaceOfAFontDamagedUnderTheRunningPanelPrintsInTheDefaultFace)
+TEST_F(PanelWithDamagedFonts, ALabelInTheFaceOfAFontDamagedUnderTheRunningPanelPrintsInTheDefaultFace)
 {
-    Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-    PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
-    std::string missing;
-    {
-        RunningPanel panel([this] { RunUntilIdle(); });
-        missing = panel.PrintIn("No Such Face");
-    }
     const std::string serif = testkit::FileBytes(kDejaVu / "DejaVuSerif.ttf");
     for (const testkit::FontDamage& damage : testkit::FontDamages()) {
         if (damage.what != "cut at 4000" && damage.what != "glyf past its end" && damage.what != "cut at 100 KB") {
