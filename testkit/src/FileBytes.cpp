@@ -16,6 +16,13 @@ namespace {
 
 constexpr size_t kPiece = 1 << 16;
 
+// A piece's room, made once: a card is laid thousands of times a test.
+char* PieceBuffer()
+{
+    thread_local std::vector<char> buffer(kPiece);
+    return buffer.data();
+}
+
 // The next run of data at or after at, up to its hole; none when only a
 // hole is left. A file system that cannot tell holes has data to the end.
 bool NextData(int fd, off_t at, off_t& data, off_t& hole)
@@ -61,14 +68,14 @@ bool WriteAt(int fd, const char* bytes, size_t size, off_t offset)
 
 bool CopyRange(int from, int to, off_t begin, off_t end)
 {
-    std::vector<char> buffer(kPiece);
+    char* const buffer = PieceBuffer();
     off_t data = 0;
     off_t hole = 0;
     for (off_t at = begin; at < end && NextData(from, at, data, hole); at = hole) {
         for (off_t position = data; position < std::min(hole, end);) {
             const auto want = static_cast<size_t>(std::min<off_t>(kPiece, std::min(hole, end) - position));
-            const ssize_t n = ReadAt(from, buffer.data(), want, position);
-            if (n < 0 || !WriteAt(to, buffer.data(), static_cast<size_t>(n), position)) return false;
+            const ssize_t n = ReadAt(from, buffer, want, position);
+            if (n < 0 || !WriteAt(to, buffer, static_cast<size_t>(n), position)) return false;
             if (static_cast<size_t>(n) < want) return true; // the end of the file
             position += n;
         }
@@ -122,18 +129,18 @@ std::vector<off_t> PagesThatDiffer(int a, int b)
 bool CopyStale(int shape, int former, int to, off_t begin, off_t end)
 {
     constexpr unsigned char kPattern[] = {0xA5, 0x5A};
-    std::vector<char> buffer(kPiece);
+    char* const buffer = PieceBuffer();
     off_t data = 0;
     off_t hole = 0;
     for (off_t at = begin; at < end && NextData(shape, at, data, hole); at = hole) {
         for (off_t position = std::max(data, begin); position < std::min(hole, end);) {
             const auto want = static_cast<size_t>(std::min<off_t>(kPiece, std::min(hole, end) - position));
-            const ssize_t n = former >= 0 ? ReadAt(former, buffer.data(), want, position) : 0;
+            const ssize_t n = former >= 0 ? ReadAt(former, buffer, want, position) : 0;
             if (n < 0) return false;
             for (size_t i = static_cast<size_t>(n); i < want; ++i) {
                 buffer[i] = static_cast<char>(kPattern[(static_cast<size_t>(position) + i) % sizeof kPattern]);
             }
-            if (!WriteAt(to, buffer.data(), want, position)) return false;
+            if (!WriteAt(to, buffer, want, position)) return false;
             position += static_cast<off_t>(want);
         }
     }
