@@ -56,11 +56,12 @@ std::vector<typename Map::key_type> Sample(const Map& map, size_t most, std::mt1
 
 // Every folder and file its own way: some of a folder's changes kept, in
 // order, and each file one of the ways it may be laid.
-CardAfterCut Mixed(const CutCard& card, std::mt19937& random, const std::string& what)
+CardAfterCut Mixed(const CutCard& card, const std::map<NodeId, ChangedFolder>& folders, std::mt19937& random,
+                   const std::string& what)
 {
     CardAfterCut mixed{what, Names::AsWritten, Bytes::AsWritten, {}, {}};
     std::string names;
-    for (const auto& [id, folder] : card.ChangedFolders()) {
+    for (const auto& [id, folder] : folders) {
         const size_t kept = std::uniform_int_distribution<size_t>(0, folder.changes)(random);
         mixed.changesKept[id] = kept;
         names += " " + folder.path + " " + std::to_string(kept) + "/" + std::to_string(folder.changes) + ";";
@@ -105,7 +106,8 @@ std::vector<CardAfterCut> ChooseCards(const CutCard& card, unsigned seed)
     if (differing.size() > 1) {
         for (const NodeId id : Sample(differing, kMostFolders, random)) {
             const std::string& path = differing[id];
-            cards.push_back({"only the names in " + path + " kept", Names::AsSynced, Bytes::AsSynced, {{id, CardAfterCut::kAllChanges}}, {}});
+            cards.push_back({"only the names in " + path + " kept", Names::AsSynced, Bytes::AsSynced,
+                             {{id, CardAfterCut::kAllChanges}}, {}});
             cards.push_back({"every name kept but those in " + path, Names::AsWritten, Bytes::AsSynced, {{id, 0}}, {}});
         }
     }
@@ -118,7 +120,8 @@ std::vector<CardAfterCut> ChooseCards(const CutCard& card, unsigned seed)
     }
     if (folders.size() + files.size() > 1) {
         for (int i = 1; i <= kMixedCards; ++i) {
-            cards.push_back(Mixed(card, random, "mixed card " + std::to_string(i) + " of seed " + std::to_string(seed)));
+            cards.push_back(
+                Mixed(card, folders, random, "mixed card " + std::to_string(i) + " of seed " + std::to_string(seed)));
         }
     }
     cards.push_back({"nothing lost", Names::AsWritten, Bytes::AsWritten, {}, {}});

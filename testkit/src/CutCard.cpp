@@ -78,6 +78,25 @@ Layout LayoutOf(CardAfterCut::Bytes bytes, const ChangedFile& file, bool formerB
     return {{{Source::Written, 0, written}}, written};
 }
 
+// Writes the pieces into to: the bytes written and synced, and a former
+// file's (none when former is empty) where a file got room but not its
+// bytes.
+bool LayPieces(const Layout& layout, int written, int synced, const fs::path& former, int to)
+{
+    int formerFd = -1; // opened for the first piece that shows it
+    bool laid = true;
+    for (const Piece& piece : layout.pieces) {
+        if (piece.from == Source::Former) {
+            if (formerFd < 0 && !former.empty()) formerFd = ::open(former.c_str(), O_RDONLY | O_CLOEXEC);
+            laid = laid && CopyStale(written, formerFd, to, piece.begin, piece.end);
+        } else {
+            laid = laid && CopyRange(piece.from == Source::Written ? written : synced, to, piece.begin, piece.end);
+        }
+    }
+    if (formerFd >= 0) ::close(formerFd);
+    return laid && ::ftruncate(to, layout.size) == 0;
+}
+
 // A page of the file that changed, neither its first nor its last: where
 // pages reach the card out of order, one lost there leaves the file's head
 // and tail whole.
@@ -191,7 +210,9 @@ void CutCard::Lay(const CardAfterCut& card, const fs::path& root) const
 CardRecord CutCard::LayAfterAKill(const fs::path& root) const
 {
     Laid laid;
-    LayCard({"as a kill leaves it", CardAfterCut::Names::AsWritten, CardAfterCut::Bytes::AsWritten, {}, {}}, root, &laid);
+    const CardAfterCut nothingLost{"as a kill leaves it", CardAfterCut::Names::AsWritten,
+                                   CardAfterCut::Bytes::AsWritten, {}, {}};
+    LayCard(nothingLost, root, &laid);
     CardRecord carried = m_record;
     carried.live = std::move(laid);
     carried.calls = 0;
@@ -257,7 +278,6 @@ void CutCard::LayFile(NodeId id, int folder, const char* name, CardAfterCut::Byt
 {
     const int written = ::open(WrittenBytes(id).c_str(), O_RDONLY | O_CLOEXEC);
     const int synced = ::open(SyncedBytes(id).c_str(), O_RDONLY | O_CLOEXEC);
-    const int former = m_record.former.empty() ? -1 : ::open((m_keep / m_record.former).c_str(), O_RDONLY | O_CLOEXEC);
     struct stat w {};
     struct stat s {};
     if (written < 0 || synced < 0 || ::fstat(written, &w) != 0 || ::fstat(synced, &s) != 0) {
@@ -277,19 +297,13 @@ void CutCard::LayFile(NodeId id, int folder, const char* name, CardAfterCut::Byt
         const struct stat& source = laidFrom(true) && !laidFrom(false) ? s : w;
         const timespec times[2] = {source.st_atim, source.st_mtim};
         const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 07777);
-        bool laid = fd >= 0;
-        for (const Piece& piece : layout.pieces) {
-            laid = laid && (piece.from == Source::Former ? CopyStale(written, former, fd, piece.begin, piece.end)
-                                                          : CopyRange(piece.from == Source::Written ? written : synced,
-                                                                      fd, piece.begin, piece.end));
-        }
-        laid = laid && ::ftruncate(fd, layout.size) == 0 && ::futimens(fd, times) == 0;
+        const fs::path former = m_record.former.empty() ? fs::path() : m_keep / m_record.former;
+        const bool laid = fd >= 0 && LayPieces(layout, written, synced, former, fd) && ::futimens(fd, times) == 0;
         EXPECT_TRUE(laid) << "cannot lay " << name << ": " << std::strerror(errno);
         if (fd >= 0) ::close(fd);
     }
-    for (const int fd : {written, synced, former}) {
-        if (fd >= 0) ::close(fd);
-    }
+    if (written >= 0) ::close(written);
+    if (synced >= 0) ::close(synced);
 }
 
 } // namespace testkit::cut

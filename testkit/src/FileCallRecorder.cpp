@@ -130,7 +130,8 @@ void FileCallRecorder::NoteNameChange(int folder, const char* name, int toFolder
     const auto note = [&](int fd, const char* each) {
         const std::optional<NodeId> id = OnCard(fd);
         if (!id) return;
-        auto same = std::find_if(pending.begin(), pending.end(), [&](const PendingChange& p) { return p.folder == *id; });
+        auto same = std::find_if(pending.begin(), pending.end(),
+                                 [&](const PendingChange& change) { return change.folder == *id; });
         if (same == pending.end()) {
             same = pending.insert(pending.end(), PendingChange{*id, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), {}});
         }

@@ -193,8 +193,8 @@ TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextSt
             }
             const std::string log = ReadFolderFile("devices.log");
             for (const DWORD label : broken) {
-                EXPECT_NE(log.find("Output/" + LabelName(label) + " was cut short as it was written"), std::string::npos)
-                    << log;
+                const std::string named = "Output/" + LabelName(label) + " was cut short as it was written";
+                EXPECT_NE(log.find(named), std::string::npos) << log;
             }
             EXPECT_EQ(log.find("engine.ini is"), std::string::npos) << "never empty nor cut short: " << log;
             const long long speed = StateNumber("print_speed");
