@@ -86,11 +86,13 @@ void RemoveFile(const testkit::TestDeviceFolder& device, const char* name)
     ::close(folder);
 }
 
-// A new file of the name, written with the text and not synced.
-void WriteNew(const fs::path& file, const std::string& text)
+// A new file of the name, written with the text, its bytes synced or not,
+// its folder not.
+void WriteNew(const fs::path& file, const std::string& text, bool synced = false)
 {
     const int fd = wince::OpenWithoutLinks(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     EXPECT_TRUE(wince::WriteAll(fd, text.data(), text.size()));
+    if (synced) EXPECT_EQ(wince::SyncToDisk(fd), 0);
     ::close(fd);
 }
 
@@ -229,8 +231,8 @@ TEST(PowerCut, TheNamesOfEachFolderAreKeptOrLostOnTheirOwn)
     device.MakeFolder("A");
     device.MakeFolder("B");
     const PowerCut cut(device, 0, [&] {
-        Replace(device / "A/x.txt", "x", Sync::Data);
-        Replace(device / "B/y.txt", "y", Sync::Data);
+        WriteNew(device / "A/x.txt", "x", true);
+        WriteNew(device / "B/y.txt", "y", true);
     });
     std::set<std::pair<std::string, std::string>> found;
     for (const CardAfterCut& card : cut.Cards()) {

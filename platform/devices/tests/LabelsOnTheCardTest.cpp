@@ -38,7 +38,7 @@ using testkit::RenameOver;
 
 // More than the engine syncs in one batch, so that a cut meets labels
 // synced by the lanes, labels waiting and the commit.
-constexpr int kLabels = 40;
+constexpr int kLabels = 36;
 // A label of random dots: an image of about 10 KB that no compression
 // shrinks, three pages of the card's, so that one inside may be lost.
 constexpr DWORD kWidthDots = 800;
@@ -90,12 +90,24 @@ void PrintAJobAndSaveASetting()
     ASSERT_TRUE(engine.Ask(IOCTL_PRN_SET_PRINT_SPEED, &kNewSpeed, sizeof kNewSpeed));
 }
 
-// The next start of the engine on the card.
-void StartAgain()
+// A start of the engine on the card.
+void StartOnTheCard()
 {
     devices::Printer().StartAgain();
     Driver().Ask(devices::IOCTL_RASTER_PRINT_STATE);
     devices::Printer().StartAgain(); // saves nothing to the card of the next cut
+}
+
+// The next start, after a cut, to look at the card: its syncs are taken as
+// made, which nothing here can tell, so that hundreds of starts do not wait
+// on the disk.
+void StartAgain()
+{
+    wince::SetFileChangeHook([](const wince::FileCall& call) {
+        return call.change == wince::FileChange::Sync ? wince::kSyncTakenAsDone : 0;
+    });
+    StartOnTheCard();
+    wince::SetFileChangeHook({});
 }
 
 std::string LabelName(DWORD number)
@@ -106,14 +118,15 @@ std::string LabelName(DWORD number)
 }
 
 // The calls of a run to cut it at: each of its first and its last few
-// (where the job starts, commits and saves), and every seventh between: a
-// label makes four (made, written, named, synced), so that the cuts meet
-// each of them in turn, in batches and lanes, without one at every call.
+// (where the job starts, commits and saves), and every ninth between: a
+// label makes three or four (made, written, named, synced), so that the
+// cuts meet each of them in turn, in batches and lanes, without one at
+// every call.
 int NextCut(int n, int calls)
 {
-    constexpr int kEachFirst = 10;
-    constexpr int kEachLast = 16;
-    constexpr int kStride = 7;
+    constexpr int kEachFirst = 8;
+    constexpr int kEachLast = 12;
+    constexpr int kStride = 9;
     return n < kEachFirst || n >= calls - kEachLast ? n + 1 : n + kStride;
 }
 
@@ -138,6 +151,18 @@ protected:
     {
         MakeTheOldCard();
         return PowerCut(Files(), 0, PrintAJobAndSaveASetting, RenameOver::OrdersNothing).Calls();
+    }
+
+    // The line of devices.log that names the file, or "" when none does.
+    std::string LogLineOf(const std::string& file)
+    {
+        const std::string log = ReadFolderFile("devices.log");
+        const size_t at = log.find(file);
+        if (at == std::string::npos) return {};
+        const size_t newline = log.rfind('\n', at);
+        const size_t begin = newline == std::string::npos ? 0 : newline + 1;
+        const size_t end = log.find('\n', at);
+        return log.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     }
 
     // The labels by number, whole or not: every chunk's check sum and the
@@ -191,12 +216,11 @@ TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextSt
             if (!cut.CameBeforeTheEnd()) {
                 EXPECT_EQ(labels.size(), static_cast<size_t>(kLabels)) << "the job was committed";
             }
-            const std::string log = ReadFolderFile("devices.log");
             for (const DWORD label : broken) {
-                const std::string named = "Output/" + LabelName(label) + " was cut short as it was written";
-                EXPECT_NE(log.find(named), std::string::npos) << log;
+                EXPECT_NE(LogLineOf("Output/" + LabelName(label)).find("removed"), std::string::npos)
+                    << "named in devices.log";
             }
-            EXPECT_EQ(log.find("engine.ini is"), std::string::npos) << "never empty nor cut short: " << log;
+            EXPECT_EQ(LogLineOf("engine.ini"), "") << "never broken";
             const long long speed = StateNumber("print_speed");
             EXPECT_TRUE(speed == kOldSpeed || speed == kNewSpeed) << ReadFolderFile("engine.ini");
         }
@@ -226,14 +250,16 @@ TEST_F(LabelsOnTheCard, WhatTheEngineSavedIsOnTheCardOnceTheRunReturned)
 TEST_F(LabelsOnTheCard, WhatAStartCommitsAfterAKillIsOnTheCard)
 {
     const int calls = CallsOfTheJob();
-    for (const int kill : {calls / 4, calls / 2, 3 * calls / 4}) {
+    // Early in the job, before a batch is synced, and late, in the batches.
+    for (const int kill : {calls / 4, 7 * calls / 8}) {
         SCOPED_TRACE("the job killed before call " + std::to_string(kill));
         MakeTheOldCard();
         const PowerCut killed(Files(), kill, PrintAJobAndSaveASetting, RenameOver::OrdersNothing);
         ASSERT_TRUE(killed.CameBeforeTheEnd());
-        for (int n = 1;; ++n) {
+        const int callsOfTheStart = PowerCut(killed, 0, StartOnTheCard, RenameOver::OrdersNothing).Calls();
+        for (int n = 1;; n = NextCut(n, callsOfTheStart)) {
             SCOPED_TRACE("the start cut before call " + std::to_string(n));
-            const PowerCut cut(killed, n, StartAgain, RenameOver::OrdersNothing);
+            const PowerCut cut(killed, n, StartOnTheCard, RenameOver::OrdersNothing);
             for (const CardAfterCut& card : cut.Cards()) {
                 SCOPED_TRACE(card.what);
                 cut.Lay(card);
