@@ -201,7 +201,7 @@ protected:
 TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextStart)
 {
     const int calls = CallsOfTheJob();
-    ASSERT_GT(calls, 4 * kLabels);
+    ASSERT_GT(calls, 3 * kLabels) << "each label made, written and named";
     for (int n = 1;; n = NextCut(n, calls)) {
         SCOPED_TRACE("cut before call " + std::to_string(n));
         MakeTheOldCard();
@@ -212,7 +212,7 @@ TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextSt
             const std::set<DWORD> broken = Broken(Labels());
             StartAgain();
             const std::map<DWORD, bool> labels = Labels();
-            EXPECT_EQ(Broken(labels), std::set<DWORD>{}) << "a label cut short is gone";
+            EXPECT_EQ(Broken(labels), std::set<DWORD>{}) << "a label the cut broke is gone";
             if (!cut.CameBeforeTheEnd()) {
                 EXPECT_EQ(labels.size(), static_cast<size_t>(kLabels)) << "the job was committed";
             }
