@@ -96,6 +96,7 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
     field = ReadNumber(field, end, group);
     ReadNumber(field, end, session);
     entry.parent = static_cast<pid_t>(parent);
+    entry.group = static_cast<pid_t>(group);
     entry.session = static_cast<pid_t>(session);
     return true;
 }

@@ -16,6 +16,7 @@ namespace wince::detail {
 struct ProcessEntry {
     pid_t pid = 0;
     pid_t parent = 0;
+    pid_t group = 0; // its process group
     pid_t session = 0;
     char state = 0; // 'R', 'S', 'T', 'Z' (ended, not yet reaped), ...
 };
