@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -99,6 +101,11 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
     entry.group = static_cast<pid_t>(group);
     entry.session = static_cast<pid_t>(session);
     return true;
+}
+
+bool GroupGone(pid_t group)
+{
+    return group > 0 && ::kill(-group, 0) != 0 && errno == ESRCH;
 }
 
 namespace {

@@ -25,6 +25,10 @@ struct ProcessEntry {
 // signal handler.
 bool ReadProcessEntry(pid_t pid, ProcessEntry& entry);
 
+// Whether the process group is gone: no process is in it any more (an ended
+// one not yet reaped still is). Safe in a signal handler.
+bool GroupGone(pid_t group);
+
 // The processes the table lists now, by id (not for a signal handler).
 std::vector<pid_t> AllProcesses();
 // Whether the environment of the process holds entry ("NAME=VALUE") as one

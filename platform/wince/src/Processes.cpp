@@ -140,20 +140,21 @@ size_t SignalLeft(int signal, std::span<const pid_t> groups = {})
     return running;
 }
 
-// Kills what is left, again as long as something is: a process killed hands
-// its own children to this program, which kills them in turn.
-void KillLeft()
+// Kills what is left (in the groups given, or all of it), again as long as
+// something is: a process killed hands its own children to this program,
+// which kills them in turn.
+void KillLeft(std::span<const pid_t> groups = {})
 {
     constexpr int kMostRounds = 100;
-    for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL) > 0; ++round) Pause(5'000'000);
+    for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL, groups) > 0; ++round) Pause(5'000'000);
 }
 
 // Waits for what was asked to end until the moment given (on the monotonic
 // clock), then kills what is left. Safe in a signal handler.
-void EndLeftBy(long long killAt)
+void EndLeftBy(long long killAt, std::span<const pid_t> groups = {})
 {
-    while (SignalLeft(0) > 0 && MonotonicNs() < killAt) Pause(10'000'000);
-    KillLeft();
+    while (SignalLeft(0, groups) > 0 && MonotonicNs() < killAt) Pause(10'000'000);
+    KillLeft(groups);
 }
 
 bool QuitGraceOver()
@@ -219,7 +220,7 @@ bool TheProgramsGroup(pid_t group, pid_t program)
     for (size_t i = 0; i < found.count; ++i) {
         if (found.entries[i].group == group) return true;
     }
-    return ::kill(-group, 0) != 0 && errno == ESRCH;
+    return detail::GroupGone(group);
 }
 
 // What a program that held the terminal left on it, in its process group or
@@ -233,10 +234,7 @@ void EndWhatItLeftOnTheTerminal(pid_t program)
     const pid_t groups[] = {program, foreground == ::getpgrp() ? program : foreground};
     if (SignalLeft(SIGTERM, groups) == 0) return;
     SignalLeft(SIGCONT, groups);
-    const long long killAt = MonotonicNs() + kQuitGraceNs;
-    while (SignalLeft(0, groups) > 0 && MonotonicNs() < killAt) Pause(10'000'000);
-    constexpr int kMostRounds = 100;
-    for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL, groups) > 0; ++round) Pause(5'000'000);
+    EndLeftBy(MonotonicNs() + kQuitGraceNs, groups);
     ReapAdopted();
 }
 

@@ -1,5 +1,7 @@
 #include "TerminalHandOver.h"
 
+#include "ProcessTable.h"
+
 #include "wince/Processes.h"
 
 #include <signal.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 
 namespace {
 
@@ -40,12 +41,6 @@ void GiveForeground(int terminal, pid_t group)
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-// Whether the process group is gone: nothing is in it any more.
-bool Gone(pid_t group)
-{
-    return group > 0 && ::kill(-group, 0) != 0 && errno == ESRCH;
-}
-
 } // namespace
 
 namespace wince::detail {
@@ -70,7 +65,7 @@ void NoteTheTerminalTaken(pid_t program)
     const int terminal = g_terminal;
     if (program != 0 || terminal < 0) return;
     const pid_t foreground = ::tcgetpgrp(terminal);
-    if (foreground != ::getpgrp() && Gone(foreground)) GiveForeground(terminal, ::getpgrp());
+    if (foreground != ::getpgrp() && GroupGone(foreground)) GiveForeground(terminal, ::getpgrp());
 }
 
 bool TheTerminalsProgramEnded(pid_t program)

@@ -10,8 +10,8 @@
 // terminal (the diagnostics program) has it, its keys and its screen, until
 // it ends, as under a shell; this one then takes it back and draws whole.
 // Keys are read one at a time, as the loop comes for them (it handles what
-// it has first), so that the keys typed after the one that starts such a program (a paste,
-// a fast typist) are that program's.
+// it has first), so that the keys typed after the one that starts such a
+// program (a paste, a fast typist) are that program's.
 // Another program drawing on the shared LCD (the diagnostics program run
 // beside this one) shows here too, and once it has ended this one paints its
 // own screen again. While the display driver has the backlight off, the LCD
