@@ -125,7 +125,7 @@ void CTovraMainWnd::UpgradeFromUSB()
         RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
                          TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED) +
                              L": an earlier upgrade is not settled, the card may be part old, part new. See "
-                             L"\\SD\\Store\\Logging\\PANEL_LOG.TXT");
+                             L"PANEL_LOG.TXT");
         return;
     }
     // The markers are armed, and the printer reboots, only after every step

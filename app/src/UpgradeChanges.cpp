@@ -74,12 +74,14 @@ void LogReport(const wince::ChangeReport& report, const CString& prefix)
         PanelLog(L"Upgrade not yet settled, the next start tries again: " + CString(wince::FromUtf8(problem).c_str()));
     }
     if (report.notFollowed != wince::ChangeReport::NotFollowed::No) {
-        PanelLog(L"An upgrade's journal is not followed: " + CString(wince::FromUtf8(report.why).c_str()) +
+        PanelLog(L"An upgrade's journal is not followed: " + CePath(report.journal) + L": " +
+                 CString(wince::FromUtf8(report.why).c_str()) +
                  L". Nothing is touched: the card may be part old, part new, and no upgrade begins. " +
                  WayOut(report));
     }
     for (const std::string& path : report.leftAlone) {
-        PanelLog(CePath(path) + L" stays as it is: named like an upgrade's hidden file, it is not proven one");
+        PanelLog(CePath(path) + L" stays as it is: named like an upgrade's hidden file, it is proven one by no "
+                                L"journal this start follows");
     }
 }
 

@@ -78,10 +78,11 @@ std::string NameOf(const fs::path& path)
     return journal::BelowDeviceFolder(path).value_or(path.string());
 }
 
-ChangeReport NotFollowed(Kind kind, const std::string& why)
+ChangeReport NotFollowed(Kind kind, const fs::path& journal, const std::string& why)
 {
     ChangeReport report;
     report.notFollowed = kind;
+    report.journal = NameOf(journal);
     report.why = why;
     report.settled = false;
     return report;
@@ -95,11 +96,10 @@ std::optional<ChangeReport> Refusal(int root, const fs::path& path, const journa
                                     const Scope& scope)
 {
     if (const std::optional<std::string> outside = journal::OutsideScope(record, scope.named)) {
-        return NotFollowed(Kind::NamesMore, NameOf(path) + ": it names " + *outside + ", which no change set changes");
+        return NotFollowed(Kind::NamesMore, path, "it names " + *outside + ", which no change set changes");
     }
     if (!record.done && !copyAgrees && !journal::HoldsOwnFile(root, record) && journal::LeftToUndo(root, record)) {
-        return NotFollowed(Kind::NotThisCards,
-                           NameOf(path) + ": none of the files it set aside or wrote is on this card");
+        return NotFollowed(Kind::NotThisCards, path, "none of the files it set aside or wrote is on this card");
     }
     return std::nullopt;
 }
@@ -151,9 +151,9 @@ ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vecto
         // The journal taken away: its copy is followed as far as it proves
         // itself this card's.
         report = copyRead.record ? Follow(root.fd(), copyPath, *copyRead.record, nullptr, below)
-                                 : NotFollowed(Kind::Unreadable, NameOf(copyPath) + ": " + copyRead.why);
+                                 : NotFollowed(Kind::Unreadable, copyPath, copyRead.why);
     } else if (!journalRead.record) {
-        report = NotFollowed(Kind::Unreadable, NameOf(*path) + ": " + journalRead.why);
+        report = NotFollowed(Kind::Unreadable, *path, journalRead.why);
         report.copyFollows = copyRead.record && !Refusal(root.fd(), copyPath, *copyRead.record, false, below);
     } else {
         const bool agrees = copyRead.record && !copyRead.record->set.empty() &&

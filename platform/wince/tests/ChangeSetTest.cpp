@@ -506,7 +506,8 @@ TEST(ChangeSet, AJournalThatCannotBeReadOrNamesMoreLeavesEverythingAsItIs)
         const wince::ChangeReport report = wince::ChangeSet::Settle(kJournal, scope);
         EXPECT_FALSE(report.settled);
         EXPECT_NE(report.notFollowed, wince::ChangeReport::NotFollowed::No);
-        EXPECT_NE(report.why.find("SD/.journal"), std::string::npos) << report.why;
+        EXPECT_EQ(report.journal, "SD/.journal");
+        EXPECT_FALSE(report.why.empty());
         EXPECT_EQ(StateOf(device), before) << Differences(StateOf(device), before);
         wince::ChangeSet set(kJournal);
         EXPECT_FALSE(set.Begin()) << "a change set over one not settled";

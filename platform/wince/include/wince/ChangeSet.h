@@ -56,7 +56,8 @@ struct ChangeReport {
         NotThisCards // names files of the set's own that this card does not hold
     };
     NotFollowed notFollowed = NotFollowed::No;
-    std::string why;         // the journal's path and what is wrong with it
+    std::string journal; // the journal not followed, or its copy, below the device folder
+    std::string why;     // what is wrong with it
     bool copyFollows = false; // Unreadable: its copy can be read, and the next start follows it once the journal is gone
     // Nothing of the change set is left to undo (its journal is gone).
     bool settled = true;
