@@ -8,8 +8,6 @@
 #include "wince/NoCase.h"
 #include "wince/RegularFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
-#include <set>
 
 namespace wince::journal {
 
@@ -237,9 +233,9 @@ bool ReadLine(std::string_view line, Form form, Record& record, bool& ended)
         ended = true;
         return true;
     }
-    if (form == Form::Third && words.size() == 2 && words[0] == "set") {
-        record.set = words[1] == "-" ? std::string() : std::string(words[1]);
-        return words[1] == "-" || (words[1].size() == kMarkDigits && IsLowerHex(words[1]));
+    if (form == Form::Third && words.size() == 2 && words[0] == "set" && record.set.empty()) {
+        record.set = words[1];
+        return words[1].size() == kMarkDigits && IsLowerHex(words[1]);
     }
     if (form == Form::Third && line == "done") {
         record.done = true;
@@ -278,7 +274,7 @@ std::string NewSetMark()
 std::string ToText(const Record& record)
 {
     std::string text(kHeader);
-    text += "\nset " + (record.set.empty() ? std::string("-") : record.set) + "\n";
+    text += "\nset " + record.set + "\n";
     if (record.done) {
         text += "done\n";
     }
@@ -322,7 +318,8 @@ std::optional<Record> FromText(std::string_view text)
             return std::nullopt;
         }
     }
-    if (!ended) {
+    // A set of the third form marks every name it makes.
+    if (!ended || (form == Form::Third && record.set.empty())) {
         return std::nullopt;
     }
     return record;

@@ -113,11 +113,6 @@ std::unique_ptr<Folder> ListFolder(int root, const std::string& relative);
 // another card names none that is there.
 bool HoldsOwnFile(int root, const Record& record);
 
-// Whether undoing the record would change anything on the card: a new or
-// set-aside file of the set's there, a file the set put at a name where
-// nothing stood before, or a folder the set made.
-bool LeftToUndo(int root, const Record& record);
-
 // Undoes the noted changes, the last first, removes what the set began to
 // write in the folders and the folders the set made; the report says what
 // became of each name. A name goes back only over a file with the bytes the

@@ -100,23 +100,34 @@ bool ChangeSet::Begin()
 
 bool ChangeSet::WriteJournal()
 {
+    return EnsureJournal() && WriteJournalAndCopy(journal::ToText(*m_record));
+}
+
+bool ChangeSet::EnsureJournal()
+{
+    if (m_journalWritten) {
+        return true;
+    }
+    // The first journal names nothing: one a kill leaves before its copy is
+    // there changes nothing, and every later one has a copy of its set.
+    journal::Record begun;
+    begun.set = m_record->set;
+    return WriteJournalAndCopy(journal::ToText(begun));
+}
+
+bool ChangeSet::WriteJournalAndCopy(const std::string& text)
+{
     const std::optional<fs::path> path = MapCePath(m_journalCePath);
     if (!path) {
         return FailWith(ENOENT);
     }
     // The copy follows the journal, never leads it: a kill between the two
     // leaves a journal that names no more than what has not changed yet.
-    const std::string text = journal::ToText(*m_record);
     if (!journal::WriteRecordFile(*path, text)) {
         return FailWith(errno);
     }
     m_journalWritten = true;
     return journal::WriteRecordFile(journal::CopyOf(*path), text) || FailWith(errno);
-}
-
-bool ChangeSet::EnsureJournal()
-{
-    return m_journalWritten || WriteJournal();
 }
 
 bool ChangeSet::MakeFolder(std::wstring_view ceFolder)
@@ -248,6 +259,9 @@ ChangeSet::Staged ChangeSet::CopyIn(std::wstring_view ceFolder, std::wstring_vie
         return Staged::SourceUnreadable;
     }
     if (!EnsureJournal()) {
+        const DWORD error = GetLastError();
+        ::close(from);
+        SetLastError(error);
         return Staged::Failed;
     }
     const std::string hidden = folder->TakeHiddenName(false, m_record->set, m_nextHidden);
@@ -442,7 +456,14 @@ ChangeReport ChangeSet::RollBack()
         folders.push_back(relative);
     }
     ChangeReport report = journal::Undo(root.fd(), *m_record, folders);
-    if (report.settled && !RemoveJournal()) {
+    if (!report.settled || !m_journalWritten) {
+        return report;
+    }
+    // Noted done first: once its copy goes, nothing would prove the
+    // journal this card's.
+    m_record->done = true;
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    if (!path || !journal::WriteRecordFile(*path, journal::ToText(*m_record)) || !RemoveJournal()) {
         report.problems.push_back("the journal cannot be removed");
         report.settled = false;
     }

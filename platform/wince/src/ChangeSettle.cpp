@@ -89,35 +89,44 @@ ChangeReport NotFollowed(Kind kind, const fs::path& journal, const std::string& 
 }
 
 // Why the record is not to be followed on this card, when it is not: it
-// names more than the scope, or names files of the set's own that the card
-// does not hold though undoing it would change the card (it is another
-// card's: a card cloned, or a journal restored from a backup).
+// names more than the scope, or it is neither done nor empty and the card
+// holds neither its copy nor a file of the set's own that it names (it is
+// another card's: a card that finished the same change, a journal restored
+// from a backup).
 std::optional<ChangeReport> Refusal(int root, const fs::path& path, const journal::Record& record, bool copyAgrees,
                                     const Scope& scope)
 {
     if (const std::optional<std::string> outside = journal::OutsideScope(record, scope.named)) {
         return NotFollowed(Kind::NamesMore, path, "it names " + *outside + ", which no change set changes");
     }
-    if (!record.done && !copyAgrees && !journal::HoldsOwnFile(root, record) && journal::LeftToUndo(root, record)) {
+    if (!record.done && !record.NamesNothing() && !copyAgrees && !journal::HoldsOwnFile(root, record)) {
         return NotFollowed(Kind::NotThisCards, path, "none of the files it set aside or wrote is on this card");
     }
     return std::nullopt;
 }
 
-// Follows the record read at path: undone, or finished once done; then the
-// copy that agrees with it, and the record itself, removed.
-ChangeReport Follow(int root, const fs::path& path, const journal::Record& record, const fs::path* agreeingCopy,
+// Follows the record read at path: undone, then noted done, so that nothing
+// is left to prove once its copy goes; what a done set set aside removed;
+// then the copy that agrees with it, and the record itself, removed.
+ChangeReport Follow(int root, const fs::path& path, journal::Record record, const fs::path* agreeingCopy,
                     const Scope& scope)
 {
     if (std::optional<ChangeReport> refused = Refusal(root, path, record, agreeingCopy != nullptr, scope)) {
         return *refused;
     }
     ChangeReport report;
-    if (record.done) {
-        journal::Finish(root, record, scope.folders, report);
-    } else {
+    if (!record.done) {
         report = journal::Undo(root, record, scope.folders);
+        record.done = true;
+        if (report.settled && !journal::WriteRecordFile(path, journal::ToText(record))) {
+            report.problems.push_back(NameOf(path) + ": cannot be noted done: " + std::strerror(errno));
+            report.settled = false;
+        }
+        if (!report.settled) {
+            return report;
+        }
     }
+    journal::Finish(root, record, scope.folders, report);
     if (report.settled && ((agreeingCopy && !journal::RemoveRecordFile(*agreeingCopy)) ||
                            !journal::RemoveRecordFile(path))) {
         report.problems.push_back(NameOf(path) + ": cannot be removed: " + std::strerror(errno));

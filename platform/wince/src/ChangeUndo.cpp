@@ -195,33 +195,6 @@ bool HoldsOwnFile(int root, const Record& record)
     return false;
 }
 
-bool LeftToUndo(int root, const Record& record)
-{
-    for (const std::string& made : record.madeFolders) {
-        const int fd = OpenFolderBelow(root, made);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-    }
-    for (const Change& change : record.changes) {
-        const int folder = OpenFolderBelow(root, change.folder);
-        if (folder < 0) {
-            continue;
-        }
-        struct stat now {};
-        const bool left = (!change.staged.empty() && Exists(folder, change.staged)) ||
-                          (!change.kept.empty() && Exists(folder, change.kept)) ||
-                          (change.kept.empty() && ::fstatat(folder, change.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           HoldsPlaced(folder, change.name, change, now));
-        ::close(folder);
-        if (left) {
-            return true;
-        }
-    }
-    return false;
-}
-
 ChangeReport Undo(int root, const Record& record, const std::vector<std::string>& folders)
 {
     ChangeReport report;

@@ -14,10 +14,9 @@
 // only over what the change itself put there, known by its size and a
 // digest of the bytes written (what a card mounted again or a copy keeps;
 // never its inode or device): a file with other bytes stays, and the report
-// names it. A start acts only on files the journal proves the set's own:
-// named by it, with the set's mark and the bytes it notes, on a card that
-// holds the journal's copy or some file the set set aside or wrote; a
-// journal copied alone onto another card moves nothing.
+// names it. A start undoes a set only on a card that holds the journal's
+// copy or a file the journal names with the set's mark and the bytes it
+// notes: a journal copied alone onto another card moves nothing there.
 #pragma once
 
 #include <cstdint>
@@ -130,17 +129,17 @@ public:
     ChangeReport RollBack();
 
     // At a start, the change set a run left before its end: a journal there
-    // means the run ended before it was done, and every change is undone;
-    // one noted done has what was set aside removed. Either acts only when
-    // the card holds the journal's copy or a file of the set's own that it
-    // names (with its bytes), or the set was done. With the journal gone
-    // but its copy there (the user took away a journal that could not be
-    // read), the copy is followed, when the card holds a file of the set's
-    // own that it names. A journal that cannot be read, that names anything
-    // outside the scope, or that is not this card's is left as it is, and
-    // so is everything it names. Whatever then stands in the scope's
-    // folders at a name like a set's hidden name is named in the report,
-    // never removed.
+    // means the run ended before it was done, and every change is undone,
+    // but only on a card that holds the journal's copy or a file of the
+    // set's own that it names, with its bytes; one noted done has what was
+    // set aside removed (each file known by the set's mark and its bytes).
+    // With the journal gone but its copy there (the user took away a
+    // journal that could not be read), the copy is followed the same way,
+    // and only on a card that holds a file of the set's own that it names.
+    // A journal that cannot be read, that names anything outside the scope,
+    // or that is not this card's is left as it is, and so is everything it
+    // names. Whatever then stands in the scope's folders at a name like a
+    // set's hidden name is named in the report, never removed.
     static ChangeReport Settle(std::wstring_view journalCePath, const std::vector<ChangeScope>& scope);
     // Where the copy of the journal at journalCePath stands.
     static std::wstring CopyOf(std::wstring_view journalCePath);
@@ -153,10 +152,12 @@ private:
     // removed) when it cannot be.
     bool Stage(journal::Folder& folder, std::wstring_view ceName, const std::string& hidden,
                std::optional<FileContent> content);
-    // The journal written, then its copy; the first time before the set
-    // writes anything, so that nothing it writes is left unnamed.
+    // The journal written, then its copy; a first one, naming nothing,
+    // before the set writes anything, so that nothing it writes is left
+    // unnamed.
     bool WriteJournal();
     bool EnsureJournal();
+    bool WriteJournalAndCopy(const std::string& text);
     // Once the set is done: what was set aside removed, then the copy and
     // the journal. False with errno set when one of them stays.
     bool RemoveDoneSet();
