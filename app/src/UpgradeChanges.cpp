@@ -52,6 +52,8 @@ CString WayOut(const wince::ChangeReport& report)
                L"names below. Put them back by hand, or upgrade anew once " + journal + L" and " + copy +
                L" are removed.";
     case wince::ChangeReport::NotFollowed::NamesMore:
+        return L"No upgrade wrote it as it stands: remove " + journal + L" and " + copy +
+               L" for an upgrade to begin.";
     case wince::ChangeReport::NotFollowed::NotThisCards:
         return L"It is not this card's (a card cloned, or a folder restored from a backup): remove " + journal +
                L" and " + copy + L" for an upgrade to begin.";

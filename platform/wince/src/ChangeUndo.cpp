@@ -1,3 +1,5 @@
+// Undoing and finishing a change set on the card (ChangeJournal.h): each
+// file moved or removed only when the record proves it the set's own.
 #include "ChangeJournal.h"
 
 #include "FileIo.h"
@@ -171,7 +173,6 @@ bool RemoveKept(int folder, const Record& record, const std::string& relative)
     }
     return removed;
 }
-
 
 } // namespace
 
