@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <set>
 
 namespace wince {
 
@@ -98,9 +99,21 @@ bool ChangeSet::Begin()
     return true;
 }
 
-bool ChangeSet::WriteJournal()
+bool ChangeSet::WriteJournal(Copy copy)
 {
-    return EnsureJournal() && WriteJournalAndCopy(journal::ToText(*m_record));
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    if (!path) {
+        return FailWith(ENOENT);
+    }
+    if (!EnsureJournal()) {
+        return false;
+    }
+    // The copy follows the journal, never leads it: a kill between the two
+    // leaves a journal that names no more than what has not changed yet.
+    const std::string text = journal::ToText(*m_record);
+    return (journal::WriteRecordFile(*path, text) &&
+            (copy == Copy::Lags || journal::WriteRecordFile(journal::CopyOf(*path), text))) ||
+           FailWith(errno);
 }
 
 bool ChangeSet::EnsureJournal()
@@ -108,26 +121,17 @@ bool ChangeSet::EnsureJournal()
     if (m_journalWritten) {
         return true;
     }
-    // The first journal names nothing: one a kill leaves before its copy is
-    // there changes nothing, and every later one has a copy of its set.
+    // First the copy, naming nothing but the set's mark: one a kill leaves
+    // alone changes nothing, and every journal after it has a copy of its
+    // set beside it.
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
     journal::Record begun;
     begun.set = m_record->set;
-    return WriteJournalAndCopy(journal::ToText(begun));
-}
-
-bool ChangeSet::WriteJournalAndCopy(const std::string& text)
-{
-    const std::optional<fs::path> path = MapCePath(m_journalCePath);
-    if (!path) {
-        return FailWith(ENOENT);
-    }
-    // The copy follows the journal, never leads it: a kill between the two
-    // leaves a journal that names no more than what has not changed yet.
-    if (!journal::WriteRecordFile(*path, text)) {
-        return FailWith(errno);
+    if (!path || !journal::WriteRecordFile(journal::CopyOf(*path), journal::ToText(begun))) {
+        return FailWith(path ? errno : ENOENT);
     }
     m_journalWritten = true;
-    return journal::WriteRecordFile(journal::CopyOf(*path), text) || FailWith(errno);
+    return true;
 }
 
 bool ChangeSet::MakeFolder(std::wstring_view ceFolder)
@@ -149,7 +153,10 @@ bool ChangeSet::MakeFolder(std::wstring_view ceFolder)
         made = S_ISDIR(st.st_mode) || FailWith(EEXIST);
     } else {
         m_record->madeFolders.push_back(*relative);
-        made = (WriteJournal() && MakeFolderAt(parent, name.c_str(), 0777) == 0 && SyncToDisk(parent) == 0) ||
+        // Only a folder made since the copy was written: the next Apply's
+        // copy names it.
+        made = (WriteJournal(Copy::Lags) && MakeFolderAt(parent, name.c_str(), 0777) == 0 &&
+                SyncToDisk(parent) == 0) ||
                FailWith(errno);
     }
     ::close(parent);
@@ -362,7 +369,7 @@ bool ChangeSet::Apply()
         }
         change->noted = true;
     }
-    if (!WriteJournal()) {
+    if (!WriteJournal(Copy::Written)) {
         return false;
     }
     std::map<std::string, int> moved;
@@ -418,16 +425,20 @@ bool ChangeSet::Commit()
 
 bool ChangeSet::RemoveDoneSet()
 {
-    // What stays of it the journal still names, for the next start.
+    // What stays of it the journal still names, for the next start; what
+    // went is gone for good before the journal that names it goes.
+    std::set<std::string> emptied;
     for (const Change& change : m_record->changes) {
-        if (!change.kept.empty() && RemoveAt(m_folders.at(change.folder)->fd, change.kept.c_str(), 0) != 0 &&
-            errno != ENOENT) {
+        if (change.kept.empty()) {
+            continue;
+        }
+        if (RemoveAt(m_folders.at(change.folder)->fd, change.kept.c_str(), 0) != 0 && errno != ENOENT) {
             return false;
         }
+        emptied.insert(change.folder);
     }
-    // Gone for good before the journal that names them goes.
-    for (const auto& [relative, folder] : m_folders) {
-        if (SyncToDisk(folder->fd) != 0) {
+    for (const std::string& folder : emptied) {
+        if (SyncToDisk(m_folders.at(folder)->fd) != 0) {
             return false;
         }
     }

@@ -115,7 +115,7 @@ ChangeReport Follow(int root, const fs::path& path, journal::Record record, cons
         return *refused;
     }
     ChangeReport report;
-    if (!record.done) {
+    if (!record.done && !record.NamesNothing()) {
         report = journal::Undo(root, record, scope.folders);
         record.done = true;
         if (report.settled && !journal::WriteRecordFile(path, journal::ToText(record))) {

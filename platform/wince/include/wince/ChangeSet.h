@@ -152,12 +152,13 @@ private:
     // removed) when it cannot be.
     bool Stage(journal::Folder& folder, std::wstring_view ceName, const std::string& hidden,
                std::optional<FileContent> content);
-    // The journal written, then its copy; a first one, naming nothing,
-    // before the set writes anything, so that nothing it writes is left
-    // unnamed.
-    bool WriteJournal();
+    // The journal written, then its copy, which may lag while what it
+    // lacks is no file the set moved; the copy written first, naming
+    // nothing, before the set writes anything, so that nothing it writes is
+    // left unnamed.
+    enum class Copy { Written, Lags };
+    bool WriteJournal(Copy copy);
     bool EnsureJournal();
-    bool WriteJournalAndCopy(const std::string& text);
     // Once the set is done: what was set aside removed, then the copy and
     // the journal. False with errno set when one of them stays.
     bool RemoveDoneSet();
