@@ -47,8 +47,12 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextStart)
         // The names the writers used before, NAME.tmpPID, and a user's alike.
         {"engine.ini.tmp" + gone, false, true},
         {"conditions.txt.tmp" + gone, false, true},
+        {"display.ini.tmp" + gone, false, true},
+        {"ports.ini.tmp" + gone, false, true},
         {"Output/label-000007.png.tmp" + gone, false, true},
+        {"engine.ini.tmp" + std::to_string(::getpid()), false, true},
         {"engine.ini.tmp" + running, false, true},
+        {"Output/label-000008.png.tmp" + running, false, true},
         {"budget.tmp2024", false, true},
         {"Output/scan.tmp7", false, true},
         {"engine.ini.tmp", false},
