@@ -235,6 +235,36 @@ bool StartTheDiagnosticsProgram(app_test::RunningTovraII& tovra, const mfc::Surf
     return shown;
 }
 
+// Keys pasted with the Return that starts the diagnostics program (or typed
+// before it has set its terminal up) are its own, as a shell leaves a
+// program the keys typed ahead: Down moves its main list.
+TEST(DiagnosticsEndToEnd, KeysTypedWithTheReturnThatStartsItReachTheDiagnosticsProgram)
+{
+    testkit::TestDeviceFolder device("app");
+    device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+    app_test::RunningTovraII tovra(device, 40, 80);
+    const std::unique_ptr<mfc::SharedScreen> shared = SharedLcdOnceDrawn(tovra, device);
+    ASSERT_TRUE(shared);
+    const mfc::Surface& lcd = shared->Lcd();
+    const std::optional<mfc::Surface> mainList =
+        mfc::LoadPng(testkit::TestDataFolder() / "diagnostics-main-list.png");
+    ASSERT_TRUE(mainList);
+    GoToUsbDiagnostics(tovra);
+    const mfc::Surface menu = ListArea(lcd);
+    const mfc::Surface blank(mfc::kLcdWidth, kListHeight);
+
+    tovra.Type(std::string(kReturn) + kDown);
+    EXPECT_TRUE(tovra.WaitUntil([&] {
+        const mfc::Surface shown = ListArea(lcd);
+        return shown != menu && shown != blank && shown != *mainList;
+    })) << "the Down pasted with the Return never reached the diagnostics program";
+    Press(tovra, kUp);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == *mainList; }));
+    Press(tovra, kLeft);
+    EXPECT_TRUE(tovra.WaitUntil([&] { return ListArea(lcd) == menu; })) << "TovraII's menu did not come back";
+    EXPECT_EQ(tovra.Quit(), 0);
+}
+
 // The diagnostics program holds the terminal in its own raw mode: its quit
 // keys, Esc and Ctrl+C, end it alone, and TovraII's menu comes back and
 // takes the keys again.

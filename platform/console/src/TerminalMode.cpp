@@ -193,8 +193,7 @@ void Take(int when)
 }
 
 // The terminal taken back from the shell once the program is in the
-// foreground again, and not handed to a program it started. (At the start,
-// TCSAFLUSH drops the keys typed ahead of it.)
+// foreground again, and not handed to a program it started.
 void TakeBack(int when = TCSADRAIN)
 {
     if (InForegroundOn(g_saved.in)) Take(when);
@@ -330,9 +329,11 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     mode.c_cc[VTIME] = 0;
     g_saved.raw = mode;
     // Started in the background (`TovraII &`), the program takes the
-    // terminal once fg gives it the foreground.
+    // terminal once fg gives it the foreground. The keys typed ahead of its
+    // start are its own, as a shell leaves them to the program it starts
+    // (those pasted with the Return that started it from another program).
     g_saved.holder = kAway;
-    TakeBack(TCSAFLUSH);
+    TakeBack();
     wince::SetTerminalOfPrograms(inFd, StepAside, TakeBackFromItsProgram);
     m_quit = std::make_unique<QuitSignals>(Restore);
     m_caught->Catch(SIGTSTP, OnStop, &jobControl);
