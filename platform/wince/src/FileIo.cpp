@@ -3,9 +3,12 @@
 #include "ContentDigest.h"
 
 #include "wince/FileChangeHook.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -117,6 +120,51 @@ int SyncToDisk(int fd)
     case Answer::Fail: break;
     }
     return -1;
+}
+
+namespace {
+
+// FUSE passes a syncfs(2) on to no server but a virtual machine's.
+bool InUserSpace(int folder)
+{
+    struct statfs fs {};
+    return ::fstatfs(folder, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
+}
+
+} // namespace
+
+int SyncFileSystemOf(int folder, const FileNames& names)
+{
+    const bool eachFile = InUserSpace(folder);
+    if (!Hook() && !eachFile) {
+        return ::syncfs(folder);
+    }
+    bool toMake = false; // a sync the hook let go on
+    const auto sync = [&](int fd) {
+        switch (AnswerTo(OpenFileCall(FileChange::Sync, fd))) {
+        case Answer::Make: toMake = true; return !eachFile || ::fsync(fd) == 0;
+        case Answer::TakeAsDone: return true;
+        case Answer::Fail: break;
+        }
+        return false;
+    };
+    for (const std::string& name : names()) {
+        const int fd = OpenRegularFileIn(folder, name.c_str(), O_RDONLY);
+        if (fd < 0 && (errno == ENOENT || IsNoRegularFile(errno))) {
+            continue; // not the writer's any more
+        }
+        const bool synced = fd >= 0 && sync(fd);
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (!synced) {
+            errno = error;
+            return -1;
+        }
+    }
+    if (!sync(folder)) {
+        return -1;
+    }
+    return toMake && !eachFile ? ::syncfs(folder) : 0;
 }
 
 std::string MakeWorkingName(std::string_view name, std::string_view tag)

@@ -163,7 +163,7 @@ bool ReplacementFile::Commit(Sync sync)
     const int error = errno;
     Close();
     errno = error;
-    return placed;
+    return placed && (sync == Sync::None || SyncToDisk(m_folder) == 0);
 }
 
 NewFile ReplacementFile::Place()
@@ -171,7 +171,12 @@ NewFile ReplacementFile::Place()
     if (m_fd < 0) {
         return NewFile::Failed;
     }
-    int placed = RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
+    // Its bytes on the card before it takes the name, and the name after:
+    // else a cut could leave the name to an empty file that counts as made.
+    int placed = SyncToDisk(m_fd);
+    if (placed == 0) {
+        placed = RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
+    }
     if (placed != 0 && errno == EINVAL) {
         // A file system without the no-replace rename: a link fails as well
         // when the name is taken.
@@ -180,7 +185,10 @@ NewFile ReplacementFile::Place()
     const int error = placed == 0 ? 0 : errno;
     RemoveWorkingFile(); // after a link, or a move that failed; still held
     Close();
-    return placed == 0 ? NewFile::Written : error == EEXIST ? NewFile::Stood : NewFile::Failed;
+    if (placed != 0) {
+        return error == EEXIST ? NewFile::Stood : NewFile::Failed;
+    }
+    return SyncToDisk(m_folder) == 0 ? NewFile::Written : NewFile::Failed;
 }
 
 void RemoveLeftReplacements(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& isOurs)
