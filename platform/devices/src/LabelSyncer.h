@@ -3,20 +3,17 @@
 
 #include "wince/WinTypes.h"
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace devices {
 
-// Lanes of threads sync the label images of a long job as it prints, a batch
-// at a time, so that the job's commit waits only for its last few labels
-// however many it printed: a quit right after a long job ends at once. Syncs
-// made side by side reach the card in few commits of the file system's
-// journal.
+// A job's labels go onto the card together, at its commit: each image is on
+// its way to the card from the moment it is printed (WriteLabelImage begins
+// its writing back), and the commit syncs the card's file system once, which
+// waits only for what the card has not taken yet, the job's last few labels,
+// however many it printed; one flush for the job, not one for each label.
 class LabelSyncer {
 public:
     LabelSyncer() = default;
@@ -24,37 +21,33 @@ public:
     LabelSyncer& operator=(const LabelSyncer&) = delete;
     ~LabelSyncer();
 
-    // The label image of that number in the folder is synced soon. Waits
-    // while many are waiting already, which keeps what a commit waits for
-    // short. A label of another folder than the last commits those first.
+    // The label image of that number in the folder goes onto the card at the
+    // next commit. A label of another folder than the last commits those
+    // first.
     void Add(const std::filesystem::path& folder, DWORD number);
 
-    // Waits until every label added is on the card, then syncs their folder's
-    // names of them; false, errno set, when one may not be. An image a user
-    // removed meanwhile is passed by.
+    // Puts every label added since the last commit on the card, and their
+    // folder's names of them; false, errno set, when they may not be. An
+    // image a user removed meanwhile is passed by.
     bool Commit();
 
-    // Ends the lanes, once the labels added are synced: no thread is left to
-    // be forked (a test's power cut) or to outlive the engine.
+    // Commits what was added (a quit in the middle of a job, or a device
+    // folder given up, leaves none of its labels off the card; a failure is
+    // named in devices.log) and forgets the folder, and any failure with it.
     void Stop();
+    // Forgets the labels added, unsynced, and the folder, as a kill would:
+    // for a test's new start of the program.
+    void LetGo();
 
 private:
-    void Lane();
-    void SetLanesToWork(); // m_mutex held
+    bool CommitAdded(); // m_mutex held
     void CloseFolder();
 
     std::mutex m_mutex;
-    std::condition_variable m_work;     // a label waits, or the lanes end
-    std::condition_variable m_progress; // a label was synced
     std::filesystem::path m_folder; // of the labels added since the last commit
     int m_dir = -1;                 // m_folder, opened
-    std::deque<DWORD> m_waiting;
-    size_t m_syncing = 0;
+    std::vector<DWORD> m_added;
     int m_error = 0; // the first failure since the last commit
-    bool m_batch = false;    // the lanes sync until none waits
-    bool m_draining = false; // a commit waits for every label
-    bool m_stopping = false;
-    std::vector<std::thread> m_lanes;
 };
 
 } // namespace devices

@@ -121,6 +121,7 @@ private:
     void Deliver(std::vector<UINT>& messages);
 
     void Bind();
+    void PlaceOrMendConditionFile();
     void LoadState(bool readsAgain = true);
     void PlaceStateFile(bool readsAgain);
     void SaveState();
