@@ -65,7 +65,8 @@ wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::stri
     if (file.text.empty()) {
         file.problem = name + " is empty; the defaults apply";
     } else if (file.text.find_first_not_of('\0') == std::string::npos) {
-        file.problem = name + " holds nothing but zero bytes (" + size + ", lost as it was written); the defaults apply";
+        file.problem =
+            name + " holds nothing but zero bytes (" + size + ", lost as it was written); the defaults apply";
     } else if (zeros != std::string_view::npos) {
         file.problem = name + " holds bytes lost as zeros from byte " + std::to_string(whole + zeros) + " of its " +
                        size + "; its whole lines are read, the defaults apply to the rest";

@@ -14,8 +14,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -133,8 +133,8 @@ bool IsWholeImage(int fd)
         if (!ReadAt(fd, head, sizeof head, at)) return false;
         const std::uint32_t length = BigEndian(head);
         const off_t next = at + kChunkHead + length + kChunkTail;
-        if (length > kMostChunkLength || next > st.st_size ||
-            !ReadAt(fd, stored, sizeof stored, next - kChunkTail) || ChunkCrc(fd, at, head + 4, length) != BigEndian(stored)) {
+        if (length > kMostChunkLength || next > st.st_size || !ReadAt(fd, stored, sizeof stored, next - kChunkTail) ||
+            ChunkCrc(fd, at, head + 4, length) != BigEndian(stored)) {
             return false;
         }
         if (std::memcmp(head + 4, kEndChunkType, sizeof kEndChunkType) == 0) {

@@ -366,8 +366,7 @@ void PrintEngine::StartAgain()
         m_countersUnsaved = false;
     }
     // No thread of the engine is left holding it, also for a process forked
-    // next (a test's power cut); the labels of a job it did not commit are
-    // left as a kill leaves them.
+    // next (a test's power cut).
     StopSaver();
     m_syncer->LetGo();
 }

@@ -173,10 +173,12 @@ NewFile ReplacementFile::Place()
     }
     // Its bytes on the card before it takes the name, and the name after:
     // else a cut could leave the name to an empty file that counts as made.
-    int placed = SyncToDisk(m_fd);
-    if (placed == 0) {
-        placed = RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
+    if (SyncToDisk(m_fd) != 0) {
+        RemoveWorkingFile();
+        Close();
+        return NewFile::Failed;
     }
+    int placed = RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
     if (placed != 0 && errno == EINVAL) {
         // A file system without the no-replace rename: a link fails as well
         // when the name is taken.
