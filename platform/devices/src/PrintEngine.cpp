@@ -431,7 +431,7 @@ void PrintEngine::PlaceOrMendConditionFile()
     if (!wince::NameExists(path)) {
         written = PlaceNewFile(path, NewConditionFileText()) != NewFile::Failed;
     } else if (const wince::DeviceFileText file = ReadStateFile(path, "print engine: ", ConditionLineReads);
-               !file.problem.empty()) {
+               file.outcome == DeviceFileRead::Read && !file.problem.empty()) {
         written = ReplaceFile(path, file.text.empty() ? NewConditionFileText() : file.text);
     }
     if (!written) {
