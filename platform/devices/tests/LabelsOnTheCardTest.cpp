@@ -15,6 +15,7 @@
 #include "devices/PortDevice.h"
 #include "devices/PrinterDriverCodes.h"
 #include "devices/RasterStream.h"
+#include "testkit/CardWorlds.h"
 #include "testkit/PowerCut.h"
 #include "wince/FileChangeHook.h"
 
@@ -257,6 +258,28 @@ TEST_F(LabelsOnTheCard, AFirstStartsFilesAreOnTheCardOnceItIsDone)
         }
         if (!cut.CameBeforeTheEnd()) break;
     }
+}
+
+// On a card of the exFAT kind, through FUSE, which has neither a rename
+// that keeps what stands at a name nor links, nor takes a sync of its whole
+// file system: a first start writes its files all the same, and a job's
+// labels are committed.
+TEST_F(LabelsOnTheCard, AFirstStartAndAJobOnAnExfatCard)
+{
+    const testkit::ExfatCard card(folder / "card");
+    if (!card.Mounted()) GTEST_SKIP() << card.Why();
+    wince::SetDeviceFolder(folder / "card");
+    StartOnTheCard();
+    for (const char* file : kStartFiles) EXPECT_TRUE(WrittenWhole(Files().Contents(fs::path("card") / file))) << file;
+    {
+        Driver engine;
+        for (int label = 0; label < kLabels; ++label) ASSERT_TRUE(engine.PrintLabel());
+        EXPECT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
+    }
+    EXPECT_EQ(Engine().State().committedLabel, static_cast<DWORD>(kLabels));
+    EXPECT_EQ(Files().Contents("card/devices.log"), "");
+    wince::SetDeviceFolder(folder);
+    StartOnTheCard();
 }
 
 // Found at a start as a power cut, an earlier program or an editor left it:

@@ -52,6 +52,24 @@ bool HoldWhileWritten(int folder, const char* name, int fd)
     return NameIsFile(folder, name, fd);
 }
 
+// Whether a link's errno says that the file system has none.
+bool HasNoLinks(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Whether nothing stands at the name in the folder; errno EEXIST when
+// something does.
+bool NameIsFree(int folder, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT;
+}
+
 // Whether the entry is a working name the devices' writers before made:
 // NAME, ".tmp" and the writer's process id.
 bool IsEarlierWorkingName(std::string_view name)
@@ -183,6 +201,12 @@ NewFile ReplacementFile::Place()
         // A file system without the no-replace rename: a link fails as well
         // when the name is taken.
         placed = LinkAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str());
+    }
+    if (placed != 0 && HasNoLinks(errno)) {
+        // Nor links (exFAT through FUSE): the name is looked at just before
+        // the rename, the one way left.
+        placed = NameIsFree(m_folder, m_name.c_str()) ? RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str())
+                                                      : -1;
     }
     const int error = placed == 0 ? 0 : errno;
     RemoveWorkingFile(); // after a link, or a move that failed; still held

@@ -4,6 +4,7 @@
 // stays as it is; nothing is written through a link on the way, and nothing
 // is left beside it. Nor does anything standing at the name a file is
 // written through beside its target stop a write or take it.
+#include "testkit/CardWorlds.h"
 #include "testkit/PowerCut.h"
 #include "testkit/TakenNames.h"
 #include "testkit/TestDeviceFolder.h"
@@ -103,6 +104,21 @@ TEST(WorkingNames, WhatStandsAtOneStopsNoWriteAndIsNotWrittenThrough)
         }
     }
     EXPECT_EQ(outside.Contents("victim"), "outside");
+}
+
+// A card that has neither a rename that keeps what stands at the name nor
+// links (exFAT): a new file still takes a free name, and leaves a taken one.
+TEST(NewFile, IsPlacedOnACardWithoutLinks)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    const testkit::ExfatCard card(device / "card");
+    if (!card.Mounted()) GTEST_SKIP() << card.Why();
+    EXPECT_EQ(wince::PlaceNewFile(device / "card/ports.ini", "new\n"), NewFile::Written);
+    EXPECT_EQ(device.Contents("card/ports.ini"), "new\n");
+    EXPECT_EQ(wince::PlaceNewFile(device / "card/ports.ini", "other\n"), NewFile::Stood);
+    EXPECT_EQ(device.Contents("card/ports.ini"), "new\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(device / "card"), fs::directory_iterator()), 1)
+        << "nothing beside it";
 }
 
 // What a writer reports written is on the card, through a power cut at any

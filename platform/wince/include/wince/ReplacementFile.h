@@ -41,8 +41,10 @@ public:
     // working file gone, when it fails (also when the folder's sync fails
     // after the rename).
     bool Commit(Sync sync = Sync::Data);
-    // Moves the file into place only while the target's name is free:
-    // Stood when something stands there by then (it stays as it is). The
+    // Moves the file into place only while the target's name is free (on a
+    // file system with neither a rename that keeps what stands there nor
+    // links, as far as a look just before can tell): Stood when something
+    // stands there by then (it stays as it is). The
     // file and, once it is placed, its folder are synced: Written is on the
     // card. The working file is gone either way.
     NewFile Place();
