@@ -177,7 +177,7 @@ SettledLabels SettleLabelsPast(const std::filesystem::path& deviceFolder, const 
     }
     // The whole ones and the folder's names of them, and the removals, on the card.
     const int dir = wince::OpenFolder(folder);
-    settled.onCard = dir >= 0 && wince::SyncFileSystemOf(dir, [&] { return whole; }) == 0;
+    settled.onCard = dir >= 0 && wince::SyncFilesIn(dir, whole) == 0;
     if (!settled.onCard) {
         LogDeviceProblem(deviceFolder, "print engine: the labels a run left cannot be put on the card: " +
                                            std::string(std::strerror(errno)));

@@ -47,16 +47,13 @@ bool LabelSyncer::CommitAdded()
         return true;
     }
     int error = std::exchange(m_error, 0);
-    const auto names = [&] {
+    if (error == 0 && m_dir >= 0) {
         std::vector<std::string> names;
         names.reserve(m_added.size());
         for (const DWORD number : m_added) {
             names.push_back(LabelImageName(number));
         }
-        return names;
-    };
-    if (error == 0 && m_dir >= 0 && wince::SyncFileSystemOf(m_dir, names) != 0) {
-        error = errno;
+        error = wince::SyncFilesIn(m_dir, names) == 0 ? 0 : errno;
     }
     m_added.clear();
     if (m_dir < 0) {

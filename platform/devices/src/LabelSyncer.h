@@ -11,9 +11,10 @@ namespace devices {
 
 // A job's labels go onto the card together, at its commit: each image is on
 // its way to the card from the moment it is printed (WriteLabelImage begins
-// its writing back), and the commit syncs the card's file system once, which
-// waits only for what the card has not taken yet, the job's last few labels,
-// however many it printed; one flush for the job, not one for each label.
+// its writing back), and the commit syncs them together (wince::SyncFilesIn:
+// on a card, its file system once, one flush for the job, not one for each
+// label), which waits only for what the card has not taken yet, the job's
+// last few labels, however many it printed.
 class LabelSyncer {
 public:
     LabelSyncer() = default;

@@ -26,8 +26,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -404,13 +406,15 @@ TEST_F(LabelsOnTheCard, AStartChecksEveryChunkOfALabelItDidNotCommit)
 TEST_F(LabelsOnTheCard, ALongJobGoesOntoTheCardOnceAtItsCommit)
 {
     constexpr int kJob = 300;
+    std::mutex seen; // syncs come side by side
     std::set<std::string> synced;
     int before = 0;
     int folders = 0;
-    bool committing = false;
+    std::atomic<bool> committing = false;
     wince::SetFileChangeHook([&](const wince::FileCall& call) {
         struct stat st {};
         if (call.change != wince::FileChange::Sync || ::fstat(call.fd, &st) != 0) return 0;
+        const std::lock_guard lock(seen);
         char path[4096] = {};
         const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(call.fd)).c_str(), path, sizeof path - 1);
         const std::string name = fs::path(std::string(path, n > 0 ? static_cast<size_t>(n) : 0)).filename();
