@@ -126,7 +126,7 @@ int SyncToDisk(int fd)
 
 namespace {
 
-// Labels synced side by side on a disk that takes them one by one.
+// Files synced side by side, so that the disk takes their flushes together.
 constexpr size_t kSyncLanes = 8;
 
 // Whether the open folder lies on a card's file system of its own, which a
@@ -183,8 +183,10 @@ int SyncFilesIn(int folder, const std::vector<std::string>& names)
             }
         }
     };
+    // Only syncs of their own need lanes; the hook is shown the others in turn.
+    const size_t lanesWanted = wholeFileSystem ? 1 : std::min(kSyncLanes, names.size());
     std::vector<std::thread> lanes;
-    for (size_t more = 1; more < std::min(kSyncLanes, names.size()); ++more) {
+    for (size_t more = 1; more < lanesWanted; ++more) {
         try {
             lanes.emplace_back(lane);
         } catch (const std::system_error&) {
