@@ -168,9 +168,16 @@ TEST(PowerCut, TheNamesOfEachFolderAreKeptOrLostOnTheirOwn)
     const testkit::TestDeviceFolder device{"powercut"};
     device.MakeFolder("A");
     device.MakeFolder("B");
+    // Its bytes synced and its name not: a replacement synced whole puts its
+    // folder's names on the card too.
+    const auto bytesSynced = [](const fs::path& file, const std::string& text) {
+        wince::ReplacementFile replacement(file);
+        EXPECT_TRUE(replacement.Write(text) && wince::SyncToDisk(replacement.fd()) == 0 &&
+                    replacement.Commit(Sync::None));
+    };
     const PowerCut cut(device, 0, [&] {
-        Replace(device / "A/x.txt", "x", Sync::Data);
-        Replace(device / "B/y.txt", "y", Sync::Data);
+        bytesSynced(device / "A/x.txt", "x");
+        bytesSynced(device / "B/y.txt", "y");
     });
     std::set<std::pair<std::string, std::string>> found;
     for (const CardAfterCut& card : cut.Cards()) {

@@ -139,7 +139,7 @@ bool OnACardOfItsOwn(int folder)
     struct stat here {};
     struct stat root {};
     return ::fstatfs(folder, &fs) == 0 && fs.f_type != FUSE_SUPER_MAGIC && ::fstat(folder, &here) == 0 &&
-           ::stat("/", &root) == 0 && here.st_dev != root.st_dev;
+           LookUp("/", root) && here.st_dev != root.st_dev;
 }
 
 // The named file of the open folder synced, or, when the whole file system
