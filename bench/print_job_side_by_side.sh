@@ -77,17 +77,20 @@ ENDLABEL
 ENDKVN
 KVN
 
-# One run of a build: "seconds user system faults" appended to its figures.
+# One run of a build: "seconds user system faults" appended to its figures;
+# the time its own, to the nanosecond, time's to the hundredth.
 run() {
   rm -rf "$work/$1/Output"
-  /usr/bin/time -f '%e %U %S %R' -o "$work/$1.last" taskset -c "$core" "$2" "$work/$1" "$work/sample.kvn" \
+  start=$(date +%s%N)
+  /usr/bin/time -f '%U %S %R' -o "$work/$1.last" taskset -c "$core" "$2" "$work/$1" "$work/sample.kvn" \
     > /dev/null
+  end=$(date +%s%N)
   printed=$(find "$work/$1/Output" -name 'label-*.png' | wc -l)
   if [ "$printed" -ne "$labels" ]; then
     echo "$1: $printed labels printed, not $labels" >&2
     exit 1
   fi
-  tail -n 1 "$work/$1.last" >> "$work/$1.figures"
+  echo "$(( (end - start) / 1000 ))e-6 $(tail -n 1 "$work/$1.last")" >> "$work/$1.figures"
 }
 
 median() {
@@ -95,12 +98,12 @@ median() {
 }
 
 report() {
-  ms=$(cut -d' ' -f1 "$work/$1.figures" | median)
+  ms=$(cut -d' ' -f1 "$work/$1.figures" | awk '{ printf "%.6f\n", $1 }' | median)
   user=$(cut -d' ' -f2 "$work/$1.figures" | median)
   system=$(cut -d' ' -f3 "$work/$1.figures" | median)
   faults=$(cut -d' ' -f4 "$work/$1.figures" | median)
   awk -v b="$1" -v s="$ms" -v u="$user" -v y="$system" -v f="$faults" -v n="$labels" -v p="$pairs" 'BEGIN {
-    printf "%s: %.3f ms a label, %.2f s user, %.2f s system, %d minor faults (median of %d)\n",
+    printf "%s: %.3f ms a label, %.3f s user, %.3f s system, %d minor faults (median of %d)\n",
            b, s * 1000 / n, u, y, f, p }'
 }
 

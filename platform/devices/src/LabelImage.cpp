@@ -69,18 +69,12 @@ bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label
     wince::ReplacementFile image(file, 0644);
     std::vector<BYTE> row((label.Width() + 7) / 8);
     const mfc::PngText sequence{"Sequence", std::to_string(label.Sequence())};
-    if (image.fd() < 0 ||
-        !mfc::WriteOneBitPng(
-            image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
-            static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
-            label.IsAnnounced() ? &sequence : nullptr)) {
-        return false;
-    }
-    // On its way to the card now, not when the system gets to it: the job's
-    // commit then waits for little more than its last label. Only a hint,
-    // which a file system without writing back does not need.
-    ::sync_file_range(image.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    return image.Commit(wince::ReplacementFile::Sync::None);
+    return image.fd() >= 0 &&
+           mfc::WriteOneBitPng(
+               image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
+               static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
+               label.IsAnnounced() ? &sequence : nullptr) &&
+           image.Commit(wince::ReplacementFile::Sync::None);
 }
 
 namespace {

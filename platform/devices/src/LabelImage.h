@@ -26,9 +26,8 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder);
 
 // Writes the label as a grey one-bit PNG (black dots 0) with its resolution
 // and sequence number, beside the file under a working name first
-// (wince/ReplacementFile.h), and begins its writing back to the card; false
-// when the file cannot be written, leaving nothing behind. It is not waited
-// for on the card: LabelSyncer does that, once for a job.
+// (wince/ReplacementFile.h); false when the file cannot be written, leaving
+// nothing behind. It is not waited for on the card: LabelSyncer does that.
 bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
 
 // The label images numbered past committed, which a run left before its

@@ -11,9 +11,29 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace devices {
+
+namespace {
+
+// Labels synced together in the background; as many more may wait beside a
+// batch under way before a print waits for it, so that a commit waits for
+// at most two batches, a fraction of a second.
+constexpr size_t kBatch = 32;
+
+std::vector<std::string> NamesOf(const std::vector<DWORD>& labels)
+{
+    std::vector<std::string> names;
+    names.reserve(labels.size());
+    for (const DWORD number : labels) {
+        names.push_back(LabelImageName(number));
+    }
+    return names;
+}
+
+} // namespace
 
 LabelSyncer::~LabelSyncer()
 {
@@ -22,38 +42,46 @@ LabelSyncer::~LabelSyncer()
 
 void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (folder != m_folder) {
-        CommitAdded();
+        CommitAdded(lock);
         CloseFolder();
         m_folder = folder;
         m_dir = wince::OpenFolder(folder);
         m_error = m_dir < 0 ? errno : 0;
     }
-    if (m_dir >= 0) {
-        m_added.push_back(number);
+    if (m_dir < 0) {
+        return; // the commit tells
     }
+    m_batchDone.wait(lock, [&] { return m_added.size() < kBatch || !m_batchUnderWay; });
+    m_added.push_back(number);
+    if (m_added.size() < kBatch || m_batchUnderWay) {
+        return;
+    }
+    if (!m_batches.joinable()) {
+        try {
+            m_batches = std::thread([this] { SyncBatches(); });
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the commit syncs them
+        }
+    }
+    m_batch = std::exchange(m_added, {});
+    m_batchUnderWay = true;
+    m_batchCame.notify_one();
 }
 
 bool LabelSyncer::Commit()
 {
-    std::lock_guard lock(m_mutex);
-    return CommitAdded();
+    std::unique_lock lock(m_mutex);
+    return CommitAdded(lock);
 }
 
-bool LabelSyncer::CommitAdded()
+bool LabelSyncer::CommitAdded(std::unique_lock<std::mutex>& lock)
 {
-    if (m_added.empty() && m_error == 0) {
-        return true;
-    }
+    WaitForTheBatch(lock);
     int error = std::exchange(m_error, 0);
-    if (error == 0 && m_dir >= 0) {
-        std::vector<std::string> names;
-        names.reserve(m_added.size());
-        for (const DWORD number : m_added) {
-            names.push_back(LabelImageName(number));
-        }
-        error = wince::SyncFilesIn(m_dir, names) == 0 ? 0 : errno;
+    if (error == 0 && m_dir >= 0 && !m_added.empty() && wince::SyncFilesIn(m_dir, NamesOf(m_added)) != 0) {
+        error = errno;
     }
     m_added.clear();
     if (m_dir < 0) {
@@ -66,23 +94,65 @@ bool LabelSyncer::CommitAdded()
 
 void LabelSyncer::Stop()
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     const std::filesystem::path folder = m_folder;
-    if (!CommitAdded()) {
+    if (!CommitAdded(lock)) {
         wince::LogDeviceProblem(folder.parent_path(), "print engine: the labels printed cannot be put on the card: " +
                                                           std::string(std::strerror(errno)));
     }
+    EndBatches(lock);
     CloseFolder();
     m_folder.clear();
 }
 
 void LabelSyncer::LetGo()
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    WaitForTheBatch(lock);
+    EndBatches(lock);
     m_added.clear();
     m_error = 0;
     CloseFolder();
     m_folder.clear();
+}
+
+void LabelSyncer::SyncBatches()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_batchCame.wait(lock, [&] { return m_batchUnderWay || m_ending; });
+        if (!m_batchUnderWay) {
+            return;
+        }
+        const std::vector<std::string> names = NamesOf(m_batch);
+        const int dir = m_dir; // open while a batch is under way
+        lock.unlock();
+        const int error = wince::SyncFilesIn(dir, names) == 0 ? 0 : errno;
+        lock.lock();
+        if (m_error == 0) m_error = error;
+        m_batch.clear();
+        m_batchUnderWay = false;
+        m_batchDone.notify_all();
+    }
+}
+
+void LabelSyncer::WaitForTheBatch(std::unique_lock<std::mutex>& lock)
+{
+    m_batchDone.wait(lock, [&] { return !m_batchUnderWay; });
+}
+
+void LabelSyncer::EndBatches(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_batches.joinable()) {
+        return;
+    }
+    m_ending = true;
+    m_batchCame.notify_all();
+    lock.unlock();
+    m_batches.join();
+    lock.lock();
+    m_batches = std::thread();
+    m_ending = false;
 }
 
 void LabelSyncer::CloseFolder()
