@@ -64,17 +64,23 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder)
     return highest + 1;
 }
 
-bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label)
+std::optional<std::uintmax_t> WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label)
 {
     wince::ReplacementFile image(file, 0644);
     std::vector<BYTE> row((label.Width() + 7) / 8);
     const mfc::PngText sequence{"Sequence", std::to_string(label.Sequence())};
-    return image.fd() >= 0 &&
-           mfc::WriteOneBitPng(
-               image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
-               static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
-               label.IsAnnounced() ? &sequence : nullptr) &&
-           image.Commit(wince::ReplacementFile::Sync::None);
+    if (image.fd() < 0 ||
+        !mfc::WriteOneBitPng(
+            image.fd(), static_cast<int>(label.Width()), static_cast<int>(label.Height()),
+            static_cast<int>(label.Dpi()), [&](int y) { return label.ImageRow(static_cast<DWORD>(y), row.data()); },
+            label.IsAnnounced() ? &sequence : nullptr)) {
+        return std::nullopt;
+    }
+    const off_t size = ::lseek(image.fd(), 0, SEEK_CUR);
+    if (size < 0 || !image.Commit(wince::ReplacementFile::Sync::None)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uintmax_t>(size);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "RasterLabel.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,9 +27,10 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder);
 
 // Writes the label as a grey one-bit PNG (black dots 0) with its resolution
 // and sequence number, beside the file under a working name first
-// (wince/ReplacementFile.h); false when the file cannot be written, leaving
-// nothing behind. It is not waited for on the card: LabelSyncer does that.
-bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
+// (wince/ReplacementFile.h): the image's size, or none when the file cannot
+// be written, leaving nothing behind. It is not waited for on the card:
+// LabelSyncer does that.
+std::optional<std::uintmax_t> WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
 
 // The label images numbered past committed, which a run left before its
 // commit (killed, or the power failed), settled at a start: those not whole

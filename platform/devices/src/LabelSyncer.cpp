@@ -18,10 +18,13 @@ namespace devices {
 
 namespace {
 
-// Labels synced together in the background; as many more may wait beside a
-// batch under way before a print waits for it, so that a commit waits for
-// at most two batches, a fraction of a second.
-constexpr size_t kBatch = 32;
+// What is synced together in the background, whichever comes first: bytes
+// the card takes time to write, or labels, each a name and a file's sync.
+// As much again may wait beside a batch under way before a print waits for
+// it, so that a commit waits for two batches at most, a fraction of a
+// second on a card; a job of a few megabytes is synced by its commit alone.
+constexpr std::uintmax_t kBatchBytes = std::uintmax_t{4} << 20;
+constexpr size_t kBatchLabels = 512;
 
 std::vector<std::string> NamesOf(const std::vector<DWORD>& labels)
 {
@@ -40,8 +43,9 @@ LabelSyncer::~LabelSyncer()
     Stop();
 }
 
-void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number)
+void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number, std::uintmax_t bytes)
 {
+    const auto aBatchWaits = [&] { return m_added.size() >= kBatchLabels || m_addedBytes >= kBatchBytes; };
     std::unique_lock lock(m_mutex);
     if (folder != m_folder) {
         CommitAdded(lock);
@@ -53,9 +57,10 @@ void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number)
     if (m_dir < 0) {
         return; // the commit tells
     }
-    m_batchDone.wait(lock, [&] { return m_added.size() < kBatch || !m_batchUnderWay; });
+    m_batchDone.wait(lock, [&] { return !aBatchWaits() || !m_batchUnderWay; });
     m_added.push_back(number);
-    if (m_added.size() < kBatch || m_batchUnderWay) {
+    m_addedBytes += bytes;
+    if (!aBatchWaits() || m_batchUnderWay) {
         return;
     }
     if (!m_batches.joinable()) {
@@ -66,6 +71,7 @@ void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number)
         }
     }
     m_batch = std::exchange(m_added, {});
+    m_addedBytes = 0;
     m_batchUnderWay = true;
     m_batchCame.notify_one();
 }
@@ -84,6 +90,7 @@ bool LabelSyncer::CommitAdded(std::unique_lock<std::mutex>& lock)
         error = errno;
     }
     m_added.clear();
+    m_addedBytes = 0;
     if (m_dir < 0) {
         // Opened again by the next label; this commit fails.
         m_folder.clear();
@@ -111,6 +118,7 @@ void LabelSyncer::LetGo()
     WaitForTheBatch(lock);
     EndBatches(lock);
     m_added.clear();
+    m_addedBytes = 0;
     m_error = 0;
     CloseFolder();
     m_folder.clear();

@@ -4,6 +4,7 @@
 #include "wince/WinTypes.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -11,12 +12,12 @@
 
 namespace devices {
 
-// A job's labels go onto the card a batch at a time as it prints, each
-// batch synced together (wince::SyncFilesIn: on a card, one sync of its
-// file system, one flush for the batch) on a thread of its own while the
-// job prints on, so that the job's commit waits only for its last few
-// labels, however many it printed: a quit right after a long job ends at
-// once.
+// A job's labels go onto the card together at its commit (wince::SyncFilesIn:
+// on a card, one sync of its file system, one flush however many they are);
+// a long job's go a batch at a time as it prints, each batch synced on a
+// thread of its own while the job prints on, so that the commit waits only
+// for its last few megabytes, however many it printed: a quit right after a
+// long job ends at once.
 class LabelSyncer {
 public:
     LabelSyncer() = default;
@@ -24,12 +25,12 @@ public:
     LabelSyncer& operator=(const LabelSyncer&) = delete;
     ~LabelSyncer();
 
-    // The label image of that number in the folder goes onto the card, with
-    // the batch it completes or at the next commit. Waits while many wait
-    // beside a batch under way, which keeps what a commit waits for short
-    // on a card slower than the labels come. A label of another folder than
-    // the last commits those first.
-    void Add(const std::filesystem::path& folder, DWORD number);
+    // The label image of that number in the folder, of bytes, goes onto the
+    // card, with the batch it completes or at the next commit. Waits while a
+    // batch's worth waits beside a batch under way, which keeps what a
+    // commit waits for short on a card slower than the labels come. A label
+    // of another folder than the last commits those first.
+    void Add(const std::filesystem::path& folder, DWORD number, std::uintmax_t bytes);
 
     // Puts every label added since the last commit on the card, and their
     // folder's names of them; false, errno set, when one may not be. An
@@ -59,6 +60,7 @@ private:
     std::filesystem::path m_folder; // of the labels added since the last commit
     int m_dir = -1;                 // m_folder, opened
     std::vector<DWORD> m_added;     // not yet in a batch
+    std::uintmax_t m_addedBytes = 0;
     std::vector<DWORD> m_batch;     // being synced on the batches' thread
     bool m_batchUnderWay = false;
     bool m_ending = false;

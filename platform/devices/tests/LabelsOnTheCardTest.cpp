@@ -37,8 +37,7 @@ using testkit::CardAfterCut;
 using testkit::PowerCut;
 using testkit::RenameOver;
 
-// Longer than a batch of the labels synced as a job prints.
-constexpr int kLabels = 40;
+constexpr int kLabels = 3;
 constexpr DWORD kOldSpeed = 2000;
 constexpr DWORD kNewSpeed = 3000;
 // The files every start makes when they are missing.
@@ -194,6 +193,55 @@ TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextSt
             EXPECT_TRUE(ini.find("print_speed = " + std::to_string(kOldSpeed)) != std::string::npos ||
                         ini.find("print_speed = " + std::to_string(kNewSpeed)) != std::string::npos)
                 << ini;
+        }
+        if (!cut.CameBeforeTheEnd()) break;
+    }
+}
+
+// A job longer than a batch of the labels synced as it prints (labels of a
+// megabyte, four to a batch), cut at calls through its batches and its
+// commit: once committed, every label is whole on every card the cut may
+// leave, and the next start leaves none broken.
+TEST_F(LabelsOnTheCard, AJobLongerThanABatchIsWholeOnceCommitted)
+{
+    constexpr int kJob = 5;
+    const auto job = [] {
+        devices::Printer().StartAgain();
+        Driver engine;
+        for (int label = 0; label < kJob; ++label) ASSERT_TRUE(engine.PrintLabel(7000, 150));
+        ASSERT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
+    };
+    devices::Printer().StartAgain();
+    fs::remove_all(folder / "Output");
+    const PowerCut whole(Files(), 0, job);
+    whole.Lay(whole.Cards().back()); // as a kill leaves it: nothing lost
+    const std::string label = Files().Contents("Output/label-000001.png");
+    ASSERT_GT(label.size(), 1000000u);
+    // Every label of the job is the same picture: one whole is that one.
+    const auto labels = [&](bool whole) {
+        std::set<std::string> found;
+        std::error_code none;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Output", none)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("label-") && (Files().Contents("Output" / entry.path().filename()) == label) == whole) {
+                found.insert(name);
+            }
+        }
+        return found;
+    };
+    const int calls = PowerCut(Files(), 0, job).Calls();
+    for (int n = 1;; n = NextCut(n, calls)) {
+        SCOPED_TRACE("cut before call " + std::to_string(n));
+        fs::remove_all(folder / "Output");
+        const PowerCut cut(Files(), n, job, RenameOver::OrdersNothing);
+        for (const CardAfterCut& card : cut.Cards()) {
+            SCOPED_TRACE(card.what);
+            cut.Lay(card);
+            if (!cut.CameBeforeTheEnd()) {
+                EXPECT_EQ(labels(true).size(), static_cast<size_t>(kJob)) << "the job was committed";
+            }
+            StartAgain();
+            EXPECT_EQ(labels(false), std::set<std::string>{}) << "a broken label is gone";
         }
         if (!cut.CameBeforeTheEnd()) break;
     }
@@ -419,7 +467,8 @@ TEST_F(LabelsOnTheCard, AStartChecksEveryChunkOfALabelItDidNotCommit)
 // engine.ini's saves, a second apart.
 TEST_F(LabelsOnTheCard, ALongJobsCommitWaitsOnlyForItsLastFewLabels)
 {
-    constexpr int kJob = 300;
+    constexpr int kBatch = 512; // labels of a few bytes: a batch of them is that many
+    constexpr int kJob = 3 * kBatch + 100;
     std::mutex seen; // syncs come side by side
     std::set<std::string> synced;
     int ofTheCommit = 0;
@@ -445,7 +494,7 @@ TEST_F(LabelsOnTheCard, ALongJobsCommitWaitsOnlyForItsLastFewLabels)
     }
     wince::SetFileChangeHook({});
     EXPECT_EQ(synced.size(), static_cast<size_t>(kJob)) << "every label is on the card";
-    EXPECT_LT(ofTheCommit, 64) << "the commit waits for two batches at most";
+    EXPECT_LT(ofTheCommit, 2 * kBatch) << "the commit waits for two batches at most";
 }
 
 } // namespace
