@@ -460,6 +460,9 @@ void PrintEngine::LoadState(bool readsAgain)
     m_state = ParseEngineState(file.text, problems);
     problems.Log(m_folder, "print engine: " + std::string(kStateFileName) + " ");
     m_stateFile->Noted();
+    // What was read is on the card: the counters' first change is saved a
+    // second on, with those after it, not at once.
+    m_lastSave = std::chrono::steady_clock::now();
     if (!file.problem.empty()) {
         SaveState(); // whole again
     }
