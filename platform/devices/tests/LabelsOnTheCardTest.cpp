@@ -1,13 +1,15 @@
-// What the simulated devices leave on the card, through a power cut at every
-// file call on a card that does not order a rename over a file after the
-// file's bytes: a job's labels, once committed, are whole on every card the
-// cut may leave; a label a cut left broken is gone after the next start,
-// each named in devices.log, and a start commits only labels it put on the
-// card itself; engine.ini is the old one or the new one, whole; the files a
-// first start writes are on the card once it is done. Each device's own
-// files found empty or cut short are named, and written again whole. A job's
-// labels go onto the card a batch at a time as it prints, so that its
-// commit waits only for the last few.
+// What the print engine and the other devices write, through a power cut
+// on a card that does not order a rename over a file after the file's
+// bytes: a job's labels, once committed, are whole on every card the cut
+// may leave; a label a cut left broken (empty, cut short, a page inside
+// lost, another file's bytes) is gone after the next start, each named in
+// devices.log; engine.ini is the old one or the new one, whole, and the new
+// one once the run returned. A start after a kill commits only labels that
+// are on the card, checked whole. The files a first start writes are on the
+// card once it is done; each device's own files found empty or cut short
+// are named, and written again whole. A job's labels go onto the card a
+// batch at a time as it prints, so that its commit waits only for the last
+// few.
 #include "DeviceTest.h"
 #include "PngImage.h"
 
@@ -24,9 +26,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -37,7 +41,13 @@ using testkit::CardAfterCut;
 using testkit::PowerCut;
 using testkit::RenameOver;
 
-constexpr int kLabels = 3;
+// A job's labels: a cut meets labels written, named, synced and the commit
+// (a job longer than a batch synced as it prints is a test of its own).
+constexpr int kLabels = 36;
+// A label of random dots: an image of about 10 KB that no compression
+// shrinks, three pages of the card's, so that one inside may be lost.
+constexpr DWORD kWidthDots = 800;
+constexpr DWORD kLines = 100;
 constexpr DWORD kOldSpeed = 2000;
 constexpr DWORD kNewSpeed = 3000;
 // The files every start makes when they are missing.
@@ -56,20 +66,19 @@ public:
         DWORD returned = 0;
         return DeviceIoControl(m_printer, code, const_cast<void*>(in), inSize, nullptr, 0, &returned, nullptr);
     }
-    // A label of height lines of bytesPerLine x 8 dots, speckled so that its
-    // image does not pack into a few bytes.
-    bool PrintLabel(DWORD height = 2, DWORD bytesPerLine = 1)
+    // A label of its own dots: no two alike.
+    bool PrintLabel(unsigned label, DWORD widthDots = kWidthDots, DWORD lines = kLines)
     {
         devices::RasterLabelHeader header;
-        header.widthDots = bytesPerLine * 8;
-        header.heightLines = height;
-        header.bytesPerLine = bytesPerLine;
-        std::vector<BYTE> lines(static_cast<size_t>(height) * bytesPerLine);
-        std::uint32_t speckle = 12345;
-        for (BYTE& byte : lines) byte = static_cast<BYTE>((speckle = speckle * 1103515245 + 12345) >> 24);
+        header.widthDots = widthDots;
+        header.heightLines = lines;
+        header.bytesPerLine = (widthDots + 7) / 8;
+        std::vector<BYTE> dots(header.bytesPerLine * lines);
+        std::mt19937 random(label);
+        for (BYTE& eight : dots) eight = static_cast<BYTE>(random());
         DWORD written = 0;
         return Ask(devices::IOCTL_RASTER_LABEL_START, &header, sizeof header) &&
-               WriteFile(m_printer, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
+               WriteFile(m_printer, dots.data(), static_cast<DWORD>(dots.size()), &written, nullptr) &&
                Ask(devices::IOCTL_RASTER_LABEL_END);
     }
 
@@ -83,7 +92,7 @@ void PrintAJobAndSaveASetting()
 {
     devices::Printer().StartAgain();
     Driver engine;
-    for (int label = 0; label < kLabels; ++label) ASSERT_TRUE(engine.PrintLabel());
+    for (int label = 0; label < kLabels; ++label) ASSERT_TRUE(engine.PrintLabel(static_cast<unsigned>(label)));
     ASSERT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
     ASSERT_TRUE(engine.Ask(IOCTL_PRN_SET_PRINT_SPEED, &kNewSpeed, sizeof kNewSpeed));
 }
@@ -99,10 +108,12 @@ void StartOnTheCard()
     Driver().Ask(devices::IOCTL_RASTER_PRINT_STATE);
     devices::DeviceEventDescriptor();
     devices::Display().State();
+    devices::Printer().StartAgain(); // saves nothing to the card of the next cut
 }
 
-// The next start, after a cut: its syncs are taken as made, which no test
-// here can tell, so that hundreds of starts do not wait on the disk.
+// The next start, after a cut, to look at the card: its syncs are taken as
+// made, which nothing here can tell, so that hundreds of starts do not wait
+// on the disk.
 void StartAgain()
 {
     wince::SetFileChangeHook([](const wince::FileCall& call) {
@@ -110,7 +121,6 @@ void StartAgain()
     });
     StartOnTheCard();
     wince::SetFileChangeHook({});
-    devices::Printer().StartAgain(); // saves nothing to the card of the next cut
 }
 
 // Whether the file was written whole: no zeros in it, its last line ended.
@@ -119,82 +129,169 @@ bool WrittenWhole(const std::string& text)
     return !text.empty() && text.back() == '\n' && text.find('\0') == std::string::npos;
 }
 
-// The number after "key = " in an ini text; 0 when there is none.
-unsigned long long IniNumber(const std::string& text, const std::string& key)
+std::string LabelName(DWORD number)
 {
-    const size_t at = text.find("\n" + key + " = ");
-    return at == std::string::npos ? 0 : std::stoull(text.substr(at + key.size() + 4));
+    char name[32];
+    std::snprintf(name, sizeof name, "label-%06u.png", static_cast<unsigned>(number));
+    return name;
+}
+
+// The calls of a run to cut it at: each of its first and its last few
+// (where the job starts, commits and saves), and every ninth between: a
+// label makes three or four (made, written, named, synced), so that the
+// cuts meet each of them in turn, in batches and lanes, without one at
+// every call.
+int NextCut(int n, int calls)
+{
+    constexpr int kEachFirst = 8;
+    constexpr int kEachLast = 12;
+    constexpr int kStride = 9;
+    return n < kEachFirst || n >= calls - kEachLast ? n + 1 : n + kStride;
 }
 
 class LabelsOnTheCard : public DeviceTest {
 protected:
-    std::set<std::string> Labels(bool whole) const
+    void SetUp() override
     {
-        std::set<std::string> labels;
-        std::error_code none;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Output", none)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("label-") && ReadPng(entry.path()).valid == whole) labels.insert(name);
-        }
-        return labels;
+        DeviceTest::SetUp();
+        devices::Printer().StartAgain(); // no thread of the engine's forked into a run
     }
-    // The names of broken labels said to be committed by engine.ini.
-    std::set<std::string> BrokenButCommitted()
+
+    // The card before the job: the engine's files, no labels.
+    void MakeTheOldCard()
     {
-        const unsigned long long committed = IniNumber(Files().Contents("engine.ini"), "committed_label");
-        std::set<std::string> broken;
-        for (const std::string& label : Labels(false)) {
-            if (std::stoull(label.substr(6)) <= committed) broken.insert(label);
-        }
-        return broken;
-    }
-};
-
-// The next call a cut comes before: each near the start of a run and near
-// its end, where its commit lies, and every few between, through the
-// batches synced as the job prints.
-int NextCut(int n, int calls)
-{
-    constexpr int kNearAnEnd = 30;
-    constexpr int kBetween = 4;
-    return n < kNearAnEnd / 2 || n >= calls - kNearAnEnd ? n + 1 : n + kBetween;
-}
-
-TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextStart)
-{
-    devices::Printer().StartAgain(); // no thread of the engine's forked into a run
-    const auto fresh = [&] {
         fs::remove_all(folder / "Output");
         Files().MakeFile("engine.ini", "[engine]\nprint_speed = " + std::to_string(kOldSpeed) + "\n");
         Files().MakeFile("conditions.txt", "");
-    };
-    fresh();
-    const int calls = PowerCut(Files(), 0, PrintAJobAndSaveASetting).Calls();
+    }
+
+    // The calls the job makes when nothing cuts it.
+    int CallsOfTheJob()
+    {
+        MakeTheOldCard();
+        return PowerCut(Files(), 0, PrintAJobAndSaveASetting, RenameOver::OrdersNothing).Calls();
+    }
+
+    // The line of devices.log that names the file, or "" when none does.
+    std::string LogLineOf(const std::string& file)
+    {
+        const std::string log = ReadFolderFile("devices.log");
+        const size_t at = log.find(file);
+        if (at == std::string::npos) return {};
+        const size_t newline = log.rfind('\n', at);
+        const size_t begin = newline == std::string::npos ? 0 : newline + 1;
+        const size_t end = log.find('\n', at);
+        return log.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+
+    // The labels by number, whole or not: every chunk's check sum and the
+    // whole image read.
+    std::map<DWORD, bool> Labels() const
+    {
+        std::map<DWORD, bool> labels;
+        std::error_code none;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Output", none)) {
+            unsigned number = 0;
+            if (std::sscanf(entry.path().filename().c_str(), "label-%u.png", &number) == 1) {
+                labels[number] = IsWholePng(entry.path());
+            }
+        }
+        return labels;
+    }
+
+    static std::set<DWORD> Broken(const std::map<DWORD, bool>& labels)
+    {
+        std::set<DWORD> broken;
+        for (const auto& [number, whole] : labels) {
+            if (!whole) broken.insert(number);
+        }
+        return broken;
+    }
+
+    // A number of the engine's state file, or -1 where it has none.
+    long long StateNumber(const std::string& key)
+    {
+        const std::string ini = ReadFolderFile("engine.ini");
+        const size_t at = ini.find("\n" + key + " = ");
+        return at == std::string::npos ? -1 : std::stoll(ini.substr(at + key.size() + 4));
+    }
+};
+
+TEST_F(LabelsOnTheCard, ACommittedJobIsWholeAndWhatACutLeftBrokenGoesAtTheNextStart)
+{
+    const int calls = CallsOfTheJob();
+    ASSERT_GT(calls, 3 * kLabels) << "each label made, written and named";
     for (int n = 1;; n = NextCut(n, calls)) {
         SCOPED_TRACE("cut before call " + std::to_string(n));
-        fresh();
+        MakeTheOldCard();
         const PowerCut cut(Files(), n, PrintAJobAndSaveASetting, RenameOver::OrdersNothing);
         for (const CardAfterCut& card : cut.Cards()) {
             SCOPED_TRACE(card.what);
             cut.Lay(card);
-            const std::set<std::string> broken = Labels(false);
+            const std::set<DWORD> broken = Broken(Labels());
             StartAgain();
-            EXPECT_EQ(Labels(false), std::set<std::string>{}) << "a broken label is gone";
+            const std::map<DWORD, bool> labels = Labels();
+            EXPECT_EQ(Broken(labels), std::set<DWORD>{}) << "a label the cut broke is gone";
             if (!cut.CameBeforeTheEnd()) {
-                EXPECT_EQ(Labels(true).size(), static_cast<size_t>(kLabels)) << "the job was committed";
+                EXPECT_EQ(labels.size(), static_cast<size_t>(kLabels)) << "the job was committed";
             }
-            const std::string log = ReadFolderFile("devices.log");
-            for (const std::string& label : broken) {
-                EXPECT_NE(log.find("Output/" + label + " was not whole as it was written"), std::string::npos) << log;
+            for (const DWORD label : broken) {
+                EXPECT_NE(LogLineOf("Output/" + LabelName(label)).find("removed"), std::string::npos)
+                    << "named in devices.log";
             }
-            EXPECT_EQ(log.find("engine.ini holds"), std::string::npos) << "never lost as zeros: " << log;
-            EXPECT_EQ(log.find("engine.ini ends"), std::string::npos) << "never cut short: " << log;
-            const std::string ini = ReadFolderFile("engine.ini");
-            EXPECT_TRUE(ini.find("print_speed = " + std::to_string(kOldSpeed)) != std::string::npos ||
-                        ini.find("print_speed = " + std::to_string(kNewSpeed)) != std::string::npos)
-                << ini;
+            EXPECT_EQ(LogLineOf("engine.ini"), "") << "never broken";
+            const long long speed = StateNumber("print_speed");
+            EXPECT_TRUE(speed == kOldSpeed || speed == kNewSpeed) << ReadFolderFile("engine.ini");
         }
         if (!cut.CameBeforeTheEnd()) break;
+    }
+}
+
+// Once the job and the setting returned, what the engine saved is on the
+// card: the new setting and the job's counters, which feed the maintenance
+// reminders.
+TEST_F(LabelsOnTheCard, WhatTheEngineSavedIsOnTheCardOnceTheRunReturned)
+{
+    MakeTheOldCard();
+    const PowerCut cut(Files(), 0, PrintAJobAndSaveASetting, RenameOver::OrdersNothing);
+    for (const CardAfterCut& card : cut.Cards()) {
+        SCOPED_TRACE(card.what);
+        cut.Lay(card);
+        StartAgain();
+        EXPECT_EQ(StateNumber("print_speed"), kNewSpeed);
+        EXPECT_EQ(StateNumber("printed_dots"), kLabels * kLines);
+    }
+}
+
+// A job killed on its way, then a start, cut at any of its calls: every
+// label the card says is committed is whole on it, and stays after the next
+// start; what a cut broke of the rest is gone.
+TEST_F(LabelsOnTheCard, WhatAStartCommitsAfterAKillIsOnTheCard)
+{
+    const int calls = CallsOfTheJob();
+    // Early in the job, before a batch is synced, and late, in the batches.
+    for (const int kill : {calls / 4, 7 * calls / 8}) {
+        SCOPED_TRACE("the job killed before call " + std::to_string(kill));
+        MakeTheOldCard();
+        const PowerCut killed(Files(), kill, PrintAJobAndSaveASetting, RenameOver::OrdersNothing);
+        ASSERT_TRUE(killed.CameBeforeTheEnd());
+        const int callsOfTheStart = PowerCut(killed, 0, StartOnTheCard, RenameOver::OrdersNothing).Calls();
+        for (int n = 1;; n = NextCut(n, callsOfTheStart)) {
+            SCOPED_TRACE("the start cut before call " + std::to_string(n));
+            const PowerCut cut(killed, n, StartOnTheCard, RenameOver::OrdersNothing);
+            for (const CardAfterCut& card : cut.Cards()) {
+                SCOPED_TRACE(card.what);
+                cut.Lay(card);
+                const long long committed = StateNumber("committed_label");
+                StartAgain();
+                const std::map<DWORD, bool> labels = Labels();
+                EXPECT_EQ(Broken(labels), std::set<DWORD>{});
+                for (DWORD label = 1; label <= committed; ++label) {
+                    EXPECT_TRUE(labels.contains(label)) << "committed label " << label << " lost";
+                }
+            }
+            if (!cut.CameBeforeTheEnd()) break;
+        }
     }
 }
 
@@ -208,28 +305,16 @@ TEST_F(LabelsOnTheCard, AJobLongerThanABatchIsWholeOnceCommitted)
     const auto job = [] {
         devices::Printer().StartAgain();
         Driver engine;
-        for (int label = 0; label < kJob; ++label) ASSERT_TRUE(engine.PrintLabel(7000, 150));
+        for (int label = 0; label < kJob; ++label) {
+            ASSERT_TRUE(engine.PrintLabel(static_cast<unsigned>(label), 1200, 7000));
+        }
         ASSERT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
     };
-    devices::Printer().StartAgain();
     fs::remove_all(folder / "Output");
     const PowerCut whole(Files(), 0, job);
     whole.Lay(whole.Cards().back()); // as a kill leaves it: nothing lost
-    const std::string label = Files().Contents("Output/label-000001.png");
-    ASSERT_GT(label.size(), 1000000u);
-    // Every label of the job is the same picture: one whole is that one.
-    const auto labels = [&](bool whole) {
-        std::set<std::string> found;
-        std::error_code none;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Output", none)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("label-") && (Files().Contents("Output" / entry.path().filename()) == label) == whole) {
-                found.insert(name);
-            }
-        }
-        return found;
-    };
-    const int calls = PowerCut(Files(), 0, job).Calls();
+    ASSERT_GT(fs::file_size(folder / "Output" / LabelName(1)), 1000000u);
+    const int calls = whole.Calls();
     for (int n = 1;; n = NextCut(n, calls)) {
         SCOPED_TRACE("cut before call " + std::to_string(n));
         fs::remove_all(folder / "Output");
@@ -238,55 +323,12 @@ TEST_F(LabelsOnTheCard, AJobLongerThanABatchIsWholeOnceCommitted)
             SCOPED_TRACE(card.what);
             cut.Lay(card);
             if (!cut.CameBeforeTheEnd()) {
-                EXPECT_EQ(labels(true).size(), static_cast<size_t>(kJob)) << "the job was committed";
+                const std::map<DWORD, bool> labels = Labels();
+                EXPECT_EQ(labels.size(), static_cast<size_t>(kJob)) << "the job was committed";
+                EXPECT_EQ(Broken(labels), std::set<DWORD>{}) << "the job was committed";
             }
             StartAgain();
-            EXPECT_EQ(labels(false), std::set<std::string>{}) << "a broken label is gone";
-        }
-        if (!cut.CameBeforeTheEnd()) break;
-    }
-}
-
-// A job killed before its commit (its labels only on their way to the card),
-// then a start, and the power cut at any call of that start: no card the cut
-// may leave holds a broken label that engine.ini counts as committed, and
-// the next start leaves none broken.
-TEST_F(LabelsOnTheCard, AStartCommitsOnlyLabelsItPutOnTheCard)
-{
-    constexpr int kJob = 12;
-    const auto killedJob = [] {
-        devices::Printer().StartAgain();
-        Driver engine;
-        for (int label = 0; label < kJob; ++label) ASSERT_TRUE(engine.PrintLabel());
-        devices::Printer().StartAgain(); // killed: nothing of the job committed
-    };
-    const auto fresh = [&] {
-        fs::remove_all(folder / "Output");
-        Files().MakeFile("engine.ini", "[engine]\ncommitted_label = 0\nnext_label = 1\n");
-    };
-    devices::Printer().StartAgain();
-    fresh();
-    // The cuts of the start: those of the job before are the first test's.
-    const int jobCalls = PowerCut(Files(), 0, killedJob).Calls();
-    for (int n = std::max(1, jobCalls - 10);; ++n) {
-        SCOPED_TRACE("cut before call " + std::to_string(n));
-        fresh();
-        const PowerCut cut(
-            Files(), n,
-            [&] {
-                killedJob();
-                StartOnTheCard();
-            },
-            RenameOver::OrdersNothing);
-        for (const CardAfterCut& card : cut.Cards()) {
-            SCOPED_TRACE(card.what);
-            cut.Lay(card);
-            EXPECT_EQ(BrokenButCommitted(), std::set<std::string>{}) << Files().Contents("engine.ini");
-            StartAgain();
-            EXPECT_EQ(Labels(false), std::set<std::string>{});
-            if (!cut.CameBeforeTheEnd()) {
-                EXPECT_EQ(Labels(true).size(), static_cast<size_t>(kJob)) << "the start put them all on the card";
-            }
+            EXPECT_EQ(Broken(Labels()), std::set<DWORD>{}) << "a broken label is gone";
         }
         if (!cut.CameBeforeTheEnd()) break;
     }
@@ -297,7 +339,6 @@ TEST_F(LabelsOnTheCard, AStartCommitsOnlyLabelsItPutOnTheCard)
 // each whole, or names the one it finds empty and writes it again.
 TEST_F(LabelsOnTheCard, AFirstStartsFilesAreOnTheCardOnceItIsDone)
 {
-    devices::Printer().StartAgain();
     for (int n = 1;; ++n) {
         SCOPED_TRACE("cut before call " + std::to_string(n));
         for (const char* file : kStartFiles) fs::remove(folder / file);
@@ -336,7 +377,7 @@ TEST_F(LabelsOnTheCard, AFirstStartAndAJobOnAnExfatCard)
     for (const char* file : kStartFiles) EXPECT_TRUE(WrittenWhole(Files().Contents(fs::path("card") / file))) << file;
     {
         Driver engine;
-        for (int label = 0; label < kLabels; ++label) ASSERT_TRUE(engine.PrintLabel());
+        for (int label = 0; label < kLabels; ++label) ASSERT_TRUE(engine.PrintLabel(static_cast<unsigned>(label), 8, 2));
         EXPECT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
     }
     EXPECT_EQ(Engine().State().committedLabel, static_cast<DWORD>(kLabels));
@@ -437,7 +478,7 @@ TEST_F(LabelsOnTheCard, AStartChecksEveryChunkOfALabelItDidNotCommit)
 {
     {
         Driver engine;
-        for (int label = 0; label < 5; ++label) ASSERT_TRUE(engine.PrintLabel(200, 8));
+        for (int label = 0; label < 5; ++label) ASSERT_TRUE(engine.PrintLabel(static_cast<unsigned>(label), 64, 200));
     }
     Engine().StartAgain(); // killed before the job's commit
     const fs::path output = folder / "Output";
@@ -452,25 +493,24 @@ TEST_F(LabelsOnTheCard, AStartChecksEveryChunkOfALabelItDidNotCommit)
     spoil("label-000003.png", png.size() / 2, "a former file's bytes");
     Files().MakeFile("Output/label-000004.png", png.substr(0, png.size() - 30));
     StartAgain();
-    EXPECT_EQ(Labels(true), (std::set<std::string>{"label-000001.png", "label-000005.png"}));
-    EXPECT_EQ(Labels(false), std::set<std::string>{});
+    EXPECT_EQ(Labels(), (std::map<DWORD, bool>{{1, true}, {5, true}}));
     const std::string log = ReadFolderFile("devices.log");
-    for (const char* label : {"label-000002.png", "label-000003.png", "label-000004.png"}) {
-        EXPECT_NE(log.find(std::string("Output/") + label + " was not whole"), std::string::npos) << log;
+    for (const DWORD label : {2, 3, 4}) {
+        EXPECT_NE(LogLineOf("Output/" + LabelName(label)).find("was not whole"), std::string::npos) << log;
     }
     EXPECT_EQ(Engine().State().committedLabel, 5u);
 }
 
 // On a card slower than the labels come, the labels are synced as they
-// print, a batch at a time: the job's commit syncs the last few and the
-// folder, not the job. Only the labels' syncs count, not those of
-// engine.ini's saves, a second apart.
+// print, a batch at a time: each label once, and the job's commit syncs the
+// last few and the folder, not the job. Only the labels' syncs count, not
+// those of engine.ini's saves, a second apart.
 TEST_F(LabelsOnTheCard, ALongJobsCommitWaitsOnlyForItsLastFewLabels)
 {
     constexpr int kBatch = 512; // labels of a few bytes: a batch of them is that many
     constexpr int kJob = 3 * kBatch + 100;
-    std::mutex seen; // syncs come side by side
-    std::set<std::string> synced;
+    std::mutex counting; // syncs come side by side
+    std::map<std::string, int> syncsOf;
     int ofTheCommit = 0;
     std::atomic<bool> committing = false;
     wince::SetFileChangeHook([&](const wince::FileCall& call) {
@@ -481,19 +521,20 @@ TEST_F(LabelsOnTheCard, ALongJobsCommitWaitsOnlyForItsLastFewLabels)
         const std::string name = fs::path(std::string(path, n > 0 ? static_cast<size_t>(n) : 0)).filename();
         if (!name.starts_with("label-")) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2)); // a slow card
-        const std::lock_guard lock(seen);
-        synced.insert(name);
+        const std::lock_guard lock(counting);
+        ++syncsOf[name];
         ofTheCommit += committing ? 1 : 0;
         return wince::kSyncTakenAsDone;
     });
     {
         Driver engine;
-        for (int label = 0; label < kJob; ++label) ASSERT_TRUE(engine.PrintLabel());
+        for (int label = 0; label < kJob; ++label) ASSERT_TRUE(engine.PrintLabel(static_cast<unsigned>(label), 8, 2));
         committing = true;
         EXPECT_TRUE(engine.Ask(devices::IOCTL_RASTER_COMMIT_LABELS));
     }
     wince::SetFileChangeHook({});
-    EXPECT_EQ(synced.size(), static_cast<size_t>(kJob)) << "every label is on the card";
+    EXPECT_EQ(syncsOf.size(), static_cast<size_t>(kJob)) << "every label is on the card";
+    for (const auto& [label, syncs] : syncsOf) EXPECT_EQ(syncs, 1) << label << " synced once";
     EXPECT_LT(ofTheCommit, 2 * kBatch) << "the commit waits for two batches at most";
 }
 
