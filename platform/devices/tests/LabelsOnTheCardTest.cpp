@@ -97,6 +97,14 @@ void PrintAJobAndSaveASetting()
     ASSERT_TRUE(engine.Ask(IOCTL_PRN_SET_PRINT_SPEED, &kNewSpeed, sizeof kNewSpeed));
 }
 
+// A start of the engine on the card.
+void StartTheEngine()
+{
+    devices::Printer().StartAgain();
+    Driver().Ask(devices::IOCTL_RASTER_PRINT_STATE);
+    devices::Printer().StartAgain(); // saves nothing to the card of the next cut
+}
+
 // A start of the program on the card: each device takes it up anew, as the
 // panel's start does (the engine, the port at the first look at the
 // folder's files, the display at its first escape).
@@ -111,15 +119,15 @@ void StartOnTheCard()
     devices::Printer().StartAgain(); // saves nothing to the card of the next cut
 }
 
-// The next start, after a cut, to look at the card: its syncs are taken as
-// made, which nothing here can tell, so that hundreds of starts do not wait
-// on the disk.
-void StartAgain()
+// The next start, after a cut, to look at the card (the engine's, or every
+// device's): its syncs are taken as made, which nothing here can tell, so
+// that hundreds of starts do not wait on the disk.
+void StartAgain(void (*start)() = StartTheEngine)
 {
     wince::SetFileChangeHook([](const wince::FileCall& call) {
         return call.change == wince::FileChange::Sync ? wince::kSyncTakenAsDone : 0;
     });
-    StartOnTheCard();
+    start();
     wince::SetFileChangeHook({});
 }
 
@@ -275,10 +283,10 @@ TEST_F(LabelsOnTheCard, WhatAStartCommitsAfterAKillIsOnTheCard)
         MakeTheOldCard();
         const PowerCut killed(Files(), kill, PrintAJobAndSaveASetting, RenameOver::OrdersNothing);
         ASSERT_TRUE(killed.CameBeforeTheEnd());
-        const int callsOfTheStart = PowerCut(killed, 0, StartOnTheCard, RenameOver::OrdersNothing).Calls();
+        const int callsOfTheStart = PowerCut(killed, 0, StartTheEngine, RenameOver::OrdersNothing).Calls();
         for (int n = 1;; n = NextCut(n, callsOfTheStart)) {
             SCOPED_TRACE("the start cut before call " + std::to_string(n));
-            const PowerCut cut(killed, n, StartOnTheCard, RenameOver::OrdersNothing);
+            const PowerCut cut(killed, n, StartTheEngine, RenameOver::OrdersNothing);
             for (const CardAfterCut& card : cut.Cards()) {
                 SCOPED_TRACE(card.what);
                 cut.Lay(card);
@@ -352,7 +360,7 @@ TEST_F(LabelsOnTheCard, AFirstStartsFilesAreOnTheCardOnceItIsDone)
                 if (!cut.CameBeforeTheEnd()) EXPECT_TRUE(WrittenWhole(ReadFolderFile(file))) << file;
                 if (fs::exists(folder / file) && fs::file_size(folder / file) == 0) empty.insert(file);
             }
-            StartAgain();
+            StartAgain(StartOnTheCard);
             const std::string log = ReadFolderFile("devices.log");
             for (const char* file : kStartFiles) {
                 EXPECT_TRUE(WrittenWhole(ReadFolderFile(file))) << file;
