@@ -80,6 +80,13 @@ UserConditions ParseConditionFile(std::string_view text, ProblemLines& problems)
     return result;
 }
 
+bool ConditionLineReads(std::string_view line)
+{
+    ProblemLines problems;
+    ParseConditionFile(line, problems);
+    return problems.empty();
+}
+
 std::string NewConditionFileText()
 {
     std::ostringstream text;

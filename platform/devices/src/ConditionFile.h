@@ -22,6 +22,9 @@ struct UserConditions {
 // Lines that name no condition or are not understood are reported in problems.
 UserConditions ParseConditionFile(std::string_view text, ProblemLines& problems);
 
+// Whether one line of the file (without its line end) reads whole.
+bool ConditionLineReads(std::string_view line);
+
 // The text of a new file: no entries, and comments that list the conditions.
 std::string NewConditionFileText();
 

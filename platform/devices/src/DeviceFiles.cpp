@@ -1,11 +1,25 @@
 #include "DeviceFiles.h"
 
+#include "IniText.h"
+
 #include "wince/RegularFiles.h"
 #include "wince/ReplacementFile.h"
+#include "wince/WholeLines.h"
 
 #include <sys/stat.h>
 
 namespace devices {
+
+namespace {
+
+// A log line quotes the start of a line that may be a megabyte long.
+std::string Quoted(std::string_view line)
+{
+    constexpr size_t kMostQuoted = 60;
+    return line.size() <= kMostQuoted ? std::string(line) : std::string(line.substr(0, kMostQuoted)) + "...";
+}
+
+} // namespace
 
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents)
 {
@@ -29,31 +43,41 @@ FileStamp StampOf(const std::filesystem::path& path)
             static_cast<std::uintmax_t>(info.st_size), static_cast<std::uintmax_t>(info.st_ino)};
 }
 
-wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::string_view prefix)
+bool IniLineReads(std::string_view line)
+{
+    ProblemLines problems;
+    ParseIni(line, problems);
+    return problems.empty();
+}
+
+wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::string_view prefix,
+                                    const LineReads& lineReads)
 {
     wince::DeviceFileText file = ReadDeviceFile(path, prefix, "the defaults apply");
     if (file.outcome != DeviceFileRead::Read) {
         return file;
     }
     const std::string name = path.filename().string();
-    if (file.text.find_first_not_of('\0') == std::string::npos) {
-        file.problem = name + " is empty (cut short as it was written?); the defaults apply";
-        LogDeviceProblem(path.parent_path(), std::string(prefix) + file.problem);
-        file.text.clear();
-        return file;
+    const std::string size = std::to_string(file.text.size());
+    const size_t whole = wince::WholeLinesEnd(file.text);
+    const std::string_view rest = std::string_view(file.text).substr(whole);
+    const size_t zeros = rest.find('\0');
+    if (file.text.empty()) {
+        file.problem = name + " is empty; the defaults apply";
+    } else if (file.text.find_first_not_of('\0') == std::string::npos) {
+        file.problem =
+            name + " holds nothing but zero bytes (" + size + ", lost as it was written); the defaults apply";
+    } else if (zeros != std::string_view::npos) {
+        file.problem = name + " holds bytes lost as zeros from byte " + std::to_string(whole + zeros) + " of its " +
+                       size + "; its whole lines are read, the defaults apply to the rest";
+    } else if (!rest.empty() && !lineReads(rest)) {
+        file.problem = name + " ends in a line without its end that cannot be read (\"" + Quoted(rest) +
+                       "\"); the lines before it are read, the defaults apply to the rest";
+    } else {
+        return file; // whole, its last line with or without its end
     }
-    // Whole lines end before the first byte lost, and with a line end.
-    const size_t lost = file.text.find('\0');
-    const size_t wholeEnd = file.text.rfind('\n', lost == std::string::npos ? std::string::npos : lost);
-    const size_t whole = wholeEnd == std::string::npos ? 0 : wholeEnd + 1;
-    if (whole < file.text.size()) {
-        file.problem = name + " is cut short after " + std::to_string(whole) + " of its " +
-                       std::to_string(file.text.size()) + " bytes (" +
-                       (lost == std::string::npos ? "its last line has no end" : "bytes lost as zeros") +
-                       "); its whole lines are read, the defaults apply to the rest";
-        LogDeviceProblem(path.parent_path(), std::string(prefix) + file.problem);
-        file.text.resize(whole);
-    }
+    LogDeviceProblem(path.parent_path(), std::string(prefix) + file.problem);
+    file.text.resize(whole);
     return file;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,22 +21,32 @@ namespace devices {
 using wince::ReadDeviceFile;
 using DeviceFileRead = wince::DeviceFileText::Outcome;
 
-// A device's own state file (engine.ini, display.ini, ports.ini) read as
-// ReadDeviceFile reads it, the defaults applying to what it lacks. One that
-// a power cut left empty or cut short (bytes lost as zeros, a last line
-// without its end) is named in devices.log first (the line in problem), and
-// only its whole lines are read.
-wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::string_view prefix);
+// Whether a line of a device's file, without its line end, reads whole.
+using LineReads = std::function<bool(std::string_view line)>;
+// A line of an ini file: blank, a comment, "[section]" or "key = value".
+bool IniLineReads(std::string_view line);
+
+// A device's own file (engine.ini, display.ini, ports.ini, conditions.txt)
+// read as ReadDeviceFile reads it, the defaults applying to what it lacks.
+// One found empty, or holding bytes lost as zeros, or ending in a line
+// without its end that does not read whole (a power cut while it was
+// written, or an edit) is named in devices.log (the line in problem), and
+// only its whole lines are read, which its device writes again. A last line
+// without its end that reads whole is kept: many editors save so.
+wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::string_view prefix,
+                                    const LineReads& lineReads = IniLineReads);
 
 // Writes a file beside the target, under a working name nothing else holds
 // (wince/ReplacementFile.h), and renames it over the target once it is on
 // the card, so that a reader sees the old or the new contents, never a mix,
-// also after a power cut on a card that does not order the two.
+// also after a power cut on a card that does not order the two; true once
+// the new name is on the card too.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 
 // Makes a device's file that was missing, as ReplaceFile writes, unless a
 // file stands at the name by the time it is written: one a user saved while
-// the device bound is theirs, and is read rather than written over.
+// the device bound is theirs, and is read rather than written over. Written
+// is on the card, the file and its name.
 using wince::NewFile;
 NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view contents);
 

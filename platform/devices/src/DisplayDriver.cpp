@@ -127,6 +127,12 @@ std::vector<DisplayDriver::SentEscape> DisplayDriver::RecordedEscapes()
     return m_recorded;
 }
 
+void DisplayDriver::StartAgain()
+{
+    std::lock_guard lock(m_mutex);
+    m_bound = false;
+}
+
 void DisplayDriver::Bind()
 {
     std::filesystem::path folder = wince::DeviceFolder();
@@ -135,7 +141,11 @@ void DisplayDriver::Bind()
     }
     m_bound = true;
     m_folder = std::move(folder);
-    if (Load() || m_fileKept) {
+    const FileFound found = Load();
+    if (found == FileFound::CutShort) {
+        Save(); // named already; whole again
+    }
+    if (found != FileFound::Missing || m_fileKept) {
         return;
     }
     // The defaults in a new file, unless a user saved one meanwhile: that
@@ -146,7 +156,7 @@ void DisplayDriver::Bind()
     case NewFile::Written:
         break;
     case NewFile::Stood:
-        if (!Load()) {
+        if (Load() != FileFound::Whole) {
             Save();
         }
         break;
@@ -156,15 +166,15 @@ void DisplayDriver::Bind()
     }
 }
 
-// The state its file gives over the defaults; false, with the defaults,
+// The state its file gives over the defaults; Missing, with the defaults,
 // when the file is missing, was set aside or cannot be read.
-bool DisplayDriver::Load()
+DisplayDriver::FileFound DisplayDriver::Load()
 {
     m_state = DisplayState();
     const wince::DeviceFileText file = ReadStateFile(m_folder / kStateFileName, "display: ");
     m_fileKept = file.outcome == DeviceFileRead::Unreadable;
     if (file.outcome != DeviceFileRead::Read) {
-        return false;
+        return FileFound::Missing;
     }
     ProblemLines problems;
     for (const IniEntry& entry : ParseIni(file.text, problems)) {
@@ -173,7 +183,7 @@ bool DisplayDriver::Load()
         }
     }
     problems.Log(m_folder, "display: " + std::string(kStateFileName) + " ");
-    return true;
+    return file.problem.empty() ? FileFound::Whole : FileFound::CutShort;
 }
 
 std::string DisplayDriver::StateText() const

@@ -49,8 +49,10 @@ void WatchDeviceFolder(const std::filesystem::path& folder)
 
 int DeviceEventDescriptor()
 {
-    // Binds the engine to the device folder, which names the folder to watch.
+    // Binds the engine to the device folder, which names the folder to
+    // watch, and the port, so that a start looks at the files of both.
     Printer().CheckUserFiles();
+    Port().CheckUserFile();
     Watch& watch = TheWatch();
     std::lock_guard lock(watch.mutex);
     if (watch.descriptor < 0) {

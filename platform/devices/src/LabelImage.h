@@ -4,6 +4,7 @@
 
 #include "RasterLabel.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,14 +27,23 @@ DWORD NextFreeLabelNumber(const std::filesystem::path& folder);
 
 // Writes the label as a grey one-bit PNG (black dots 0) with its resolution
 // and sequence number, beside the file under a working name first
-// (wince/ReplacementFile.h); false when the file cannot be written, leaving
-// nothing behind. It is not waited for on the card: LabelSyncer does that.
-bool WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
+// (wince/ReplacementFile.h): the image's size, or none when the file cannot
+// be written, leaving nothing behind. It is not waited for on the card:
+// LabelSyncer does that.
+std::optional<std::uintmax_t> WriteLabelImage(const std::filesystem::path& file, const RasterLabel& label);
 
-// Removes the label images numbered past committed that are not whole (a
-// power cut left them empty, cut short or zeros), with a line in devices.log
-// of the device folder for each; the highest number of the images left.
-DWORD RemoveLabelsCutShort(const std::filesystem::path& deviceFolder, const std::filesystem::path& folder,
-                           DWORD committed);
+// The label images numbered past committed, which a run left before its
+// commit (killed, or the power failed), settled at a start: those not whole
+// (empty, cut short, zeros or a former file's bytes in them: every chunk's
+// CRC is checked) are removed, each named in devices.log of the device
+// folder; the whole ones are put on the card with the folder's names of
+// them, and the removals too. The highest number of the images left, which
+// counts as committed when they are on the card.
+struct SettledLabels {
+    DWORD highest = 0;
+    bool onCard = true;
+};
+SettledLabels SettleLabelsPast(const std::filesystem::path& deviceFolder, const std::filesystem::path& folder,
+                               DWORD committed);
 
 } // namespace devices

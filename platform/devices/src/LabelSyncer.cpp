@@ -2,40 +2,38 @@
 
 #include "LabelImage.h"
 
+#include "wince/DeviceFolder.h"
 #include "wince/FileCalls.h"
 #include "wince/RegularFiles.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace devices {
 
 namespace {
 
-// Syncs made side by side, a lane each.
-constexpr size_t kLanes = 4;
-// The lanes set to work once this many labels wait: syncs made together,
-// not one as each label comes, reach the card in few journal commits. A
-// job of fewer labels is synced by its commit alone.
-constexpr size_t kBatch = 32;
-// Labels waiting before a print waits for the lanes: a commit waits for
-// about as many syncs, a fraction of a second.
-constexpr size_t kMostWaiting = 2 * kBatch;
+// What is synced together in the background, whichever comes first: bytes
+// the card takes time to write, or labels, each a name and a file's sync.
+// As much again may wait beside a batch under way before a print waits for
+// it, so that a commit waits for two batches at most, a fraction of a
+// second on a card; a job of a few megabytes is synced by its commit alone.
+constexpr std::uintmax_t kBatchBytes = std::uintmax_t{4} << 20;
+constexpr size_t kBatchLabels = 512;
 
-// Syncs the label image; 0, or the errno of its failure.
-int SyncLabelImage(int folder, DWORD number)
+std::vector<std::string> NamesOf(const std::vector<DWORD>& labels)
 {
-    const int fd = wince::OpenRegularFileIn(folder, LabelImageName(number).c_str(), O_RDONLY);
-    if (fd < 0) {
-        return errno == ENOENT || wince::IsNoRegularFile(errno) ? 0 : errno;
+    std::vector<std::string> names;
+    names.reserve(labels.size());
+    for (const DWORD number : labels) {
+        names.push_back(LabelImageName(number));
     }
-    const int error = wince::SyncToDisk(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    return names;
 }
 
 } // namespace
@@ -45,40 +43,55 @@ LabelSyncer::~LabelSyncer()
     Stop();
 }
 
-void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number)
+void LabelSyncer::Add(const std::filesystem::path& folder, DWORD number, std::uintmax_t bytes)
 {
+    const auto aBatchWaits = [&] { return m_added.size() >= kBatchLabels || m_addedBytes >= kBatchBytes; };
+    std::unique_lock lock(m_mutex);
     if (folder != m_folder) {
-        Commit();
-        std::lock_guard lock(m_mutex);
+        CommitAdded(lock);
         CloseFolder();
         m_folder = folder;
         m_dir = wince::OpenFolder(folder);
         m_error = m_dir < 0 ? errno : 0;
     }
-    std::unique_lock lock(m_mutex);
     if (m_dir < 0) {
         return; // the commit tells
     }
-    m_progress.wait(lock, [&] { return m_waiting.size() < kMostWaiting; });
-    m_waiting.push_back(number);
-    if (m_waiting.size() >= kBatch && !m_batch) {
-        m_batch = true;
-        SetLanesToWork();
+    m_batchDone.wait(lock, [&] { return !aBatchWaits() || !m_batchUnderWay; });
+    m_added.push_back(number);
+    m_addedBytes += bytes;
+    if (!aBatchWaits() || m_batchUnderWay) {
+        return;
     }
+    if (!m_batches.joinable()) {
+        try {
+            m_batches = std::thread([this] { SyncBatches(); });
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the commit syncs them
+        }
+    }
+    m_batch = std::exchange(m_added, {});
+    m_addedBytes = 0;
+    m_batchUnderWay = true;
+    m_batchCame.notify_one();
 }
 
 bool LabelSyncer::Commit()
 {
     std::unique_lock lock(m_mutex);
-    m_draining = true;
-    SetLanesToWork();
-    m_progress.wait(lock, [&] { return m_waiting.empty() && m_syncing == 0; });
-    m_draining = false;
+    return CommitAdded(lock);
+}
+
+bool LabelSyncer::CommitAdded(std::unique_lock<std::mutex>& lock)
+{
+    WaitForTheBatch(lock);
     int error = std::exchange(m_error, 0);
-    if (error == 0 && m_dir >= 0 && wince::SyncToDisk(m_dir) != 0) {
+    if (error == 0 && m_dir >= 0 && !m_added.empty() && wince::SyncFilesIn(m_dir, NamesOf(m_added)) != 0) {
         error = errno;
     }
-    if (m_dir < 0 && !m_folder.empty()) {
+    m_added.clear();
+    m_addedBytes = 0;
+    if (m_dir < 0) {
         // Opened again by the next label; this commit fails.
         m_folder.clear();
     }
@@ -88,55 +101,72 @@ bool LabelSyncer::Commit()
 
 void LabelSyncer::Stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        SetLanesToWork();
+    std::unique_lock lock(m_mutex);
+    const std::filesystem::path folder = m_folder;
+    if (!CommitAdded(lock)) {
+        wince::LogDeviceProblem(folder.parent_path(), "print engine: the labels printed cannot be put on the card: " +
+                                                          std::string(std::strerror(errno)));
     }
-    for (std::thread& lane : m_lanes) {
-        lane.join();
-    }
-    std::lock_guard lock(m_mutex);
-    m_lanes.clear();
-    m_stopping = false;
+    EndBatches(lock);
     CloseFolder();
     m_folder.clear();
 }
 
-void LabelSyncer::SetLanesToWork()
+void LabelSyncer::LetGo()
 {
-    while (m_lanes.size() < std::min(kLanes, m_waiting.size())) {
-        m_lanes.emplace_back([this] { Lane(); });
+    std::unique_lock lock(m_mutex);
+    WaitForTheBatch(lock);
+    EndBatches(lock);
+    m_added.clear();
+    m_addedBytes = 0;
+    m_error = 0;
+    CloseFolder();
+    m_folder.clear();
+}
+
+void LabelSyncer::SyncBatches()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_batchCame.wait(lock, [&] { return m_batchUnderWay || m_ending; });
+        if (!m_batchUnderWay) {
+            return;
+        }
+        const std::vector<std::string> names = NamesOf(m_batch);
+        const int dir = m_dir; // open while a batch is under way
+        lock.unlock();
+        const int error = wince::SyncFilesIn(dir, names) == 0 ? 0 : errno;
+        lock.lock();
+        if (m_error == 0) m_error = error;
+        m_batch.clear();
+        m_batchUnderWay = false;
+        m_batchDone.notify_all();
     }
-    m_work.notify_all();
+}
+
+void LabelSyncer::WaitForTheBatch(std::unique_lock<std::mutex>& lock)
+{
+    m_batchDone.wait(lock, [&] { return !m_batchUnderWay; });
+}
+
+void LabelSyncer::EndBatches(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_batches.joinable()) {
+        return;
+    }
+    m_ending = true;
+    m_batchCame.notify_all();
+    lock.unlock();
+    m_batches.join();
+    lock.lock();
+    m_batches = std::thread();
+    m_ending = false;
 }
 
 void LabelSyncer::CloseFolder()
 {
     if (m_dir >= 0) ::close(m_dir);
     m_dir = -1;
-}
-
-void LabelSyncer::Lane()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_work.wait(lock, [&] { return (!m_waiting.empty() && (m_batch || m_draining)) || m_stopping; });
-        if (m_waiting.empty()) {
-            return; // stopping, and nothing left
-        }
-        const DWORD number = m_waiting.front();
-        m_waiting.pop_front();
-        m_batch = !m_waiting.empty() && m_batch;
-        ++m_syncing;
-        const int dir = m_dir; // open while a label of it is synced
-        lock.unlock();
-        const int error = SyncLabelImage(dir, number);
-        lock.lock();
-        --m_syncing;
-        if (m_error == 0) m_error = error;
-        m_progress.notify_all();
-    }
 }
 
 } // namespace devices

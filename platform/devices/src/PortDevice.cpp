@@ -118,6 +118,12 @@ void PortDevice::CheckUserFile()
     Announce(changed);
 }
 
+void PortDevice::StartAgain()
+{
+    std::lock_guard lock(m_mutex);
+    m_bound = false;
+}
+
 std::filesystem::path PortDevice::OutputFile()
 {
     return wince::DeviceFolder() / "Output" / "LPT1.prn";
@@ -151,7 +157,7 @@ bool PortDevice::Load()
     }
     m_stateFile->Noted();
     // An unreadable file is never written: the port saves only a file that
-    // is missing as it binds.
+    // is missing as it binds, or one found cut short.
     const wince::DeviceFileText file = ReadStateFile(m_stateFile->path, "port: ");
     PortState state;
     ProblemLines problems;
@@ -163,6 +169,9 @@ bool PortDevice::Load()
     problems.Log(m_folder, "port: " + std::string(kStateFileName) + " ");
     const bool changed = state.attached != m_attached;
     m_attached = state.attached;
+    if (file.outcome == DeviceFileRead::Read && !file.problem.empty()) {
+        Save(); // named already; whole again
+    }
     return changed;
 }
 

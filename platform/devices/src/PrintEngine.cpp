@@ -368,7 +368,7 @@ void PrintEngine::StartAgain()
     // No thread of the engine is left holding it, also for a process forked
     // next (a test's power cut).
     StopSaver();
-    m_syncer->Stop();
+    m_syncer->LetGo();
 }
 
 // ---- state and the user's files ----
@@ -406,20 +406,37 @@ void PrintEngine::Bind()
     m_conditionFile = std::make_unique<WatchedFile>(WatchedFile {m_folder / kConditionFileName, {}});
     m_state = EngineState();
     LoadState();
-    // What a power cut left of labels not yet on the card goes; every label
-    // left is whole.
-    const DWORD highest = RemoveLabelsCutShort(m_folder, m_folder / kOutputFolderName, m_state.committedLabel);
-    m_state.committedLabel = highest; // saved with the next change
-    if (m_state.nextLabel <= highest) {
-        m_state.nextLabel = highest + 1;
+    // What a kill or a power cut left of labels not yet committed goes, or
+    // is put on the card, before it counts as committed.
+    const SettledLabels labels = SettleLabelsPast(m_folder, m_folder / kOutputFolderName, m_state.committedLabel);
+    if (labels.onCard) {
+        m_state.committedLabel = labels.highest; // saved with the next change
+    }
+    if (m_state.nextLabel <= labels.highest) {
+        m_state.nextLabel = labels.highest + 1;
         SaveState();
     }
-    if (!wince::NameExists(m_conditionFile->path) &&
-        PlaceNewFile(m_conditionFile->path, NewConditionFileText()) == NewFile::Failed) {
-        LogDeviceProblem(m_folder, "print engine: cannot write " + m_conditionFile->path.string());
-    }
+    PlaceOrMendConditionFile();
     CheckFiles();
     WatchDeviceFolder(m_folder);
+}
+
+// A missing conditions file is made with its instructions; one found empty
+// or cut short is named and written again, its whole lines or, when it has
+// none, the instructions.
+void PrintEngine::PlaceOrMendConditionFile()
+{
+    const std::filesystem::path& path = m_conditionFile->path;
+    bool written = true;
+    if (!wince::NameExists(path)) {
+        written = PlaceNewFile(path, NewConditionFileText()) != NewFile::Failed;
+    } else if (const wince::DeviceFileText file = ReadStateFile(path, "print engine: ", ConditionLineReads);
+               file.outcome == DeviceFileRead::Read && !file.problem.empty()) {
+        written = ReplaceFile(path, file.text.empty() ? NewConditionFileText() : file.text);
+    }
+    if (!written) {
+        LogDeviceProblem(m_folder, "print engine: cannot write " + path.string());
+    }
 }
 
 // An unreadable file leaves the state as it stands: the defaults at the
@@ -428,7 +445,8 @@ void PrintEngine::LoadState(bool readsAgain)
 {
     const wince::DeviceFileText file = ReadStateFile(m_stateFile->path, "print engine: ");
     m_stateFileKept = file.outcome == DeviceFileRead::Unreadable;
-    m_stateText = file.outcome == DeviceFileRead::Read ? file.text : std::string();
+    // One found cut short is written again, whatever its whole lines hold.
+    m_stateText = file.outcome == DeviceFileRead::Read && file.problem.empty() ? file.text : std::string();
     if (m_stateFileKept) {
         m_stateFile->Noted();
         return;
@@ -442,6 +460,9 @@ void PrintEngine::LoadState(bool readsAgain)
     m_state = ParseEngineState(file.text, problems);
     problems.Log(m_folder, "print engine: " + std::string(kStateFileName) + " ");
     m_stateFile->Noted();
+    // What was read is on the card: the counters' first change is saved a
+    // second on, with those after it, not at once.
+    m_lastSave = std::chrono::steady_clock::now();
     if (!file.problem.empty()) {
         SaveState(); // whole again
     }

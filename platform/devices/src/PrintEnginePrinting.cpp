@@ -66,7 +66,8 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
         m_state.nextLabel = NextFreeLabelNumber(folder);
     }
     const std::filesystem::path image = folder / LabelImageName(m_state.nextLabel);
-    if (!WriteLabelImage(image, label)) {
+    const std::optional<std::uintmax_t> bytes = WriteLabelImage(image, label);
+    if (!bytes) {
         LogDeviceProblem(m_folder, "print engine: cannot write " + image.string());
         // The engine's own failure: the user learns that the label did not print.
         m_pending.push_back(CatchAllError);
@@ -75,7 +76,7 @@ DWORD PrintEngine::Print(RasterLabel& label, DWORD* number)
     if (number) {
         *number = m_state.nextLabel;
     }
-    m_syncer->Add(folder, m_state.nextLabel);
+    m_syncer->Add(folder, m_state.nextLabel, *bytes);
     ++m_uncommitted;
     m_lastUncommitted = m_state.nextLabel;
     m_state.nextLabel = m_state.nextLabel == 0xFFFFFFFF ? 1 : m_state.nextLabel + 1;

@@ -29,6 +29,9 @@ inline PngImage ReadPng(const std::filesystem::path& path)
     if (!file) {
         return image;
     }
+    // Made before the jump back from a broken image, which skips the
+    // destructors of what is made after it.
+    std::vector<png_byte> row;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -48,7 +51,7 @@ inline PngImage ReadPng(const std::filesystem::path& path)
     if (png_get_pHYs(png, info, &xPerMetre, &yPerMetre, &unit) && unit == PNG_RESOLUTION_METER) {
         image.dpi = static_cast<unsigned>(xPerMetre * 0.0254 + 0.5);
     }
-    std::vector<png_byte> row(png_get_rowbytes(png, info));
+    row.resize(png_get_rowbytes(png, info));
     image.black.resize(image.height, std::vector<bool>(image.width));
     for (unsigned y = 0; y < image.height; ++y) {
         png_read_row(png, row.data(), nullptr);

@@ -333,8 +333,10 @@ TEST_F(PrintingTest, NumberingContinuesAcrossRestartsWithoutOverwriting)
         devices::PrintEngine first;
         EXPECT_EQ(print(first), 1u);
     }
-    devices::PrintEngine second;
-    EXPECT_EQ(print(second), 2u);
+    {
+        devices::PrintEngine second;
+        EXPECT_EQ(print(second), 2u);
+    }
 
     // An image already in Output/ under a later number is not overwritten.
     std::filesystem::copy_file(folder / "Output" / "label-000002.png", folder / "Output" / "label-000009.png");

@@ -3,6 +3,7 @@
 #include "FileIo.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/RegularFiles.h"
+#include "wince/WholeLines.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace wince {
 
@@ -52,25 +54,20 @@ void MakeOlderCopy(const fs::path& path)
     ::close(folder);
 }
 
-// The log's length up to the end of its last whole line: a power cut may
-// have left a line half written, or the log's size kept without its bytes
-// (zeros). The whole log when that cannot be read.
-off_t WholeLinesEnd(int fd, off_t size)
+// The log's length up to the end of its last whole line (wince/WholeLines.h),
+// looked for from its end a block at a time; the whole log when that cannot
+// be read.
+off_t WholeLinesEndOf(int fd, off_t size)
 {
-    char last = 0;
-    if (size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n') {
-        return size;
-    }
     char block[4096];
     for (off_t end = size; end > 0;) {
         const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof block));
-        if (::pread(fd, block, static_cast<size_t>(end - start), start) != end - start) {
+        const auto count = static_cast<size_t>(end - start);
+        if (::pread(fd, block, count, start) != static_cast<ssize_t>(count)) {
             return size;
         }
-        for (off_t at = end - start; at > 0; --at) {
-            if (block[at - 1] == '\n') {
-                return start + at;
-            }
+        if (const size_t whole = WholeLinesEnd({block, count}); whole > 0) {
+            return start + static_cast<off_t>(whole);
         }
         end = start;
     }
@@ -94,6 +91,28 @@ private:
     int m_fd;
 };
 
+enum class Appended { Yes, No, Full };
+
+// In the writers' turn, the log is cut back to its last whole line (what a
+// power cut left of a line half written, or of bytes lost as zeros, goes)
+// and the bytes go after it; or, when they would take it past limit, the
+// log is synced, whole, for its turn into the older copy, so that no cut
+// leaves that copy with a half line or zeros.
+Appended AppendAfterWholeLines(int fd, std::string_view bytes, std::uintmax_t limit)
+{
+    const LogTurn turn(fd);
+    const auto size = static_cast<off_t>(SizeOf(fd));
+    const off_t whole = WholeLinesEndOf(fd, size);
+    if (whole < size && TruncateTo(fd, whole) != 0) {
+        return Appended::No;
+    }
+    if (whole > 0 && static_cast<std::uintmax_t>(whole) + bytes.size() > limit) {
+        SyncToDisk(fd);
+        return Appended::Full;
+    }
+    return WriteAll(fd, bytes.data(), bytes.size()) ? Appended::Yes : Appended::No;
+}
+
 } // namespace
 
 fs::path OlderCopyOf(const fs::path& log)
@@ -107,23 +126,16 @@ bool AppendToBoundedLog(const fs::path& path, std::string_view bytes, std::uintm
 {
     int fd = OpenLog(path);
     if (fd < 0) return false;
-    const std::uintmax_t size = SizeOf(fd);
-    if (size > 0 && size + bytes.size() > limit) {
+    Appended appended = AppendAfterWholeLines(fd, bytes, limit);
+    if (appended == Appended::Full) {
         ::close(fd);
         MakeOlderCopy(path);
         fd = OpenLog(path);
         if (fd < 0) return false;
-    }
-    bool written = false;
-    {
-        const LogTurn turn(fd);
-        // The next line goes after the last whole one.
-        const auto now = static_cast<off_t>(SizeOf(fd));
-        const off_t whole = WholeLinesEnd(fd, now);
-        written = (whole == now || TruncateTo(fd, whole) == 0) && WriteAll(fd, bytes.data(), bytes.size());
+        appended = AppendAfterWholeLines(fd, bytes, std::numeric_limits<std::uintmax_t>::max());
     }
     ::close(fd);
-    return written;
+    return appended == Appended::Yes;
 }
 
 } // namespace wince

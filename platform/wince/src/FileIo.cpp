@@ -3,9 +3,12 @@
 #include "ContentDigest.h"
 
 #include "wince/FileChangeHook.h"
+#include "wince/RegularFiles.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -15,6 +18,8 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace wince {
@@ -114,6 +119,92 @@ int SyncToDisk(int fd)
     switch (AnswerTo(OpenFileCall(FileChange::Sync, fd))) {
     case Answer::Make: return ::fsync(fd);
     case Answer::TakeAsDone: return 0;
+    case Answer::Fail: break;
+    }
+    return -1;
+}
+
+namespace {
+
+// Files synced side by side, so that the disk takes their flushes together.
+constexpr size_t kSyncLanes = 8;
+
+// Whether the open folder lies on a card's file system of its own, which a
+// syncfs(2) puts on the card whole: not the root's, which other work shares,
+// nor one in user space (FUSE passes a syncfs on to no server but a
+// virtual machine's).
+bool OnACardOfItsOwn(int folder)
+{
+    struct statfs fs {};
+    struct stat here {};
+    struct stat root {};
+    return ::fstatfs(folder, &fs) == 0 && fs.f_type != FUSE_SUPER_MAGIC && ::fstat(folder, &here) == 0 &&
+           LookUp("/", root) && here.st_dev != root.st_dev;
+}
+
+// The named file of the open folder synced, or, when the whole file system
+// is synced after, only shown to the hook as synced (toMake set when the
+// hook lets it go on, not taking it as done); 0 or an errno. One gone or no
+// regular file is passed by.
+int SyncFileIn(int folder, const std::string& name, bool showOnly, std::atomic<bool>& toMake)
+{
+    const int fd = OpenRegularFileIn(folder, name.c_str(), O_RDONLY);
+    if (fd < 0) {
+        return errno == ENOENT || IsNoRegularFile(errno) ? 0 : errno;
+    }
+    int error = 0;
+    if (!showOnly) {
+        error = SyncToDisk(fd) == 0 ? 0 : errno;
+    } else if (const Answer answer = AnswerTo(OpenFileCall(FileChange::Sync, fd)); answer == Answer::Fail) {
+        error = errno;
+    } else if (answer == Answer::Make) {
+        toMake = true;
+    }
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+int SyncFilesIn(int folder, const std::vector<std::string>& names)
+{
+    const bool wholeFileSystem = OnACardOfItsOwn(folder);
+    if (wholeFileSystem && !Hook()) {
+        return ::syncfs(folder);
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<int> failure{0};
+    std::atomic<bool> toMake{false};
+    const auto lane = [&] {
+        for (size_t i = next++; i < names.size() && failure == 0; i = next++) {
+            int none = 0;
+            if (const int error = SyncFileIn(folder, names[i], wholeFileSystem, toMake); error != 0) {
+                failure.compare_exchange_strong(none, error);
+            }
+        }
+    };
+    // Only syncs of their own need lanes; the hook is shown the others in turn.
+    const size_t lanesWanted = wholeFileSystem ? 1 : std::min(kSyncLanes, names.size());
+    std::vector<std::thread> lanes;
+    for (size_t more = 1; more < lanesWanted; ++more) {
+        try {
+            lanes.emplace_back(lane);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: the lanes there take the rest
+        }
+    }
+    lane();
+    for (std::thread& each : lanes) each.join();
+    if (failure != 0) {
+        errno = failure;
+        return -1;
+    }
+    if (!wholeFileSystem) {
+        return SyncToDisk(folder);
+    }
+    switch (AnswerTo(OpenFileCall(FileChange::Sync, folder))) {
+    case Answer::Make: return ::syncfs(folder);
+    case Answer::TakeAsDone: return toMake ? ::syncfs(folder) : 0;
     case Answer::Fail: break;
     }
     return -1;

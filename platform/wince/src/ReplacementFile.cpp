@@ -54,6 +54,24 @@ bool HoldWhileWritten(int folder, const char* name, int fd)
     return NameIsFile(folder, name, fd);
 }
 
+// Whether a link's errno says that the file system has none.
+bool HasNoLinks(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Whether nothing stands at the name in the folder; errno EEXIST when
+// something does.
+bool NameIsFree(int folder, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT;
+}
+
 // Whether the entry is at a name like those the devices' writers before
 // made: NAME, ".tmp" and the writer's process id; a user's file may well be
 // named so ("budget.tmp2024").
@@ -163,12 +181,19 @@ bool ReplacementFile::Commit(Sync sync)
     const int error = errno;
     Close();
     errno = error;
-    return placed;
+    return placed && (sync == Sync::None || SyncToDisk(m_folder) == 0);
 }
 
 NewFile ReplacementFile::Place()
 {
     if (m_fd < 0) {
+        return NewFile::Failed;
+    }
+    // Its bytes on the card before it takes the name, and the name after:
+    // else a cut could leave the name to an empty file that counts as made.
+    if (SyncToDisk(m_fd) != 0) {
+        RemoveWorkingFile();
+        Close();
         return NewFile::Failed;
     }
     int placed = RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str(), RENAME_NOREPLACE);
@@ -177,10 +202,19 @@ NewFile ReplacementFile::Place()
         // when the name is taken.
         placed = LinkAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str());
     }
+    if (placed != 0 && HasNoLinks(errno)) {
+        // Nor links (exFAT through FUSE): the name is looked at just before
+        // the rename, the one way left.
+        placed = NameIsFree(m_folder, m_name.c_str()) ? RenameAt(m_folder, m_temp.c_str(), m_folder, m_name.c_str())
+                                                      : -1;
+    }
     const int error = placed == 0 ? 0 : errno;
     RemoveWorkingFile(); // after a link, or a move that failed; still held
     Close();
-    return placed == 0 ? NewFile::Written : error == EEXIST ? NewFile::Stood : NewFile::Failed;
+    if (placed != 0) {
+        return error == EEXIST ? NewFile::Stood : NewFile::Failed;
+    }
+    return SyncToDisk(m_folder) == 0 ? NewFile::Written : NewFile::Failed;
 }
 
 void RemoveLeftReplacements(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& isOurs)

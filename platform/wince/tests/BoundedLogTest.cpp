@@ -31,12 +31,41 @@ TEST(BoundedLog, KeepsToItsLimitWithOneOlderCopy)
 
     // A line larger than the limit still goes in, into a log of its own.
     const std::string big(150, 'b');
-    ASSERT_TRUE(wince::AppendToBoundedLog(log, big, 100));
-    EXPECT_EQ(device.Contents("test.log"), big);
+    ASSERT_TRUE(wince::AppendToBoundedLog(log, big + "\n", 100));
+    EXPECT_EQ(device.Contents("test.log"), big + "\n");
     EXPECT_EQ(device.Contents("test.log.1"), line + "\n");
-    ASSERT_TRUE(wince::AppendToBoundedLog(log, "c", 100));
-    EXPECT_EQ(device.Contents("test.log"), "c");
-    EXPECT_EQ(device.Contents("test.log.1"), big);
+    ASSERT_TRUE(wince::AppendToBoundedLog(log, "c\n", 100));
+    EXPECT_EQ(device.Contents("test.log"), "c\n");
+    EXPECT_EQ(device.Contents("test.log.1"), big + "\n");
+}
+
+// A log that a cut left with a half line or zeros at its end, just under
+// its limit: what the cut left goes before the log becomes the older copy,
+// however far back its last whole line lies.
+TEST(BoundedLog, TurnsOverOnlyWholeLines)
+{
+    const testkit::TestDeviceFolder device("wince");
+    const std::string whole = std::string(70, 'w') + "\n";
+    const struct {
+        const char* what;
+        std::string log;
+        std::string older; // the older copy after the next line
+    } cases[] = {
+        {"a half line", whole + "half a li", whole},
+        {"zeros", whole + std::string(30, '\0'), whole},
+        {"a line, then zeros", whole + "cut\n" + std::string(25, '\0'), whole + "cut\n"},
+        {"zeros past a block", whole + std::string(5000, '\0'), whole},
+        {"a half line, then zeros", whole + "half" + std::string(20, '\0'), whole},
+        {"whole", whole + std::string(20, 'x') + "\n", whole + std::string(20, 'x') + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.MakeFile("test.log", c.log);
+        std::filesystem::remove(device / "test.log.1");
+        ASSERT_TRUE(wince::AppendToBoundedLog(device / "test.log", std::string(30, 'n') + "\n", 100));
+        EXPECT_EQ(device.Contents("test.log.1"), c.older);
+        EXPECT_EQ(device.Contents("test.log"), std::string(30, 'n') + "\n");
+    }
 }
 
 // A link in the log's place is not written through; a link in the older
@@ -50,11 +79,12 @@ TEST(BoundedLog, FollowsNoLink)
     fs::create_symlink(outside, device / "linked.log");
     EXPECT_FALSE(wince::AppendToBoundedLog(device / "linked.log", "x\n", 100));
 
-    device.MakeFile("full.log", std::string(99, 'f'));
+    const std::string full = std::string(98, 'f') + "\n";
+    device.MakeFile("full.log", full);
     fs::create_symlink(outside, device / "full.log.1");
     ASSERT_TRUE(wince::AppendToBoundedLog(device / "full.log", "y\n", 100));
     EXPECT_FALSE(fs::is_symlink(device / "full.log.1"));
-    EXPECT_EQ(device.Contents("full.log.1"), std::string(99, 'f'));
+    EXPECT_EQ(device.Contents("full.log.1"), full);
     EXPECT_EQ(device.Contents("full.log"), "y\n");
 
     EXPECT_EQ(device.Contents(outside), "outside\n");
@@ -81,7 +111,7 @@ TEST(BoundedLog, WhatStandsAtTheOlderCopyStopsNoTurnOver)
     for (const auto& taker : takers) {
         SCOPED_TRACE(taker.log);
         const std::string log = taker.log;
-        device.MakeFile(log, std::string(99, 'f'));
+        device.MakeFile(log, std::string(98, 'f') + "\n");
         taker.take(device / (log + ".1"));
         ASSERT_TRUE(wince::AppendToBoundedLog(device / log, "y\n", 100));
         ASSERT_TRUE(wince::AppendToBoundedLog(device / log, std::string(99, 'z'), 100));
@@ -108,18 +138,27 @@ TEST(BoundedLog, GoesOnAfterItsLastWholeLineWhateverAPowerCutLeft)
         const testkit::PowerCut cut(device, n, [&] {
             for (const std::string& line : lines) wince::AppendToBoundedLog(device / "test.log", line, 50);
         });
+        const auto allWhole = [&](const std::string& file) {
+            std::istringstream read(device.Contents(file));
+            for (std::string line; std::getline(read, line);) {
+                EXPECT_TRUE(line == "next" || line == std::string(30, 'o') ||
+                            std::find(lines.begin(), lines.end(), line + "\n") != lines.end())
+                    << file << ": a whole line: \"" << line << "\"";
+            }
+        };
         for (const testkit::CardAfterCut& card : cut.Cards()) {
             SCOPED_TRACE(card.what);
             cut.Lay(card);
             ASSERT_TRUE(wince::AppendToBoundedLog(device / "test.log", "next\n", 1000));
-            const std::string log = device.Contents("test.log");
-            ASSERT_TRUE(log.ends_with("next\n")) << log;
-            std::istringstream read(log);
-            for (std::string line; std::getline(read, line);) {
-                EXPECT_TRUE(line == "next" || line == std::string(30, 'o') ||
-                            std::find(lines.begin(), lines.end(), line + "\n") != lines.end())
-                    << "a whole line: \"" << line << "\"";
-            }
+            ASSERT_TRUE(device.Contents("test.log").ends_with("next\n")) << device.Contents("test.log");
+            allWhole("test.log");
+            allWhole("test.log.1");
+            // Turned over at the next line instead: the older copy has only
+            // whole lines too.
+            cut.Lay(card);
+            ASSERT_TRUE(wince::AppendToBoundedLog(device / "test.log", "next\n", 5));
+            EXPECT_EQ(device.Contents("test.log"), "next\n");
+            allWhole("test.log.1");
         }
         if (!cut.CameBeforeTheEnd()) break;
     }

@@ -4,6 +4,8 @@
 // stays as it is; nothing is written through a link on the way, and nothing
 // is left beside it. Nor does anything standing at the name a file is
 // written through beside its target stop a write or take it.
+#include "testkit/CardWorlds.h"
+#include "testkit/PowerCut.h"
 #include "testkit/TakenNames.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/Files.h"
@@ -102,6 +104,65 @@ TEST(WorkingNames, WhatStandsAtOneStopsNoWriteAndIsNotWrittenThrough)
         }
     }
     EXPECT_EQ(outside.Contents("victim"), "outside");
+}
+
+// A card that has neither a rename that keeps what stands at the name nor
+// links (exFAT): a new file still takes a free name, and leaves a taken one.
+TEST(NewFile, IsPlacedOnACardWithoutLinks)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    const testkit::ExfatCard card(device / "card");
+    if (!card.Mounted()) GTEST_SKIP() << card.Why();
+    EXPECT_EQ(wince::PlaceNewFile(device / "card/ports.ini", "new\n"), NewFile::Written);
+    EXPECT_EQ(device.Contents("card/ports.ini"), "new\n");
+    EXPECT_EQ(wince::PlaceNewFile(device / "card/ports.ini", "other\n"), NewFile::Stood);
+    EXPECT_EQ(device.Contents("card/ports.ini"), "new\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(device / "card"), fs::directory_iterator()), 1)
+        << "nothing beside it";
+}
+
+// What a writer reports written is on the card, through a power cut at any
+// call on a card that does not order a rename after the file's bytes: once
+// the call returned, the new file is whole on every card the cut may leave,
+// its name too; before, the old file (or none) or the new one, whole.
+TEST(NewFile, WhatIsReportedWrittenIsOnTheCard)
+{
+    testkit::TestDeviceFolder device{"wince"};
+    const std::string text = "[lpt1]\nattached = off\n";
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+        const char* old; // what stood at the name before, if anything
+    } writers[] = {
+        {"a file put in place", [&] { return wince::PlaceNewFile(device / "ports.ini", text) == NewFile::Written; },
+         nullptr},
+        {"a file replaced",
+         [&] {
+             wince::ReplacementFile file(device / "ports.ini");
+             return file.Write(text) && file.Commit();
+         },
+         "[lpt1]\nattached = on\n"},
+        {"a whole file written", [&] { return wince::WriteWholeFile(L"\\ports.ini", text); }, "old\n"},
+    };
+    for (const auto& writer : writers) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(writer.what) + ", cut before call " + std::to_string(n));
+            fs::remove(device / "ports.ini");
+            if (writer.old) device.MakeFile("ports.ini", writer.old);
+            const testkit::PowerCut cut(device, n, [&] { writer.write(); }, testkit::RenameOver::OrdersNothing);
+            for (const testkit::CardAfterCut& card : cut.Cards()) {
+                SCOPED_TRACE(card.what);
+                cut.Lay(card);
+                const std::string found = device.Contents("ports.ini");
+                if (!cut.CameBeforeTheEnd()) {
+                    EXPECT_EQ(found, text);
+                } else {
+                    EXPECT_TRUE(found == text || found == (writer.old ? writer.old : "")) << found;
+                }
+            }
+            if (!cut.CameBeforeTheEnd()) break;
+        }
+    }
 }
 
 } // namespace

@@ -44,10 +44,14 @@ public:
     };
     void RecordEscapes(bool on);
     std::vector<SentEscape> RecordedEscapes();
+    // Lets go of the device folder: the next escape takes it up as a new
+    // start of the program does (a test's card after a power cut).
+    void StartAgain();
 
 private:
     void Bind();
-    bool Load();
+    enum class FileFound { Whole, CutShort, Missing };
+    FileFound Load();
     std::string StateText() const;
     void Save();
     int Backlight(const void* in, int inSize, void* out, int outSize);

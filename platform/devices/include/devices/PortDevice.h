@@ -33,6 +33,9 @@ public:
     bool Attached();
     // Reads "ports.ini" again when it changed and announces a new state.
     void CheckUserFile();
+    // Lets go of the device folder: the next call takes it up as a new start
+    // of the program does (a test's card after a power cut).
+    void StartAgain();
 
     // Where the data goes.
     static std::filesystem::path OutputFile();

@@ -104,7 +104,8 @@ public:
     void CheckUserFiles();
     // Lets go of the device folder without saving anything to it, and ends
     // its saver: the next request takes it up as a new start of the program
-    // does (a test's card after a power cut).
+    // does (a test's card after a power cut). The labels of a job not
+    // committed are left as a kill leaves them, not synced.
     void StartAgain();
 
 private:
@@ -121,6 +122,7 @@ private:
     void Deliver(std::vector<UINT>& messages);
 
     void Bind();
+    void PlaceOrMendConditionFile();
     void LoadState(bool readsAgain = true);
     void PlaceStateFile(bool readsAgain);
     void SaveState();

@@ -17,11 +17,13 @@ constexpr std::uintmax_t kLogLimit = std::uintmax_t{1} << 20;
 std::filesystem::path OlderCopyOf(const std::filesystem::path& log);
 
 // Appends bytes to the log at path, making it when it is missing, after its
-// last whole line: what a power cut left of a line half written, or of bytes
-// lost as zeros, goes first. Lines are not synced: a cut may lose the last
-// ones, never the log. False, without a word (a log of the error output must
-// not write to it), for a log that cannot be written, one reached through a
-// link (errno ELOOP) or one that is no regular file.
+// last whole line (wince/WholeLines.h): what a power cut left of a line half
+// written, or of bytes lost as zeros, goes first, also before the log turns
+// into its older copy, which is synced as it does. Lines are not synced
+// otherwise: a cut may lose the last ones, never the log. False, without a
+// word (a log of the error output must not write to it), for a log that
+// cannot be written, one reached through a link (errno ELOOP) or one that is
+// no regular file.
 bool AppendToBoundedLog(const std::filesystem::path& path, std::string_view bytes,
                         std::uintmax_t limit = kLogLimit);
 

@@ -7,6 +7,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace wince {
 
@@ -22,6 +24,16 @@ int MakeFolderAt(int dir, const char* name, mode_t mode);
 int TruncateTo(int fd, off_t size);
 // fsync(2), of a file or of a folder.
 int SyncToDisk(int fd);
+// Puts the files named in the open folder on the card, and the folder's
+// names of them (one gone meanwhile, or no regular file, is passed by): in
+// one sync of the whole file system (syncfs(2)), one flush however many
+// they are, where the folder lies on a file system of its own, a card's;
+// on the disk of the system's root, where that would wait for everything
+// else written there too, and on one in user space, which syncfs(2) does
+// not reach, each file synced, several side by side, so that the disk
+// takes their flushes together. The tests' hook is shown a sync of each
+// file and then of the folder either way. -1 with errno set.
+int SyncFilesIn(int folder, const std::vector<std::string>& names);
 
 // False with errno set; both go on after interrupted calls and short counts.
 bool WriteAll(int fd, const void* data, size_t size);

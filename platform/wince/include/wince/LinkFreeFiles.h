@@ -60,7 +60,8 @@ bool WriteNewFileWithoutLinks(const std::filesystem::path& path, std::string_vie
 // the time it is written (a file a user saved that very moment, a link, a
 // folder), which stays as it is: written first beside it, under a working
 // name that nothing else holds (wince/ReplacementFile.h), and moved into
-// place only while the name is free. Nothing is left beside it.
+// place only while the name is free. Nothing is left beside it. Written is
+// on the card, the file and its name synced.
 enum class NewFile { Written, Stood, Failed };
 NewFile PlaceNewFile(const std::filesystem::path& path, std::string_view bytes);
 

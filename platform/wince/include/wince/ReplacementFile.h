@@ -32,16 +32,21 @@ public:
     bool Write(std::string_view bytes);
 
     enum class Sync {
-        Data, // on disk before it takes the target's place: the target is never lost to a power cut
-        None  // a file made again whenever it is lost (a device's state, a label's picture)
+        Data, // on disk before it takes the target's place, and its name after:
+              // the target is never lost to a power cut, nor the new one once in place
+        None  // a file made again whenever it is lost, or synced by its writer
     };
     // Renames the file over the target, whatever stands there but a folder:
     // a link there is replaced, not followed. False with errno set, and the
-    // working file gone, when it fails.
+    // working file gone, when it fails (also when the folder's sync fails
+    // after the rename).
     bool Commit(Sync sync = Sync::Data);
-    // Moves the file into place only while the target's name is free:
-    // Stood when something stands there by then (it stays as it is). The
-    // working file is gone either way.
+    // Moves the file into place only while the target's name is free (on a
+    // file system with neither a rename that keeps what stands there nor
+    // links, as far as a look just before can tell): Stood when something
+    // stands there by then (it stays as it is). The
+    // file and, once it is placed, its folder are synced: Written is on the
+    // card. The working file is gone either way.
     NewFile Place();
 
 private:
