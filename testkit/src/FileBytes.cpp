@@ -100,9 +100,24 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
                 one.st_size == two.st_size;
     std::vector<char> x(kPiece);
     std::vector<char> y(kPiece);
-    for (off_t at = 0; same && at < one.st_size; at += static_cast<off_t>(kPiece)) {
-        const ssize_t n = ReadAt(first, x.data(), kPiece, at);
-        same = n >= 0 && ReadAt(second, y.data(), kPiece, at) == n && std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) == 0;
+    // Where both have a hole both read as zeros: only the runs where either
+    // has data are read, so that a sparse file of gigabytes is not read as
+    // zeros from end to end.
+    const off_t size = one.st_size;
+    for (off_t at = 0; same && at < size;) {
+        off_t dataA = 0, holeA = 0, dataB = 0, holeB = 0;
+        if (!NextData(first, at, dataA, holeA)) dataA = size;
+        if (!NextData(second, at, dataB, holeB)) dataB = size;
+        const off_t from = std::min(dataA, dataB);
+        if (from >= size) break;
+        const off_t to = std::min(size, dataA <= dataB ? holeA : holeB);
+        for (at = from; same && at < to; at += static_cast<off_t>(kPiece)) {
+            const auto want = static_cast<size_t>(std::min<off_t>(kPiece, to - at));
+            same = ReadAt(first, x.data(), want, at) == static_cast<ssize_t>(want) &&
+                   ReadAt(second, y.data(), want, at) == static_cast<ssize_t>(want) &&
+                   std::memcmp(x.data(), y.data(), want) == 0;
+        }
+        at = std::max(at, to);
     }
     if (first >= 0) ::close(first);
     if (second >= 0) ::close(second);
