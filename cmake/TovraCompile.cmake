@@ -69,6 +69,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# Test sources are compiled several to a unit: each parses GoogleTest and the
+# project's headers, which took most of its compile time. The names a test
+# source keeps to itself (its anonymous namespace) are therefore unique in
+# its test program: a source whose names another has too holds them in a
+# namespace of its own.
+set(TOVRA_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit (1: each on its own)")
+
 # tovra_add_tests(<name> [WHOLE_PROGRAM] SOURCES ... LIBS ... [INCLUDES ...]):
 # one GoogleTest program per folder, each test case run by ctest on its own so
 # they run in parallel, linked with testkit (the device-folder fixture; panel
@@ -86,6 +93,9 @@ function(tovra_add_tests name)
     set(cost 100)
   endif()
   add_executable(${name} ${T_SOURCES})
+  if(TOVRA_TEST_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRA_TEST_BATCH})
+  endif()
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
   # A build of the tests and the fuzz targets together counts coverage in

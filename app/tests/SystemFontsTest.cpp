@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace system_fonts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -359,3 +360,4 @@ TEST_F(SystemFonts, AFontAddedWhileThePanelRunsPrintsFromTheNextStart)
 }
 
 } // namespace
+} // namespace system_fonts

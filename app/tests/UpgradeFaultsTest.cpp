@@ -49,6 +49,7 @@
 #include <string>
 
 namespace menu_test {
+namespace upgrade_faults {
 namespace {
 
 namespace fs = std::filesystem;
@@ -465,4 +466,5 @@ INSTANTIATE_TEST_SUITE_P(Worlds, UpgradeFaults,
                                            Row{World::CardFull, kSizes}, Row{World::CallFails, kSizes}));
 
 } // namespace
+} // namespace upgrade_faults
 } // namespace menu_test
