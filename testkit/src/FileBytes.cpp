@@ -15,6 +15,14 @@ namespace {
 
 constexpr size_t kPiece = 1 << 16;
 
+// A buffer for pieces of up to bytes: most files a cut lays are small, and a
+// full piece zeroed and faulted in for each (fresh memory under
+// AddressSanitizer) took more time than their bytes.
+std::vector<char> PieceBuffer(off_t bytes)
+{
+    return std::vector<char>(static_cast<size_t>(std::clamp<off_t>(bytes, 0, kPiece)));
+}
+
 // The next run of data at or after at, up to its hole; none when only a
 // hole is left. A file system that cannot tell holes has data to the end.
 bool NextData(int fd, off_t at, off_t& data, off_t& hole)
@@ -60,7 +68,7 @@ bool WriteAt(int fd, const char* bytes, size_t size, off_t offset)
 
 bool CopyRange(int from, int to, off_t begin, off_t end)
 {
-    std::vector<char> buffer(kPiece);
+    std::vector<char> buffer = PieceBuffer(end - begin);
     off_t data = 0;
     off_t hole = 0;
     for (off_t at = begin; at < end && NextData(from, at, data, hole); at = hole) {
@@ -98,8 +106,8 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
     struct stat two {};
     bool same = first >= 0 && second >= 0 && ::fstat(first, &one) == 0 && ::fstat(second, &two) == 0 &&
                 one.st_size == two.st_size;
-    std::vector<char> x(kPiece);
-    std::vector<char> y(kPiece);
+    std::vector<char> x = PieceBuffer(one.st_size);
+    std::vector<char> y = PieceBuffer(one.st_size);
     // Where both have a hole both read as zeros: only the runs where either
     // has data are read, so that a sparse file of gigabytes is not read as
     // zeros from end to end.
