@@ -134,7 +134,7 @@ endfunction()
 # programs themselves, the longest of the suite; ctest starts them first, so
 # that the short ones fill in beside them rather than a long one ending the
 # run alone. LONG: the tests (GoogleTest filter patterns) that take longest
-# of all, a minute or more on CI's loaded processors: started before any
+# of all, twenty seconds or more on CI's loaded processors: started before any
 # other. Nothing is defined when the tests are off.
 function(tovra_add_tests name)
   if(NOT TOVRA_TESTS)
