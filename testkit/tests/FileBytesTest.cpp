@@ -1,6 +1,7 @@
-// Two files are the same when every byte is, a hole reading as zeros: the
-// power cut compares a file's synced and written bytes so, and skips the
-// holes both have, which a difference must never hide in.
+// Two files differ in a page where any byte does, a hole and the room past
+// a file's end reading as zeros: the power cut compares a file's synced and
+// written bytes so, and skips the holes both have, which a difference must
+// never hide in.
 #include "FileBytes.h"
 
 #include "testkit/TestDeviceFolder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <string>
@@ -45,35 +47,49 @@ struct Case {
     const char* what;
     Shape a;
     Shape b;
-    bool same;
+    std::vector<off_t> differ;
 };
 
-TEST(FileBytes, SameBytesReadsHolesAsZerosAndMissesNoDifference)
+TEST(FileBytes, PagesThatDifferReadHolesAsZerosAndMissNoDifference)
 {
     const off_t size = 64 * kMegabyte;
     const std::string zeros(8192, '\0');
+    const off_t page = testkit::kCardPage;
     const Case cases[] = {
-        {"the same data far into a sparse file", {size, {{40 * kMegabyte, "abc"}}}, {size, {{40 * kMegabyte, "abc"}}}, true},
-        {"other data far into a sparse file", {size, {{40 * kMegabyte, "abc"}}}, {size, {{40 * kMegabyte, "abd"}}}, false},
-        {"zeros written where the other has a hole", {size, {{kMegabyte, zeros}}}, {size, {}}, true},
-        {"data where the other has a hole", {size, {}}, {size, {{kMegabyte, "x"}}}, false},
-        {"the same data at other places", {size, {{kMegabyte, "x"}}}, {size, {{3 * kMegabyte, "x"}}}, false},
+        {"the same data far into a sparse file", {size, {{40 * kMegabyte, "abc"}}}, {size, {{40 * kMegabyte, "abc"}}}, {}},
+        {"other data far into a sparse file",
+         {size, {{40 * kMegabyte, "abc"}}},
+         {size, {{40 * kMegabyte, "abd"}}},
+         {40 * kMegabyte}},
+        {"zeros written where the other has a hole", {size, {{kMegabyte, zeros}}}, {size, {}}, {}},
+        {"data where the other has a hole", {size, {}}, {size, {{kMegabyte + 1, "x"}}}, {kMegabyte}},
+        {"the same data at other places",
+         {size, {{kMegabyte, "x"}}},
+         {size, {{3 * kMegabyte, "x"}}},
+         {kMegabyte, 3 * kMegabyte}},
         {"the first run the same, a later one not",
          {size, {{0, "head"}, {50 * kMegabyte, "tail"}}},
          {size, {{0, "head"}, {50 * kMegabyte, "tall"}}},
-         false},
-        {"the last byte other", {size, {{size - 1, "a"}}}, {size, {{size - 1, "b"}}}, false},
-        {"all holes", {size, {}}, {size, {}}, true},
-        {"other sizes, the same data", {size, {{0, "a"}}}, {size + 1, {{0, "a"}}}, false},
-        {"empty", {0, {}}, {0, {}}, true},
+         {50 * kMegabyte}},
+        {"the last byte other", {size, {{size - 1, "a"}}}, {size, {{size - 1, "b"}}}, {size - page}},
+        {"a run across two pages, other in the second", {size, {{page - 2, "abcd"}}}, {size, {{page - 2, "abcx"}}}, {page}},
+        {"all holes", {size, {}}, {size, {}}, {}},
+        {"data past the other's end", {page, {{0, "a"}}}, {2 * page, {{0, "a"}, {page, "b"}}}, {page}},
+        {"empty", {0, {}}, {0, {}}, {}},
     };
     const testkit::TestDeviceFolder folder("filebytes");
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         Make(folder / "a", each.a);
         Make(folder / "b", each.b);
-        EXPECT_EQ(testkit::SameBytes(folder / "a", folder / "b"), each.same);
-        EXPECT_EQ(testkit::SameBytes(folder / "b", folder / "a"), each.same);
+        const int a = ::open((folder / "a").c_str(), O_RDONLY | O_CLOEXEC);
+        const int b = ::open((folder / "b").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        EXPECT_EQ(testkit::PagesThatDiffer(a, b), each.differ);
+        EXPECT_EQ(testkit::PagesThatDiffer(b, a), each.differ);
+        ::close(a);
+        ::close(b);
     }
 }
 
