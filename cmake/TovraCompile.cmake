@@ -65,44 +65,106 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # ccache takes a source compiled with a precompiled header (below) only
+  # with these two sloppinesses; without them it compiles every such source.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# tovra_add_tests(<name> [WHOLE_PROGRAM] SOURCES ... LIBS ... [INCLUDES ...]):
+# Test sources are compiled several to a unit: each parses GoogleTest and the
+# project's headers, which took most of its compile time. The names a test
+# source keeps to itself (its anonymous namespace) are therefore unique in
+# its test program: a source whose names another has too holds them in a
+# namespace of its own.
+set(TOVRA_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit (1: each on its own)")
+
+# The standard headers (and GoogleTest's) that most sources include,
+# precompiled once for all libraries and once for all test programs: parsing
+# them took a third of a library source's compile time, a quarter of a batch
+# of tests'. Each is compiled by a target of its own with the flags of those
+# that use it (CMAKE_DISABLE_PRECOMPILE_HEADERS turns them off).
+set(TOVRA_LIBRARY_HEADERS <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <mutex> <optional>
+                          <string> <string_view> <vector>)
+set(TOVRA_TEST_HEADERS <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <memory>
+                       <optional> <string> <thread> <vector>)
+
+# The flags of a test program's own code. A build of the tests and the fuzz
+# targets together counts coverage in what the fuzz targets run; the tests'
+# own code needs no counters. Nor is it optimized, at half the compile time:
+# the code it tests keeps its optimization, and the sanitizers check both.
+function(tovra_test_code target)
+  target_link_libraries(${target} PRIVATE GTest::gtest Threads::Threads)
+  if(TOVRA_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  if(TOVRA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# tovra_precompiled(<target> library|test|uncounted): the target takes the
+# precompiled headers of its kind (uncounted: a library's, without coverage
+# counters), which the first that asks makes.
+function(tovra_precompiled target kind)
+  set(headers tovra_${kind}_headers)
+  if(NOT TARGET ${headers})
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${headers}.cpp CONTENT "// The precompiled headers' own target.\n")
+    add_library(${headers} OBJECT ${CMAKE_BINARY_DIR}/${headers}.cpp)
+    if(kind STREQUAL "test")
+      # Compiled as a test program is: a position-independent executable.
+      set_target_properties(${headers} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${headers} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+      tovra_test_code(${headers})
+      target_precompile_headers(${headers} PRIVATE ${TOVRA_TEST_HEADERS})
+    else()
+      if(kind STREQUAL "uncounted")
+        target_compile_options(${headers} PRIVATE -fno-sanitize=fuzzer-no-link)
+      endif()
+      target_precompile_headers(${headers} PRIVATE ${TOVRA_LIBRARY_HEADERS})
+    endif()
+  endif()
+  # Set as a property, so that a library left uncounted later takes others.
+  set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${headers})
+endfunction()
+
+# tovra_add_tests(<name> [WHOLE_PROGRAM] SOURCES ... LIBS ... [INCLUDES ...] [LONG <pattern>...]):
 # one GoogleTest program per folder, each test case run by ctest on its own so
 # they run in parallel, linked with testkit (the device-folder fixture; panel
 # tests add testkit_ui, the UI harness). WHOLE_PROGRAM: its tests run the
 # programs themselves, the longest of the suite; ctest starts them first, so
 # that the short ones fill in beside them rather than a long one ending the
-# run alone. Nothing is defined when the tests are off.
+# run alone. LONG: the tests (GoogleTest filter patterns) that take longest
+# of all, twenty seconds or more on CI's loaded processors: started before any
+# other. Nothing is defined when the tests are off.
 function(tovra_add_tests name)
   if(NOT TOVRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WHOLE_PROGRAM" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "WHOLE_PROGRAM" "" "SOURCES;LIBS;INCLUDES;LONG" ${ARGN})
   set(cost 1)
   if(T_WHOLE_PROGRAM)
     set(cost 100)
   endif()
   add_executable(${name} ${T_SOURCES})
+  if(TOVRA_TEST_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRA_TEST_BATCH})
+  endif()
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main Threads::Threads)
-  # A build of the tests and the fuzz targets together counts coverage in
-  # what the fuzz targets run; the tests' own code needs no counters. Nor is
-  # it optimized, at half the compile time: the code it tests keeps its
-  # optimization, and the sanitizers check both.
-  if(TOVRA_FUZZ)
-    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
-  endif()
-  if(TOVRA_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest_main)
+  tovra_test_code(${name})
+  tovra_precompiled(${name} test)
   # Run on its own, a test program still finds its data.
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   # Listing a large sanitized test program takes seconds on a loaded machine.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" COST ${cost})
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  set(environment ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set(others "")
+  if(T_LONG)
+    list(JOIN T_LONG ":" long)
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${long}" PROPERTIES ${environment} COST 1000)
+    set(others TEST_FILTER "-${long}")
+  endif()
+  gtest_discover_tests(${name} ${discovery} ${others} PROPERTIES ${environment} COST ${cost})
 endfunction()
 
 # tovra_loads_by_name(<target> <library or program>...): what <target> loads
@@ -136,6 +198,10 @@ function(tovra_leave_uncounted loaded)
   get_target_property(kind ${loaded} TYPE)
   if(kind MATCHES "^(SHARED|MODULE)_LIBRARY$")
     target_compile_options(${loaded} PRIVATE -fno-sanitize=fuzzer-no-link)
+    get_target_property(precompiled ${loaded} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(precompiled)
+      tovra_precompiled(${loaded} uncounted)
+    endif()
   endif()
 endfunction()
 
@@ -152,4 +218,5 @@ function(tovra_add_library name kind)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   endif()
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  tovra_precompiled(${name} library)
 endfunction()

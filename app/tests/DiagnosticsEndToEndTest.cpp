@@ -28,6 +28,7 @@
 #include <string>
 #include <cstring>
 
+namespace diagnostics_end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
@@ -341,3 +342,4 @@ TEST(DiagnosticsEndToEnd, FromAKeyScriptTheDiagnosticsProgramOpensHeadlessAndThe
 }
 
 } // namespace
+} // namespace diagnostics_end_to_end

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace menu_test {
+namespace diagnostics_pages {
 namespace {
 
 namespace fs = std::filesystem;
@@ -346,4 +347,5 @@ TEST_F(DiagnosticsPages, CopyLogsReplacesItsCopyAndNeverMakesTheDrive)
 }
 
 } // namespace
+} // namespace diagnostics_pages
 } // namespace menu_test

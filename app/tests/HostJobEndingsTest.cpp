@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+namespace host_job_endings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -303,3 +304,4 @@ INSTANTIATE_TEST_SUITE_P(EveryFailure, HostJobEngineFailures,
                          });
 
 } // namespace
+} // namespace host_job_endings

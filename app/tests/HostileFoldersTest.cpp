@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+namespace hostile_folders {
 namespace {
 
 namespace fs = std::filesystem;
@@ -513,3 +514,4 @@ TEST(HostileFolders, ADisplayStateThatCannotBeSavedIsToldOnceARun)
 }
 
 } // namespace
+} // namespace hostile_folders

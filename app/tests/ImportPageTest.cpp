@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace menu_test {
+namespace import_page {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +171,5 @@ TEST(ImportPageRun, AFontChosenOnTheDriveLandsInTheStore)
 }
 
 } // namespace
+} // namespace import_page
 } // namespace menu_test

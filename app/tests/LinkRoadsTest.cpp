@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace link_roads {
 namespace {
 
 namespace fs = std::filesystem;
@@ -231,3 +232,4 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, LinkRoads, ::testing::ValuesIn(kRoads), [](c
 });
 
 } // namespace
+} // namespace link_roads

@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+namespace main_window {
 namespace {
 
 using namespace std::chrono_literals;
@@ -556,3 +557,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Release>& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace main_window

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+namespace menu_languages {
 namespace {
 
 constexpr const wchar_t* kKey = L"Software\\TovraII\\Preferences";
@@ -85,3 +86,4 @@ TEST_F(MenuLanguages, WithoutAnEnglishNameTheDefaultKeyCountsAsAbsent)
 }
 
 } // namespace
+} // namespace menu_languages

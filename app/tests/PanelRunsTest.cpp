@@ -24,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+namespace panel_runs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,3 +284,4 @@ TEST_F(PanelRuns, PipesInPlaceOfItsFilesHoldNothing)
 }
 
 } // namespace
+} // namespace panel_runs

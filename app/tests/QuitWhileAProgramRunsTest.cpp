@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+namespace quit_while_a_program_runs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -335,3 +336,4 @@ TEST(QuitWhileAProgramRunsKilled, WhatTheProgramsOfAKilledTovraIILeftEndsAtTheNe
 }
 
 } // namespace
+} // namespace quit_while_a_program_runs

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+namespace resume_question_end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
@@ -307,3 +308,4 @@ TEST(ResumeQuestionEndToEnd, AHostJobAConditionCancelsHasOneOutcomeWhateverTheIn
 }
 
 } // namespace
+} // namespace resume_question_end_to_end

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+namespace settings_model {
 namespace {
 
 constexpr const wchar_t* kKey = L"Software\\TovraII\\Preferences";
@@ -481,3 +482,4 @@ TEST_F(SettingsModel, RestoreDefaults)
 }
 
 } // namespace
+} // namespace settings_model

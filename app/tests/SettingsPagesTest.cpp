@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace menu_test {
+namespace settings_pages {
 namespace {
 
 constexpr const wchar_t* kPreferences = L"Software\\TovraII\\Preferences";
@@ -315,4 +316,5 @@ TEST_F(SettingsPages, MirrorOnStoresOneAndTheNextLabelPrintsMirrored)
 }
 
 } // namespace
+} // namespace settings_pages
 } // namespace menu_test

@@ -38,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+namespace signals_end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
@@ -943,3 +944,4 @@ TEST(SignalsEndToEnd, ASignalToAKeyScriptRunDuringAJobQuitsItAndEndsItByThatSign
 }
 
 } // namespace
+} // namespace signals_end_to_end

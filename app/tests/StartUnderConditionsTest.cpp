@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+namespace start_under_conditions {
 namespace {
 
 using app_test::RunningTovraII;
@@ -157,3 +158,4 @@ TEST(StartUnderConditions, DeviceFilesSavedAsTheProgramStartsAreReadAndKept)
 }
 
 } // namespace
+} // namespace start_under_conditions

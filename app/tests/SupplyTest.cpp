@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace supply {
 namespace {
 
 constexpr const wchar_t* kPreferences = L"Software\\TovraII\\Preferences";
@@ -589,3 +590,4 @@ TEST_F(Supply, ANewRibbonOnTheEngineReachesGaugesAndRegistryAndADueReminderShows
 }
 
 } // namespace
+} // namespace supply

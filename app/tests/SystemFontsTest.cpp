@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+namespace system_fonts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -443,3 +444,4 @@ TEST_F(PanelWithDamagedFonts, ALabelInTheFaceOfAFontDamagedUnderTheRunningPanelP
 }
 
 } // namespace
+} // namespace system_fonts

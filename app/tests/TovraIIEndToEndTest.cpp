@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+namespace tovra_ii_end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
@@ -570,3 +571,4 @@ TEST(TovraIIEndToEnd, TwelveJobsOfSixteenMegabytesAtOnceStayWithin256Megabytes)
 }
 
 } // namespace
+} // namespace tovra_ii_end_to_end

@@ -49,6 +49,7 @@
 #include <string>
 
 namespace menu_test {
+namespace upgrade_faults {
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,9 +144,14 @@ protected:
         Files().MakeFile("SD/Boot/upgrade.dat");
         Files().MakeFile("SD/Store/HiveRegistryBackup", "old backup");
         Files().MakeFile("SD/UPGRADE/upgrade.exe", "earlier upgrader");
+        // 'a' to 'z' over and over, made once: a byte at a time it took a
+        // fifth of the test's time.
+        std::string bytes;
+        if (!size.sparse) {
+            for (bytes = "abcdefghijklmnopqrstuvwxyz"; bytes.size() < size.bytes;) bytes += bytes;
+            bytes.resize(size.bytes);
+        }
         for (const char* old : {"SD/Boot/BOOT.BAT", "SD/Safe/safe.bin"}) {
-            std::string bytes;
-            for (std::uintmax_t i = 0; !size.sparse && i < size.bytes; ++i) bytes += static_cast<char>('a' + i % 26);
             Files().MakeFile(old, bytes);
             fs::resize_file(Folder() / old, size.bytes);
         }
@@ -465,4 +471,5 @@ INSTANTIATE_TEST_SUITE_P(Worlds, UpgradeFaults,
                                            Row{World::CardFull, kSizes}, Row{World::CallFails, kSizes}));
 
 } // namespace
+} // namespace upgrade_faults
 } // namespace menu_test

@@ -35,6 +35,7 @@
 #include <vector>
 
 namespace menu_test {
+namespace upgrade_from_usb {
 namespace {
 
 namespace fs = std::filesystem;
@@ -751,4 +752,5 @@ TEST(UpgradeFromUSBRun, ACardThatRefusesLinksIsUpgradedAsAnyOther)
 }
 
 } // namespace
+} // namespace upgrade_from_usb
 } // namespace menu_test

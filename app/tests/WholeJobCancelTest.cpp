@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace whole_job_cancel {
 namespace {
 
 using namespace std::chrono_literals;
@@ -186,3 +187,4 @@ TEST(WholeJobCancel, InTheTerminalMenuEndsTheJobAndEscTheProgramWithinASecond)
 }
 
 } // namespace
+} // namespace whole_job_cancel

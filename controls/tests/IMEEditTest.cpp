@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 
+namespace ime_edit {
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,3 +159,4 @@ TEST_F(IMEEdit, TheCaretSpansTheRowsOfItsText)
 }
 
 } // namespace
+} // namespace ime_edit

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+namespace list_box {
 namespace {
 
 class Probe : public KZListBox {
@@ -297,3 +298,4 @@ TEST_F(ListBox, TheControlPutsAListInItsPlaceAndTellsItsDialog)
 }
 
 } // namespace
+} // namespace list_box

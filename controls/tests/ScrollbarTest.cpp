@@ -14,6 +14,7 @@
 #include <chrono>
 #include <vector>
 
+namespace scrollbar {
 namespace {
 
 using namespace std::chrono_literals;
@@ -265,3 +266,4 @@ TEST_F(Panel, ActivatedItShowsItsHelpSelectsAndFollowsItsContainer)
 }
 
 } // namespace
+} // namespace scrollbar

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+namespace supply_change {
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -190,3 +191,4 @@ TEST_F(SupplyChange, ALabelOfItsOwnSizeIsComparedInDotsOfItsSize)
 }
 
 } // namespace
+} // namespace supply_change

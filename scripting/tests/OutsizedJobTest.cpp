@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+namespace outsized_job {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,3 +122,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutsizedJob, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace outsized_job

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+namespace cdc_text {
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -353,3 +354,4 @@ TEST(TextMeasuring, FontDeletedWhileSelectedKeepsDrawing)
 }
 
 } // namespace
+} // namespace cdc_text

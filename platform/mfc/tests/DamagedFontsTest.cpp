@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+namespace damaged_fonts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,3 +174,4 @@ TEST_F(DamagedFonts, AFailedReadIsNamedAndPasses)
 }
 
 } // namespace
+} // namespace damaged_fonts

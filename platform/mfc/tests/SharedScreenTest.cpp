@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace shared_screen {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,3 +93,4 @@ TEST(SharedScreen, MappingsShareTheirPixelsAndAForeignFileStartsWhite)
 }
 
 } // namespace
+} // namespace shared_screen

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+namespace system_font_folders {
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,3 +185,4 @@ TEST_F(SystemFontFolders, EveryNewSizeOfAFaceFollowsFontsAddedAndRemovedAndTheDe
 }
 
 } // namespace
+} // namespace system_font_folders

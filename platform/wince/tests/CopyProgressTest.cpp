@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace copy_progress {
 namespace {
 
 struct Call {
@@ -97,3 +98,4 @@ TEST_F(CopyProgress, StopsWhenTheRoutineOrTheFlagSaysSoAndKeepsTheOldTarget)
 }
 
 } // namespace
+} // namespace copy_progress
