@@ -48,7 +48,8 @@ public:
 
     const std::filesystem::path& Folder() const { return m_folder; }
 
-    CTovraMainWnd& Open()
+    // Opened and, when settle, run until idle.
+    CTovraMainWnd& Open(bool settle = true)
     {
         mfc::InstallScreen(&m_lcd);
         devices::InstallDevices();
@@ -58,9 +59,11 @@ public:
         m_main.emplace();
         m_app.m_pMainWnd = &*m_main;
         m_main->Create(CTovraMainWnd::IDD);
-        mfc::RunUntilIdle();
+        if (settle) mfc::RunUntilIdle();
         return *m_main;
     }
+
+    const mfc::Surface& Lcd() const { return m_lcd; }
 
     // From the status screen down the menu to a file of the USB drive, which
     // Return then prints; false when a row is not there.
