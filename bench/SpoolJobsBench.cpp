@@ -138,3 +138,5 @@ void BM_FirstScreenWithTenThousandJobsTaken(benchmark::State& state)
 BENCHMARK(BM_FirstScreenWithTenThousandJobsTaken)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -316,9 +316,9 @@ protected:
     void ProcessJob(std::unique_ptr<ScriptingData> job);
     // The jobs that waited for the session's job to end go, in their order.
     void PostHeldJobs();
-    // The message dialog of a host job the engine failed: its reason, and
-    // the labels printed before.
-    void ShowEngineFailure(CString reason, long long labelsPrinted);
+    // The message dialog of a host job the engine failed: the engine's
+    // error, and the labels printed before.
+    void ShowEngineFailure(DWORD engineError, long long labelsPrinted);
     void JobDone();
     void ApplyJobPrintSpeed(LPARAM speed);
     void ApplyJobEnergyDensity(LPARAM tenThousandths);

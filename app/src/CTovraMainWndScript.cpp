@@ -27,7 +27,6 @@
 #include "wince/Utf8.h"
 
 #include <cmath>
-#include <cwctype>
 
 namespace {
 
@@ -257,16 +256,18 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     // the panel's to tell too, and the screen says that the engine failed.
     if (end == YServerInterface::HostJobEnd::EngineFailed && !told.empty()) {
         PanelLog(L"Host job: " + CString(wince::FromUtf8(told).c_str()));
-        ShowEngineFailure(m_pSessionManager->EngineFailure(), printedBefore + m_pSessionManager->JobLabelsPrinted());
+        ShowEngineFailure(print ? print->GetLastEngineError() : 0,
+                          printedBefore + m_pSessionManager->JobLabelsPrinted());
     }
 }
 
-void CTovraMainWnd::ShowEngineFailure(CString reason, long long labelsPrinted)
+void CTovraMainWnd::ShowEngineFailure(DWORD engineError, long long labelsPrinted)
 {
-    // "The engine did not finish the label (engine error 29) after 42 labels."
-    if (!reason.IsEmpty()) reason.SetAt(0, static_cast<wchar_t>(std::towupper(reason[0])));
+    // "Engine error 29 after 42 labels.": what the LCD's few lines hold; the
+    // logs say the rest.
     CString message;
-    message.Format(L"%s after %lld label%s.", reason.GetString(), labelsPrinted, labelsPrinted == 1 ? L"" : L"s");
+    message.Format(L"Engine error %lu after %lld label%s.", static_cast<unsigned long>(engineError), labelsPrinted,
+                   labelsPrinted == 1 ? L"" : L"s");
     ShowMessageDialog(PRINT_JOB_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"Print Failed", message);
 }
 

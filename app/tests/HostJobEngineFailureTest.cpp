@@ -11,9 +11,11 @@
 #include "devices/PrintEngine.h"
 #include "devices/RasterStream.h"
 #include "keystore/CRegistryManager.h"
+#include "wince/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -110,14 +112,17 @@ TEST_F(HostJobEngineFailure, TheLcdSaysSoAndTheNextStartPrintsTheRestOnce)
         Then([] { devices::Printer().FailControlCode(devices::IOCTL_RASTER_LABEL_END, 29); });
         Then([&] {
             EXPECT_TRUE(Shows(L"Print Failed")) << Screen();
-            EXPECT_TRUE(Shows(L"after " + std::to_wstring(printed) + (printed == 1 ? L" label." : L" labels.")))
+            EXPECT_TRUE(Shows(L"Engine error 29") &&
+                        Shows(L"after " + std::to_wstring(printed) + (printed == 1 ? L" label." : L" labels.")))
                 << Screen();
         });
         ThenPress(VK_RETURN);
         Open();
         ASSERT_TRUE(Until([&] { return StepsDone() && Log("PRINT_SERVER_LOG.TXT").find(failed) != std::string::npos; }))
             << Log("PRINT_SERVER_LOG.TXT");
-        EXPECT_NE(Log("PANEL_LOG.TXT").find("Host job: " + failed), std::string::npos) << Log("PANEL_LOG.TXT");
+        EXPECT_TRUE(std::any_of(LogLines().begin(), LogLines().end(), [&](const CString& line) {
+            return wince::ToUtf8(line.GetString()).starts_with("Host job: " + failed);
+        })) << "the panel's log";
         EXPECT_EQ(Printed(), Numbers(printed));
         devices::Printer().ClearFailures();
         Close();
