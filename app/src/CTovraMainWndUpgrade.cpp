@@ -120,11 +120,19 @@ void CTovraMainWnd::UpgradeFromUSB()
         return;
     }
     app::UpgradeChanges changes;
+    if (!changes.Begin()) {
+        // What stands and where to read what to do: the start told it.
+        RunUpgradeDialog(nullptr, CTovraErrMessageDlg::MSG_DLG_ICON_A, title,
+                         TovraSupport::getLoadStringResource(IDS_UPGRADE_FAILED) +
+                             L": an earlier upgrade is not settled, the card may be part old, part new. See "
+                             L"PANEL_LOG.TXT");
+        return;
+    }
     // The markers are armed, and the printer reboots, only after every step
     // before them ended well; otherwise the printer boots as it did. A copy
     // that falls short (the card full, a write failing) stops it too: a
     // half-copied set must not boot.
-    const bool installed = changes.Begin() && SafeUpgrade(changes) && RunApplicationUpgrade();
+    const bool installed = SafeUpgrade(changes) && RunApplicationUpgrade();
     if (!installed || !changes.WriteIn(kStore, kRegistryBackup, SaveRegistry) || !InstallBootFiles(changes) ||
         !changes.Commit()) {
         changes.PutBack();

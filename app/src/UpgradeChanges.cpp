@@ -21,21 +21,69 @@ CString CePath(const std::string& path)
     return named;
 }
 
-// What undoing did: how many names are as they were (an upgrade may hold
-// thousands), each that changed since and each problem by name.
-void LogPutBack(const wince::ChangeReport& report, const CString& prefix)
+// "1 name as it was" / "3 names as they were", and the first of them.
+void LogPutBack(const std::vector<std::string>& putBack, const CString& prefix)
 {
-    if (!report.putBack.empty()) {
-        CString line;
-        line.Format(L"%lu names as they were, %s among them", static_cast<unsigned long>(report.putBack.size()),
-                    CePath(report.putBack.front()).GetString());
-        PanelLog(prefix + line);
+    if (putBack.empty()) {
+        return;
     }
+    CString line;
+    if (putBack.size() == 1) {
+        line.Format(L"1 name as it was: %s", CePath(putBack.front()).GetString());
+    } else {
+        line.Format(L"%lu names as they were, %s among them", static_cast<unsigned long>(putBack.size()),
+                    CePath(putBack.front()).GetString());
+    }
+    PanelLog(prefix + line);
+}
+
+// What the user can do about a journal the start does not follow.
+CString WayOut(const wince::ChangeReport& report)
+{
+    const CString journal = kJournal;
+    const CString copy = wince::ChangeSet::CopyOf(kJournal).c_str();
+    switch (report.notFollowed) {
+    case wince::ChangeReport::NotFollowed::Unreadable:
+        if (report.copyFollows) {
+            return L"To put back what the upgrade set aside, remove " + journal + L" (only it): the next start "
+                   L"then puts the old files back from " + copy + L".";
+        }
+        return L"No readable copy of it proves the files it set aside this card's: they stay under the hidden "
+               L"names below. Put them back by hand, or upgrade anew once " + journal + L" and " + copy +
+               L" are removed.";
+    case wince::ChangeReport::NotFollowed::NamesMore:
+        return L"No upgrade wrote it as it stands: remove " + journal + L" and " + copy +
+               L" for an upgrade to begin.";
+    case wince::ChangeReport::NotFollowed::NotThisCards:
+        return L"It is not this card's (a card cloned, or a folder restored from a backup): remove " + journal +
+               L" and " + copy + L" for an upgrade to begin.";
+    case wince::ChangeReport::NotFollowed::No: break;
+    }
+    return CString();
+}
+
+// What settling or undoing did: how many names are as they were (an upgrade
+// may hold thousands) and each that changed since, under the prefix; each
+// problem; a journal not followed, with what stands and what the user can
+// do; and each file left at a name like the upgrade's own.
+void LogReport(const wince::ChangeReport& report, const CString& prefix)
+{
+    LogPutBack(report.putBack, prefix);
     for (const std::string& path : report.changedSince) {
         PanelLog(prefix + CePath(path) + L" changed since the upgrade and stays as it is");
     }
     for (const std::string& problem : report.problems) {
-        PanelLog(prefix + L"not yet whole, the next start tries again: " + CString(wince::FromUtf8(problem).c_str()));
+        PanelLog(L"Upgrade not yet settled, the next start tries again: " + CString(wince::FromUtf8(problem).c_str()));
+    }
+    if (report.notFollowed != wince::ChangeReport::NotFollowed::No) {
+        PanelLog(L"An upgrade's journal is not followed: " + CePath(report.journal) + L": " +
+                 CString(wince::FromUtf8(report.why).c_str()) +
+                 L". Nothing is touched: the card may be part old, part new, and no upgrade begins. " +
+                 WayOut(report));
+    }
+    for (const std::string& path : report.leftAlone) {
+        PanelLog(CePath(path) + L" stays as it is: named like an upgrade's hidden file, it is proven one by no "
+                                L"journal this start follows");
     }
 }
 
@@ -53,7 +101,8 @@ bool UpgradeChanges::Stopped(const CString& what)
 
 bool UpgradeChanges::Begin()
 {
-    return m_set.Begin() || Stopped(L"an earlier upgrade is not yet put back");
+    return m_set.Begin() || Stopped(L"the journal of an earlier upgrade stands (" + CString(kJournal) +
+                                    L"): the start before told why in this log");
 }
 
 bool UpgradeChanges::MakeFolder(const CString& folder)
@@ -110,12 +159,12 @@ bool UpgradeChanges::Commit()
 
 void UpgradeChanges::PutBack()
 {
-    LogPutBack(m_set.RollBack(), L"Upgrade undone: ");
+    LogReport(m_set.RollBack(), L"Upgrade undone: ");
 }
 
 void UpgradeChanges::SettleLeftByAnEarlierRun()
 {
-    LogPutBack(wince::ChangeSet::Settle(kJournal, upgrade_places::Scope()), L"An upgrade cut short was undone: ");
+    LogReport(wince::ChangeSet::Settle(kJournal, upgrade_places::Scope()), L"An upgrade cut short was undone: ");
 }
 
 } // namespace app

@@ -383,21 +383,29 @@ TEST_P(SignalsInAShell, EachRoadEndsTheProgramWholeWithTheJobsLine)
 
 // A device folder where the programs TovraII starts leave, each, a child
 // that shrugs SIGTERM off: a drive's Diagnostics.exe (USB Diagnostics),
-// which reads no keys and ends at once, and an upgrade's installer, which
+// which reads no keys and ends at once, its child in a session of its own
+// (one in its process group would end with it), or, once the test asks,
+// holds the terminal after that, and puts the terminal's mode back as
+// SIGTERM ends it, as many programs do; and an upgrade's installer, which
 // ends once the test has it installed, after which TovraII reboots.
 class LeavingProgramsDevice : public testkit::TestDeviceFolder {
 public:
     LeavingProgramsDevice() : TestDeviceFolder("signals")
     {
         MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
-        const std::string leaves = "#!/bin/sh\n(trap '' TERM; exec sleep 60) &\ntouch \"$TOVRA_DEVICE/left\"\n";
+        const std::string child = "trap '' TERM; exec sleep 60";
+        const std::string left = "touch \"$TOVRA_DEVICE/left\"\n";
+        const std::string holds =
+            "if [ -e \"$TOVRA_DEVICE/hold\" ]; then exec perl -MPOSIX -e 'my $mode = POSIX::Termios->new; "
+            "$mode->getattr(0); $SIG{TERM} = sub { $mode->setattr(0, TCSANOW); exit 0 }; "
+            "open(my $held, \">\", \"$ENV{TOVRA_DEVICE}/holding\"); close($held); sleep 1 while 1'; fi\n";
         const struct {
             const char* path;
             std::string script;
         } programs[] = {
-            {"Hard Disk/Diagnostics/Diagnostics.exe", leaves},
-            {"Hard Disk/AppUpgrade/setup.exe",
-             leaves + "while [ ! -e \"$TOVRA_DEVICE/installed\" ]; do sleep 0.05; done\n"},
+            {"Hard Disk/Diagnostics/Diagnostics.exe", "#!/bin/sh\nsetsid sh -c \"" + child + "\" &\n" + left + holds},
+            {"Hard Disk/AppUpgrade/setup.exe", "#!/bin/sh\n(" + child + ") &\n" + left +
+                                                   "while [ ! -e \"$TOVRA_DEVICE/installed\" ]; do sleep 0.05; done\n"},
         };
         for (const auto& [path, script] : programs) {
             MakeFile(path, script);
@@ -477,6 +485,18 @@ public:
         window.Idle(500ms);
         return ::testing::AssertionSuccess();
     }
+    // USB Diagnostics, the drive's program holding the terminal once it has
+    // left its child.
+    ::testing::AssertionResult HoldTheTerminal()
+    {
+        m_device.MakeFile("hold");
+        using namespace app_test::terminal_keys;
+        GoToUsbDiagnostics(window);
+        Press(window, kReturn);
+        if (!window.WaitUntil([&] { return m_device.Left() && fs::exists(m_device / "holding"); }))
+            return ::testing::AssertionFailure() << "the drive's program does not hold the terminal";
+        return ::testing::AssertionSuccess();
+    }
     // Tools > Upgrade from USB, answered OK: the installer leaves its child
     // and TovraII goes on to the reboot.
     ::testing::AssertionResult RunTheUpgrade()
@@ -525,6 +545,7 @@ private:
 
 // Every ending of the panel, and a signal during its own end: Esc, then a
 // quit signal while it ends what a program left; Esc, a stop, then kill %1;
+// Ctrl+Z while the drive's program holds the terminal, then kill %1;
 // the reboot after an upgrade, then a signal; the terminal gone with the
 // panel in the background (bg, disown and the window closed; a start with &
 // and the shell's exit); Ctrl+Z and fg, at the menu and while an installer
@@ -561,6 +582,16 @@ TEST_P(SignalsInAShell, EveryEndingEndsWhatTheProgramsLeft)
              run.window.Type("\x1b");
              run.SignalAfter(SIGTSTP, 200ms);
              run.window.Idle(300ms);
+             run.window.Type("kill %1\r");
+             return result;
+         }},
+        {"the drive's program holding the terminal, Ctrl+Z, then kill %1", true, false, false,
+         [](Run& run) {
+             // Both stop as one job; `kill %1` sends SIGTERM and SIGCONT,
+             // and the program, putting its mode back from the background
+             // as it ends, is stopped again (SIGTTOU).
+             Result result = run.HoldTheTerminal();
+             if (result && !run.Stop(true)) result = ::testing::AssertionFailure() << "Ctrl+Z did not stop it";
              run.window.Type("kill %1\r");
              return result;
          }},
@@ -664,18 +695,29 @@ TEST(SignalsEndToEnd, StartedInTheBackgroundThePanelWaitsForFgToTakeTheTerminal)
 
 // A drive's program that USB Diagnostics starts has the terminal as a
 // program a shell starts in its foreground: every key typed reaches it when
-// it reads (slowly, steadily or after stopping itself), Ctrl+C interrupts it
-// (also one that reads no keys), Ctrl+Z stops the job and the shell's fg
-// brings it back; once the program has ended, TovraII takes the terminal
-// back, draws its LCD whole and takes keys again.
+// it reads (slowly, steadily, after stopping itself, or typed in one burst
+// with the Return that starts it), Ctrl+C interrupts it (also one that reads
+// no keys), Ctrl+Z stops the job and the shell's fg brings it back; once the
+// program has ended, TovraII takes the terminal back, draws its LCD whole
+// and takes keys again: none of those the program was given (it is not
+// started again, its menu has not moved), and none that what the program
+// left takes first (a child blocked in a read, in its group or in a group it
+// gave the terminal to).
 struct HeldTerminalCase {
     const char* name;
-    const char* program; // the body of the drive's shell script
+    std::string program; // the body of the drive's shell script
     // What the test types while the program runs, up to its end; GOT stands
     // for what the program wrote to got.txt.
     std::function<void(ShellWindow&, const testkit::TestDeviceFolder&, pid_t tovra)> keys;
     const char* got;
+    // Typed in one write with the Return that starts the program.
+    const char* withTheStart = "";
 };
+
+// What a child of the drive's program does (in Perl): reads one byte of the
+// terminal into got.txt.
+const std::string kReadsAByte =
+    "sysread(STDIN, my $byte, 1); open(my $got, \">>\", \"$ENV{TOVRA_DEVICE}/got.txt\"); print $got $byte";
 
 // Ctrl+Z at the program: the job stops, the shell is back; fg brings it back.
 void StopAndGoOn(ShellWindow& window, pid_t tovra)
@@ -747,6 +789,29 @@ const HeldTerminalCase kHeldTerminalCases[] = {
          window.Type("after\r");
      },
      "before\nafter\n"},
+    {"reads what was typed with its start", "exec cat >> \"$TOVRA_DEVICE/got.txt\"",
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t) {
+         WaitForGot(window, device, "\x1b[A\x1b[Axy");
+         window.Type("\x03");
+     },
+     "\x1b[A\x1b[Axy", "\x1b[A\x1b[Axy"},
+    {"reads none and ends by itself",
+     "exec perl -e 'select(undef, undef, undef, 0.02) until -e \"$ENV{TOVRA_DEVICE}/end\"'",
+     [](ShellWindow& window, const testkit::TestDeviceFolder& device, pid_t) {
+         window.Type("\r\x1b[A\x1b[A"); // never read
+         window.Idle(300ms);
+         device.MakeFile("end");
+     },
+     ""},
+    {"leaves a child reading the terminal",
+     "exec perl -e 'if (!fork) { open(my $reading, \">\", \"$ENV{TOVRA_DEVICE}/reading\"); close($reading); " +
+         kReadsAByte + "; exit } select(undef, undef, undef, 0.02) until -e \"$ENV{TOVRA_DEVICE}/reading\"; " +
+         "select(undef, undef, undef, 0.2)'",
+     [](ShellWindow&, const testkit::TestDeviceFolder&, pid_t) {}, ""},
+    {"gives the terminal to a child group and ends",
+     "exec perl -MPOSIX -e 'my $child = fork; if (!$child) { setpgid(0, 0); " + kReadsAByte + "; exit } " +
+         "setpgid($child, $child); tcsetpgrp(0, $child)'",
+     [](ShellWindow&, const testkit::TestDeviceFolder&, pid_t) {}, ""},
 };
 
 class HeldTerminal : public ::testing::TestWithParam<HeldTerminalCase> {};
@@ -758,7 +823,7 @@ TEST_P(HeldTerminal, EveryKeyReachesTheProgramCtrlCAndCtrlZActAndTovraIITakesThe
     const testkit::TestDeviceFolder device("held");
     device.MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
     device.MakeFile("Hard Disk/Diagnostics/Diagnostics.exe",
-                    std::string("#!/bin/sh\ntouch \"$TOVRA_DEVICE/started\"\n") + c.program + "\n");
+                    "#!/bin/sh\necho started >> \"$TOVRA_DEVICE/started\"\n" + c.program + "\n");
     fs::permissions(device / "Hard Disk/Diagnostics/Diagnostics.exe", fs::perms::owner_all);
     ShellWindow window;
     window.Type("sh -c 'echo $$ > \"" + (device / "tovra.pid").string() + "\"; exec \"" + TOVRA_II_PROGRAM +
@@ -766,8 +831,11 @@ TEST_P(HeldTerminal, EveryKeyReachesTheProgramCtrlCAndCtrlZActAndTovraIITakesThe
     ASSERT_TRUE(window.WaitForScreen("Esc = quit")) << "the first frame";
     const pid_t tovra = std::stoi(device.Contents("tovra.pid"));
     app_test::terminal_keys::GoToUsbDiagnostics(window);
+    const std::unique_ptr<mfc::SharedScreen> shared = mfc::SharedScreen::Open(device / ".lcd");
+    ASSERT_TRUE(shared);
+    const mfc::Surface menu = app_test::ListArea(shared->Lcd());
     const size_t started = window.Screen().size();
-    window.Type("\r");
+    window.Type(std::string("\r") + c.withTheStart);
     ASSERT_TRUE(window.WaitUntil([&] { return fs::exists(device / "started"); })) << "the program did not start";
     window.Idle(300ms);
     c.keys(window, device, tovra);
@@ -780,6 +848,8 @@ TEST_P(HeldTerminal, EveryKeyReachesTheProgramCtrlCAndCtrlZActAndTovraIITakesThe
     EXPECT_EQ(device.Contents("got.txt"), c.got);
     EXPECT_FALSE(app_test::ProcessEnded(tovra)) << "the keys ended TovraII too";
     window.Idle(300ms);
+    EXPECT_EQ(device.Contents("started"), "started\n") << "started again by a key the program was given";
+    EXPECT_TRUE(app_test::ListArea(shared->Lcd()) == menu) << "TovraII's menu moved by keys the program was given";
     window.Type("\x1b");
     EXPECT_TRUE(window.WaitUntil([&] { return app_test::ProcessEnded(tovra); })) << "Esc did not end TovraII";
     EXPECT_TRUE(window.Answers("echo after-$((6*7))", "after-42"));

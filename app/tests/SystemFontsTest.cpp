@@ -14,7 +14,9 @@
 #include "easel/YInterface.h"
 #include "jobgate/YServerInterface.h"
 #include "mfc/FontResources.h"
+#include "testkit/DamagedFonts.h"
 #include "testkit/ProcessFigures.h"
+#include "testkit/WriteOver.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +357,88 @@ TEST_F(SystemFonts, AFontAddedWhileThePanelRunsPrintsFromTheNextStart)
             while (RemoveFontResource(path.c_str())) {
             }
         }
+    }
+}
+
+// Fonts damaged in the ways a card or a careless copy leaves them
+// (testkit/DamagedFonts.h), beside the label a running panel prints in a
+// face that is missing, which a label in their face must match.
+class PanelWithDamagedFonts : public SystemFonts {
+protected:
+    void SetUp() override
+    {
+        SystemFonts::SetUp();
+        Files().MakeFile("hostports.ini", "COM3 = 0\nCOM2 = 0\n");
+        PutFont("Windows/arial.ttf", "DejaVuSans.ttf");
+        RunningPanel panel([this] { RunUntilIdle(); });
+        missing = panel.PrintIn("No Such Face");
+    }
+
+    std::string missing;
+};
+
+// Damaged copies of a font in the font store and in Windows/Fonts: a label
+// in its face prints as the label in a face that is missing, and
+// devices.log names each file once, however often it is printed.
+TEST_F(PanelWithDamagedFonts, ALabelInTheFaceOfADamagedFontPrintsAsInAMissingFace)
+{
+    const std::string serif = testkit::FileBytes(kDejaVu / "DejaVuSerif.ttf");
+    const auto damages = testkit::FontDamages();
+    std::vector<std::string> files;
+    for (size_t i = 0; i < damages.size(); ++i) {
+        std::string bytes = serif;
+        damages[i].make(bytes);
+        for (const char* folder : {"SD/Store/Fonts/", "Windows/Fonts/"}) {
+            files.push_back(folder + ("damaged-" + std::to_string(i) + ".ttf"));
+            Files().MakeFile(files.back(), bytes);
+        }
+        m_store.push_back(L"\\SD\\Store\\Fonts\\damaged-" + std::to_wstring(i) + L".ttf");
+    }
+    {
+        RunningPanel panel([this] { RunUntilIdle(); });
+        EXPECT_EQ(panel.PrintIn("DejaVu Serif"), missing);
+        EXPECT_EQ(panel.PrintIn("DejaVu Serif"), missing);
+    }
+    const std::string log = Files().Contents("devices.log");
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(damages[i / 2].what);
+        const std::string line = (Folder() / files[i]).string() + " cannot be read as a font";
+        size_t lines = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << files[i];
+    }
+}
+
+// A store font registered at the start, then damaged in place (the same
+// file, cut or written over) while the panel runs: the next label in its
+// face prints its text in the default face, as a label in a face that is
+// missing.
+TEST_F(PanelWithDamagedFonts, ALabelInTheFaceOfAFontDamagedUnderTheRunningPanelPrintsInTheDefaultFace)
+{
+    const std::string serif = testkit::FileBytes(kDejaVu / "DejaVuSerif.ttf");
+    for (const testkit::FontDamage& damage : testkit::FontDamages()) {
+        if (damage.what != "cut at 4000" && damage.what != "glyf past its end" && damage.what != "cut at 100 KB") {
+            continue;
+        }
+        SCOPED_TRACE(damage.what);
+        const std::string name = "Serif-" + std::to_string(m_store.size()) + ".ttf";
+        PutFont("SD/Store/Fonts/" + name, "DejaVuSerif.ttf");
+        RunningPanel panel([this] { RunUntilIdle(); });
+        EXPECT_NE(panel.PrintIn("DejaVu Serif"), missing) << "printed in its own face first";
+
+        std::string bytes = serif;
+        damage.make(bytes);
+        const fs::path file = Folder() / "SD/Store/Fonts" / name;
+        fs::resize_file(file, bytes.size());
+        testkit::WriteOverKeepingTimes(file, bytes);
+        RunUntilIdle();
+        EXPECT_EQ(panel.PrintIn("DejaVu Serif"), missing);
+        EXPECT_EQ(panel.PrintIn("DejaVu Serif"), missing);
+        const std::string log = Files().Contents("devices.log");
+        const std::string line = file.string() + " cannot be read as a font";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
+        fs::remove(file);
     }
 }
 

@@ -180,7 +180,7 @@ protected:
         std::vector<std::string> left;
         for (const auto& entry : fs::recursive_directory_iterator(Folder())) {
             const std::string name = entry.path().filename().string();
-            if (name == ".upgrade-journal" || name.starts_with(".change-") || name.find(".tmp-") != std::string::npos) {
+            if (name.starts_with(".upgrade-journal") || name.starts_with(".change-") || name.find(".tmp-") != std::string::npos) {
                 left.push_back(entry.path().lexically_relative(Folder()).string());
             }
         }

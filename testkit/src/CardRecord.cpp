@@ -23,6 +23,12 @@ void WriteText(std::ostream& out, const std::string& text)
     out << text.size() << ':' << text;
 }
 
+void WriteEntry(std::ostream& out, const Entry& entry)
+{
+    out << ' ' << entry.id << ' ' << static_cast<int>(entry.kind) << ' ';
+    WriteText(out, entry.target);
+}
+
 bool ReadText(std::istream& in, std::string& text)
 {
     size_t size = 0;
@@ -30,6 +36,14 @@ bool ReadText(std::istream& in, std::string& text)
     if (!(in >> size >> colon) || colon != ':' || size > (1u << 20)) return false;
     text.resize(size);
     return static_cast<bool>(in.read(text.data(), static_cast<std::streamsize>(size)));
+}
+
+bool ReadEntry(std::istream& in, Entry& entry)
+{
+    int kind = 0;
+    if (!(in >> entry.id >> kind) || !ReadText(in, entry.target)) return false;
+    entry.kind = static_cast<Kind>(kind);
+    return true;
 }
 
 } // namespace
@@ -53,7 +67,21 @@ NodeId CardRecord::IdOf(const NodeKey& key)
     return at->second;
 }
 
-Listing ListFolder(int folder, const std::function<NodeId(const NodeKey&)>& idOf)
+std::optional<Entry> EntryAt(int folder, const char* name, const IdOfKey& idOf)
+{
+    struct stat st {};
+    const std::optional<NodeKey> key = KeyOf(folder, name);
+    if (!key || ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    Entry entry{idOf(*key), KindOf(st.st_mode), {}};
+    if (entry.kind == Kind::Link) {
+        char target[4096];
+        const ssize_t n = ::readlinkat(folder, name, target, sizeof target);
+        entry.target.assign(target, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    return entry;
+}
+
+Listing ListFolder(int folder, const IdOfKey& idOf)
 {
     Listing listing;
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,21 +92,24 @@ Listing ListFolder(int folder, const std::function<NodeId(const NodeKey&)>& idOf
     }
     while (const dirent* each = ::readdir(dir)) {
         const char* name = each->d_name;
-        struct stat st {};
-        const std::optional<NodeKey> key = KeyOf(folder, name);
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || !key ||
-            ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        Entry entry{idOf(*key), KindOf(st.st_mode), {}};
-        if (entry.kind == Kind::Link) {
-            char target[4096];
-            const ssize_t n = ::readlinkat(folder, name, target, sizeof target);
-            entry.target.assign(target, n > 0 ? static_cast<size_t>(n) : 0);
-        }
-        listing.emplace(name, std::move(entry));
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (std::optional<Entry> entry = EntryAt(folder, name, idOf)) listing.emplace(name, std::move(*entry));
     }
     ::closedir(dir);
+    return listing;
+}
+
+Listing Changed(Listing listing, const std::vector<NameChange>& changes)
+{
+    for (const NameChange& change : changes) {
+        for (const auto& [name, entry] : change) {
+            if (entry) {
+                listing[name] = *entry;
+            } else {
+                listing.erase(name);
+            }
+        }
+    }
     return listing;
 }
 
@@ -89,14 +120,27 @@ int OpenFolderIn(int folder, const char* name)
 
 void Write(std::ostream& out, const CardRecord& record)
 {
-    out << "record " << record.root << ' ' << record.next << ' ' << record.calls << ' ' << record.cutShort << '\n';
+    out << "record " << record.root << ' ' << record.next << ' ' << record.copies << ' ' << record.calls << ' '
+        << record.cutShort << ' ';
+    WriteText(out, record.former);
+    out << '\n';
     for (const auto& [id, listing] : record.synced) {
         out << "folder " << id << ' ' << listing.size() << '\n';
         for (const auto& [name, entry] : listing) {
             WriteText(out, name);
-            out << ' ' << entry.id << ' ' << static_cast<int>(entry.kind) << ' ';
-            WriteText(out, entry.target);
+            WriteEntry(out, entry);
             out << '\n';
+        }
+    }
+    for (const auto& [id, changes] : record.changes) {
+        for (const NameChange& change : changes) {
+            out << "change " << id << ' ' << change.size() << '\n';
+            for (const auto& [name, entry] : change) {
+                WriteText(out, name);
+                out << ' ' << entry.has_value();
+                if (entry) WriteEntry(out, *entry);
+                out << '\n';
+            }
         }
     }
     for (const auto& [tag, copies] : {std::pair{"bytes", &record.syncedBytes}, std::pair{"gone", &record.goneBytes}}) {
@@ -117,26 +161,49 @@ void Write(std::ostream& out, const CardRecord& record)
     out << "end\n";
 }
 
+namespace {
+
+void ReadListing(std::istream& in, Listing& listing)
+{
+    size_t count = 0;
+    in >> count;
+    for (size_t i = 0; i < count && in; ++i) {
+        std::string name;
+        Entry entry;
+        if (ReadText(in, name) && ReadEntry(in, entry)) listing.emplace(std::move(name), std::move(entry));
+    }
+}
+
+void ReadChange(std::istream& in, NameChange& change)
+{
+    size_t count = 0;
+    in >> count;
+    for (size_t i = 0; i < count && in; ++i) {
+        std::string name;
+        bool stands = false;
+        Entry entry;
+        if (ReadText(in, name) && in >> stands && (!stands || ReadEntry(in, entry))) {
+            change.emplace(std::move(name), stands ? std::optional<Entry>(std::move(entry)) : std::nullopt);
+        }
+    }
+}
+
+} // namespace
+
 bool Read(std::istream& in, CardRecord& record)
 {
     std::string tag;
-    if (!(in >> tag >> record.root >> record.next >> record.calls >> record.cutShort) || tag != "record") return false;
+    if (!(in >> tag >> record.root >> record.next >> record.copies >> record.calls >> record.cutShort) ||
+        tag != "record" || !ReadText(in, record.former)) {
+        return false;
+    }
     while (in >> tag) {
         NodeId id = 0;
         if (tag == "end") return true;
         if (tag == "folder") {
-            size_t count = 0;
-            in >> id >> count;
-            Listing& listing = record.synced[id];
-            for (size_t i = 0; i < count && in; ++i) {
-                std::string name;
-                Entry entry;
-                int kind = 0;
-                if (ReadText(in, name) && in >> entry.id >> kind && ReadText(in, entry.target)) {
-                    entry.kind = static_cast<Kind>(kind);
-                    listing.emplace(std::move(name), std::move(entry));
-                }
-            }
+            if (in >> id) ReadListing(in, record.synced[id]);
+        } else if (tag == "change") {
+            if (in >> id) ReadChange(in, record.changes[id].emplace_back());
         } else if (tag == "bytes" || tag == "gone") {
             std::string copy;
             if (in >> id && ReadText(in, copy)) (tag == "bytes" ? record.syncedBytes : record.goneBytes)[id] = copy;

@@ -1,9 +1,10 @@
 // What the power-cut kit knows of a card after a run (testkit/PowerCut.h):
 // every file and folder by a number of its own, the entries each folder
-// holds for sure (as at the start of the run, or at its last sync) and the
-// bytes each file holds for sure where they may differ from those written.
-// A run's child process fills it call by call and writes it down at the
-// cut; the test reads it back to lay the card as the cut may leave it.
+// holds for sure (as at the start of the run, or at its last sync) with the
+// changes made to them since, in order, and the bytes each file holds for
+// sure where they may differ from those written. A run's child process
+// fills it call by call and writes it down at the cut; the test reads it
+// back to lay the card as the cut may leave it.
 #pragma once
 
 #include <sys/types.h>
@@ -32,6 +33,13 @@ struct Entry {
 };
 using Listing = std::map<std::string, Entry>;
 
+// One call's change to a folder's entries: each name it touched with what
+// stands there after it (none: the name went). A rename within a folder
+// touches two names at once.
+using NameChange = std::map<std::string, std::optional<Entry>>;
+// The listing after the changes.
+Listing Changed(Listing listing, const std::vector<NameChange>& changes);
+
 // What tells one file or folder from another while a run goes on: a number
 // freed by a removal may be given to a new file at once, its birth time not.
 struct NodeKey {
@@ -50,17 +58,24 @@ struct CardRecord {
     // Each folder's entries for sure: every folder there at the start, and a
     // new one once it was synced.
     std::map<NodeId, Listing> synced;
+    // Each folder's changes to its entries since they were for sure, in the
+    // order they were made.
+    std::map<NodeId, std::vector<NameChange>> changes;
     // A file's bytes for sure (a copy's name in the kit's folder), kept once
     // its bytes changed or were synced; else they are the bytes written.
     std::map<NodeId, std::string> syncedBytes;
-    // The bytes written of a file removed while an entry for sure named it.
+    // The bytes written of a file removed or replaced by a rename.
     std::map<NodeId, std::string> goneBytes;
+    // The copy of the file gone last: its bytes are what a card that frees
+    // its room may show in a file that got room but not its bytes.
+    std::string former;
     // Where each file and folder the run came across stands now.
     std::map<NodeKey, NodeId> live;
     // Changes the run made to the card past the file layer, which the kit
     // cannot place.
     std::vector<std::string> unseen;
     NodeId next = 1; // the number the next file or folder comes across gets
+    unsigned copies = 0; // the copies of bytes kept, named 1, 2, ...
     int calls = 0;
     bool cutShort = false;
 
@@ -74,7 +89,10 @@ bool Read(std::istream& in, CardRecord& record);
 
 // The entries of the open folder, each known by the number that idOf gives
 // its key.
-Listing ListFolder(int folder, const std::function<NodeId(const NodeKey&)>& idOf);
+using IdOfKey = std::function<NodeId(const NodeKey&)>;
+Listing ListFolder(int folder, const IdOfKey& idOf);
+// What stands at name in the open folder; none when nothing does.
+std::optional<Entry> EntryAt(int folder, const char* name, const IdOfKey& idOf);
 
 // The folder at name in the open folder, opened never through a link; -1
 // when it cannot be.

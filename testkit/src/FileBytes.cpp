@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace testkit {
@@ -14,6 +15,13 @@ namespace testkit {
 namespace {
 
 constexpr size_t kPiece = 1 << 16;
+
+// A piece's room, made once: a card is laid thousands of times a test.
+char* PieceBuffer()
+{
+    thread_local std::vector<char> buffer(kPiece);
+    return buffer.data();
+}
 
 // The next run of data at or after at, up to its hole; none when only a
 // hole is left. A file system that cannot tell holes has data to the end.
@@ -60,14 +68,14 @@ bool WriteAt(int fd, const char* bytes, size_t size, off_t offset)
 
 bool CopyRange(int from, int to, off_t begin, off_t end)
 {
-    std::vector<char> buffer(kPiece);
+    char* const buffer = PieceBuffer();
     off_t data = 0;
     off_t hole = 0;
     for (off_t at = begin; at < end && NextData(from, at, data, hole); at = hole) {
         for (off_t position = data; position < std::min(hole, end);) {
             const auto want = static_cast<size_t>(std::min<off_t>(kPiece, std::min(hole, end) - position));
-            const ssize_t n = ReadAt(from, buffer.data(), want, position);
-            if (n < 0 || !WriteAt(to, buffer.data(), static_cast<size_t>(n), position)) return false;
+            const ssize_t n = ReadAt(from, buffer, want, position);
+            if (n < 0 || !WriteAt(to, buffer, static_cast<size_t>(n), position)) return false;
             if (static_cast<size_t>(n) < want) return true; // the end of the file
             position += n;
         }
@@ -90,23 +98,53 @@ bool CopyFile(int from, const std::filesystem::path& to)
     return copied;
 }
 
-bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
+std::vector<off_t> PagesThatDiffer(int a, int b)
 {
-    const int first = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
-    const int second = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat one {};
-    struct stat two {};
-    bool same = first >= 0 && second >= 0 && ::fstat(first, &one) == 0 && ::fstat(second, &two) == 0 &&
-                one.st_size == two.st_size;
-    std::vector<char> x(kPiece);
-    std::vector<char> y(kPiece);
-    for (off_t at = 0; same && at < one.st_size; at += static_cast<off_t>(kPiece)) {
-        const ssize_t n = ReadAt(first, x.data(), kPiece, at);
-        same = n >= 0 && ReadAt(second, y.data(), kPiece, at) == n && std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) == 0;
+    // Only a page where one of them holds data may differ.
+    std::set<off_t> pages;
+    for (const int fd : {a, b}) {
+        struct stat st {};
+        off_t data = 0;
+        off_t hole = 0;
+        if (::fstat(fd, &st) != 0) continue;
+        for (off_t at = 0; at < st.st_size && NextData(fd, at, data, hole); at = hole) {
+            for (off_t page = data / kCardPage * kCardPage; page < std::min(hole, st.st_size); page += kCardPage) {
+                pages.insert(page);
+            }
+        }
     }
-    if (first >= 0) ::close(first);
-    if (second >= 0) ::close(second);
-    return same;
+    std::vector<off_t> differ;
+    std::vector<char> x(kCardPage);
+    std::vector<char> y(kCardPage);
+    for (const off_t page : pages) {
+        std::fill(x.begin(), x.end(), 0);
+        std::fill(y.begin(), y.end(), 0);
+        ReadAt(a, x.data(), x.size(), page);
+        ReadAt(b, y.data(), y.size(), page);
+        if (x != y) differ.push_back(page);
+    }
+    return differ;
+}
+
+bool CopyStale(int shape, int former, int to, off_t begin, off_t end)
+{
+    constexpr unsigned char kPattern[] = {0xA5, 0x5A};
+    char* const buffer = PieceBuffer();
+    off_t data = 0;
+    off_t hole = 0;
+    for (off_t at = begin; at < end && NextData(shape, at, data, hole); at = hole) {
+        for (off_t position = std::max(data, begin); position < std::min(hole, end);) {
+            const auto want = static_cast<size_t>(std::min<off_t>(kPiece, std::min(hole, end) - position));
+            const ssize_t n = former >= 0 ? ReadAt(former, buffer, want, position) : 0;
+            if (n < 0) return false;
+            for (size_t i = static_cast<size_t>(n); i < want; ++i) {
+                buffer[i] = static_cast<char>(kPattern[(static_cast<size_t>(position) + i) % sizeof kPattern]);
+            }
+            if (!WriteAt(to, buffer, want, position)) return false;
+            position += static_cast<off_t>(want);
+        }
+    }
+    return true;
 }
 
 } // namespace testkit

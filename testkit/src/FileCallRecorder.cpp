@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace testkit::cut {
@@ -32,16 +33,21 @@ int ReopenToRead(int fd)
 } // namespace
 
 FileCallRecorder::FileCallRecorder(const fs::path& card, const fs::path& keep, int n, RenameOver renameOver,
-                                   Overlooked overlooked, const fs::path& recordFile)
+                                   Overlooked overlooked, const fs::path& recordFile, std::optional<CardRecord> carried)
     : m_card(fs::canonical(card)), m_keep(keep), m_cutAt(n), m_renameOver(renameOver),
       m_overlooked(std::move(overlooked)), m_recordFile(recordFile)
 {
     const int root = ::open(m_card.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    m_record.root = IdOf(KeyOf(root).value_or(NodeKey{}));
-    // All that stands on the card as the run begins is on it for sure.
-    Walk(
-        root, m_record.root, {}, [this](NodeId id, const Listing& listing) { m_record.synced[id] = listing; },
-        [this](NodeId id, const struct stat& st, const fs::path&) { m_atStart[id] = {st.st_size, st.st_mtim}; });
+    if (carried) {
+        m_record = std::move(*carried);
+        for (const auto& [id, copy] : m_record.syncedBytes) m_touched.insert(id);
+    } else {
+        m_record.root = IdOf(KeyOf(root).value_or(NodeKey{}));
+    }
+    // Else all that stands on the card as the run begins is on it for sure.
+    const FolderSeen forSure = [this](NodeId id, const Listing& listing) { m_record.synced[id] = listing; };
+    Walk(root, m_record.root, {}, carried ? FolderSeen() : forSure,
+         [this](NodeId id, const struct stat& st, const fs::path&) { m_atStart[id] = {st.st_size, st.st_mtim}; });
     ::close(root);
     wince::SetFileChangeHook([this](const wince::FileCall& call) { return OnCall(call); });
 }
@@ -80,6 +86,8 @@ int FileCallRecorder::OnCall(const wince::FileCall& call)
 {
     using wince::FileChange;
     std::lock_guard lock(m_mutex);
+    // The thread's last call is made by now.
+    if (const auto pending = m_pending.find(::gettid()); pending != m_pending.end()) Resolve(pending->second);
     const bool onOpenFile = call.change == FileChange::Write || call.change == FileChange::Sync;
     const std::optional<NodeId> at = OnCard(onOpenFile ? call.fd : call.folder);
     const bool toCard = call.toFolder >= 0 && OnCard(call.toFolder);
@@ -92,24 +100,69 @@ int FileCallRecorder::OnCall(const wince::FileCall& call)
         WriteDown();
         ::kill(::getpid(), SIGKILL);
     }
+    // A new name, or one gone or moved, is not on the card for sure until
+    // its folder's sync: noted before the call touches it.
     switch (call.change) {
     case FileChange::Create:
+        NoteNameChange(call.folder, call.name);
         if ((call.flags & O_TRUNC) != 0) BytesChange(call.folder, call.name);
         break;
     case FileChange::Write: BytesChange(call.fd, ""); break;
     case FileChange::Sync: Synced(call.fd, *at); break;
-    case FileChange::Rename: Renamed(call); break;
-    case FileChange::Remove: Gone(call.folder, call.name); break;
-    case FileChange::Link:
-    case FileChange::MakeFolder: break; // a new name: not on the card for sure until its folder's sync
+    case FileChange::Rename:
+        NoteNameChange(call.folder, call.name, call.toFolder, call.toName);
+        Renamed(call);
+        break;
+    case FileChange::Remove:
+        NoteNameChange(call.folder, call.name);
+        Gone(call.folder, call.name);
+        break;
+    case FileChange::Link: NoteNameChange(call.toFolder, call.toName); break;
+    case FileChange::MakeFolder: NoteNameChange(call.folder, call.name); break;
     }
     // Whether a sync was made is the kit's to say: the disk need not wait.
     return call.change == FileChange::Sync ? wince::kSyncTakenAsDone : 0;
 }
 
+void FileCallRecorder::NoteNameChange(int folder, const char* name, int toFolder, const char* toName)
+{
+    std::vector<PendingChange>& pending = m_pending[::gettid()];
+    const auto note = [&](int fd, const char* each) {
+        const std::optional<NodeId> id = OnCard(fd);
+        if (!id) return;
+        auto same = std::find_if(pending.begin(), pending.end(),
+                                 [&](const PendingChange& change) { return change.folder == *id; });
+        if (same == pending.end()) {
+            same = pending.insert(pending.end(), PendingChange{*id, ::fcntl(fd, F_DUPFD_CLOEXEC, 0), {}});
+        }
+        same->before[each] = EntryOnCard(fd, each);
+    };
+    note(folder, name);
+    if (toFolder >= 0) note(toFolder, toName);
+}
+
+void FileCallRecorder::Resolve(std::vector<PendingChange>& pending)
+{
+    for (PendingChange& each : pending) {
+        NameChange change;
+        for (const auto& [name, before] : each.before) {
+            std::optional<Entry> after = EntryOnCard(each.fd, name.c_str());
+            if (after != before) change.emplace(name, std::move(after));
+        }
+        if (!change.empty()) m_record.changes[each.folder].push_back(std::move(change));
+        if (each.fd >= 0) ::close(each.fd);
+    }
+    pending.clear();
+}
+
 Listing FileCallRecorder::ListOnCard(int folder)
 {
     return ListFolder(folder, [this](const NodeKey& key) { return IdOf(key); });
+}
+
+std::optional<Entry> FileCallRecorder::EntryOnCard(int folder, const char* name)
+{
+    return EntryAt(folder, name, [this](const NodeKey& key) { return IdOf(key); });
 }
 
 std::optional<NodeId> FileCallRecorder::OnCard(int fd)
@@ -150,6 +203,7 @@ void FileCallRecorder::Synced(int fd, NodeId id)
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         m_record.synced[id] = ListOnCard(fd);
+        m_record.changes.erase(id);
         return;
     }
     const int reading = ReopenToRead(fd);
@@ -196,7 +250,8 @@ void FileCallRecorder::Renamed(const wince::FileCall& call)
 }
 
 // What stands at name in the folder loses that name; gone from the card
-// with its last, its bytes are kept while an entry for sure still names it.
+// with its last, its bytes are kept: an entry for sure, or the first few
+// changes of its folder, may still name it.
 void FileCallRecorder::Gone(int folder, const char* name)
 {
     struct stat st {};
@@ -210,27 +265,18 @@ void FileCallRecorder::Gone(int folder, const char* name)
         if (fd >= 0 && !m_touched.contains(id)) {
             LookForUnseen(id, st, PathOf(fd));
         }
-        if (fd >= 0 && NamedForSure(id) && !m_record.goneBytes.contains(id)) {
+        if (fd >= 0 && !m_record.goneBytes.contains(id)) {
             m_record.goneBytes[id] = Keep(fd);
+            m_record.former = m_record.goneBytes[id];
         }
         if (fd >= 0) ::close(fd);
     }
     m_record.live.erase(*key);
 }
 
-bool FileCallRecorder::NamedForSure(NodeId id) const
-{
-    for (const auto& [folder, listing] : m_record.synced) {
-        for (const auto& [name, entry] : listing) {
-            if (entry.id == id) return true;
-        }
-    }
-    return false;
-}
-
 std::string FileCallRecorder::Keep(int fd)
 {
-    const std::string name = std::to_string(++m_kept);
+    const std::string name = std::to_string(++m_record.copies);
     if (!CopyFile(fd, m_keep / name)) {
         m_record.unseen.push_back(PathOf(fd) + ": its bytes could not be kept");
     }
@@ -251,6 +297,7 @@ void FileCallRecorder::LookForUnseen(NodeId id, const struct stat& st, const std
 
 void FileCallRecorder::WriteDown()
 {
+    for (auto& [thread, pending] : m_pending) Resolve(pending);
     const int root = ::open(m_card.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root >= 0) {
         Walk(root, m_record.root, {}, {}, [this](NodeId id, const struct stat& st, const fs::path& relative) {

@@ -1,7 +1,8 @@
 // The child's side of a power cut (testkit/PowerCut.h): the file layer's
 // hook, which notes in a CardRecord what each call on the card touches (the
 // bytes a file holds for sure kept before they change, a folder's entries
-// at its sync) and cuts the run at the n-th call, writing the record down.
+// at its sync and each change to them since) and cuts the run at the n-th
+// call, writing the record down.
 #pragma once
 
 #include "CardRecord.h"
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace testkit::cut {
 
@@ -22,8 +25,11 @@ class FileCallRecorder {
 public:
     // Notes every file call below card from now on, keeping bytes in keep;
     // the n-th ends the process, the record written to recordFile first.
+    // What is on the card for sure is all that stands there, or, after a
+    // kill, what the killed run's record carried on says.
     FileCallRecorder(const std::filesystem::path& card, const std::filesystem::path& keep, int n,
-                     RenameOver renameOver, Overlooked overlooked, const std::filesystem::path& recordFile);
+                     RenameOver renameOver, Overlooked overlooked, const std::filesystem::path& recordFile,
+                     std::optional<CardRecord> carried);
     ~FileCallRecorder();
     FileCallRecorder(const FileCallRecorder&) = delete;
     FileCallRecorder& operator=(const FileCallRecorder&) = delete;
@@ -44,7 +50,19 @@ private:
         }
     };
 
+    // A call's change to a folder's names, seen once the call is made: by
+    // the thread's next call, or when the record is written down.
+    struct PendingChange {
+        NodeId folder = 0;
+        int fd = -1; // the folder, held open until then
+        NameChange before;
+    };
+
     int OnCall(const wince::FileCall& call);
+    // Notes the names the call is about to change (to: a rename's or a
+    // link's new name, -1 for none).
+    void NoteNameChange(int folder, const char* name, int toFolder = -1, const char* toName = nullptr);
+    void Resolve(std::vector<PendingChange>& pending);
     // Walks the open folder (numbered id, at relative below the card) and
     // every folder below it: onFolder is given each folder's entries, onFile
     // each file's stat and its path below the card.
@@ -57,6 +75,7 @@ private:
     NodeId IdOf(const NodeKey& key) { return m_record.IdOf(key); }
     // The entries of the open folder, each numbered as the record numbers it.
     Listing ListOnCard(int folder);
+    std::optional<Entry> EntryOnCard(int folder, const char* name);
 
     void BytesChange(int folder, const char* name);
     void KeepBytes(int fd, bool synced);
@@ -67,7 +86,6 @@ private:
     std::string Keep(int fd);
     // Notes a file whose bytes changed past the file layer.
     void LookForUnseen(NodeId id, const struct stat& st, const std::string& path);
-    bool NamedForSure(NodeId id) const;
     std::string PathOf(int fd) const;
     void WriteDown();
 
@@ -81,7 +99,7 @@ private:
     CardRecord m_record;
     std::map<NodeId, Stamp> m_atStart;
     std::set<NodeId> m_touched; // files whose bytes for sure are kept
-    unsigned m_kept = 0;
+    std::map<pid_t, std::vector<PendingChange>> m_pending; // by thread
 };
 
 } // namespace testkit::cut

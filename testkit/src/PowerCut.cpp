@@ -1,5 +1,6 @@
 #include "testkit/PowerCut.h"
 
+#include "CardChoices.h"
 #include "CutCard.h"
 #include "FileCallRecorder.h"
 
@@ -20,29 +21,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Names = CardAfterCut::Names;
-using Bytes = CardAfterCut::Bytes;
-
 fs::path MakeWorkFolder()
 {
     std::string name = (fs::temp_directory_path() / "powercut-XXXXXX").string();
     if (!::mkdtemp(name.data())) {
         ADD_FAILURE() << "cannot make the power cut's folder " << name;
     }
+    fs::create_directory(fs::path(name) / "kept");
     return name;
 }
 
 // Runs run in a child process whose file calls on root are noted; the
 // record it leaves, read back.
 cut::CardRecord RecordRun(const fs::path& root, const fs::path& work, int n, const std::function<void()>& run,
-                          RenameOver renameOver, const Overlooked& overlooked)
+                          RenameOver renameOver, const Overlooked& overlooked, const cut::CardRecord* carried)
 {
     const fs::path recordFile = work / "record";
-    fs::create_directory(work / "kept");
     std::fflush(nullptr); // nothing buffered is printed twice
     const pid_t child = ::fork();
     if (child == 0) {
-        cut::FileCallRecorder recorder(root, work / "kept", n, renameOver, overlooked, recordFile);
+        cut::FileCallRecorder recorder(root, work / "kept", n, renameOver, overlooked, recordFile,
+                                       carried ? std::optional(*carried) : std::nullopt);
         run();
         recorder.End();
         ::_exit(0);
@@ -64,39 +63,31 @@ cut::CardRecord RecordRun(const fs::path& root, const fs::path& work, int n, con
     return record;
 }
 
-// The worst first, then the cases between it and nothing lost; none that
-// lays the same card as another.
-std::vector<CardAfterCut> CardsOf(const cut::CutCard& card)
-{
-    const std::map<cut::NodeId, std::string> folders = card.ChangedFolders();
-    const bool bytes = card.BytesChanged();
-    if (folders.empty() && !bytes) {
-        return {{"everything synced", Names::AsWritten, Bytes::AsWritten}};
-    }
-    std::vector<CardAfterCut> cards{{"only what was synced", Names::AsSynced, Bytes::AsSynced}};
-    if (bytes) {
-        cards.push_back({"every name kept, the bytes since their sync lost", Names::AsWritten, Bytes::AsSynced});
-        cards.push_back({"every name kept, the bytes since their sync cut short", Names::AsWritten, Bytes::CutShort});
-        cards.push_back({"every name kept, with sizes kept and zeros for the bytes since their sync",
-                         Names::AsWritten, Bytes::SizeWithoutBytes});
-    }
-    if (folders.size() > 1) {
-        for (const auto& [id, path] : folders) {
-            cards.push_back({"only the names in " + path + " kept", Names::AsSynced, Bytes::AsSynced, id});
-            cards.push_back({"every name kept but those in " + path, Names::AsWritten, Bytes::AsSynced, id});
-        }
-    }
-    cards.push_back({"nothing lost", Names::AsWritten, Bytes::AsWritten});
-    return cards;
-}
-
 } // namespace
 
 PowerCut::PowerCut(const TestDeviceFolder& device, int n, const std::function<void()>& run, RenameOver renameOver,
                    const Overlooked& overlooked)
-    : m_root(device.Root()), m_work(MakeWorkFolder())
+    : m_root(device.Root()), m_work(MakeWorkFolder()), m_seed(static_cast<unsigned>(n))
 {
-    cut::CardRecord record = RecordRun(m_root, m_work, n, run, renameOver, overlooked);
+    Run(n, run, renameOver, overlooked, nullptr);
+}
+
+PowerCut::PowerCut(const PowerCut& killed, int n, const std::function<void()>& run, RenameOver renameOver,
+                   const Overlooked& overlooked)
+    : m_root(killed.m_root), m_work(MakeWorkFolder()), m_seed(killed.m_seed * 1000003u + static_cast<unsigned>(n))
+{
+    // The killed run's bytes, which the record names, kept here too.
+    for (const fs::directory_entry& copy : fs::directory_iterator(killed.m_work / "kept")) {
+        fs::create_hard_link(copy.path(), m_work / "kept" / copy.path().filename());
+    }
+    const cut::CardRecord carried = killed.m_card->LayAfterAKill(m_root);
+    Run(n, run, renameOver, overlooked, &carried);
+}
+
+void PowerCut::Run(int n, const std::function<void()>& run, RenameOver renameOver, const Overlooked& overlooked,
+                   const cut::CardRecord* carried)
+{
+    cut::CardRecord record = RecordRun(m_root, m_work, n, run, renameOver, overlooked, carried);
     // The card as the run left it, moved aside: the device folder itself
     // stays, as the program holds it open.
     const fs::path cut = m_work / "cut";
@@ -104,8 +95,9 @@ PowerCut::PowerCut(const TestDeviceFolder& device, int n, const std::function<vo
     for (const fs::directory_entry& entry : fs::directory_iterator(m_root)) {
         fs::rename(entry.path(), cut / entry.path().filename());
     }
-    m_card = std::make_unique<cut::CutCard>(std::move(record), cut, m_work / "kept");
-    m_cards = CardsOf(*m_card);
+    m_card = std::make_unique<cut::CutCard>(std::move(record), cut, m_work / "kept",
+                                            renameOver == RenameOver::OrdersNothing);
+    m_cards = cut::ChooseCards(*m_card, m_seed);
 }
 
 PowerCut::~PowerCut()

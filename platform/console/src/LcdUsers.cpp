@@ -4,7 +4,6 @@
 #include "wince/RegularFiles.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,12 +12,14 @@ namespace console::detail {
 
 namespace {
 
-int Lock(int fd, int operation)
+// A lock of the open file (not the process: one descriptor each) over the
+// whole file.
+struct flock WholeFile(short type)
 {
-    int locked = 0;
-    while ((locked = ::flock(fd, operation)) != 0 && errno == EINTR) {
-    }
-    return locked;
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
 }
 
 } // namespace
@@ -27,7 +28,12 @@ int Lock(int fd, int operation)
 // named mutex "LockTovraLCD").
 LcdUsers::LcdUsers() : m_lock(wince::OpenOwnFile(mfc::SharedScreen::DefaultFile(), O_RDWR | O_CREAT))
 {
-    if (m_lock >= 0 && Lock(m_lock, LOCK_SH) != 0) {
+    if (m_lock < 0) return;
+    struct flock shared = WholeFile(F_RDLCK);
+    int locked = 0;
+    while ((locked = ::fcntl(m_lock, F_OFD_SETLKW, &shared)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
         ::close(m_lock);
         m_lock = -1;
     }
@@ -41,11 +47,12 @@ LcdUsers::~LcdUsers()
 bool LcdUsers::OthersUseIt() const
 {
     if (m_lock < 0) return false;
-    // This program's own shared lock becomes a sole one only where no other
-    // program holds one; it is shared again at once.
-    const bool others = Lock(m_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    Lock(m_lock, LOCK_SH);
-    return others;
+    // Asked, not taken: a sole lock would be refused only by another's shared
+    // one (this program's own never stands in its way). Trying to take it
+    // would not do: Linux drops the shared lock held before it tries, so two
+    // programs that tried at once could each find the other gone.
+    struct flock sole = WholeFile(F_WRLCK);
+    return ::fcntl(m_lock, F_OFD_GETLK, &sole) == 0 && sole.l_type != F_UNLCK;
 }
 
 } // namespace console::detail

@@ -1,8 +1,9 @@
 // The programs that draw on the device folder's shared LCD (the panel, the
 // diagnostics program beside it): each holds a shared lock on the LCD's file
-// while it runs, which the system lets go when it ends, however it ends. A
-// program learns so when another stops drawing there, and draws its own
-// screen again over what that one left.
+// (of its open file, which no program it starts shares) while it runs, which
+// the system lets go when it ends, however it ends. A program learns so when
+// another stops drawing there, and draws its own screen again over what that
+// one left.
 #pragma once
 
 namespace console::detail {

@@ -46,10 +46,10 @@ void WriteAll(int fd, const std::string& text)
     detail::WriteAll(fd, text.data(), text.size());
 }
 
-bool Readable(int fd)
+bool Readable(int fd, int waitMs = 0)
 {
     pollfd ready{fd, POLLIN, 0};
-    return ::poll(&ready, 1, 0) > 0;
+    return ::poll(&ready, 1, waitMs) > 0;
 }
 
 std::chrono::milliseconds Now()
@@ -263,6 +263,10 @@ void TerminalFrontEnd::TakeReports()
     m_reportChanged = true;
 }
 
+// One key, read a byte at a time: what was typed after it stays in the
+// terminal until the loop has handled it, as a shell's line editor leaves
+// it, so that a key that starts a program (Return on USB Diagnostics) leaves
+// the keys after it to that program. What is read cannot be handed back.
 void TerminalFrontEnd::ReadKeys()
 {
     if (m_terminalGone) return;
@@ -273,18 +277,17 @@ void TerminalFrontEnd::ReadKeys()
             PauseKeys();
         return;
     }
-    char buffer[256];
-    const ssize_t count = ::read(m_options.input, buffer, sizeof buffer);
-    if (count <= 0) {
-        TerminalGone();
-        return;
-    }
-    for (const TerminalKey& key : m_decoder.Feed(std::string_view(buffer, static_cast<size_t>(count)))) Post(key);
-    if (m_decoder.Pending()) {
-        pollfd more{m_options.input, POLLIN, 0};
-        if (::poll(&more, 1, kEscapeWaitMs) <= 0)
-            for (const TerminalKey& key : m_decoder.Flush()) Post(key);
-    }
+    std::vector<TerminalKey> keys;
+    do {
+        char byte = 0;
+        if (::read(m_options.input, &byte, 1) != 1) {
+            TerminalGone();
+            return;
+        }
+        keys = m_decoder.Feed(std::string_view(&byte, 1));
+    } while (keys.empty() && m_decoder.Pending() && Readable(m_options.input, kEscapeWaitMs));
+    if (keys.empty() && m_decoder.Pending()) keys = m_decoder.Flush();
+    for (const TerminalKey& key : keys) Post(key);
 }
 
 // In the background the keys typed are the shell's, and a read would stop

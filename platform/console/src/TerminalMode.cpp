@@ -166,8 +166,8 @@ void Restore()
 
 // Before a program takes the terminal, as a shell hands it over: the user's
 // mode, and the shell's screen, which the program writes on. The keys typed
-// ahead are the program's. The drawing takes the terminal back once the
-// program has ended (TakeBackInForeground).
+// ahead are the program's. Once the program has ended the terminal is taken
+// back (TakeBackFromItsProgram).
 void StepAside()
 {
     const int was = ChangeHolder([](int holder) { return holder == kNotTaken ? kNotTaken : kAway; });
@@ -179,18 +179,25 @@ void StepAside()
 // took it back after a stop.
 volatile sig_atomic_t g_drawWhole = 0;
 
-// The terminal taken back from the shell, or from a program it started, once
-// the program is in the foreground again. (TCSAFLUSH drops what was typed
-// before: the keys typed ahead of the start.)
-void TakeBack(int when = TCSADRAIN)
+// The terminal taken in this program's mode and screen, where it was away.
+// (TCSAFLUSH drops what was typed before.)
+void Take(int when)
 {
     int away = kAway;
-    if (!InForegroundOn(g_saved.in) || !g_saved.holder.compare_exchange_strong(away, kTaking)) return;
+    if (!g_saved.holder.compare_exchange_strong(away, kTaking)) return;
     detail::WriteAll(g_saved.out, kEnter, sizeof kEnter - 1);
     ::tcsetattr(g_saved.in, when, &g_saved.raw);
     int taking = kTaking;
     g_saved.holder.compare_exchange_strong(taking, kHeld);
     g_drawWhole = 1;
+}
+
+// The terminal taken back from the shell once the program is in the
+// foreground again, and not handed to a program it started. (At the start,
+// TCSAFLUSH drops the keys typed ahead of it.)
+void TakeBack(int when = TCSADRAIN)
+{
+    if (InForegroundOn(g_saved.in)) Take(when);
 }
 
 // The stop and the continue wait for each other's handler on a thread, so
@@ -202,6 +209,30 @@ sigset_t JobControlSignals()
     ::sigaddset(&signals, SIGTSTP);
     ::sigaddset(&signals, SIGCONT);
     return signals;
+}
+
+// A stop waits for a taking on this thread to end: it must not break into it.
+template <typename Work>
+void WithoutJobControl(Work work)
+{
+    const sigset_t jobControl = JobControlSignals();
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &jobControl, &before);
+    work();
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Once a program that held the terminal has ended, on the thread that saw it
+// end, before this program goes on: its mode and screen back at once, so
+// that no key meanwhile is echoed or read a line at a time. What was typed
+// and not read was the program's, and ends with it. Where the shell has the
+// terminal (this program continued in the background meanwhile), fg brings
+// it back.
+void TakeBackFromItsProgram()
+{
+    WithoutJobControl([] {
+        if (WhoHas(g_saved.in) == TerminalFor::ThisProgram) Take(TCSAFLUSH);
+    });
 }
 
 // Stopped from outside (SIGTSTP): a program started from this one stops too,
@@ -302,7 +333,7 @@ TerminalMode::TerminalMode(int inFd, int outFd)
     // terminal once fg gives it the foreground.
     g_saved.holder = kAway;
     TakeBack(TCSAFLUSH);
-    wince::SetTerminalOfPrograms(inFd, StepAside);
+    wince::SetTerminalOfPrograms(inFd, StepAside, TakeBackFromItsProgram);
     m_quit = std::make_unique<QuitSignals>(Restore);
     m_caught->Catch(SIGTSTP, OnStop, &jobControl);
     RestoreAtExit();
@@ -311,7 +342,7 @@ TerminalMode::TerminalMode(int inFd, int outFd)
 TerminalMode::~TerminalMode()
 {
     if (!m_raw) return;
-    wince::SetTerminalOfPrograms(-1, nullptr);
+    wince::SetTerminalOfPrograms(-1, nullptr, nullptr);
     Restore();
     m_caught->PutBack();
     if (m_reports >= 0) {
@@ -364,13 +395,7 @@ void TerminalMode::Draw(std::string_view update)
 void TerminalMode::TakeBackInForeground()
 {
     if (!m_raw || g_saved.holder != kAway || wince::GiveTheTerminalBackToItsProgram()) return;
-    // A stop waits for the taking to end: it must not break into it on this
-    // thread.
-    const sigset_t jobControl = JobControlSignals();
-    sigset_t before;
-    ::pthread_sigmask(SIG_BLOCK, &jobControl, &before);
-    TakeBack();
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    WithoutJobControl([] { TakeBack(); });
 }
 
 void TerminalMode::PipeErrorOutput()

@@ -246,6 +246,60 @@ TEST_F(EndingsTest, AQuitDuringTheWaitBeforeAProgramIsLetGoStartsNothing)
     EXPECT_FALSE(fs::exists(device / "let-go-ran"));
 }
 
+// A program that held the terminal keeps nothing of it once it has ended:
+// the wait for it returns with the terminal in this program's mode again,
+// the keys typed meanwhile that it did not read gone (they were its own),
+// and what it left in its process group, which would read the next keys,
+// ended. What it left in a session of its own runs on until this program
+// ends it.
+TEST_F(EndingsTest, AProgramThatHeldTheTerminalKeepsNothingOfItOnceEnded)
+{
+    MakeProgram("holds.exe", "cd \"$TOVRA_DEVICE\"\n"
+                             "sleep 60 &\necho $! > group.pid\n"
+                             "setsid sh -c 'echo $$ > apart.pid; exec sleep 60' &\n"
+                             "while [ ! -e end ]; do sleep 0.01; done");
+    const testkit::MarkedProcesses marked;
+    testkit::PseudoTerminal pty(40, 80);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::putenv(const_cast<char*>(marked.Variable().c_str()));
+        std::string seen;
+        {
+            console::TerminalFrontEnd frontEnd({.input = pty.Terminal(), .output = pty.Terminal(), .sharedLcd = false});
+            if (!StartProgram(L"\\holds.exe", wince::kTakesTheTerminal)) ::_exit(3);
+            termios mode{};
+            int unread = -1;
+            ::tcgetattr(pty.Terminal(), &mode);
+            ::ioctl(pty.Terminal(), FIONREAD, &unread);
+            seen = std::string((mode.c_lflag & (ICANON | ECHO)) == 0 ? "raw" : "the user's mode") + ", " +
+                   std::to_string(unread) + " unread, its group's child " +
+                   (testkit::ProcessEnded(std::stoi(device.Contents("group.pid"))) ? "ended" : "runs") +
+                   ", its session's child " +
+                   (testkit::ProcessEnded(std::stoi(device.Contents("apart.pid"))) ? "ended" : "runs");
+        }
+        (void)!::write(told[1], seen.data(), seen.size());
+        std::exit(0);
+    }
+    ::close(told[1]);
+    ASSERT_TRUE(WaitUntil([&] { return device.Contents("apart.pid").ends_with("\n"); })) << "the program did not run";
+    // Typed while it runs, in the user's mode, and never read.
+    pty.Type("\r\x1b[A");
+    int unread = 0;
+    EXPECT_TRUE(WaitUntil([&] { return ::ioctl(pty.Terminal(), FIONREAD, &unread) == 0 && unread > 0; }));
+    device.MakeFile("end");
+    const std::optional<int> status = WaitForChild(child);
+    char seen[256] = {};
+    const ssize_t count = ::read(told[0], seen, sizeof seen - 1);
+    ::close(told[0]);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << (status ? *status : -1);
+    EXPECT_EQ(std::string(seen, count > 0 ? static_cast<size_t>(count) : 0),
+              "raw, 0 unread, its group's child ended, its session's child runs");
+    EXPECT_TRUE(marked.WaitUntilNoneRuns(3)) << "the program's end did not end what it left";
+}
+
 // The program's terminal: its side, made the controlling terminal of a new
 // session, and the other side, which the test holds as the window does.
 struct Window {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,9 +37,11 @@ public:
     std::wstring chars;
     int repeats = 0;
     bool controlAltOnF12 = false;
+    std::function<void(WPARAM)> onKeyDown; // while the key is handled
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_KEYDOWN && onKeyDown) onKeyDown(wParam);
         if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR) keys.emplace_back(message, wParam);
         if (message == WM_CHAR) chars += static_cast<wchar_t>(wParam);
         if (message == WM_KEYDOWN && (lParam & 0x40000000)) ++repeats;
@@ -158,6 +162,26 @@ TEST_F(Typing, CharactersAndKeysWithModifiersArriveAsTheyWereTyped)
     EXPECT_EQ(window.keys[0], (std::pair<UINT, WPARAM>{WM_KEYDOWN, VK_F12}));
     EXPECT_TRUE(window.controlAltOnF12) << "Ctrl and Alt are down while F12 is handled";
     EXPECT_EQ(window.keys[2], (std::pair<UINT, WPARAM>{WM_KEYDOWN, VK_F11}));
+}
+
+// Keys typed in one burst (a paste, a fast typist) are read one at a time,
+// each once the one before has been handled: what follows the key that
+// starts a program (Return on USB Diagnostics) is still in the terminal
+// while that key is handled, for the program to read, as a shell's line
+// editor leaves it. Escape sequences and characters come whole all the same.
+TEST_F(Typing, TheKeysAfterOneWaitInTheTerminalUntilItIsHandled)
+{
+    int unreadAtReturn = -1;
+    window.onKeyDown = [&](WPARAM key) {
+        if (key == VK_RETURN) ioctl(pty.Terminal(), FIONREAD, &unreadAtReturn);
+    };
+    pty.Type("\r\x1b[A\xc3\xa9y");
+    mfc::RunUntil([&] { return window.keys.size() >= 4 && window.chars.size() >= 2; }, 2000ms);
+    EXPECT_EQ(unreadAtReturn, 6) << "the keys after Return were read with it";
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}, {WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_UP}};
+    EXPECT_EQ(window.keys, expected);
+    EXPECT_EQ(window.chars, L"éy");
 }
 
 TEST_F(TerminalFrontEndTest, EachFrameAHandlerDrawsAppearsWhileItSleeps)

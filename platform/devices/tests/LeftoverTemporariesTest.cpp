@@ -1,8 +1,10 @@
 // What a device writer killed mid-write leaves in the device folder goes at
 // the next start, before the devices bind to it, under the names the writers
-// use and those they used before, by the writer's lock alone: a user's file,
-// a link and the file a writer still holds (the other program on the same
-// folder) stay, whatever process ID a working name carries.
+// use, by the writer's lock alone: a user's file, a link and the file a
+// writer still holds (the other program on the same folder) stay, whatever
+// process ID a working name carries. A file at a name like those the writers
+// used before ("NAME.tmpPID") cannot be told from a user's ("budget.tmp2024"):
+// it stays, named once in devices.log.
 #include "DeviceTest.h"
 
 #include "devices/PrinterDriverCodes.h"
@@ -12,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -38,16 +42,19 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextStart)
     const struct {
         std::string name;
         bool removed;
+        bool named = false; // in devices.log
     } cases[] = {
-        // The names the writers used before, NAME.tmpPID: no writer holds one.
-        {"engine.ini.tmp" + gone, true},
-        {"conditions.txt.tmp" + gone, true},
-        {"display.ini.tmp" + gone, true},
-        {"ports.ini.tmp" + gone, true},
-        {"Output/label-000007.png.tmp" + gone, true},
-        {"engine.ini.tmp" + std::to_string(::getpid()), true},
-        {"engine.ini.tmp" + running, true},
-        {"Output/label-000008.png.tmp" + running, true},
+        // The names the writers used before, NAME.tmpPID, and a user's alike.
+        {"engine.ini.tmp" + gone, false, true},
+        {"conditions.txt.tmp" + gone, false, true},
+        {"display.ini.tmp" + gone, false, true},
+        {"ports.ini.tmp" + gone, false, true},
+        {"Output/label-000007.png.tmp" + gone, false, true},
+        {"engine.ini.tmp" + std::to_string(::getpid()), false, true},
+        {"engine.ini.tmp" + running, false, true},
+        {"Output/label-000008.png.tmp" + running, false, true},
+        {"budget.tmp2024", false, true},
+        {"Output/scan.tmp7", false, true},
         {"engine.ini.tmp", false},
         {"engine.ini.tmp" + gone + "x", false},
         {"engine.ini.tmp-" + gone, false},
@@ -87,8 +94,11 @@ TEST_F(DeviceTest, LeftoversOfAKilledWriterGoAtTheNextStart)
     devices::Display().State();
     devices::Port().Attached();
 
+    std::ifstream logFile(next / "devices.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(next / c.name), !c.removed) << c.name;
+        EXPECT_EQ(log.find(c.name + ": left as it is") != std::string::npos, c.named) << c.name << "\n" << log;
     }
     for (const fs::path& held : heldFiles) EXPECT_TRUE(fs::exists(held)) << held << ": a file being written stays";
     for (const int holder : holders) ::close(holder);

@@ -67,3 +67,35 @@ inline PngImage ReadPng(const std::filesystem::path& path)
     image.valid = true;
     return image;
 }
+
+// Whether the file is a whole one-bit PNG: every chunk's check sum and the
+// whole image stream read, as ReadPng reads it, but no dot kept, and no
+// word said of what is wrong.
+inline bool IsWholePng(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp failed, png_const_charp) { png_longjmp(failed, 1); },
+        [](png_structp, png_const_charp) {});
+    png_infop info = png_create_info_struct(png);
+    // Made before the jump, which passes by no destructor.
+    std::vector<png_byte> row(16384 / 8);
+    bool whole = false;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        if (png_get_rowbytes(png, info) <= row.size()) {
+            for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y) {
+                png_read_row(png, row.data(), nullptr);
+            }
+            png_read_end(png, info);
+            whole = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return whole;
+}

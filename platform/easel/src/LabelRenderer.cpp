@@ -39,6 +39,9 @@ struct LabelRenderer::Impl {
 
     int Render(const Label& label, const PrinterProfile& printer, const PrintOptions& options,
                const FieldContext& context, Raster& raster);
+    // One drawing of the label; the number of objects not drawn.
+    int Draw(const Label& label, const PrinterProfile& printer, const PrintOptions& options,
+             const FieldContext& context, Raster& raster);
 
     // The object drawn, or taken as the last label drew it; null when it
     // could not be drawn.
@@ -67,6 +70,8 @@ struct LabelRenderer::Impl {
 namespace {
 
 constexpr double kMaxObjectSide = 32768;
+// How often a label is drawn while a font file it draws from keeps changing.
+constexpr int kMostDrawings = 3;
 // The face of a bar code's interpretation line.
 constexpr const wchar_t* kHumanReadableFace = L"Arial";
 constexpr double kMaxObjectDots = 64.0 * 1024 * 1024;
@@ -189,7 +194,26 @@ Affine ObjectMap(int rotation, int localWidth, int localHeight, PointD origin)
 int LabelRenderer::Impl::Render(const Label& label, const PrinterProfile& printerProfile, const PrintOptions& options,
                                 const FieldContext& context, Raster& raster)
 {
-    text.BeginLabel(context.firstOfJob);
+    // A font file written over in place while the label was drawn gave it
+    // glyphs of both fonts: it is drawn again, from the file as it is then,
+    // so that it matches one font whole.
+    for (int drawing = 1;; ++drawing) {
+        text.BeginLabel(context.firstOfJob || drawing > 1);
+        const int failures = Draw(label, printerProfile, options, context, raster);
+        if (!text.FontChangedWhileDrawn()) {
+            return failures;
+        }
+        if (drawing == kMostDrawings) {
+            Log(L"A font file changed each time a label was drawn (" + std::to_wstring(drawing) +
+                L" times): it is printed as last drawn, perhaps in two fonts at once");
+            return failures;
+        }
+    }
+}
+
+int LabelRenderer::Impl::Draw(const Label& label, const PrinterProfile& printerProfile, const PrintOptions& options,
+                              const FieldContext& context, Raster& raster)
+{
     printer = &printerProfile;
     scale = label.Scale(printerProfile);
     const int width = label.WidthDots(printerProfile);

@@ -24,6 +24,7 @@ constexpr size_t kMaxOpenFaces = 16;
 
 struct TextEngine::Face {
     std::shared_ptr<FT_FaceRec_> face;
+    std::filesystem::path path;
     mfc::FontFileVersion version;
 };
 
@@ -53,6 +54,18 @@ void TextEngine::BeginLabel(bool firstOfJob)
         m_fontFiles.clear();
         m_fontsSeen = fonts;
     }
+    if (m_glyphFailed) {
+        m_glyphs.clear();
+        m_glyphFailed = false;
+    }
+    m_drawnFrom.clear();
+}
+
+bool TextEngine::FontChangedWhileDrawn() const
+{
+    return std::any_of(m_drawnFrom.begin(), m_drawnFrom.end(), [](const FontFile& file) {
+        return mfc::CurrentFontFileVersion(file.path) != file.version;
+    });
 }
 
 TextEngine::Face* TextEngine::OpenFace(FontFile& file)
@@ -73,7 +86,7 @@ TextEngine::Face* TextEngine::OpenFace(FontFile& file)
         return nullptr;
     }
     file.version = shared.version;
-    auto face = std::make_unique<Face>(Face{std::move(shared.face), shared.version});
+    auto face = std::make_unique<Face>(Face{std::move(shared.face), file.path, shared.version});
     return m_faces.insert_or_assign(file.path, std::move(face)).first->second.get();
 }
 
@@ -131,6 +144,11 @@ bool TextEngine::Select(const TextStyle& style)
         return false;
     }
     m_face = face;
+    const auto drawnFrom = std::find_if(m_drawnFrom.begin(), m_drawnFrom.end(),
+                                        [&](const FontFile& file) { return file.path == face->path; });
+    if (drawnFrom == m_drawnFrom.end()) {
+        m_drawnFrom.push_back({face->path, face->version});
+    }
     FT_Face ftFace = face->face.get();
     m_pixelSize = static_cast<int>(std::lround(std::clamp(style.pixelSize, 1.0, 4000.0)));
     FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(m_pixelSize));
@@ -156,7 +174,9 @@ const TextEngine::Glyph& TextEngine::GlyphOf(wchar_t ch)
     FT_Face face = m_face->face.get();
     FT_Matrix shear{0x10000, 0x3000, 0, 0x10000};
     FT_Set_Transform(face, m_slantGlyphs ? &shear : nullptr, nullptr);
-    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0) {
+    const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO);
+    m_glyphFailed = m_glyphFailed || error != 0;
+    if (error == 0) {
         if (m_emboldenGlyphs && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             FT_Outline_Embolden(&face->glyph->outline, std::max<FT_Pos>(64, m_pixelSize * 64 / 24));
         }

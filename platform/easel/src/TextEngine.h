@@ -55,6 +55,10 @@ public:
     // finder may have changed), and a face whose file was written since is
     // read again, so that the label draws what the font files hold now.
     void BeginLabel(bool firstOfJob);
+    // After a label: whether a font file it drew from changed since its face
+    // read it. A face reads its file where it lies, so one written over in
+    // place while the label was drawn gave it glyphs of both fonts.
+    bool FontChangedWhileDrawn() const;
     // False when no font file serves the style's face (logged once a face).
     // A file that cannot be read as a font is passed by, as if it were
     // missing.
@@ -97,7 +101,11 @@ private:
     std::map<FaceStyle, std::optional<FontFile>> m_fontFiles;
     std::optional<std::uint64_t> m_fontsSeen; // mfc::FontsChangeCount at the last lookups
     std::map<std::filesystem::path, std::unique_ptr<Face>> m_faces;
+    std::vector<FontFile> m_drawnFrom; // the files of the faces selected since the label began
     std::map<std::tuple<Face*, int, int, int, wchar_t>, Glyph> m_glyphs;
+    // A glyph failed to load (a read of its file failed): the glyphs are
+    // loaded again at the next label, not kept blank for good.
+    bool m_glyphFailed = false;
     Face* m_face = nullptr;
     int m_pixelSize = 0;
     bool m_emboldenGlyphs = false;

@@ -9,6 +9,7 @@
 // SystemFonts.AFontAddedWhileThePanelRunsPrintsFromTheNextStart.)
 #include "FontDrawing.h"
 #include "SystemFontFolders.h"
+#include "TestSupport.h"
 #include "mfc/FontFiles.h"
 #include "mfc/MessageLoop.h"
 #include "testkit/ProgramRun.h"
@@ -190,5 +191,87 @@ TEST_P(FontFilesChanged, TheNextLabelAndPaintDrawWhatANewStartDraws)
 
 INSTANTIATE_TEST_SUITE_P(Changes, FontFilesChanged, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A label of two texts: one in a face whose file is written over in place as
+// the other text's face is looked up, from the font finder, while the label
+// is drawn. Its face reads the file where it lies.
+class FontWrittenOverWhileDrawn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kSerif)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        MakeFontsOfOneSize();
+        fs::copy_file(kSansOfOneSize, changing);
+        easel::SetFontFileFinder([this](const LOGFONTW& font) -> std::optional<fs::path> {
+            if (std::wstring(font.lfFaceName) != L"Other") return changing;
+            if (writesLeft > 0) {
+                --writesLeft;
+                serifNow = !serifNow;
+                std::ifstream in(serifNow ? kSerifOfOneSize : kSansOfOneSize, std::ios::binary);
+                testkit::WriteOverKeepingTimes(changing, std::string{std::istreambuf_iterator<char>(in), {}});
+            }
+            return kSans;
+        });
+    }
+    void TearDown() override { easel::SetFontFileFinder(nullptr); }
+
+    YDrawText* Text(YInterface& yi, int top, const wchar_t* face, const wchar_t* text)
+    {
+        auto* object = static_cast<YDrawText*>(yi.CreateNewObject(117, CRect(100, top, 3900, top + 900), 1, 0));
+        object->SetText(text);
+        object->m_nPointSize = 24;
+        std::wcsncpy(object->m_Font.lfFaceName, face, LF_FACESIZE - 1);
+        return object;
+    }
+    std::string Print(YInterface& yi, bool firstOfJob)
+    {
+        easel::FieldContext context;
+        context.firstOfJob = firstOfJob;
+        easel::Raster raster;
+        yi.Renderer().Render(yi.CurrentLabel(), yi.GetPrinterProfile(), {}, context, raster);
+        return font_drawing::BytesOf(raster);
+    }
+
+    testkit::TestDeviceFolder device{"easel"};
+    const fs::path changing = device / "changing.ttf";
+    int writesLeft = 0;
+    bool serifNow = false;
+    easel_test::LogCollector log;
+};
+
+// The text in the changing face comes after the other: the first drawing
+// of the second label takes glyphs the first label read before the change
+// and outlines of the new font read through the old font's tables.
+TEST_F(FontWrittenOverWhileDrawn, TheLabelIsDrawnAgainFromTheNewFontWhole)
+{
+    YInterface yi;
+    YDrawText* other = Text(yi, 100, L"Other", L"x");
+    YDrawText* text = Text(yi, 1100, L"Changing", L"Ham");
+    Print(yi, true);
+    other->m_Font.lfWeight = FW_BOLD; // a face the label has not looked up
+    text->SetText(font_drawing::kText);
+    writesLeft = 1;
+    const std::string printed = Print(yi, false);
+    ASSERT_EQ(writesLeft, 0);
+
+    YInterface newStart;
+    Text(newStart, 100, L"Other", L"x")->m_Font.lfWeight = FW_BOLD;
+    Text(newStart, 1100, L"Changing", font_drawing::kText);
+    EXPECT_EQ(printed, Print(newStart, true)) << "drawn in the serif whole";
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Written over at every drawing, after the changing text was drawn: the
+// label is drawn a few times, then printed and logged.
+TEST_F(FontWrittenOverWhileDrawn, AFontChangingAtEveryDrawingIsLogged)
+{
+    YInterface yi;
+    Text(yi, 100, L"Changing", font_drawing::kText);
+    Text(yi, 1100, L"Other", L"x");
+    writesLeft = 100;
+    Print(yi, true);
+    EXPECT_EQ(writesLeft, 97) << "drawn three times";
+    EXPECT_TRUE(log.Has(L"A font file changed each time a label was drawn (3 times)"));
+}
 
 } // namespace

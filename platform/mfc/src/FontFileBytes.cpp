@@ -40,15 +40,36 @@ FontFileVersion VersionOf(const struct stat& st, std::uint64_t fingerprint)
     return {st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), fingerprint};
 }
 
+FontReadHook& ReadHook()
+{
+    static FontReadHook hook;
+    return hook;
+}
+
+ssize_t ReadAt(int fd, unsigned char* buffer, size_t count, off_t offset)
+{
+    if (const FontReadHook& hook = ReadHook()) {
+        if (const int error = hook(fd, offset)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return ::pread(fd, buffer, count, offset);
+}
+
 // Up to count bytes at offset, fewer only where the file ends first (or an
-// error comes after some were read); -1 when the first read fails.
-ssize_t ReadUpToAt(int fd, unsigned char* buffer, size_t count, off_t offset)
+// error comes after some were read, which error then holds); -1 when the
+// first read fails.
+ssize_t ReadUpToAt(int fd, unsigned char* buffer, size_t count, off_t offset, std::atomic<int>& error)
 {
     size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(fd, buffer + done, count - done, offset + static_cast<off_t>(done));
+        const ssize_t got = ReadAt(fd, buffer + done, count - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
+        }
+        if (got < 0) {
+            error = errno;
         }
         if (got < 0 && done == 0) {
             return -1;
@@ -97,14 +118,15 @@ FontFileBytes::Opening FontFileBytes::Open(const std::filesystem::path& path)
         return opening;
     }
     auto file = std::make_shared<FontFileBytes>(fd, static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
-    file->ReadBlock(0);
-    opening.version = VersionOf(st, Fingerprint(file->m_block.data(), std::min(file->m_blockBytes, kFingerprintBytes)));
+    const Block& first = file->BlockAt(0);
+    opening.version = VersionOf(st, Fingerprint(first.bytes.data(), std::min(first.held, kFingerprintBytes)));
     if (st.st_size <= 0) {
         opening.why = "it is empty";
     } else if (static_cast<std::uintmax_t>(st.st_size) > kMostFontFileBytes) {
         opening.why = "it holds more than " + std::to_string(kMostFontFileBytes >> 20) + " MB";
-    } else if (file->m_blockAt < 0) {
-        opening.why = CannotBe("read", errno);
+    } else if (first.at < 0) {
+        opening.why = std::strerror(file->ReadError());
+        opening.readFailed = true;
     } else {
         opening.file = std::move(file);
     }
@@ -116,14 +138,24 @@ void FontFileBytes::Watch() const
     WatchFontFile(m_fd);
 }
 
-void FontFileBytes::ReadBlock(off_t blockAt)
+const FontFileBytes::Block& FontFileBytes::BlockAt(off_t blockAt)
 {
-    if (blockAt == m_blockAt) {
-        return;
+    Block* block = &m_blocks.front();
+    for (Block& held : m_blocks) {
+        if (held.at == blockAt) {
+            held.usedAt = ++m_uses;
+            return held;
+        }
+        if (held.usedAt < block->usedAt) {
+            block = &held;
+        }
     }
-    const ssize_t got = ReadUpToAt(m_fd, m_block.data(), kBlock, blockAt);
-    m_blockAt = got < 0 ? -1 : blockAt;
-    m_blockBytes = got < 0 ? 0 : static_cast<size_t>(got);
+    block->bytes.resize(kBlock);
+    const ssize_t got = ReadUpToAt(m_fd, block->bytes.data(), kBlock, blockAt, m_readError);
+    block->at = got < 0 ? -1 : blockAt;
+    block->held = got < 0 ? 0 : static_cast<size_t>(got);
+    block->usedAt = ++m_uses;
+    return *block;
 }
 
 unsigned long FontFileBytes::Read(unsigned long offset, unsigned char* buffer, unsigned long count)
@@ -141,12 +173,17 @@ unsigned long FontFileBytes::Read(unsigned long offset, unsigned char* buffer, u
     const size_t from = static_cast<size_t>(at - blockAt);
     if (count <= kBlock / 2 && from + count <= kBlock) {
         // Small reads come from the block that holds them, read once.
-        ReadBlock(blockAt);
-        const size_t held = m_blockBytes > from ? std::min<size_t>(count, m_blockBytes - from) : 0;
-        std::memcpy(buffer, m_block.data() + from, held);
+        const Block& block = BlockAt(blockAt);
+        const size_t held = block.held > from ? std::min<size_t>(count, block.held - from) : 0;
+        std::memcpy(buffer, block.bytes.data() + from, held);
         return held;
     }
-    return static_cast<unsigned long>(std::max<ssize_t>(ReadUpToAt(m_fd, buffer, count, at), 0));
+    return static_cast<unsigned long>(std::max<ssize_t>(ReadUpToAt(m_fd, buffer, count, at, m_readError), 0));
+}
+
+void SetFontReadHook(FontReadHook hook)
+{
+    ReadHook() = std::move(hook);
 }
 
 } // namespace mfc::detail

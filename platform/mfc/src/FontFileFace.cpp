@@ -1,5 +1,7 @@
 #include "mfc/FontFileFace.h"
 
+#include "DrawableFace.h"
+#include "FontChanges.h"
 #include "FontFileBytes.h"
 #include "wince/DeviceFolder.h"
 
@@ -19,6 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 using detail::FontFileBytes;
 
+// A file dropped: the version of it that could not be read, in which turn of
+// the message loop, and whether a read of it failed (which may pass).
+struct Dropped {
+    FontFileVersion version;
+    std::uint64_t turn = 0;
+    bool readFailed = false;
+};
+
 // The faces shared by the sizes and the names of a file (a system font may
 // stand under two), by the version of the file they read, while one holds
 // them. The files dropped. Never destroyed: faces held by static objects
@@ -26,8 +36,14 @@ using detail::FontFileBytes;
 struct Files {
     std::mutex mutex;
     std::map<std::pair<FT_Library, FontFileVersion>, std::weak_ptr<FT_FaceRec_>> faces;
-    std::map<fs::path, FontFileVersion> unreadable;
-    std::atomic<std::uint64_t> unreadableCount{0}; // read without the lock at every font made
+    // Each passed by for the rest of the turn it was dropped in (a file
+    // being written is damaged one moment and whole the next, so a look-up
+    // that found it again would find it damaged again); one whose read
+    // failed no longer, a damaged one until it changes.
+    std::map<fs::path, Dropped> dropped;
+    // Both read without the lock at every font made.
+    std::atomic<std::uint64_t> unreadableCount{0};
+    std::atomic<bool> holdsFailedReads{false};
     std::set<fs::path> told; // dropped and logged, and not read as a font since
 };
 
@@ -37,56 +53,23 @@ Files& TheFiles()
     return files;
 }
 
-using Holder = std::shared_ptr<FontFileBytes>;
-
-// FreeType closes the stream with the face, or at once when no face opens.
-void CloseStream(FT_Stream stream)
-{
-    delete static_cast<Holder*>(stream->descriptor.pointer);
-    delete stream;
-}
-
-unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
-{
-    return (*static_cast<Holder*>(stream->descriptor.pointer))->Read(offset, buffer, count);
-}
-
-FT_Error OpenFaceOf(FT_Library library, Holder bytes, FT_Long index, FT_Face* face)
-{
-    auto* stream = new FT_StreamRec{};
-    stream->size = static_cast<unsigned long>(bytes->Size());
-    stream->read = ReadStream;
-    stream->descriptor.pointer = new Holder(std::move(bytes));
-    stream->close = CloseStream;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = stream;
-    return FT_Open_Face(library, &args, index, face);
-}
-
-// Notes a file that cannot be read as a font: the lookups pass it by until
-// it changes, and that is told once, until it is read as a font again.
-void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why)
+// Notes a file that cannot be read as a font, or could not be read now,
+// and tells it once, until it is read as a font again.
+void Drop(const fs::path& file, const FontFileVersion& version, const std::string& why, bool readFailed)
 {
     {
         Files& files = TheFiles();
         std::lock_guard lock(files.mutex);
-        const auto known = files.unreadable.find(file);
-        if (known != files.unreadable.end() && known->second == version) {
+        const Dropped now{version, detail::FontTurn(), readFailed};
+        Dropped& known = files.dropped[file];
+        if (known.turn == now.turn && known.version == now.version && known.readFailed == now.readFailed) {
             return;
         }
-        files.unreadable[file] = version;
+        known = now;
+        files.holdsFailedReads = files.holdsFailedReads || readFailed;
         ++files.unreadableCount;
     }
-    TellUnreadableFontFile(file, why);
-}
-
-// A file read as a font: should it be dropped again later, that is told.
-void Readable(const fs::path& file)
-{
-    Files& files = TheFiles();
-    std::lock_guard lock(files.mutex);
-    files.told.erase(file);
+    TellUnreadableFontFile(file, why, readFailed);
 }
 
 std::shared_ptr<FT_FaceRec_> KnownFace(FT_Library library, const FontFileVersion& version)
@@ -112,7 +95,7 @@ std::optional<FontFileVersion> CurrentFontFileVersion(const fs::path& file)
     return FontFileBytes::Open(file).version;
 }
 
-void TellUnreadableFontFile(const fs::path& file, const std::string& why)
+void TellUnreadableFontFile(const fs::path& file, const std::string& why, bool readFailed)
 {
     {
         Files& files = TheFiles();
@@ -121,9 +104,19 @@ void TellUnreadableFontFile(const fs::path& file, const std::string& why)
             return;
         }
     }
-    wince::LogDeviceProblem(wince::DeviceFolder(), "fonts: " + file.string() + " cannot be read as a font (" + why +
-                                                       "); it is left out, and its texts are drawn as with a "
-                                                       "font that is missing");
+    const std::string line =
+        readFailed ? "fonts: reading " + file.string() + " failed (" + why +
+                         "); its texts are drawn as with a font that is missing until it is read again"
+                   : "fonts: " + file.string() + " cannot be read as a font (" + why +
+                         "); it is left out, and its texts are drawn as with a font that is missing";
+    wince::LogDeviceProblem(wince::DeviceFolder(), line);
+}
+
+void TellReadableFontFile(const fs::path& file)
+{
+    Files& files = TheFiles();
+    std::lock_guard lock(files.mutex);
+    files.told.erase(file);
 }
 
 SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
@@ -132,7 +125,7 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     SharedFontFile shared{nullptr, opening.version.value_or(FontFileVersion{})};
     if (!opening.file) {
         if (!opening.why.empty()) {
-            Drop(file, shared.version, opening.why);
+            Drop(file, shared.version, opening.why, opening.readFailed);
         }
         return shared;
     }
@@ -141,12 +134,14 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
     }
     // Watched before it is read: a change from then on is seen.
     opening.file->Watch();
-    FT_Face opened = nullptr;
-    if (const FT_Error error = OpenFaceOf(library, std::move(opening.file), 0, &opened)) {
-        Drop(file, shared.version, "FreeType error " + std::to_string(error));
+    const std::shared_ptr<FontFileBytes> bytes = opening.file;
+    std::string why;
+    FT_Face opened = detail::OpenDrawableFace(library, std::move(opening.file), why);
+    if (!opened) {
+        Drop(file, shared.version, why, bytes->ReadError() != 0);
         return shared;
     }
-    Readable(file);
+    TellReadableFontFile(file);
     shared.face = std::shared_ptr<FT_FaceRec_>(opened, FT_Done_Face);
     KeepFace(library, shared.version, shared.face);
     return shared;
@@ -154,34 +149,51 @@ SharedFontFile SharedFontFace(FT_Library library, const fs::path& file)
 
 bool IsUnreadableFontFile(const fs::path& file)
 {
-    FontFileVersion dropped;
+    FontFileVersion version;
     {
         Files& files = TheFiles();
         std::lock_guard lock(files.mutex);
-        const auto known = files.unreadable.find(file);
-        if (known == files.unreadable.end()) {
+        const auto known = files.dropped.find(file);
+        if (known == files.dropped.end() || known->second.turn == detail::FontTurn()) {
+            return known != files.dropped.end();
+        }
+        if (known->second.readFailed) {
             return false;
         }
-        dropped = known->second;
+        version = known->second.version;
     }
-    return CurrentFontFileVersion(file) == dropped;
+    return CurrentFontFileVersion(file) == version;
 }
 
 void RecheckUnreadableFontFiles()
 {
     Files& files = TheFiles();
     std::lock_guard lock(files.mutex);
-    const size_t before = files.unreadable.size();
-    std::erase_if(files.unreadable,
-                  [](const auto& dropped) { return CurrentFontFileVersion(dropped.first) != dropped.second; });
-    if (files.unreadable.size() != before) {
+    const std::uint64_t turn = detail::FontTurn();
+    if (std::erase_if(files.dropped, [&](const auto& dropped) {
+            const Dropped& d = dropped.second;
+            return d.turn != turn && (d.readFailed || CurrentFontFileVersion(dropped.first) != d.version);
+        }) > 0) {
         ++files.unreadableCount;
     }
 }
 
 std::uint64_t UnreadableFontFilesCount()
 {
-    return TheFiles().unreadableCount.load();
+    Files& files = TheFiles();
+    if (files.holdsFailedReads.load()) {
+        // A failed read is forgotten once its turn is over, so that what was
+        // looked up past the file is looked up again.
+        std::lock_guard lock(files.mutex);
+        const std::uint64_t turn = detail::FontTurn();
+        if (std::erase_if(files.dropped, [&](const auto& d) { return d.second.readFailed && d.second.turn != turn; }) >
+            0) {
+            ++files.unreadableCount;
+        }
+        files.holdsFailedReads = std::any_of(files.dropped.begin(), files.dropped.end(),
+                                             [](const auto& d) { return d.second.readFailed; });
+    }
+    return files.unreadableCount.load();
 }
 
 } // namespace mfc

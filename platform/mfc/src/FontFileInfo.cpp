@@ -10,7 +10,7 @@ namespace mfc::detail {
 
 namespace {
 
-constexpr std::uint32_t Tag(const char (&name)[5])
+constexpr std::uint32_t Tag(const char* name)
 {
     return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
            std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint32_t(std::uint8_t(name[3]));
@@ -84,6 +84,37 @@ public:
             }
         }
         return {};
+    }
+
+    // DrawingTablesLieWithin (FontFileInfo.h) for a file of size bytes.
+    bool DrawingTablesLieWithin(std::uint64_t size, std::string& why) const
+    {
+        constexpr const char* kDrawingTables[] = {"head", "hhea", "maxp", "cmap", "hmtx",
+                                                  "loca", "glyf", "CFF ", "CFF2"};
+        std::vector<std::pair<Table, const char*>> tables;
+        for (const char* name : kDrawingTables) {
+            const Table table = Find(Tag(name));
+            if (!table.found) {
+                continue;
+            }
+            if (std::uint64_t{table.offset} + table.length > size) {
+                why = "its " + std::string(name) + " table lies past the end of the file";
+                return false;
+            }
+            if (table.length > 0) {
+                tables.emplace_back(table, name);
+            }
+        }
+        std::sort(tables.begin(), tables.end(),
+                  [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
+        for (size_t i = 1; i < tables.size(); ++i) {
+            const Table& before = tables[i - 1].first;
+            if (std::uint64_t{before.offset} + before.length > tables[i].first.offset) {
+                why = "its " + std::string(tables[i - 1].second) + " and " + tables[i].second + " tables overlap";
+                return false;
+            }
+        }
+        return true;
     }
 
 private:
@@ -208,31 +239,52 @@ std::optional<std::wstring> FamilyOf(const Bytes& names, const std::optional<Byt
     return std::nullopt;
 }
 
+// The table directory of the file's first face, and how many faces the file
+// holds; false with why set.
+bool ReadFirstDirectory(FontFileBytes& file, Directory& directory, int& faces, std::string& why)
+{
+    std::uint64_t faceAt = 0;
+    const Bytes collection = ReadAt(file, 0, 16);
+    if (collection.U32(0) == Tag("ttcf")) {
+        const std::uint32_t count = collection.U32(8);
+        if (!collection.Has(0, 16) || count == 0) {
+            why = "its font collection header is damaged";
+            return false;
+        }
+        faces = static_cast<int>(std::min<std::uint32_t>(count, 0x7FFF));
+        faceAt = collection.U32(12);
+    }
+    return directory.Read(file, faceAt, why);
+}
+
 } // namespace
+
+bool DrawingTablesLieWithin(FontFileBytes& file, std::string& why)
+{
+    Directory directory;
+    int faces = 1;
+    return ReadFirstDirectory(file, directory, faces, why) && directory.DrawingTablesLieWithin(file.Size(), why);
+}
 
 std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& why)
 {
     FontFileInfo info;
-    std::uint64_t faceAt = 0;
-    const Bytes collection = ReadAt(file, 0, 16);
-    if (collection.U32(0) == Tag("ttcf")) {
-        const std::uint32_t faces = collection.U32(8);
-        if (!collection.Has(0, 16) || faces == 0) {
-            why = "its font collection header is damaged";
-            return std::nullopt;
-        }
-        info.faces = static_cast<int>(std::min<std::uint32_t>(faces, 0x7FFF));
-        faceAt = collection.U32(12);
-    }
     Directory directory;
-    if (!directory.Read(file, faceAt, why)) {
+    if (!ReadFirstDirectory(file, directory, info.faces, why)) {
         return std::nullopt;
     }
     const bool outlines = (directory.Find(Tag("glyf")).found && directory.Find(Tag("loca")).found) ||
                           directory.Find(Tag("CFF ")).found || directory.Find(Tag("CFF2")).found;
-    const std::optional<Bytes> head = ReadTable(file, directory, Tag("head"));
-    if (!outlines || !head || !head->Has(0, 54) || !directory.Find(Tag("maxp")).found ||
+    if (!outlines || !directory.Find(Tag("head")).found || !directory.Find(Tag("maxp")).found ||
         !directory.Find(Tag("hhea")).found) {
+        why = "it holds no scalable font";
+        return std::nullopt;
+    }
+    if (!directory.DrawingTablesLieWithin(file.Size(), why)) {
+        return std::nullopt;
+    }
+    const std::optional<Bytes> head = ReadTable(file, directory, Tag("head"));
+    if (!head || !head->Has(0, 54)) {
         why = "it holds no scalable font";
         return std::nullopt;
     }

@@ -24,7 +24,14 @@ struct FontFileInfo {
 };
 
 // The first face's info; none, with why set, when the file holds no
-// scalable TrueType or OpenType face.
+// scalable TrueType or OpenType face, or the tables its glyphs are drawn
+// from do not lie within it (DrawingTablesLieWithin).
 std::optional<FontFileInfo> ReadFontFileInfo(FontFileBytes& file, std::string& why);
+
+// Whether the tables the first face's glyphs are drawn from (head, hhea,
+// maxp, cmap, hmtx, loca, glyf or CFF) lie whole within the file, none over
+// another; false with why set. A file cut short, or one whose table
+// directory points past its end, FreeType may open all the same.
+bool DrawingTablesLieWithin(FontFileBytes& file, std::string& why);
 
 } // namespace mfc::detail

@@ -1,9 +1,11 @@
 // Font files added at run time and the enumeration of the installed faces.
 // A font file's family, style and character sets are read from its tables
-// (FontFileInfo.h), once for each version of the file; the system faces are
-// made again only when their folders changed.
+// (FontFileInfo.h), and FreeType is seen to draw from it (DrawableFace.h),
+// once for each version of the file; the system faces are made again only
+// when their folders changed.
 #include "mfc/FontResources.h"
 
+#include "DrawableFace.h"
 #include "FontCatalog.h"
 #include "FontChanges.h"
 #include "FontFileBytes.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -73,21 +76,43 @@ std::vector<BYTE> CharsetsOf(const std::optional<std::uint32_t>& codePages)
     return charsets;
 }
 
-// What the file says of its first face, read from its tables; none, with a
-// line in devices.log saying why, when a file stands there that holds no
-// usable font.
-std::optional<FontInfo> ReadFontInfo(const fs::path& path, const FontFileBytes::Opening& opening)
+// Whether FreeType draws from the file (DrawableFace.h), with a library of
+// the registrations' own, which the fonts' lock keeps to one thread.
+bool Draws(const std::shared_ptr<FontFileBytes>& file, std::string& why)
+{
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    if (!library) return true; // nothing draws, nor is anything checked
+    FT_Face face = mfc::detail::OpenDrawableFace(library, file, why);
+    if (face) FT_Done_Face(face);
+    return face != nullptr;
+}
+
+// What the file says of its first face, read from its tables, once FreeType
+// draws from it; none, with a line in devices.log saying why, when a file
+// stands there that holds no usable font, or could not be read now
+// (readFailed: the error may pass).
+std::optional<FontInfo> ReadFontInfo(const fs::path& path, const FontFileBytes::Opening& opening, bool& readFailed)
 {
     std::string why = opening.why;
+    readFailed = opening.readFailed;
     std::optional<mfc::detail::FontFileInfo> info;
     if (opening.file) {
         opening.file->Watch(); // a file written over is read again
         info = mfc::detail::ReadFontFileInfo(*opening.file, why);
+        if (info && !Draws(opening.file, why)) info.reset();
+        if (!info && opening.file->ReadError() != 0) {
+            readFailed = true;
+            why = std::strerror(opening.file->ReadError());
+        }
     }
     if (!info) {
-        if (!why.empty()) mfc::TellUnreadableFontFile(path, why);
+        if (!why.empty()) mfc::TellUnreadableFontFile(path, why, readFailed);
         return std::nullopt;
     }
+    mfc::TellReadableFontFile(path);
     return FontInfo{std::move(info->family), info->bold, info->italic, CharsetsOf(info->codePages), info->faces};
 }
 
@@ -107,6 +132,9 @@ struct Fonts {
         std::optional<std::uint64_t> checkedAt; // the font watch's count then
     };
     std::map<fs::path, KnownInfo> infos;
+    // How often a file could not be read (EIO): what was made of the files
+    // then is made again at the next look-up, which reads it again.
+    std::uint64_t failedReads = 0;
     // Added files in the order they were added, with how often.
     std::vector<std::pair<fs::path, int>> added;
     // How often a file was added or removed; read without the lock at every
@@ -144,7 +172,13 @@ const std::optional<FontInfo>& InfoOf(Fonts& fonts, const fs::path& path)
     const FontFileBytes::Opening opening = FontFileBytes::Open(path);
     if (opening.version != known.version) {
         known.version = opening.version;
-        known.info = ReadFontInfo(path, opening);
+        bool readFailed = false;
+        known.info = ReadFontInfo(path, opening, readFailed);
+        if (readFailed) {
+            known.version.reset();
+            known.checkedAt.reset();
+            ++fonts.failedReads;
+        }
     }
     return known.info;
 }
@@ -196,8 +230,9 @@ std::shared_ptr<const std::vector<Face>> InstalledFaces(Fonts& fonts, bool withS
     if (withSystemFiles) {
         folders = mfc::detail::CurrentSystemFontFolders();
         if (folders != fonts.systemFolders) {
+            const std::uint64_t failedBefore = fonts.failedReads;
             fonts.systemFaces = std::make_shared<const std::vector<Face>>(SystemFaces(fonts, *folders));
-            fonts.systemFolders = folders;
+            fonts.systemFolders = fonts.failedReads == failedBefore ? folders : nullptr;
         }
         if (fonts.added.empty()) return fonts.systemFaces;
     }
@@ -206,13 +241,17 @@ std::shared_ptr<const std::vector<Face>> InstalledFaces(Fonts& fonts, bool withS
     if (made.faces && made.changes == now.changes && made.watch == now.watch && made.folders == now.folders) {
         return made.faces;
     }
+    const std::uint64_t failedBefore = fonts.failedReads;
     std::vector<Face> faces = withSystemFiles ? *fonts.systemFaces : std::vector<Face>{};
     for (const auto& [path, count] : fonts.added) {
         if (const auto& info = InfoOf(fonts, path)) Merge(faces, info->family, {path, info->bold, info->italic}, info->charsets);
     }
-    made = now;
-    made.faces = std::make_shared<const std::vector<Face>>(std::move(faces));
-    return made.faces;
+    auto list = std::make_shared<const std::vector<Face>>(std::move(faces));
+    if (fonts.failedReads == failedBefore) {
+        made = now;
+        made.faces = list;
+    }
+    return list;
 }
 
 const wchar_t* StyleName(const FaceFile& file)
@@ -274,11 +313,17 @@ std::optional<fs::path> FindFaceByFamily(std::wstring_view name, bool bold, bool
         const auto faces = InstalledFaces(fonts, withSystemFiles);
         for (const Face& face : *faces) {
             if (!wince::EqualNoCase(face.name, name)) continue;
-            const auto exact = std::find_if(face.files.begin(), face.files.end(),
-                                            [&](const FaceFile& f) { return f.bold == bold && f.italic == italic; });
-            const auto regular = std::find_if(face.files.begin(), face.files.end(),
-                                              [](const FaceFile& f) { return !f.bold && !f.italic; });
-            return exact != face.files.end() ? exact->path : regular != face.files.end() ? regular->path : face.files.front().path;
+            // A file dropped since it was listed is passed by, as if missing.
+            std::vector<const FaceFile*> files;
+            for (const FaceFile& file : face.files) {
+                if (!mfc::IsUnreadableFontFile(file.path)) files.push_back(&file);
+            }
+            if (files.empty()) continue;
+            const auto exact = std::find_if(files.begin(), files.end(),
+                                            [&](const FaceFile* f) { return f->bold == bold && f->italic == italic; });
+            const auto regular =
+                std::find_if(files.begin(), files.end(), [](const FaceFile* f) { return !f->bold && !f->italic; });
+            return (exact != files.end() ? *exact : regular != files.end() ? *regular : files.front())->path;
         }
     }
     return std::nullopt;

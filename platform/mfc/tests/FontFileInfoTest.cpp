@@ -1,8 +1,10 @@
 // A font file's family, style, code pages and faces, read from its tables
-// alone: as FreeType names every font installed here, and a damaged file is
-// refused with the reason, however it is damaged.
+// alone: as FreeType names every font installed here (each of which draws),
+// and a damaged file is refused with the reason, however it is damaged.
+#include "DrawableFace.h"
 #include "FontFileBytes.h"
 #include "FontFileInfo.h"
+#include "testkit/DamagedFonts.h"
 #include "testkit/TestDeviceFolder.h"
 #include "wince/Utf8.h"
 
@@ -21,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using mfc::detail::FontFileBytes;
+using testkit::PutU16;
+using testkit::PutU32;
+using testkit::RecordOf;
+using testkit::U32At;
 
 std::optional<mfc::detail::FontFileInfo> InfoOf(const fs::path& file, std::string& why)
 {
@@ -29,7 +35,7 @@ std::optional<mfc::detail::FontFileInfo> InfoOf(const fs::path& file, std::strin
     return opening.file ? mfc::detail::ReadFontFileInfo(*opening.file, why) : std::nullopt;
 }
 
-TEST(FontFileInfo, EveryInstalledFontReadsAsFreeTypeNamesIt)
+TEST(FontFileInfo, EveryInstalledFontReadsAsFreeTypeNamesItAndDraws)
 {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -54,6 +60,10 @@ TEST(FontFileInfo, EveryInstalledFontReadsAsFreeTypeNamesIt)
             EXPECT_EQ(*info->codePages, os2->ulCodePageRange1);
         }
         FT_Done_Face(face);
+        const FontFileBytes::Opening opening = FontFileBytes::Open(entry.path());
+        FT_Face drawn = mfc::detail::OpenDrawableFace(library, opening.file, why);
+        EXPECT_TRUE(drawn) << why;
+        if (drawn) FT_Done_Face(drawn);
         ++fonts;
     }
     FT_Done_FreeType(library);
@@ -65,35 +75,6 @@ struct Damage {
     const char* what;
     std::function<void(std::string& bytes)> make;
 };
-
-void PutU16(std::string& bytes, size_t at, unsigned value)
-{
-    bytes[at] = char(value >> 8);
-    bytes[at + 1] = char(value);
-}
-
-void PutU32(std::string& bytes, size_t at, std::uint32_t value)
-{
-    PutU16(bytes, at, value >> 16);
-    PutU16(bytes, at + 2, value & 0xFFFF);
-}
-
-// The offset of a table's record in the table directory.
-size_t RecordOf(const std::string& bytes, const char* tag)
-{
-    const unsigned count = (unsigned char)bytes[4] << 8 | (unsigned char)bytes[5];
-    for (size_t at = 12; at < 12 + 16u * count; at += 16) {
-        if (bytes.compare(at, 4, tag) == 0) return at;
-    }
-    return std::string::npos;
-}
-
-std::uint32_t U32At(const std::string& bytes, size_t at)
-{
-    std::uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | (unsigned char)bytes[at + i];
-    return value;
-}
 
 TEST(FontFileInfo, ADamagedFileIsRefusedWithTheReason)
 {

@@ -3,30 +3,37 @@
 #include "FileIo.h"
 #include "FolderEntries.h"
 #include "PathText.h"
+#include "wince/DeviceFolder.h"
 #include "wince/LinkFreeFiles.h"
 #include "wince/NoCase.h"
+#include "wince/RegularFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <set>
+#include <random>
 
 namespace wince::journal {
 
 namespace {
 
-// The second form: files known by their bytes (the first knew them by inode).
-constexpr std::string_view kHeader = "change journal 2";
+// The third form: the set's mark and what it set aside by its bytes, and
+// the set done. The second knew files by their bytes, the first by inode,
+// size and time.
+constexpr std::string_view kHeader = "change journal 3";
+constexpr std::string_view kSecondHeader = "change journal 2";
+constexpr std::string_view kFirstHeader = "change journal 1";
 constexpr std::string_view kEnd = "end";
 constexpr std::string_view kKeptTag = ".change-kept-";
 constexpr std::string_view kNewTag = ".change-new-";
+constexpr size_t kMarkDigits = 16;
+
+enum class Form { First, Second, Third };
 
 // A field of a line: bytes that could break the line up (blanks, controls,
 // "%"), and a "-" that would read as an empty field, written as %XX.
@@ -86,9 +93,14 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-std::string ContentText(const FileContent& content)
+bool IsLowerHex(std::string_view text)
 {
-    return std::to_string(content.size) + ":" + content.digest;
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string ContentText(const std::optional<FileContent>& content)
+{
+    return content ? std::to_string(content->size) + ":" + content->digest : "-";
 }
 
 std::optional<FileContent> ContentFrom(std::string_view text)
@@ -100,19 +112,43 @@ std::optional<FileContent> ContentFrom(std::string_view text)
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + colon, content.size);
     const std::string_view digest = text.substr(colon + 1);
-    const bool hex = std::all_of(digest.begin(), digest.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-    });
-    if (error != std::errc() || end != text.data() + colon || content.size < 0 || digest.size() != 32 || !hex) {
+    if (error != std::errc() || end != text.data() + colon || content.size < 0 || digest.size() != 32 ||
+        !IsLowerHex(digest)) {
         return std::nullopt;
     }
     content.digest = digest;
     return content;
 }
 
-std::optional<Change> ChangeFrom(const std::vector<std::string_view>& words)
+// The first form's "device:inode:size:seconds:nanoseconds", of which the
+// size and the time are kept.
+std::optional<EarlierIdentity> EarlierIdentityFrom(std::string_view text)
 {
-    if (words.size() < 5) {
+    std::int64_t numbers[5] = {};
+    for (std::int64_t& number : numbers) {
+        const size_t end = std::min(text.find(':'), text.size());
+        const auto [stop, error] = std::from_chars(text.data(), text.data() + end, number);
+        if (error != std::errc() || stop != text.data() + end) {
+            return std::nullopt;
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    if (!text.empty() || numbers[2] < 0) {
+        return std::nullopt;
+    }
+    return EarlierIdentity{numbers[2], numbers[3], numbers[4]};
+}
+
+// A number as the set writes it: no sign, no leading zero.
+bool IsNumberAsWritten(std::string_view text)
+{
+    return AllDigits(text) && (text.size() == 1 || text.front() != '0') && text.size() <= 10;
+}
+
+std::optional<Change> ChangeFrom(const std::vector<std::string_view>& words, Form form)
+{
+    const size_t firstPlaced = form == Form::Third ? 6 : 5;
+    if (words.size() < firstPlaced) {
         return std::nullopt;
     }
     Change change;
@@ -124,7 +160,21 @@ std::optional<Change> ChangeFrom(const std::vector<std::string_view>& words)
         }
         *fields[i] = *field;
     }
-    for (size_t i = 5; i < words.size(); ++i) {
+    if (form == Form::Third && words[5] != "-") {
+        change.keptContent = ContentFrom(words[5]);
+        if (!change.keptContent) {
+            return std::nullopt;
+        }
+    }
+    for (size_t i = firstPlaced; i < words.size(); ++i) {
+        if (form == Form::First) {
+            const std::optional<EarlierIdentity> identity = EarlierIdentityFrom(words[i]);
+            if (!identity) {
+                return std::nullopt;
+            }
+            change.placedEarlier.push_back(*identity);
+            continue;
+        }
         const std::optional<FileContent> content = ContentFrom(words[i]);
         if (!content) {
             return std::nullopt;
@@ -155,98 +205,79 @@ bool IsBelow(const std::string& relative)
     return true;
 }
 
-bool IsHiddenName(std::string_view name, std::string_view tag)
-{
-    return name.starts_with(tag) && AllDigits(name.substr(tag.size()));
-}
-
-bool IsHiddenName(std::string_view name)
-{
-    return IsHiddenName(name, kKeptTag) || IsHiddenName(name, kNewTag);
-}
-
-// Whether the name in the folder holds one of the files the set put there,
-// by its bytes: a card mounted again, or copied, numbers its files anew.
-bool HoldsPlaced(int folder, const Change& change, const struct stat& now)
-{
-    const auto sameSize = [&](const FileContent& placed) { return placed.size == now.st_size; };
-    if (!S_ISREG(now.st_mode) || std::none_of(change.placed.begin(), change.placed.end(), sameSize)) {
-        return false;
-    }
-    const std::optional<FileContent> content = ContentOfFileIn(folder, change.name.c_str());
-    return content && std::find(change.placed.begin(), change.placed.end(), *content) != change.placed.end();
-}
-
 std::string PathOf(const Change& change)
 {
     return change.folder + "/" + change.name;
 }
 
-void Problem(ChangeReport& report, const std::string& what, int error)
+std::optional<Form> FormOf(std::string_view header)
 {
-    report.problems.push_back(what + ": " + std::strerror(error));
-    report.settled = false;
+    if (header == kHeader) {
+        return Form::Third;
+    }
+    if (header == kSecondHeader) {
+        return Form::Second;
+    }
+    if (header == kFirstHeader) {
+        return Form::First;
+    }
+    return std::nullopt;
 }
 
-// Removes a name that may be there; a name that is not counts as removed.
-bool RemoveIfThere(int folder, const std::string& name, ChangeReport& report, const std::string& what)
+// Reads one line after the header into the record; false when it is none
+// the form writes.
+bool ReadLine(std::string_view line, Form form, Record& record, bool& ended)
 {
-    if (RemoveAt(folder, name.c_str(), 0) == 0 || errno == ENOENT) {
+    const std::vector<std::string_view> words = Words(line);
+    if (line == kEnd) {
+        ended = true;
         return true;
     }
-    Problem(report, what, errno);
+    if (form == Form::Third && words.size() == 2 && words[0] == "set" && record.set.empty()) {
+        record.set = words[1];
+        return words[1].size() == kMarkDigits && IsLowerHex(words[1]);
+    }
+    if (form == Form::Third && line == "done") {
+        record.done = true;
+        return true;
+    }
+    if (words.size() == 2 && words[0] == "folder") {
+        const std::optional<std::string> folder = Unescaped(words[1]);
+        if (!folder || !IsBelow(*folder)) {
+            return false;
+        }
+        record.madeFolders.push_back(*folder);
+        return true;
+    }
+    if (!words.empty() && words[0] == "change") {
+        std::optional<Change> change = ChangeFrom(words, form);
+        if (!change || !IsBelow(change->folder)) {
+            return false;
+        }
+        record.changes.push_back(std::move(*change));
+        return true;
+    }
     return false;
-}
-
-void UndoChange(int folder, const Change& change, ChangeReport& report)
-{
-    if (!change.staged.empty()) {
-        RemoveIfThere(folder, change.staged, report, PathOf(change) + " (its new file)");
-    }
-    if (!change.noted) {
-        return;
-    }
-    struct stat now {};
-    const bool standing = ::fstatat(folder, change.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool placedBySet = standing && HoldsPlaced(folder, change, now);
-    if (!change.kept.empty()) {
-        struct stat kept {};
-        if (::fstatat(folder, change.kept.c_str(), &kept, AT_SYMLINK_NOFOLLOW) != 0) {
-            return; // never set aside, or put back already
-        }
-        if (standing && !placedBySet) {
-            report.changedSince.push_back(PathOf(change));
-            RemoveIfThere(folder, change.kept, report, PathOf(change) + " (what it replaced)");
-        } else if (RenameAt(folder, change.kept.c_str(), folder, change.name.c_str()) == 0) {
-            report.putBack.push_back(PathOf(change));
-        } else {
-            Problem(report, PathOf(change), errno);
-        }
-        return;
-    }
-    if (placedBySet) {
-        if (RemoveIfThere(folder, change.name, report, PathOf(change))) {
-            report.putBack.push_back(PathOf(change));
-        }
-    } else if (standing) {
-        report.changedSince.push_back(PathOf(change));
-    }
-}
-
-// The folder that holds relative, and relative's name in it.
-int OpenParent(int root, const std::string& relative, std::string& name)
-{
-    const std::filesystem::path path(relative);
-    name = path.filename().string();
-    return path.has_parent_path() ? OpenFolderBelow(root, path.parent_path()) : ::fcntl(root, F_DUPFD_CLOEXEC, 0);
 }
 
 } // namespace
 
+std::string NewSetMark()
+{
+    std::random_device random;
+    const std::uint64_t mark = (std::uint64_t{random()} << 32) | random();
+    char text[kMarkDigits + 1] = {};
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(mark));
+    return text;
+}
+
 std::string ToText(const Record& record)
 {
     std::string text(kHeader);
-    text += '\n';
+    text += "\nset " + record.set + "\n";
+    if (record.done) {
+        text += "done\n";
+    }
     for (const std::string& folder : record.madeFolders) {
         text += "folder " + Escaped(folder) + "\n";
     }
@@ -255,7 +286,7 @@ std::string ToText(const Record& record)
             continue;
         }
         text += "change " + Escaped(change.folder) + " " + Escaped(change.name) + " " + Escaped(change.kept) + " " +
-                Escaped(change.staged);
+                Escaped(change.staged) + " " + ContentText(change.keptContent);
         for (const FileContent& content : change.placed) {
             text += " " + ContentText(content);
         }
@@ -269,7 +300,7 @@ std::string ToText(const Record& record)
 std::optional<Record> FromText(std::string_view text)
 {
     Record record;
-    bool header = false;
+    std::optional<Form> form;
     bool ended = false;
     for (size_t at = 0; at < text.size() && !ended;) {
         const size_t end = text.find('\n', at);
@@ -278,34 +309,50 @@ std::optional<Record> FromText(std::string_view text)
         }
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
-        const std::vector<std::string_view> words = Words(line);
-        if (!header) {
-            header = line == kHeader;
-            if (!header) {
+        if (!form) {
+            form = FormOf(line);
+            if (!form) {
                 return std::nullopt;
             }
-        } else if (line == kEnd) {
-            ended = true;
-        } else if (words.size() == 2 && words[0] == "folder") {
-            const std::optional<std::string> folder = Unescaped(words[1]);
-            if (!folder || !IsBelow(*folder)) {
-                return std::nullopt;
-            }
-            record.madeFolders.push_back(*folder);
-        } else if (!words.empty() && words[0] == "change") {
-            std::optional<Change> change = ChangeFrom(words);
-            if (!change || !IsBelow(change->folder)) {
-                return std::nullopt;
-            }
-            record.changes.push_back(std::move(*change));
-        } else {
+        } else if (!ReadLine(line, *form, record, ended)) {
             return std::nullopt;
         }
     }
-    if (!ended) {
+    // A set of the third form marks every name it makes.
+    if (!ended || (form == Form::Third && record.set.empty())) {
         return std::nullopt;
     }
     return record;
+}
+
+bool IsSetsName(std::string_view name, bool kept, std::string_view set)
+{
+    const std::string_view tag = kept ? kKeptTag : kNewTag;
+    if (!name.starts_with(tag)) {
+        return false;
+    }
+    name.remove_prefix(tag.size());
+    if (!set.empty()) {
+        if (!name.starts_with(set) || name.size() <= set.size() || name[set.size()] != '-') {
+            return false;
+        }
+        name.remove_prefix(set.size() + 1);
+    }
+    return IsNumberAsWritten(name);
+}
+
+std::string HiddenName(bool kept, std::string_view set, unsigned number)
+{
+    std::string name(kept ? kKeptTag : kNewTag);
+    if (!set.empty()) {
+        name += std::string(set) + "-";
+    }
+    return name + std::to_string(number);
+}
+
+bool LooksLikeHiddenName(std::string_view name)
+{
+    return name.starts_with(kKeptTag) || name.starts_with(kNewTag);
 }
 
 std::optional<std::string> OutsideScope(const Record& record, const std::vector<ScopeFolder>& scope)
@@ -331,11 +378,12 @@ std::optional<std::string> OutsideScope(const Record& record, const std::vector<
         }
         const std::wstring name = FoldCase(FromUtf8(change.name));
         const auto& names = folder->foldedNames;
-        if (IsHiddenName(change.name) || (!names.empty() && std::find(names.begin(), names.end(), name) == names.end())) {
+        if (LooksLikeHiddenName(change.name) ||
+            (!names.empty() && std::find(names.begin(), names.end(), name) == names.end())) {
             return PathOf(change);
         }
-        if ((!change.kept.empty() && !IsHiddenName(change.kept, kKeptTag)) ||
-            (!change.staged.empty() && !IsHiddenName(change.staged, kNewTag))) {
+        if ((!change.kept.empty() && !IsSetsName(change.kept, true, record.set)) ||
+            (!change.staged.empty() && !IsSetsName(change.staged, false, record.set))) {
             return PathOf(change) + " by the name " + (change.kept.empty() ? change.staged : change.kept);
         }
     }
@@ -355,10 +403,10 @@ std::string Folder::NameFor(std::wstring_view ceName) const
     return found != byFoldedName.end() ? found->second : ToLinuxName(ceName).string();
 }
 
-std::string Folder::TakeHiddenName(bool kept, unsigned& next)
+std::string Folder::TakeHiddenName(bool kept, std::string_view set, unsigned& next)
 {
     for (;;) {
-        std::string name = std::string(kept ? kKeptTag : kNewTag) + std::to_string(next++);
+        std::string name = HiddenName(kept, set, next++);
         if (!byFoldedName.contains(FoldCase(ToCeName(name)))) {
             Add(name);
             return name;
@@ -388,67 +436,62 @@ std::unique_ptr<Folder> ListFolder(int root, const std::string& relative)
     return folder;
 }
 
-ChangeReport Undo(int root, const Record& record)
+DeviceRoot::DeviceRoot() : m_fd(OpenFolder(DeviceFolder())) {}
+
+DeviceRoot::~DeviceRoot()
 {
-    ChangeReport report;
-    std::map<std::string, int> folders;
-    for (auto change = record.changes.rbegin(); change != record.changes.rend(); ++change) {
-        auto [at, added] = folders.try_emplace(change->folder, -1);
-        if (added) {
-            at->second = OpenFolderBelow(root, change->folder);
-            if (at->second < 0 && errno != ENOENT) {
-                Problem(report, change->folder, errno);
-            }
-        }
-        if (at->second >= 0) {
-            UndoChange(at->second, *change, report);
-        }
+    if (m_fd >= 0) {
+        ::close(m_fd);
     }
-    // What moved stays moved through a power cut before the journal goes.
-    for (const auto& [relative, fd] : folders) {
-        if (fd >= 0) {
-            if (SyncToDisk(fd) != 0) {
-                Problem(report, relative, errno);
-            }
-            ::close(fd);
-        }
-    }
-    // A folder the set made held nothing of anyone's: its hidden names are
-    // the set's own, staged before the journal named them.
-    RemoveHiddenNames(root, record.madeFolders);
-    for (auto folder = record.madeFolders.rbegin(); folder != record.madeFolders.rend(); ++folder) {
-        std::string name;
-        const int parent = OpenParent(root, *folder, name);
-        // One that holds anything now (a user's file) stays.
-        if (parent >= 0 && RemoveAt(parent, name.c_str(), AT_REMOVEDIR) == 0) {
-            SyncToDisk(parent);
-        }
-        if (parent >= 0) {
-            ::close(parent);
-        }
-    }
-    return report;
 }
 
-void RemoveHiddenNames(int root, const std::vector<std::string>& folders)
+std::optional<std::string> BelowDeviceFolder(const std::filesystem::path& path)
 {
-    for (const std::string& relative : std::set<std::string>(folders.begin(), folders.end())) {
-        const int fd = OpenFolderBelow(root, relative);
-        if (fd < 0) {
-            continue;
-        }
-        ForEachEntry(fd, [fd](const char* name) {
-            struct stat st {};
-            // A folder of such a name is no one's leftover.
-            if (IsHiddenName(name) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
-                RemoveAt(fd, name, 0);
-            }
-        });
-        // What a writer of a new file cut short left beside its hidden name.
-        ::lseek(fd, 0, SEEK_SET);
-        RemoveLeftReplacementsIn(fd, EarlierNames::No, [](std::string_view name) { return IsHiddenName(name); });
-        ::close(fd);
+    const std::filesystem::path relative = path.lexically_relative(DeviceFolder());
+    if (relative.empty() || relative == "." || *relative.begin() == "..") {
+        return std::nullopt;
     }
+    return relative.string();
+}
+
+std::filesystem::path CopyOf(const std::filesystem::path& journal)
+{
+    return journal.string() + ".copy";
+}
+
+bool WriteRecordFile(const std::filesystem::path& path, const std::string& text)
+{
+    ReplacementFile file(path);
+    if (file.fd() < 0 || !WriteAll(file.fd(), text.data(), text.size()) || !file.Commit()) {
+        return false;
+    }
+    // The name lasts too, before anything the record names changes.
+    std::filesystem::path name;
+    const int folder = OpenFolderOf(path, name);
+    const bool synced = folder >= 0 && SyncToDisk(folder) == 0;
+    const int error = errno;
+    if (folder >= 0) {
+        ::close(folder);
+    }
+    errno = error;
+    return synced;
+}
+
+bool RemoveRecordFile(const std::filesystem::path& path)
+{
+    std::filesystem::path name;
+    const int folder = OpenFolderOf(path, name);
+    if (folder < 0) {
+        return false;
+    }
+    const bool removed = RemoveAt(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+    const int error = errno;
+    if (removed) {
+        SyncToDisk(folder); // gone already; the sync only makes it last
+    }
+    ::close(folder);
+    errno = error;
+    return removed;
 }
 
 } // namespace wince::journal

@@ -18,17 +18,17 @@
 
 #include <cerrno>
 #include <optional>
+#include <set>
 
 namespace wince {
 
 namespace {
 
 namespace fs = std::filesystem;
+using journal::BelowDeviceFolder;
 using journal::Change;
+using journal::DeviceRoot;
 using journal::Folder;
-
-// The most a journal may hold: a line for each of a great many files.
-constexpr std::uintmax_t kJournalLimit = std::uintmax_t{256} << 20;
 
 bool FailWith(int error)
 {
@@ -36,58 +36,10 @@ bool FailWith(int error)
     return false;
 }
 
-// The path below the device folder; none for the folder itself or a path
-// outside it.
-std::optional<std::string> BelowDeviceFolder(const fs::path& path)
-{
-    const fs::path relative = path.lexically_relative(DeviceFolder());
-    if (relative.empty() || relative == "." || *relative.begin() == "..") {
-        return std::nullopt;
-    }
-    return relative.string();
-}
-
 std::optional<std::string> CePathBelowDeviceFolder(std::wstring_view cePath)
 {
     const std::optional<fs::path> mapped = MapCePath(cePath);
     return mapped ? BelowDeviceFolder(*mapped) : std::nullopt;
-}
-
-// The device folder, held open for the *at calls of one undoing.
-class DeviceRoot {
-public:
-    DeviceRoot() : m_fd(OpenFolder(DeviceFolder())) {}
-    ~DeviceRoot()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    DeviceRoot(const DeviceRoot&) = delete;
-    DeviceRoot& operator=(const DeviceRoot&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Removes the journal, the one act that ends a change set, and makes its
-// going last; false with errno set when it stays.
-bool RemoveJournal(const fs::path& path)
-{
-    fs::path name;
-    const int folder = OpenFolderOf(path, name);
-    if (folder < 0) {
-        return false;
-    }
-    const bool removed = RemoveAt(folder, name.c_str(), 0) == 0 || errno == ENOENT;
-    const int error = errno;
-    if (removed) {
-        SyncToDisk(folder); // gone already; the sync only makes it last
-    }
-    ::close(folder);
-    errno = error;
-    return removed;
 }
 
 // Writes what stood staged out to the card, before the journal names it.
@@ -123,6 +75,7 @@ std::wstring WithoutTrailingSeparators(std::wstring_view path)
 ChangeSet::ChangeSet(std::wstring_view journalCePath)
     : m_journalCePath(journalCePath), m_record(std::make_unique<journal::Record>())
 {
+    m_record->set = journal::NewSetMark();
 }
 
 ChangeSet::~ChangeSet()
@@ -139,34 +92,46 @@ bool ChangeSet::Begin()
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    if (NameExists(*path)) {
+    if (NameExists(*path) || NameExists(journal::CopyOf(*path))) {
         SetLastError(ERROR_ALREADY_EXISTS);
         return false;
     }
     return true;
 }
 
-bool ChangeSet::WriteJournal()
+bool ChangeSet::WriteJournal(Copy copy)
 {
     const std::optional<fs::path> path = MapCePath(m_journalCePath);
     if (!path) {
         return FailWith(ENOENT);
     }
+    if (!EnsureJournal()) {
+        return false;
+    }
+    // The copy follows the journal, never leads it: a kill between the two
+    // leaves a journal that names no more than what has not changed yet.
     const std::string text = journal::ToText(*m_record);
-    ReplacementFile file(*path);
-    if (file.fd() < 0 || !WriteAll(file.fd(), text.data(), text.size()) || !file.Commit()) {
-        return FailWith(errno);
+    return (journal::WriteRecordFile(*path, text) &&
+            (copy == Copy::Lags || journal::WriteRecordFile(journal::CopyOf(*path), text))) ||
+           FailWith(errno);
+}
+
+bool ChangeSet::EnsureJournal()
+{
+    if (m_journalWritten) {
+        return true;
+    }
+    // First the copy, naming nothing but the set's mark: one a kill leaves
+    // alone changes nothing, and every journal after it has a copy of its
+    // set beside it.
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    journal::Record begun;
+    begun.set = m_record->set;
+    if (!path || !journal::WriteRecordFile(journal::CopyOf(*path), journal::ToText(begun))) {
+        return FailWith(path ? errno : ENOENT);
     }
     m_journalWritten = true;
-    // The journal's name lasts too, before anything it names changes.
-    fs::path name;
-    const int folder = OpenFolderOf(*path, name);
-    const bool synced = folder >= 0 && SyncToDisk(folder) == 0;
-    const int error = errno;
-    if (folder >= 0) {
-        ::close(folder);
-    }
-    return synced || FailWith(error);
+    return true;
 }
 
 bool ChangeSet::MakeFolder(std::wstring_view ceFolder)
@@ -188,7 +153,10 @@ bool ChangeSet::MakeFolder(std::wstring_view ceFolder)
         made = S_ISDIR(st.st_mode) || FailWith(EEXIST);
     } else {
         m_record->madeFolders.push_back(*relative);
-        made = (WriteJournal() && MakeFolderAt(parent, name.c_str(), 0777) == 0 && SyncToDisk(parent) == 0) ||
+        // Only a folder made since the copy was written: the next Apply's
+        // copy names it.
+        made = (WriteJournal(Copy::Lags) && MakeFolderAt(parent, name.c_str(), 0777) == 0 &&
+                SyncToDisk(parent) == 0) ||
                FailWith(errno);
     }
     ::close(parent);
@@ -297,7 +265,13 @@ ChangeSet::Staged ChangeSet::CopyIn(std::wstring_view ceFolder, std::wstring_vie
         SetLastError(source ? ErrorFromErrno(errno, *source) : ERROR_PATH_NOT_FOUND);
         return Staged::SourceUnreadable;
     }
-    const std::string hidden = folder->TakeHiddenName(false, m_nextHidden);
+    if (!EnsureJournal()) {
+        const DWORD error = GetLastError();
+        ::close(from);
+        SetLastError(error);
+        return Staged::Failed;
+    }
+    const std::string hidden = folder->TakeHiddenName(false, m_record->set, m_nextHidden);
     const int to = CreateAt(folder->fd, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     // The bytes are known as they are copied, so that the file is known by
     // them again, whatever card it is found on later.
@@ -336,7 +310,10 @@ bool ChangeSet::WriteIn(std::wstring_view ceFolder, std::wstring_view name,
     if (!folder || IsFolderAt(*folder, folder->NameFor(name))) {
         return folder && FailWith(EISDIR);
     }
-    const std::string hidden = folder->TakeHiddenName(false, m_nextHidden);
+    if (!EnsureJournal()) {
+        return false;
+    }
+    const std::string hidden = folder->TakeHiddenName(false, m_record->set, m_nextHidden);
     if (!write(WithoutTrailingSeparators(ceFolder) + L"\\" + ToCeName(hidden))) {
         const DWORD error = GetLastError();
         RemoveAt(folder->fd, hidden.c_str(), 0);
@@ -381,11 +358,18 @@ bool ChangeSet::Apply()
         }
         struct stat st {};
         if (!change->noted && ::fstatat(folder.fd, change->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            change->kept = folder.TakeHiddenName(true, m_nextHidden);
+            change->kept = folder.TakeHiddenName(true, m_record->set, m_nextHidden);
+            // Known by its bytes, so that only it goes back, or goes.
+            if (S_ISREG(st.st_mode)) {
+                change->keptContent = ContentOfFileIn(folder.fd, change->name.c_str());
+                if (!change->keptContent) {
+                    return FailWith(errno);
+                }
+            }
         }
         change->noted = true;
     }
-    if (!WriteJournal()) {
+    if (!WriteJournal(Copy::Written)) {
         return false;
     }
     std::map<std::string, int> moved;
@@ -425,20 +409,47 @@ bool ChangeSet::Commit()
         return false;
     }
     if (m_journalWritten) {
+        // The one act that makes every change stay.
+        m_record->done = true;
         const std::optional<fs::path> path = MapCePath(m_journalCePath);
-        if (!path || !RemoveJournal(*path)) {
+        if (!path || !journal::WriteRecordFile(*path, journal::ToText(*m_record))) {
+            m_record->done = false;
             return FailWith(path ? errno : ENOENT);
         }
     }
     m_finished = true;
-    // What was set aside is no one's now; what stays of it goes at the next
-    // start.
+    // Done now, whatever is left of it: the next start removes that.
+    RemoveDoneSet();
+    return true;
+}
+
+bool ChangeSet::RemoveDoneSet()
+{
+    // What stays of it the journal still names, for the next start; what
+    // went is gone for good before the journal that names it goes.
+    std::set<std::string> emptied;
     for (const Change& change : m_record->changes) {
-        if (!change.kept.empty()) {
-            RemoveAt(m_folders.at(change.folder)->fd, change.kept.c_str(), 0);
+        if (change.kept.empty()) {
+            continue;
+        }
+        if (RemoveAt(m_folders.at(change.folder)->fd, change.kept.c_str(), 0) != 0 && errno != ENOENT) {
+            return false;
+        }
+        emptied.insert(change.folder);
+    }
+    for (const std::string& folder : emptied) {
+        if (SyncToDisk(m_folders.at(folder)->fd) != 0) {
+            return false;
         }
     }
-    return true;
+    return RemoveJournal();
+}
+
+bool ChangeSet::RemoveJournal()
+{
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    return !m_journalWritten ||
+           (path && journal::RemoveRecordFile(journal::CopyOf(*path)) && journal::RemoveRecordFile(*path));
 }
 
 ChangeReport ChangeSet::RollBack()
@@ -449,60 +460,23 @@ ChangeReport ChangeSet::RollBack()
     m_finished = true;
     const DeviceRoot root;
     if (root.fd() < 0) {
-        return {{}, {}, {"the device folder cannot be opened"}, false};
-    }
-    ChangeReport report = journal::Undo(root.fd(), *m_record);
-    if (report.settled && m_journalWritten) {
-        const std::optional<fs::path> path = MapCePath(m_journalCePath);
-        if (!path || !RemoveJournal(*path)) {
-            report.problems.push_back("the journal cannot be removed");
-            report.settled = false;
-        }
-    }
-    return report;
-}
-
-ChangeReport ChangeSet::Settle(std::wstring_view journalCePath, const std::vector<ChangeScope>& scope)
-{
-    const DeviceRoot root;
-    const std::optional<fs::path> path = MapCePath(journalCePath);
-    if (root.fd() < 0 || !path) {
-        return {{}, {}, {"the device folder cannot be opened"}, false};
+        return {.problems = {"the device folder cannot be opened"}, .settled = false};
     }
     std::vector<std::string> folders;
-    std::vector<journal::ScopeFolder> scopeFolders;
-    for (const ChangeScope& each : scope) {
-        if (const std::optional<std::string> relative = CePathBelowDeviceFolder(each.ceFolder)) {
-            folders.push_back(*relative);
-            scopeFolders.push_back({*relative, {}});
-            for (const std::wstring& name : each.names) {
-                scopeFolders.back().foldedNames.push_back(FoldCase(name));
-            }
-        }
+    for (const auto& [relative, folder] : m_folders) {
+        folders.push_back(relative);
     }
-    std::string text;
-    const FileRead read = ReadRegularFile(*path, text, kJournalLimit);
-    if (read == FileRead::Missing) {
-        journal::RemoveHiddenNames(root.fd(), folders);
-        return {};
+    ChangeReport report = journal::Undo(root.fd(), *m_record, folders);
+    if (!report.settled || !m_journalWritten) {
+        return report;
     }
-    const std::optional<journal::Record> record = read == FileRead::Read ? journal::FromText(text) : std::nullopt;
-    const std::string journalName = BelowDeviceFolder(*path).value_or(path->string());
-    if (!record) {
-        return {{}, {}, {journalName + ": the journal cannot be read; nothing it may name is touched"}, false};
-    }
-    // A journal names what a change set changes, and nothing else: one that
-    // names anything more was not written by one, and is not followed.
-    if (const std::optional<std::string> outside = journal::OutsideScope(*record, scopeFolders)) {
-        return {{}, {}, {journalName + ": the journal names " + *outside + ", which no change set changes; nothing it names is touched"}, false};
-    }
-    ChangeReport report = journal::Undo(root.fd(), *record);
-    if (report.settled && !RemoveJournal(*path)) {
-        report.problems.push_back(journalName + ": cannot be removed");
+    // Noted done first: once its copy goes, nothing would prove the
+    // journal this card's.
+    m_record->done = true;
+    const std::optional<fs::path> path = MapCePath(m_journalCePath);
+    if (!path || !journal::WriteRecordFile(*path, journal::ToText(*m_record)) || !RemoveJournal()) {
+        report.problems.push_back("the journal cannot be removed");
         report.settled = false;
-    }
-    if (report.settled) {
-        journal::RemoveHiddenNames(root.fd(), folders);
     }
     return report;
 }

@@ -136,11 +136,13 @@ bool MakeStandardFolders(const fs::path& root)
 // Removes what copies cut short by a kill or a power cut left in the folders
 // the programs write working files into (wince/FileIo.h): the device folder
 // itself and each of its standard folders with the folders on their way,
-// each listed once. Nothing else is listed: the rest of the card and the
-// drives are the user's, however much they hold. In the device folder and
-// the printed labels' folder, where the devices' writers before wrote, the
-// names those writers used go as well.
-void RemoveLeftReplacementsInOwnFolders(int root)
+// each listed once; a working file is told by its name's form and by no
+// writer holding its lock. Nothing else is listed: the rest of the card and
+// the drives are the user's, however much they hold. In the device folder
+// and the printed labels' folder, where the devices' writers before wrote,
+// a file at a name like theirs ("NAME.tmpPID") is no proof of a writer:
+// it stays, named in devices.log.
+void RemoveLeftReplacementsInOwnFolders(const fs::path& rootPath, int root)
 {
     std::vector<std::string> folders = {""};
     for (const char* standard : kStandardFolders) {
@@ -154,10 +156,19 @@ void RemoveLeftReplacementsInOwnFolders(int root)
     }
     for (const std::string& folder : folders) {
         const int fd = folder.empty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0) : OpenFolderBelow(root, folder);
-        if (fd >= 0) {
-            RemoveLeftReplacementsIn(fd, folder.empty() || folder == "Output" ? EarlierNames::Too : EarlierNames::No);
-            ::close(fd);
+        if (fd < 0) {
+            continue;
         }
+        RemoveLeftReplacementsIn(fd);
+        if (folder.empty() || folder == "Output") {
+            ::lseek(fd, 0, SEEK_SET);
+            for (const std::string& name : EarlierWorkingNamesIn(fd)) {
+                LogDeviceProblem(rootPath, (fs::path(folder) / name).string() +
+                                               ": left as it is: named like a working file of an earlier build, "
+                                               "which cannot be told from a file of the user's");
+            }
+        }
+        ::close(fd);
     }
 }
 
@@ -218,7 +229,7 @@ bool EnsureDeviceFolder()
         return false;
     }
     if (const int rootFd = OpenFolder(root); rootFd >= 0) {
-        RemoveLeftReplacementsInOwnFolders(rootFd);
+        RemoveLeftReplacementsInOwnFolders(root, rootFd);
         ::close(rootFd);
     }
     // The program finds its system fonts as "\Windows\*.ttf"; font pickers

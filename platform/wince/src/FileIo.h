@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wince {
 
@@ -55,10 +56,11 @@ struct WorkingName {
 std::optional<WorkingName> ParseWorkingName(std::string_view entry, std::string_view tag);
 
 // Removes from the open folder the working files that replacements left, as
-// RemoveLeftReplacements does; with EarlierNames::Too, also those the
-// devices' writers before made ("NAME.tmpPID"), when no one holds them.
-enum class EarlierNames { No, Too };
-void RemoveLeftReplacementsIn(int folder, EarlierNames earlier,
-                              const std::function<bool(std::string_view name)>& isOurs = {});
+// RemoveLeftReplacements does.
+void RemoveLeftReplacementsIn(int folder, const std::function<bool(std::string_view name)>& isOurs = {});
+// The regular files in the open folder at names like those the devices'
+// writers before used ("NAME.tmpPID"). Nothing tells one a writer left
+// from a user's file of such a name, so they are only named, never removed.
+std::vector<std::string> EarlierWorkingNamesIn(int folder);
 
 } // namespace wince

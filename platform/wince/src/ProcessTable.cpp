@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -96,8 +98,14 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
     field = ReadNumber(field, end, group);
     ReadNumber(field, end, session);
     entry.parent = static_cast<pid_t>(parent);
+    entry.group = static_cast<pid_t>(group);
     entry.session = static_cast<pid_t>(session);
     return true;
+}
+
+bool GroupGone(pid_t group)
+{
+    return group > 0 && ::kill(-group, 0) != 0 && errno == ESRCH;
 }
 
 namespace {

@@ -16,6 +16,7 @@ namespace wince::detail {
 struct ProcessEntry {
     pid_t pid = 0;
     pid_t parent = 0;
+    pid_t group = 0; // its process group
     pid_t session = 0;
     char state = 0; // 'R', 'S', 'T', 'Z' (ended, not yet reaped), ...
 };
@@ -23,6 +24,10 @@ struct ProcessEntry {
 // What the table says of the process now; false once it is gone. Safe in a
 // signal handler.
 bool ReadProcessEntry(pid_t pid, ProcessEntry& entry);
+
+// Whether the process group is gone: no process is in it any more (an ended
+// one not yet reaped still is). Safe in a signal handler.
+bool GroupGone(pid_t group);
 
 // The processes the table lists now, by id (not for a signal handler).
 std::vector<pid_t> AllProcesses();

@@ -45,6 +45,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -122,8 +123,9 @@ void FindLeft(detail::Descendants& found)
 }
 
 // Sends the signal (none for 0) to every process below this program that
-// still runs; how many those are. Safe in a signal handler.
-size_t SignalLeft(int signal)
+// still runs, or to those of them in one of the process groups given; how
+// many those are. Safe in a signal handler.
+size_t SignalLeft(int signal, std::span<const pid_t> groups = {})
 {
     detail::Descendants found;
     FindLeft(found);
@@ -131,26 +133,28 @@ size_t SignalLeft(int signal)
     for (size_t i = 0; i < found.count; ++i) {
         const detail::ProcessEntry& entry = found.entries[i];
         if (entry.state == 'Z') continue; // ended already
+        if (!groups.empty() && std::ranges::find(groups, entry.group) == groups.end()) continue;
         ++running;
         if (signal != 0) ::kill(entry.pid, signal);
     }
     return running;
 }
 
-// Kills what is left, again as long as something is: a process killed hands
-// its own children to this program, which kills them in turn.
-void KillLeft()
+// Kills what is left (in the groups given, or all of it), again as long as
+// something is: a process killed hands its own children to this program,
+// which kills them in turn.
+void KillLeft(std::span<const pid_t> groups = {})
 {
     constexpr int kMostRounds = 100;
-    for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL) > 0; ++round) Pause(5'000'000);
+    for (int round = 0; round < kMostRounds && SignalLeft(SIGKILL, groups) > 0; ++round) Pause(5'000'000);
 }
 
 // Waits for what was asked to end until the moment given (on the monotonic
 // clock), then kills what is left. Safe in a signal handler.
-void EndLeftBy(long long killAt)
+void EndLeftBy(long long killAt, std::span<const pid_t> groups = {})
 {
-    while (SignalLeft(0) > 0 && MonotonicNs() < killAt) Pause(10'000'000);
-    KillLeft();
+    while (SignalLeft(0, groups) > 0 && MonotonicNs() < killAt) Pause(10'000'000);
+    KillLeft(groups);
 }
 
 bool QuitGraceOver()
@@ -204,6 +208,36 @@ void Adopt(bool adopt)
     ::prctl(PR_SET_CHILD_SUBREAPER, adopt ? 1 : 0);
 }
 
+// Whether the process group is the program's doing: its own, or one that
+// something below this program is in or that is gone (one the program made);
+// never another's (the shell's, while this program runs in the background).
+bool TheProgramsGroup(pid_t group, pid_t program)
+{
+    if (group == program) return true;
+    if (group <= 0 || group == ::getpgrp()) return false;
+    detail::Descendants found;
+    FindLeft(found);
+    for (size_t i = 0; i < found.count; ++i) {
+        if (found.entries[i].group == group) return true;
+    }
+    return detail::GroupGone(group);
+}
+
+// What a program that held the terminal left on it, in its process group or
+// in the group it gave the terminal to, would take the first keys meant for
+// this program, or stop at its next read and stay so: asked to end (and
+// continued, should it be stopped), and killed half a second later. Only
+// what is below this program is found, never the shell's.
+void EndWhatItLeftOnTheTerminal(pid_t program)
+{
+    const pid_t foreground = detail::TerminalForeground();
+    const pid_t groups[] = {program, foreground == ::getpgrp() ? program : foreground};
+    if (SignalLeft(SIGTERM, groups) == 0) return;
+    SignalLeft(SIGCONT, groups);
+    EndLeftBy(MonotonicNs() + kQuitGraceNs, groups);
+    ReapAdopted();
+}
+
 void NoteEnded(pid_t pid, bool holdsTheTerminal)
 {
     {
@@ -211,7 +245,10 @@ void NoteEnded(pid_t pid, bool holdsTheTerminal)
         std::lock_guard lock(started.mutex);
         started.pids.erase(pid);
     }
-    if (holdsTheTerminal) detail::TakeTheTerminalBack(pid);
+    if (holdsTheTerminal && detail::TheTerminalsProgramEnded(pid)) {
+        EndWhatItLeftOnTheTerminal(pid);
+        detail::TakeTheTerminalBack(TheProgramsGroup(detail::TerminalForeground(), pid));
+    }
     --g_running;
     ++g_ended;
 }
@@ -245,7 +282,7 @@ public:
             // A stop of the program that holds the terminal is the job's.
             const pid_t done = ::waitpid(m_pid, &status, WNOHANG | (m_holdsTheTerminal ? WUNTRACED : 0));
             if (done == m_pid && WIFSTOPPED(status)) {
-                detail::StopWithTheProgram(m_pid);
+                Stopped();
             } else if (done == m_pid) {
                 m_reaped = true;
                 NoteEnded(m_pid, m_holdsTheTerminal);
@@ -283,6 +320,20 @@ public:
     }
 
 private:
+    // A stop of the program that holds the terminal (Ctrl+Z, or its own) is
+    // the job's: this program stops too. Not during a quit: the program was
+    // stopped on its way out (its handler set the terminal's mode from the
+    // background, after `kill %1` of the stopped job), and this program,
+    // which ends, goes on ending it: continued, and killed with the rest once
+    // the quit's time is up.
+    void Stopped()
+    {
+        if (wince::QuitBegun())
+            SignalLeft(SIGCONT);
+        else
+            detail::StopWithTheProgram(m_pid);
+    }
+
     const pid_t m_pid;
     const bool m_holdsTheTerminal; // started with kTakesTheTerminal
     std::mutex m_mutex;

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace wince {
 
@@ -52,8 +54,9 @@ bool HoldWhileWritten(int folder, const char* name, int fd)
     return NameIsFile(folder, name, fd);
 }
 
-// Whether the entry is a working name the devices' writers before made:
-// NAME, ".tmp" and the writer's process id.
+// Whether the entry is at a name like those the devices' writers before
+// made: NAME, ".tmp" and the writer's process id; a user's file may well be
+// named so ("budget.tmp2024").
 bool IsEarlierWorkingName(std::string_view name)
 {
     const size_t mark = name.rfind(kEarlierTempTag);
@@ -65,14 +68,11 @@ bool IsEarlierWorkingName(std::string_view name)
 }
 
 // Removes the entry when it is a working file of a NAME that isOurs takes
-// (or of the earlier form, when those go too) and no writer holds it any
-// more, whatever process ID it names.
-void RemoveIfLeft(int folder, const char* name, const std::function<bool(std::string_view)>& isOurs,
-                  EarlierNames earlier)
+// and no writer holds it any more, whatever process ID it names.
+void RemoveIfLeft(int folder, const char* name, const std::function<bool(std::string_view)>& isOurs)
 {
     const std::optional<WorkingName> temp = ParseWorkingName(name, kTempTag);
-    const bool earlierName = !temp && earlier == EarlierNames::Too && IsEarlierWorkingName(name);
-    if ((!temp && !earlierName) || (temp && isOurs && !isOurs(temp->name))) {
+    if (!temp || (isOurs && !isOurs(temp->name))) {
         return;
     }
     // Never waiting, whatever stands there: a pipe opens at once so.
@@ -185,12 +185,25 @@ NewFile ReplacementFile::Place()
 
 void RemoveLeftReplacements(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& isOurs)
 {
-    ForEachNameIn(folder, [&](int fd, const char* name) { RemoveIfLeft(fd, name, isOurs, EarlierNames::No); });
+    ForEachNameIn(folder, [&](int fd, const char* name) { RemoveIfLeft(fd, name, isOurs); });
 }
 
-void RemoveLeftReplacementsIn(int folder, EarlierNames earlier, const std::function<bool(std::string_view)>& isOurs)
+void RemoveLeftReplacementsIn(int folder, const std::function<bool(std::string_view)>& isOurs)
 {
-    ForEachEntry(folder, [&](const char* name) { RemoveIfLeft(folder, name, isOurs, earlier); });
+    ForEachEntry(folder, [&](const char* name) { RemoveIfLeft(folder, name, isOurs); });
+}
+
+std::vector<std::string> EarlierWorkingNamesIn(int folder)
+{
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const char* name) {
+        struct stat st {};
+        if (IsEarlierWorkingName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            names.emplace_back(name);
+        }
+    });
+    return names;
 }
 
 } // namespace wince

@@ -1,5 +1,7 @@
 #include "TerminalHandOver.h"
 
+#include "ProcessTable.h"
+
 #include "wince/Processes.h"
 
 #include <signal.h>
@@ -7,14 +9,18 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 
 namespace {
 
 std::atomic<int> g_terminal{-1};
 std::atomic<void (*)()> g_stepAside{nullptr};
-// The program that holds the terminal: 0 none, -1 one about to.
-std::atomic<pid_t> g_holder{0};
+std::atomic<void (*)()> g_takeBack{nullptr};
+// The program that holds the terminal (its process id), or none, or one about
+// to, or one that has ended and whose terminal is being taken back.
+constexpr pid_t kNone = 0;
+constexpr pid_t kAboutTo = -1;
+constexpr pid_t kEnded = -2;
+std::atomic<pid_t> g_holder{kNone};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 // The terminal's mode as the program left it at its stop.
 termios g_mode{};
@@ -46,7 +52,7 @@ int TerminalToTake()
 
 void StepAsideForAProgram()
 {
-    g_holder = -1;
+    g_holder = kAboutTo;
     g_modeKept = 0;
     if (void (*stepAside)() = g_stepAside.load()) stepAside();
 }
@@ -59,16 +65,30 @@ void NoteTheTerminalTaken(pid_t program)
     const int terminal = g_terminal;
     if (program != 0 || terminal < 0) return;
     const pid_t foreground = ::tcgetpgrp(terminal);
-    if (foreground > 0 && foreground != ::getpgrp() && ::kill(-foreground, 0) != 0 && errno == ESRCH)
-        GiveForeground(terminal, ::getpgrp());
+    if (foreground != ::getpgrp() && GroupGone(foreground)) GiveForeground(terminal, ::getpgrp());
 }
 
-void TakeTheTerminalBack(pid_t program)
+bool TheTerminalsProgramEnded(pid_t program)
 {
     pid_t holder = program;
-    if (!g_holder.compare_exchange_strong(holder, 0)) return;
+    if (!g_holder.compare_exchange_strong(holder, kEnded)) return false;
+    if (g_terminal >= 0) return true;
+    g_holder = kNone;
+    return false;
+}
+
+pid_t TerminalForeground()
+{
     const int terminal = g_terminal;
-    if (terminal >= 0 && ::tcgetpgrp(terminal) == program) GiveForeground(terminal, ::getpgrp());
+    return terminal >= 0 ? ::tcgetpgrp(terminal) : -1;
+}
+
+void TakeTheTerminalBack(bool fromTheProgram)
+{
+    const int terminal = g_terminal;
+    if (terminal >= 0 && fromTheProgram) GiveForeground(terminal, ::getpgrp());
+    if (void (*takeBack)() = g_takeBack.load()) takeBack();
+    g_holder = kNone;
 }
 
 void StopWithTheProgram(pid_t program)
@@ -83,15 +103,16 @@ void StopWithTheProgram(pid_t program)
 
 } // namespace wince::detail
 
-void wince::SetTerminalOfPrograms(int fd, void (*stepAside)())
+void wince::SetTerminalOfPrograms(int fd, void (*stepAside)(), void (*takeBack)())
 {
     g_terminal = fd;
     g_stepAside = stepAside;
+    g_takeBack = takeBack;
 }
 
 bool wince::AProgramHoldsTheTerminal()
 {
-    return g_holder != 0;
+    return g_holder != kNone;
 }
 
 bool wince::ForwardStopToTheTerminalsProgram()
@@ -105,7 +126,7 @@ bool wince::ForwardStopToTheTerminalsProgram()
 bool wince::GiveTheTerminalBackToItsProgram()
 {
     const pid_t holder = g_holder;
-    if (holder == 0) return false;
+    if (holder == kNone) return false;
     if (g_stoppingWithTheProgram) return true;
     const int terminal = g_terminal;
     if (holder > 0 && terminal >= 0 && ::tcgetpgrp(terminal) == ::getpgrp()) {

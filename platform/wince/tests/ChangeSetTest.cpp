@@ -71,7 +71,7 @@ std::string Differences(const State& a, const State& b)
 bool IsWorkingName(const std::string& path)
 {
     const std::string name = fs::path(path).filename().string();
-    return name == ".journal" || name.starts_with(".change-") || name.find(".tmp-") != std::string::npos;
+    return name.starts_with(".journal") || name.starts_with(".change-") || name.find(".tmp-") != std::string::npos;
 }
 
 // The syncs taken as done, and each other call answered by answer (by
@@ -443,7 +443,7 @@ TEST(ChangeSet, WhatStandsAtANameIsKnownByItsBytes)
 
 // A journal that cannot be read, or that names anything a change set does
 // not change (a journal a change set did not write as it stands): nothing
-// is touched, one problem is told, and no change set begins over it.
+// is touched, the report says why, and no change set begins over it.
 TEST(ChangeSet, AJournalThatCannotBeReadOrNamesMoreLeavesEverythingAsItIs)
 {
     // What an upgrade changes: one name of the store, any file of SD/A.
@@ -478,7 +478,7 @@ TEST(ChangeSet, AJournalThatCannotBeReadOrNamesMoreLeavesEverythingAsItIs)
         {"not a journal", written("not a journal\n")},
         {"cut short", written("change journal 2\nchange SD/A x.bin .change-kept-0 -\n")},
         {"a way out", written("change journal 2\nchange ../.. x .change-kept-0 -\nend\n")},
-        {"the earlier form", written("change journal 1\nend\n")},
+        {"a form this build does not know", written("change journal 9\nend\n")},
         {"a new file at a name of the store the set does not change",
          left(copyIn(L"\\SD\\Store", L"user2.lbl"))},
         {"a folder the set does not change", left(copyIn(L"\\Hard Disk", L"label.zpl"))},
@@ -505,7 +505,9 @@ TEST(ChangeSet, AJournalThatCannotBeReadOrNamesMoreLeavesEverythingAsItIs)
         const State before = StateOf(device);
         const wince::ChangeReport report = wince::ChangeSet::Settle(kJournal, scope);
         EXPECT_FALSE(report.settled);
-        EXPECT_EQ(report.problems.size(), 1u);
+        EXPECT_NE(report.notFollowed, wince::ChangeReport::NotFollowed::No);
+        EXPECT_EQ(report.journal, "SD/.journal");
+        EXPECT_FALSE(report.why.empty());
         EXPECT_EQ(StateOf(device), before) << Differences(StateOf(device), before);
         wince::ChangeSet set(kJournal);
         EXPECT_FALSE(set.Begin()) << "a change set over one not settled";

@@ -9,6 +9,9 @@
 // "Upgrading" dialog). A program started from this one that takes the
 // terminal (the diagnostics program) has it, its keys and its screen, until
 // it ends, as under a shell; this one then takes it back and draws whole.
+// Keys are read one at a time, as the loop comes for them (it handles what
+// it has first), so that the keys typed after the one that starts such a
+// program (a paste, a fast typist) are that program's.
 // Another program drawing on the shared LCD (the diagnostics program run
 // beside this one) shows here too, and once it has ended this one paints its
 // own screen again. While the display driver has the backlight off, the LCD
@@ -72,7 +75,8 @@ public:
     // Draws what changed on the LCD; the drawing thread calls it many times a
     // second.
     void Refresh();
-    // Reads what the terminal sent and posts its keys.
+    // Reads the next key the terminal sent and posts it; the keys after it
+    // wait in the terminal until the loop comes back for them.
     void ReadKeys();
 
 private:

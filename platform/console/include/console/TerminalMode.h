@@ -12,7 +12,8 @@
 // shell ending its stopped job, a start with &), the program leaves the
 // terminal, its mode, screen and keys, to the shell, and takes it back once
 // it is in the foreground again. A program it starts that takes the terminal
-// (wince's kTakesTheTerminal) has it, as under a shell, until it ends. A
+// (wince's kTakesTheTerminal) has it, as under a shell, until it ends; the
+// keys typed meanwhile that it did not read end with it. A
 // terminal can also go for good, in the foreground or the background: it
 // hangs up (its window closed), or the session it belonged to leaves it (its
 // shell ended).
@@ -74,9 +75,10 @@ public:
     bool HangUpIgnored() const { return m_hangUpIgnored; }
     // Takes the terminal back from the shell once the program is in the
     // foreground again, as a continue by fg does (a shell's fg of a job that
-    // runs in the background brings no continue), or from a program it
-    // started once that has ended; while that program runs, hands it back
-    // to it. The drawing calls it.
+    // runs in the background brings no continue); while a program it
+    // started holds the terminal, hands it back to that program. The
+    // drawing calls it. (The terminal is taken back from a program that
+    // ended by the thread that saw it end, at once.)
     void TakeBackInForeground();
     // Writes what the drawing thread drew, while the program holds the
     // terminal: never after a stop or the end has given it to the shell.

@@ -27,8 +27,9 @@ void ConfigureDeviceFolder(int& argc, char** argv);
 // Creates the device folder and its standard folders when they are missing,
 // removes from the folders the programs write working files into (the device
 // folder and its standard folders) the working files that copies cut short
-// by a kill or a power cut left and no writer holds, and
-// links the system fonts into "\Windows" and "\Windows\Fonts" (a font
+// by a kill or a power cut left and no writer holds (a file named like an
+// earlier build's working file is only named in devices.log), and links the
+// system fonts into "\Windows" and "\Windows\Fonts" (a font
 // missing on this machine is skipped with a line on stderr). Cheap once done;
 // false, with a line on stderr, when a folder cannot be created.
 bool EnsureDeviceFolder();

@@ -59,9 +59,14 @@ namespace wince {
 // the terminal in the mode the user gave this program (SetTerminalOfPrograms),
 // this program's input and output, and the error output this program was
 // started with. Its keys are its own, Ctrl+C and Ctrl+Z acting as the
-// terminal's signals on it. Once it has ended this program takes the terminal
-// back; when it stops, this program stops too, as one job, and going on in
-// the foreground hands it the terminal again.
+// terminal's signals on it. Once it has ended, what it left in its process
+// group, or in a group it gave the terminal to, is asked to end (killed half
+// a second later), and this program takes the terminal back, in its own mode
+// at once, what was typed and not read dropped: it was the program's. When
+// it stops, this program stops too, as one job, and going on in the
+// foreground hands it the terminal again; but a stop during a quit (the
+// program set the terminal's mode from the background as it ended) is
+// continued: the quit ends it.
 inline constexpr DWORD kTakesTheTerminal = 0x80000000;
 // A creation flag of CreateProcess: the program takes over from this one,
 // which ends: it leads a session of its own, with no input, and neither it
@@ -104,8 +109,11 @@ void SetStartingErrorOutput(int fd);
 // The terminal this program holds, which a program started with
 // kTakesTheTerminal takes over; stepAside runs just before such a program
 // starts, and leaves the terminal in the mode the user gave this program,
-// this program's screen put away. -1 (the default): none to hand over.
-void SetTerminalOfPrograms(int fd, void (*stepAside)());
+// this program's screen put away; takeBack, on the thread that saw the
+// program end, puts this program's mode and screen back where its process
+// group has the terminal, dropping what was typed and not read. -1 (the
+// default): none to hand over.
+void SetTerminalOfPrograms(int fd, void (*stepAside)(), void (*takeBack)());
 // Whether a program holds the terminal (or is about to): this program then
 // neither reads nor draws there.
 bool AProgramHoldsTheTerminal();
