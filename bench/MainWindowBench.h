@@ -10,6 +10,7 @@
 
 #include "bedrock/CEPrinter.h"
 #include "devices/Devices.h"
+#include "devices/PrintEngine.h"
 #include "mfc/ExtensionLibrary.h"
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
@@ -40,8 +41,10 @@ public:
             m_app.m_pMainWnd = nullptr;
             m_main.reset();
             mfc::InstallScreen(nullptr);
+            devices::Printer().StartAgain(); // no counters saved into the folder as it goes
         }
-        std::filesystem::remove_all(m_folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     MainWindowBench(const MainWindowBench&) = delete;
     MainWindowBench& operator=(const MainWindowBench&) = delete;

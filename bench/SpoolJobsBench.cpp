@@ -59,14 +59,20 @@ bool Waiting(const fs::path& device)
     return false;
 }
 
-// The main window on the spool file, its host jobs going to its job intake.
-CTovraMainWnd& OpenOnTheSpoolFile(bench::MainWindowBench& panel, bool settle)
+// The main window on the spool file, its host jobs going to its job intake
+// as the program's entry sends them (the jobs taken before go as it opens);
+// nothing is run yet.
+void OpenOnTheSpoolFile(bench::MainWindowBench& panel)
 {
     CRegistryManager registry;
     registry.SetMainKey(L"Software\\RHK\\SysSetup");
     registry.SetRegistryInt(L"OnLineSetup", L"ConnectionType", 2);
-    CTovraMainWnd& main = panel.Open(settle);
-    return main;
+    YServerInterface::SetHostJobSink([](const BYTE* data, int length, YServerInterface::HostJobId id,
+                                        CString& notTaken) {
+        auto* main = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
+        return main && main->TakeHostJob(data, length, id, &notTaken);
+    });
+    panel.Open(false);
 }
 
 // Seconds from the window's start until the jobs laid have printed, every
@@ -75,13 +81,8 @@ double SecondsToPrint(const std::string& name, int jobs, const std::string& job)
 {
     bench::MainWindowBench panel(name);
     LayTakenJobs(panel.Folder(), jobs, job);
-    CTovraMainWnd* window = nullptr;
-    YServerInterface::SetHostJobSink([&](const BYTE* data, int length, YServerInterface::HostJobId id,
-                                         CString& notTaken) {
-        return window && window->TakeHostJob(data, length, id, &notTaken);
-    });
     const auto start = Clock::now();
-    window = &OpenOnTheSpoolFile(panel, false);
+    OpenOnTheSpoolFile(panel);
     const fs::path output = devices::Printer().OutputFolder();
     mfc::RunUntil([&] { return !Waiting(panel.Folder()) && bench::MainWindowBench::LabelsIn(output) >= kLabels; },
                   std::chrono::minutes(10));
@@ -123,13 +124,8 @@ void BM_FirstScreenWithTenThousandJobsTaken(benchmark::State& state)
     for (auto _ : state) {
         bench::MainWindowBench panel("tovra-spool-start-bench");
         LayTakenJobs(panel.Folder(), 10000, ShippingLabel(1));
-        CTovraMainWnd* window = nullptr;
-        YServerInterface::SetHostJobSink([&](const BYTE* data, int length, YServerInterface::HostJobId id,
-                                             CString& notTaken) {
-            return window && window->TakeHostJob(data, length, id, &notTaken);
-        });
         const auto start = Clock::now();
-        window = &OpenOnTheSpoolFile(panel, false);
+        OpenOnTheSpoolFile(panel);
         mfc::RunUntil([&] { return Drawn(panel.Lcd()); }, std::chrono::seconds(60));
         state.counters["first_screen_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         YServerInterface::SetHostJobSink(nullptr);

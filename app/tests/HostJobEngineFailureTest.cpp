@@ -4,6 +4,7 @@
 // job as printed in part, and the next start goes on from the label after
 // the last one printed: every label once, in order.
 #include "CTovraMainWnd.h"
+#include "JobRoadsEndToEnd.h"
 #include "MainWindowFixture.h"
 #include "PrintedLabels.h"
 
@@ -26,6 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::job_roads::NumberedJob;
+using app_test::job_roads::Numbers;
 
 class FailedJobWindow : public CTovraMainWnd {
 public:
@@ -33,21 +36,6 @@ public:
 };
 
 constexpr int kLabels = 5;
-
-// Five labels, each with its number in a bar code.
-constexpr const char* kNumberedLabels =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<KVN-DOCUMENT><LABELS><LABEL HEIGHT=\"1\">"
-    "<BARCODE POSITION-X=\"0.2\" POSITION-Y=\"0.2\" HEIGHT=\"0.6\" TYPE=\"CODE 128 A\" DENSITY=\"20\">"
-    "<DATASOURCE><SEQUENCE START=\"1\" INCREMENT=\"1\" NUMBER-OF-LABELS=\"5\" PREFIX=\"SN-\"/></DATASOURCE>"
-    "</BARCODE></LABEL></LABELS></KVN-DOCUMENT>\n";
-
-std::vector<std::string> Numbers(int last)
-{
-    std::vector<std::string> numbers;
-    for (int n = 1; n <= last; ++n) numbers.push_back("SN-" + std::to_string(n));
-    return numbers;
-}
 
 std::string Labels(int count)
 {
@@ -92,7 +80,7 @@ protected:
 
 TEST_F(HostJobEngineFailure, TheLcdSaysSoAndTheNextStartPrintsTheRestOnce)
 {
-    const std::string job = kNumberedLabels;
+    const std::string job = NumberedJob({{1, kLabels, false}});
     for (int failing = 1; failing <= kLabels; ++failing) {
         SCOPED_TRACE("the engine fails label " + std::to_string(failing));
         fs::remove_all(Folder() / "Output");
@@ -123,7 +111,7 @@ TEST_F(HostJobEngineFailure, TheLcdSaysSoAndTheNextStartPrintsTheRestOnce)
         EXPECT_TRUE(std::any_of(LogLines().begin(), LogLines().end(), [&](const CString& line) {
             return wince::ToUtf8(line.GetString()).starts_with("Host job: " + failed);
         })) << "the panel's log";
-        EXPECT_EQ(Printed(), Numbers(printed));
+        EXPECT_EQ(Printed(), Numbers(1, printed));
         devices::Printer().ClearFailures();
         Close();
         EXPECT_NE(Log("PRINT_SERVER_LOG.TXT")
@@ -138,7 +126,7 @@ TEST_F(HostJobEngineFailure, TheLcdSaysSoAndTheNextStartPrintsTheRestOnce)
         Open(); // the next start
         ASSERT_TRUE(Until([&] { return !Waits(); })) << Log("PRINT_SERVER_LOG.TXT");
         Close();
-        EXPECT_EQ(Printed(), Numbers(kLabels)) << "each label once, in order";
+        EXPECT_EQ(Printed(), Numbers(1, kLabels)) << "each label once, in order";
     }
 }
 

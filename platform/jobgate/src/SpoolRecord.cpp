@@ -94,17 +94,14 @@ bool Parse(const std::string& text, std::map<unsigned long, RecordedJob>& jobs, 
     return true;
 }
 
-// A new record, made whole beside its name and then put there, its folder
-// synced: a power cut never leaves one cut short at its first line. True
-// when one stands at the name by then.
-bool Make(const std::filesystem::path& path, int folder)
+// A new record's header as a power cut may leave it: short, or with zeros
+// for the bytes not yet on the card.
+bool HeaderCutShort(std::string_view text)
 {
-    wince::ReplacementFile made(path, 0644);
-    const bool placed = made.fd() >= 0 && made.Write(kHeader) && wince::SyncToDisk(made.fd()) == 0 &&
-                        made.Place() != wince::NewFile::Failed;
-    return placed && wince::SyncToDisk(folder) == 0;
+    if (text.size() > kHeader.size() || text == kHeader) return false;
+    const std::size_t written = text.find_last_not_of('\0');
+    return kHeader.starts_with(text.substr(0, written == std::string_view::npos ? 0 : written + 1));
 }
-
 
 } // namespace
 
@@ -145,10 +142,9 @@ std::shared_ptr<SpoolRecord> SpoolRecord::Open(const std::filesystem::path& fold
     }
     // What a kill left of a record being written anew goes.
     wince::RemoveLeftReplacements(folderPath, [&](std::string_view made) { return made == name; });
-    int fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDWR | O_APPEND);
-    if (fd < 0 && errno == ENOENT && Make(folderPath / name, folder)) {
-        fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDWR | O_APPEND);
-    }
+    // Made in place (a card's file system may move no file into a name only
+    // while it is free); Read writes the header of one found new.
+    const int fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDWR | O_APPEND | O_CREAT);
     if (fd < 0) {
         problem = name + " cannot be opened: " + std::strerror(errno);
         close(folder);
@@ -200,9 +196,10 @@ bool SpoolRecord::Read(std::string& problem)
         problem = m_name + " cannot be read: " + std::strerror(errno);
         return false;
     }
-    if (text.empty()) {
-        // An empty file holds no record to keep.
-        if (!wince::WriteAll(m_fd, kHeader.data(), kHeader.size()) || wince::SyncToDisk(m_fd) != 0) {
+    if (HeaderCutShort(text)) {
+        // Just made, or cut short by a power cut as it was: no record to keep.
+        if (wince::TruncateTo(m_fd, 0) != 0 || !wince::WriteAll(m_fd, kHeader.data(), kHeader.size()) ||
+            wince::SyncToDisk(m_fd) != 0 || wince::SyncToDisk(m_folder) != 0) {
             problem = m_name + " cannot be written: " + std::strerror(errno);
             return false;
         }

@@ -277,7 +277,7 @@ TEST_F(SpoolFile, OnAnExfatCardJobsTakenWaitAcrossATakeOutAndPrintOnceOldestFirs
     fs::remove_all(Folder() / "SD/Store");
     testkit::ExfatCard card(Folder() / "SD/Store");
     if (!card.Mounted()) GTEST_SKIP() << "no exFAT card on this machine: " << card.Why();
-    ASSERT_TRUE(StartOnTheSpoolFile());
+    ASSERT_TRUE(StartOnTheSpoolFile()) << Log();
     devices::Printer().RaiseCondition(53);
     for (size_t n = 1; n <= 3; ++n) {
         WriteFile(Spool(), O_APPEND, Job(static_cast<int>(n)));

@@ -92,6 +92,23 @@ TEST_F(SpoolRecords, ALastStepLeftShortIsDroppedAndTheNextOneFollowsWhole)
     }
 }
 
+// A record made in place (no rename into a free name on every card) and cut
+// short by a power cut before its header was on the card holds no job: it
+// is written anew.
+TEST_F(SpoolRecords, ANewRecordCutShortIsWrittenAnew)
+{
+    for (const std::string& left : {std::string(), std::string("print ser"), std::string(kHeader.size(), '\0'),
+                                    std::string("print ser") + std::string(5, '\0')}) {
+        SCOPED_TRACE(::testing::PrintToString(left));
+        Files().MakeFile(kRecord, left);
+        const std::shared_ptr<SpoolRecord> record = Open();
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->Jobs().empty());
+        ASSERT_TRUE(record->Taking(1));
+        EXPECT_EQ(Files().Contents(kRecord), kHeader + "take 1\n");
+    }
+}
+
 // What stands at the record's name and is no record of this program's (a
 // user's notes, a record damaged in its middle, a link, a folder) is neither
 // read nor written: the server cannot serve the spool file until it goes.
