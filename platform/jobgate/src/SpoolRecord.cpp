@@ -94,7 +94,24 @@ bool Parse(const std::string& text, std::map<unsigned long, RecordedJob>& jobs, 
     return true;
 }
 
-// A new record's header as a power cut may leave it: short, or with zeros
+// A new record, made whole beside its name and then put there, its folder
+// synced: a power cut never leaves one cut short at its first line. A card
+// that can put no file at a name only while it is free (exFAT through FUSE)
+// has it made in place instead. True when one stands at the name by then.
+bool Make(const std::filesystem::path& path, int folder)
+{
+    wince::ReplacementFile made(path, 0644);
+    const bool placed = made.fd() >= 0 && made.Write(kHeader) && wince::SyncToDisk(made.fd()) == 0 &&
+                        made.Place() != wince::NewFile::Failed;
+    if (!placed) {
+        const int fd = wince::OpenRegularFileIn(folder, path.filename().c_str(), O_WRONLY | O_CREAT | O_EXCL);
+        if (fd < 0 && errno != EEXIST) return false;
+        if (fd >= 0) close(fd);
+    }
+    return wince::SyncToDisk(folder) == 0;
+}
+
+// A record made in place as a power cut may leave it: short, or with zeros
 // for the bytes not yet on the card.
 bool HeaderCutShort(std::string_view text)
 {
@@ -142,9 +159,10 @@ std::shared_ptr<SpoolRecord> SpoolRecord::Open(const std::filesystem::path& fold
     }
     // What a kill left of a record being written anew goes.
     wince::RemoveLeftReplacements(folderPath, [&](std::string_view made) { return made == name; });
-    // Made in place (a card's file system may move no file into a name only
-    // while it is free); Read writes the header of one found new.
-    const int fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDWR | O_APPEND | O_CREAT);
+    int fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDWR | O_APPEND);
+    if (fd < 0 && errno == ENOENT && Make(folderPath / name, folder)) {
+        fd = wince::OpenRegularFileIn(folder, name.c_str(), O_RDWR | O_APPEND);
+    }
     if (fd < 0) {
         problem = name + " cannot be opened: " + std::strerror(errno);
         close(folder);
@@ -197,7 +215,7 @@ bool SpoolRecord::Read(std::string& problem)
         return false;
     }
     if (HeaderCutShort(text)) {
-        // Just made, or cut short by a power cut as it was: no record to keep.
+        // Made in place, and cut short by a power cut as it was: no record to keep.
         if (wince::TruncateTo(m_fd, 0) != 0 || !wince::WriteAll(m_fd, kHeader.data(), kHeader.size()) ||
             wince::SyncToDisk(m_fd) != 0 || wince::SyncToDisk(m_folder) != 0) {
             problem = m_name + " cannot be written: " + std::strerror(errno);
