@@ -237,7 +237,8 @@ TEST(HostJobEndingsAtAQuit, ASpoolFileTakenWhileADriveJobPrintsWaitsForTheNextSt
 TEST(HostJobKilled, GoesOnAtTheNextStartFromTheLabelAfterTheLastOnTheCard)
 {
     const RoadDevice device(Road::SpoolFile);
-    constexpr int kLabels = 40;
+    // Long enough that a busy machine's kill still comes part-way.
+    constexpr int kLabels = 200;
     const std::string job = NumberedJob({{1, kLabels, false}});
     {
         Panel panel(device);
