@@ -67,6 +67,8 @@ void OpenOnTheSpoolFile(bench::MainWindowBench& panel)
     CRegistryManager registry;
     registry.SetMainKey(L"Software\\RHK\\SysSetup");
     registry.SetRegistryInt(L"OnLineSetup", L"ConnectionType", 2);
+    // No supply reminder's dialog holds the loop the bench measures in.
+    g_bPrinterMessagesEnabled = false;
     YServerInterface::SetHostJobSink([](const BYTE* data, int length, YServerInterface::HostJobId id,
                                         CString& notTaken) {
         auto* main = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
