@@ -9,6 +9,7 @@
 
 #include "SpoolRecord.h"
 
+#include "devices/PrintEngine.h"
 #include "jobgate/YServerInterface.h"
 #include "keystore/CRegistryManager.h"
 
@@ -86,7 +87,9 @@ double SecondsToPrint(const std::string& name, int jobs, const std::string& job)
     const auto start = Clock::now();
     OpenOnTheSpoolFile(panel);
     const fs::path output = devices::Printer().OutputFolder();
-    mfc::RunUntil([&] { return !Waiting(panel.Folder()) && bench::MainWindowBench::LabelsIn(output) >= kLabels; },
+    // The engine's count of labels on the card first: a look at the folders
+    // after each message would cost more than a job.
+    mfc::RunUntil([&] { return devices::Printer().State().committedLabel >= kLabels && !Waiting(panel.Folder()); },
                   std::chrono::minutes(10));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const bool printed = bench::MainWindowBench::LabelsIn(output) == kLabels && !Waiting(panel.Folder());
