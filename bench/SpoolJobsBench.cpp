@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -68,8 +69,12 @@ void OpenOnTheSpoolFile(bench::MainWindowBench& panel)
     CRegistryManager registry;
     registry.SetMainKey(L"Software\\RHK\\SysSetup");
     registry.SetRegistryInt(L"OnLineSetup", L"ConnectionType", 2);
-    // No supply reminder's dialog holds the loop the bench measures in.
-    g_bPrinterMessagesEnabled = false;
+    // No maintenance reminder's dialog holds the loop the bench measures in
+    // (the status screen lets the printer's messages show again).
+    registry.SetMainKey(L"Software\\TovraII\\Maintenance");
+    for (const wchar_t* part : {L"Cutter", L"Printhead", L"Wiper"}) {
+        registry.SetRegistryInt(L"Reminders", part, std::numeric_limits<int>::max());
+    }
     YServerInterface::SetHostJobSink([](const BYTE* data, int length, YServerInterface::HostJobId id,
                                         CString& notTaken) {
         auto* main = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
