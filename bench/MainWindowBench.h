@@ -62,7 +62,6 @@ public:
         m_main.emplace();
         m_app.m_pMainWnd = &*m_main;
         m_main->Create(CTovraMainWnd::IDD);
-        m_main->ShowWindow(SW_SHOW); // as the program's modal loop shows it: drawn on the LCD
         if (settle) mfc::RunUntilIdle();
         return *m_main;
     }

@@ -80,7 +80,8 @@ void OpenOnTheSpoolFile(bench::MainWindowBench& panel)
         auto* main = dynamic_cast<CTovraMainWnd*>(AfxGetMainWnd());
         return main && main->TakeHostJob(data, length, id, &notTaken);
     });
-    panel.Open(false);
+    // Shown, as the program's modal loop shows it: drawn on the LCD.
+    panel.Open(false).ShowWindow(SW_SHOW);
 }
 
 // Seconds from the window's start until the jobs laid have printed, every
