@@ -436,9 +436,22 @@ bool SpoolFile::ReadOne(unsigned long number, Taken& taken)
     } else {
         m_folderSynced = true;
     }
+    StartWritingAhead(number);
     // The job stays in its file until the server is done with it.
     m_events.ended(std::move(job), std::make_shared<const SpooledFile>(spooled));
     return true;
+}
+
+void SpoolFile::StartWritingAhead(unsigned long number)
+{
+    constexpr int kAhead = 8;
+    int started = 0;
+    for (auto next = m_taken.upper_bound(std::max(number, m_writingAheadTo));
+         next != m_taken.end() && started < kAhead && !next->second.awaitsClose; ++next, ++started) {
+        const OpenFile file{wince::OpenRegularFile(m_folder / next->second.name, O_RDONLY, wince::Links::Refuse)};
+        if (file.fd >= 0) sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_writingAheadTo = next->first;
+    }
 }
 
 bool SpoolFile::QuietLongEnough(Taken& taken, int fd)

@@ -76,6 +76,11 @@ private:
     // Reads the taken file and hands its job on; false when it waits for a
     // writer.
     bool ReadOne(unsigned long number, Taken& taken);
+    // The next taken files after number start on their way to the card while
+    // the job before them prints, so that their own syncs before their first
+    // labels find little left to write. A hint: each is still synced as it
+    // is read.
+    void StartWritingAhead(unsigned long number);
     // Whether a taken file whose writers cannot be told has not changed for
     // the idle time-out; if not, it is looked at again in a second.
     bool QuietLongEnough(Taken& taken, int fd);
@@ -110,6 +115,8 @@ private:
     // Whether the folder is synced since the last take: taken files are on
     // the card, names and all, before they are handed on.
     bool m_folderSynced = true;
+    // The last taken file started on its way to the card ahead of its read.
+    unsigned long m_writingAheadTo = 0;
     std::set<std::string> m_usersFilesNamed;
     bool m_noLeaseTold = false;
 };
