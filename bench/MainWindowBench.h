@@ -10,6 +10,7 @@
 
 #include "bedrock/CEPrinter.h"
 #include "devices/Devices.h"
+#include "devices/PrintEngine.h"
 #include "mfc/ExtensionLibrary.h"
 #include "mfc/MessageLoop.h"
 #include "mfc/Screen.h"
@@ -40,15 +41,18 @@ public:
             m_app.m_pMainWnd = nullptr;
             m_main.reset();
             mfc::InstallScreen(nullptr);
+            devices::Printer().StartAgain(); // no counters saved into the folder as it goes
         }
-        std::filesystem::remove_all(m_folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     MainWindowBench(const MainWindowBench&) = delete;
     MainWindowBench& operator=(const MainWindowBench&) = delete;
 
     const std::filesystem::path& Folder() const { return m_folder; }
 
-    CTovraMainWnd& Open()
+    // Opened and, when settle, run until idle.
+    CTovraMainWnd& Open(bool settle = true)
     {
         mfc::InstallScreen(&m_lcd);
         devices::InstallDevices();
@@ -58,9 +62,11 @@ public:
         m_main.emplace();
         m_app.m_pMainWnd = &*m_main;
         m_main->Create(CTovraMainWnd::IDD);
-        mfc::RunUntilIdle();
+        if (settle) mfc::RunUntilIdle();
         return *m_main;
     }
+
+    const mfc::Surface& Lcd() const { return m_lcd; }
 
     // From the status screen down the menu to a file of the USB drive, which
     // Return then prints; false when a row is not there.

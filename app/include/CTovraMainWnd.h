@@ -202,6 +202,9 @@ public:
     static bool PromptSupplyMismatch(bool isTape);
     static bool PromptScriptErrors();
     static void ClearPrintJobCancelledFlag();
+    // The engine printed a label of the host job the session runs: the
+    // print server records how far the job got.
+    static void HostLabelPrinted(DWORD engineLabel);
 
     // The menu's labels (CTovraMainWndMenuing.cpp): the engine's test
     // pattern, the graphics list (an empty one shows "no graphics") and the
@@ -313,6 +316,9 @@ protected:
     void ProcessJob(std::unique_ptr<ScriptingData> job);
     // The jobs that waited for the session's job to end go, in their order.
     void PostHeldJobs();
+    // The message dialog of a host job the engine failed: the engine's
+    // error, and the labels printed before.
+    void ShowEngineFailure(DWORD engineError, long long labelsPrinted);
     void JobDone();
     void ApplyJobPrintSpeed(LPARAM speed);
     void ApplyJobEnergyDensity(LPARAM tenThousandths);
@@ -377,6 +383,8 @@ protected:
     // Jobs that come while the label session runs one (a script's or a
     // built-in label) wait here until it has ended.
     std::vector<std::unique_ptr<ScriptingData>> m_HeldJobs;
+    // The print server's number of the host job the label session runs.
+    DWORD m_dwRunningHostJob = 0;
     // The last store command's pop-up, which closes itself.
     CTovraPopupMsgDlgOwner m_pStorePopup;
     // The reminders posted and not yet shown, in the order they came due.

@@ -233,7 +233,15 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
         return;
     }
     ShowStatusState(TovraIdleWnd::RECEIVING_DATA_STATE);
+    // A spool file's job that an earlier run cut off goes on after the
+    // labels it printed; the server learns the engine's number of each label.
+    YPrintInterface* print = m_ESControl.GetYPrintInterface();
+    const long long printedBefore = m_pPrintServer ? m_pPrintServer->LabelsPrintedBefore(hostJob) : 0;
+    if (print) print->SkipLabels(printedBefore);
+    m_dwRunningHostJob = hostJob;
     m_pSessionManager->ProcessData(job.release());
+    m_dwRunningHostJob = YServerInterface::kNoHostJob;
+    if (print) print->SkipLabels(0);
     UpdateSupplyDisplay();
     // Behind the ended job's own messages, and ahead of a host job that the
     // server hands on next.
@@ -245,9 +253,29 @@ void CTovraMainWnd::ProcessJob(std::unique_ptr<ScriptingData> job)
     const std::string told = m_pPrintServer->JobDone(hostJob, end, m_pSessionManager->JobLabelsPrinted(),
                                                      wince::ToUtf8(m_pSessionManager->EngineFailure().GetString()));
     // What the server made of a job the engine failed (where it waits) is
-    // the panel's to tell too.
+    // the panel's to tell too, and the screen says that the engine failed.
     if (end == YServerInterface::HostJobEnd::EngineFailed && !told.empty()) {
         PanelLog(L"Host job: " + CString(wince::FromUtf8(told).c_str()));
+        ShowEngineFailure(print ? print->GetLastEngineError() : 0,
+                          printedBefore + m_pSessionManager->JobLabelsPrinted());
+    }
+}
+
+void CTovraMainWnd::ShowEngineFailure(DWORD engineError, long long labelsPrinted)
+{
+    // "Engine error 29 after 42 labels.": what the LCD's few lines hold; the
+    // logs say the rest.
+    CString message;
+    message.Format(L"Engine error %lu after %lld label%s.", static_cast<unsigned long>(engineError), labelsPrinted,
+                   labelsPrinted == 1 ? L"" : L"s");
+    ShowMessageDialog(PRINT_JOB_MESSAGE_CODE, CTovraErrMessageDlg::MSG_DLG_ICON_D, L"Print Failed", message);
+}
+
+void CTovraMainWnd::HostLabelPrinted(DWORD engineLabel)
+{
+    CTovraMainWnd* main = TovraMainWnd();
+    if (main && main->m_pPrintServer && main->m_dwRunningHostJob != YServerInterface::kNoHostJob) {
+        main->m_pPrintServer->LabelPrinted(main->m_dwRunningHostJob, engineLabel);
     }
 }
 
@@ -393,6 +421,7 @@ void CTovraMainWnd::InstallJobCallbacks()
     m_pSessionManager->BeforePrintCallback = &CTovraMainWnd::ClearPrintJobCancelledFlag;
     if (YPrintInterface* print = m_ESControl.GetYPrintInterface()) {
         print->m_pfnMessageFilter = &FilterScriptMessage;
+        print->m_pfnLabelPrinted = &CTovraMainWnd::HostLabelPrinted;
     }
 }
 

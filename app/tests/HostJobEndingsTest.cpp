@@ -230,6 +230,41 @@ TEST(HostJobEndingsAtAQuit, ASpoolFileTakenWhileADriveJobPrintsWaitsForTheNextSt
     EXPECT_EQ(Occurrences(device.ServerLog(), "the print server ended with"), 1) << "the first run's line only";
 }
 
+// ---- a kill part-way ----
+
+// TovraII killed (SIGKILL: nothing of its end runs) as it prints a spool
+// file's job: the next start goes on after the labels the job left on the
+// card, and says so in the server's log. Each label prints once, in order.
+TEST(HostJobKilled, GoesOnAtTheNextStartFromTheLabelAfterTheLastOnTheCard)
+{
+    const RoadDevice device(Road::SpoolFile);
+    // Long enough that a busy machine's kill still comes part-way.
+    constexpr int kLabels = 200;
+    const std::string job = NumberedJob({{1, kLabels, false}});
+    {
+        Panel panel(device);
+        ASSERT_TRUE(panel.Started());
+        ASSERT_TRUE(device.SendHostJobTaken(job));
+        ASSERT_TRUE(panel.Labels(kSomeLabels));
+        panel.Program().Signal(SIGKILL);
+        ASSERT_TRUE(panel.Program().WaitForEnd()) << "it ended";
+    }
+    const int printedBefore = device.LabelCount();
+    ASSERT_LT(printedBefore, kLabels) << "killed part-way";
+
+    Panel again(device);
+    ASSERT_TRUE(again.Started());
+    ASSERT_TRUE(again.Until([&] { return device.SpoolJobsWaiting().empty(); })) << device.ServerLog();
+    again.Program().Idle(500ms); // time for a label too many
+    EXPECT_EQ(again.Program().Quit(), 0);
+    EXPECT_EQ(device.Printed(), Numbers(1, kLabels)) << device.ServerLog();
+    EXPECT_NE(device.ServerLog().find("ktrdata.prn.job-000001 printed " + std::to_string(printedBefore) +
+                                      " labels before it was cut off; it goes on from label " +
+                                      std::to_string(printedBefore + 1)),
+              std::string::npos)
+        << device.ServerLog();
+}
+
 // ---- a job the engine fails ----
 
 // The engine fails the host job's first label (its request refused with the

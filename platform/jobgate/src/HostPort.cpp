@@ -92,7 +92,7 @@ bool HostPort::Listen(const std::string& name, int tcpPort)
     socklen_t length = sizeof address;
     getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
     m_tcpPort = ntohs(address.sin_port);
-    LogLinesNamingNoSetting();
+    LogLinesLeftOut();
     m_idleTimeout = HostIdleTimeout();
     m_idleTimer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_idleTimer < 0) {

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -69,57 +70,97 @@ std::string HostPortsText()
     return std::move(file.text);
 }
 
-// The whole number the file gives name, within [least, most]; nullopt when
-// it names none, with a log line for a value out of range.
-std::optional<int> ConfiguredNumber(std::string_view name, int least, int most, std::string_view what)
+// What the file may set: the two ports and the idle time-out, each a whole
+// number within its range.
+struct Setting {
+    std::string_view name;
+    int least;
+    int most;
+    std::string_view what;
+};
+constexpr Setting kSettings[] = {{kDefaults[0].name, 0, 65535, "TCP port"},
+                                 {kDefaults[1].name, 0, 65535, "TCP port"},
+                                 {"idle_timeout", 1, kMostIdleSeconds, "time-out in seconds"}};
+
+// A line that sets something ("COM3 = 9100"): the name and the value as
+// written; none for a comment, a blank line or a line without "=".
+struct Assignment {
+    std::string_view name;
+    std::string_view value;
+};
+std::optional<Assignment> AssignmentOf(std::string_view text)
+{
+    const auto equals = text.find('=');
+    if (text.empty() || text.front() == '#' || equals == std::string_view::npos) return std::nullopt;
+    return Assignment{Trimmed(text.substr(0, equals)), Trimmed(text.substr(equals + 1))};
+}
+
+const Setting* SettingNamed(std::string_view name)
+{
+    for (const Setting& setting : kSettings) {
+        if (SameName(name, setting.name)) return &setting;
+    }
+    return nullptr;
+}
+
+std::optional<int> ValueFor(const Setting& setting, std::string_view value)
+{
+    int parsed = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+    if (error != std::errc() || end != value.data() + value.size() || parsed < setting.least ||
+        parsed > setting.most) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// The value of the first line that gives the setting one it can take; none
+// when no line does, with a log line for each value out of range.
+std::optional<int> ConfiguredNumber(const Setting& setting)
 {
     std::istringstream file(HostPortsText());
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
-        const std::string_view text = Trimmed(line);
-        const auto equals = text.find('=');
-        if (text.empty() || text.front() == '#' || equals == std::string_view::npos) continue;
-        if (!SameName(Trimmed(text.substr(0, equals)), name)) continue;
-        const std::string_view value = Trimmed(text.substr(equals + 1));
-        int parsed = -1;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-        if (error == std::errc() && end == value.data() + value.size() && parsed >= least && parsed <= most) {
-            return parsed;
-        }
-        LogServer("hostports.ini line " + std::to_string(number) + ": \"" + std::string(value) + "\" is no " +
-                  std::string(what) + "; " + std::string(name) + " keeps its default");
+        const std::optional<Assignment> assignment = AssignmentOf(Trimmed(line));
+        if (!assignment || SettingNamed(assignment->name) != &setting) continue;
+        if (const std::optional<int> value = ValueFor(setting, assignment->value)) return value;
+        LogServer("hostports.ini line " + std::to_string(number) + ": \"" + std::string(assignment->value) +
+                  "\" is no " + std::string(setting.what) + "; " + std::string(setting.name) + " keeps its default");
     }
     return std::nullopt;
 }
 
-bool NamesASetting(std::string_view name)
-{
-    return SameName(name, kDefaults[0].name) || SameName(name, kDefaults[1].name) ||
-           SameName(name, "idle_timeout");
-}
-
 } // namespace
 
-void LogLinesNamingNoSetting()
+void LogLinesLeftOut()
 {
     // A file of thousands of such lines gets a few of them and a count.
     constexpr int kLinesShown = 10;
     std::istringstream file(HostPortsText());
     std::string line;
     int found = 0;
+    // The line whose value each setting took.
+    std::map<const Setting*, int> taken;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string_view text = Trimmed(line);
-        const auto equals = text.find('=');
         if (text.empty() || text.front() == '#') continue;
-        if (equals != std::string_view::npos && NamesASetting(Trimmed(text.substr(0, equals)))) continue;
+        const std::optional<Assignment> assignment = AssignmentOf(text);
+        const Setting* setting = assignment ? SettingNamed(assignment->name) : nullptr;
+        std::string why = " names no setting (COM3, COM2, idle_timeout)";
+        if (setting) {
+            // A value out of range is logged as the setting is read.
+            if (!ValueFor(*setting, assignment->value)) continue;
+            const auto [first, isFirst] = taken.try_emplace(setting, number);
+            if (isFirst) continue;
+            why = " sets " + std::string(setting->name) + " again; line " + std::to_string(first->second) +
+                  " set it first";
+        }
         if (++found > kLinesShown) continue;
         LogServer("hostports.ini line " + std::to_string(number) + ": " +
-                  wince::ToUtf8(wince::QuotedExcerpt(wince::FromUtf8(text))) +
-                  " names no setting (COM3, COM2, idle_timeout); it is left out");
+                  wince::ToUtf8(wince::QuotedExcerpt(wince::FromUtf8(text))) + why + "; it is left out");
     }
     if (found > kLinesShown) {
-        LogServer("hostports.ini: and " + std::to_string(found - kLinesShown) +
-                  " more lines that name no setting; they are left out");
+        LogServer("hostports.ini: and " + std::to_string(found - kLinesShown) + " more lines left out");
     }
 }
 
@@ -129,7 +170,7 @@ std::optional<int> HostTcpPort(std::wstring_view portName)
     if (name.ends_with(':')) name.pop_back();
     for (const DefaultPort& port : kDefaults) {
         if (SameName(name, port.name)) {
-            return ConfiguredNumber(port.name, 0, 65535, "TCP port").value_or(port.tcpPort);
+            return ConfiguredNumber(*SettingNamed(port.name)).value_or(port.tcpPort);
         }
     }
     return std::nullopt;
@@ -137,8 +178,7 @@ std::optional<int> HostTcpPort(std::wstring_view portName)
 
 std::chrono::seconds HostIdleTimeout()
 {
-    return std::chrono::seconds(
-        ConfiguredNumber("idle_timeout", 1, kMostIdleSeconds, "time-out in seconds").value_or(kDefaultIdleSeconds));
+    return std::chrono::seconds(ConfiguredNumber(*SettingNamed("idle_timeout")).value_or(kDefaultIdleSeconds));
 }
 
 } // namespace jobgate

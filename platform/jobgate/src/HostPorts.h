@@ -14,9 +14,11 @@ namespace jobgate {
 // chooses a free one); nullopt for a port name the printer does not have.
 std::optional<int> HostTcpPort(std::wstring_view portName);
 
-// Logs each line that names none of these settings (a misspelt name, a line
-// without "="), so that a port left at its default is not left so silently.
-void LogLinesNamingNoSetting();
+// Logs each line that is left out: one that names none of these settings (a
+// misspelt name, a line without "=") or sets one that a line before set (the
+// first line that sets it whole counts), so that no port is left at its
+// default, or at another line's, silently.
+void LogLinesLeftOut();
 
 constexpr int kDefaultIdleSeconds = 30;
 constexpr int kMostIdleSeconds = 24 * 60 * 60;

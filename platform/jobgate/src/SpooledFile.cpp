@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -49,18 +48,6 @@ std::optional<unsigned long> TakenNumber(std::string_view entry, std::string_vie
     return number;
 }
 
-std::vector<SpooledFile> TakenFilesIn(const std::filesystem::path& folder, std::string_view spoolName)
-{
-    std::vector<SpooledFile> taken;
-    wince::ForEachNameIn(folder, [&](int, const char* name) {
-        if (const std::optional<unsigned long> number = TakenNumber(name, spoolName)) {
-            taken.push_back({folder / name, *number});
-        }
-    });
-    std::sort(taken.begin(), taken.end(), [](const SpooledFile& a, const SpooledFile& b) { return a.number < b.number; });
-    return taken;
-}
-
 SpoolRemoval RemoveSpooled(const SpooledFile& file)
 {
     std::filesystem::path name;
@@ -69,11 +56,11 @@ SpoolRemoval RemoveSpooled(const SpooledFile& file)
         return errno == ENOENT ? SpoolRemoval::NotThere : SpoolRemoval::Failed;
     }
     // The name is the server's own: whatever stands there is the job's file.
+    // The removal needs no sync: were it undone by a power cut, the record
+    // and the labels on the card tell the next start that the job is done.
     SpoolRemoval removal = SpoolRemoval::Removed;
     if (wince::RemoveAt(folder, name.c_str(), 0) != 0) {
         removal = errno == ENOENT ? SpoolRemoval::NotThere : SpoolRemoval::Failed;
-    } else {
-        wince::SyncToDisk(folder); // a card that cannot sync prints the job again at worst
     }
     close(folder);
     return removal;

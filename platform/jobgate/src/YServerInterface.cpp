@@ -5,14 +5,21 @@
 #include "HostPorts.h"
 #include "ServerLog.h"
 #include "SpoolFile.h"
+#include "SpoolRecord.h"
 #include "SpooledFile.h"
 
 #include "mfc/CWnd.h"
 #include "mfc/MessageLoop.h"
+#include "wince/RegularFiles.h"
 #include "wince/Utf8.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -34,25 +41,29 @@ std::string Bytes(std::size_t size)
     return Counted(size, "byte");
 }
 
+std::string Labels(long long count)
+{
+    return Counted(static_cast<std::size_t>(std::max(count, 0LL)), "label");
+}
+
 // "the host job of 120 bytes after 3 labels"
 std::string JobAfterLabels(std::size_t bytes, long long labelsPrinted)
 {
-    return "the host job of " + Bytes(bytes) + " after " +
-           Counted(static_cast<std::size_t>(std::max(labelsPrinted, 0LL)), "label");
+    return "the host job of " + Bytes(bytes) + " after " + Labels(labelsPrinted);
 }
 
 // "a, b and c", the first few of many and how many more.
-std::string NamesOf(const std::vector<jobgate::SpooledFile>& files)
+std::string NamesOf(const std::vector<std::string>& names)
 {
     constexpr std::size_t kNamed = 5;
-    std::string names;
-    const std::size_t named = std::min(files.size(), kNamed);
+    std::string text;
+    const std::size_t named = std::min(names.size(), kNamed);
     for (std::size_t i = 0; i < named; ++i) {
-        if (i > 0) names += i + 1 == files.size() ? " and " : ", ";
-        names += files[i].path.filename().string();
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
     }
-    if (files.size() > named) names += " and " + std::to_string(files.size() - named) + " more";
-    return names;
+    if (names.size() > named) text += " and " + std::to_string(names.size() - named) + " more";
+    return text;
 }
 
 // What a block on the heap holds beyond its bytes: the allocator's header
@@ -107,11 +118,35 @@ void YServerInterface::LogJobsNotPrinted() const
                            (unprinted == 1 ? "it was" : "they were") + " not printed");
     }
     if (m_spoolName.empty()) return;
-    const std::vector<jobgate::SpooledFile> waiting = jobgate::TakenFilesIn(m_spoolFolder, m_spoolName);
+    // Those the record holds as taken and not done with, whose files are
+    // there; a job printed whose file could not be removed is no such job.
+    std::set<std::string> files;
+    wince::ForEachNameIn(m_spoolFolder, [&](int folder, const char* name) {
+        struct stat st {};
+        if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) files.insert(name);
+    });
+    std::vector<std::string> waiting;
+    std::vector<std::string> inPart;
+    for (const auto& [number, job] : jobgate::ReadRecordedJobs(m_spoolFolder, m_spoolName)) {
+        const std::string name = jobgate::TakenName(m_spoolName, number);
+        if (!job.taken || job.ended || !files.contains(name)) continue;
+        const long long printed = jobgate::LabelsPrinted(job);
+        if (printed == 0) {
+            waiting.push_back(name);
+        } else {
+            inPart.push_back(name + " (" + Labels(printed) + " printed; it goes on from label " +
+                             std::to_string(printed + 1) + ")");
+        }
+    }
     if (!waiting.empty()) {
         jobgate::LogServer("the print server ended with " + Counted(waiting.size(), "spool file job") +
                            " not printed; " + (waiting.size() == 1 ? "it waits in " : "they wait in ") +
                            NamesOf(waiting) + " for the next start");
+    }
+    if (!inPart.empty()) {
+        jobgate::LogServer("the print server ended with " + Counted(inPart.size(), "spool file job") +
+                           " printed in part; " + (inPart.size() == 1 ? "it waits in " : "they wait in ") +
+                           NamesOf(inPart) + " for the next start");
     }
 }
 
@@ -297,6 +332,9 @@ void YServerInterface::JobEnded(std::optional<std::vector<BYTE>> job,
                                std::to_string(m_printerStoppedBy) + ")");
         }
         Wait(TakenJob{std::move(*job), std::move(spooled)});
+        // Held at once: the spool file reads no more while one waits, also
+        // when this comes as the engine is asked already.
+        ApplyHolds();
         CheckPrinter();
     }
     // The port has done receiving, whether the job went on, waits or was
@@ -311,7 +349,7 @@ void YServerInterface::HandOn(TakenJob job)
     const HostJobSink& sink = TheSink();
     if (!sink) {
         jobgate::LogServer("no job intake is set; a host job of " + Bytes(job.bytes.size()) + " was not printed");
-        Finish(job);
+        Finish(job, "not printed");
         return;
     }
     const std::size_t size = job.bytes.size();
@@ -322,37 +360,67 @@ void YServerInterface::HandOn(TakenJob job)
     CString notTaken;
     if (!sink(m_handedOn->job.bytes.data(), static_cast<int>(size), m_handedOn->id, notTaken)) {
         const std::string why = notTaken.IsEmpty() ? "it gave no reason" : wince::ToUtf8(notTaken.GetString());
-        jobgate::LogServer("the job intake did not take the host job of " + Bytes(size) + " (" + why +
+        const std::string in = m_handedOn->job.spooled ? " in " + m_handedOn->job.spooled->path.filename().string() : "";
+        jobgate::LogServer("the job intake did not take the host job of " + Bytes(size) + in + " (" + why +
                            "); it was not printed");
         const HandedOn refused = std::move(*m_handedOn);
         m_handedOn.reset();
-        Finish(refused.job);
+        Finish(refused.job, "not printed");
     }
 }
 
-void YServerInterface::Finish(const TakenJob& job)
+void YServerInterface::Finish(const TakenJob& job, const std::string& what, bool onTheCardFirst)
 {
-    if (!job.spooled || jobgate::RemoveSpooled(*job.spooled) != jobgate::SpoolRemoval::Failed) return;
-    // Taken again, it would print again.
-    jobgate::LogServer("spool file " + job.spooled->path.filename().string() +
-                       ": it cannot be removed; it is left as it is, and not printed again while the panel runs");
-    m_spoolKept.insert(job.spooled->number);
+    if (!job.spooled) return;
+    const jobgate::SpooledFile& spooled = *job.spooled;
+    const std::string name = spooled.path.filename().string();
+    if (!spooled.record->Ended(spooled.number, onTheCardFirst)) {
+        jobgate::LogServer("spool file " + name + ": its end (" + what + ") cannot be recorded (" +
+                           std::strerror(errno) + ")");
+    }
+    if (jobgate::RemoveSpooled(spooled) != jobgate::SpoolRemoval::Failed) return;
+    // Recorded as done, it is not printed again, now or at a later start.
+    jobgate::LogServer("spool file " + name + ": " + what + "; the file cannot be removed (" + std::strerror(errno) +
+                       "), and is left as it is, done with: it is not printed again");
+    m_spoolKept.insert(spooled.number);
 }
 
 std::string YServerInterface::EngineFailed(const TakenJob& job, long long labelsPrinted, const std::string& reason)
 {
-    std::string line = "the printer failed " + JobAfterLabels(job.bytes.size(), labelsPrinted) + " (" +
+    const long long printed = labelsPrinted + (job.spooled ? job.spooled->labelsBefore : 0);
+    std::string line = "the printer failed " + JobAfterLabels(job.bytes.size(), printed) + " (" +
                        (reason.empty() ? "the engine gave no reason" : reason) + "); ";
     if (job.spooled) {
-        // Neither printed nor lost: the next start prints it, as the panel
-        // cannot tell when the engine is back.
+        // Neither printed whole nor lost: the next start goes on after the
+        // labels printed, as the panel cannot tell when the engine is back.
         m_spoolKept.insert(job.spooled->number);
-        line += "it waits in " + job.spooled->path.filename().string() + " for the next start";
+        job.spooled->record->LabelsDone(job.spooled->number, printed);
+        line += "it waits in " + job.spooled->path.filename().string() + " for the next start, which " +
+                (printed == 0 ? std::string("prints it") : "goes on from label " + std::to_string(printed + 1));
     } else {
-        line += "it was not printed";
+        line += printed == 0 ? "it was not printed" : "the rest of it was not printed";
     }
     jobgate::LogServer(line);
     return line;
+}
+
+long long YServerInterface::LabelsPrintedBefore(HostJobId job) const
+{
+    if (!m_handedOn || m_handedOn->id != job || !m_handedOn->job.spooled) return 0;
+    return m_handedOn->job.spooled->labelsBefore;
+}
+
+void YServerInterface::LabelPrinted(HostJobId job, DWORD engineLabel)
+{
+    if (!m_handedOn || m_handedOn->id != job || !m_handedOn->job.spooled || m_handedOn->firstLabelRecorded) return;
+    m_handedOn->firstLabelRecorded = true;
+    const jobgate::SpooledFile& spooled = *m_handedOn->job.spooled;
+    if (!spooled.record->LabelsFrom(spooled.number, spooled.labelsBefore, engineLabel)) {
+        jobgate::LogServer("spool file " + spooled.path.filename().string() +
+                           ": how far its job prints cannot be recorded (" + std::strerror(errno) +
+                           "); a kill before its end prints it again from label " +
+                           std::to_string(spooled.labelsBefore + 1));
+    }
 }
 
 bool YServerInterface::Holds(unsigned long spooledNumber) const
@@ -373,17 +441,18 @@ std::string YServerInterface::JobDone(HostJobId job, HostJobEnd end, long long l
     std::string line = end == HostJobEnd::NotBegun ? NotBegunLine(m_handedOn->job) : std::string();
     HandedOn done = std::move(*m_handedOn);
     m_handedOn.reset();
+    const long long before = done.job.spooled ? done.job.spooled->labelsBefore : 0;
     switch (end) {
     case HostJobEnd::Ran:
-        Finish(done.job);
+        Finish(done.job, "printed, " + Labels(before + labelsPrinted));
         break;
     case HostJobEnd::Cancelled:
         // The panel said so: whatever the engine made of its labels, it is
-        // not printed again.
-        line = "the panel cancelled " + JobAfterLabels(done.job.bytes.size(), labelsPrinted) +
+        // not printed again, also after a power cut.
+        line = "the panel cancelled " + JobAfterLabels(done.job.bytes.size(), before + labelsPrinted) +
                "; it is not printed again";
         jobgate::LogServer(line);
-        Finish(done.job);
+        Finish(done.job, "cancelled", true);
         break;
     case HostJobEnd::EngineFailed:
         line = EngineFailed(done.job, labelsPrinted, engineReason);

@@ -1,7 +1,8 @@
 // The print server under test: hosts are sockets of the test on 127.0.0.1,
 // the job sink records what reaches the job road, a small job road runs each
-// job as the panel would (one label to the simulated engine), and a window
-// records the status codes the server posts.
+// job as the panel would (its labels to the simulated engine, one unless the
+// job asks for more with "^PQn", after those an earlier run printed), and a
+// window records the status codes the server posts.
 #pragma once
 
 #include "jobgate/YServerInterface.h"
@@ -14,13 +15,17 @@
 #include "wince/Files.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -99,6 +104,18 @@ inline std::string Job(int n)
     return "^XA^FO10,10^A0N,20,20^FDlabel " + std::to_string(n) + "^FS^XZ";
 }
 
+// A job of so many labels, as the fixture's job road reads it.
+inline std::string JobOfLabels(int n, int labels)
+{
+    return "^XA^PQ" + std::to_string(labels) + "^FO10,10^A0N,20,20^FDlabel " + std::to_string(n) + "^FS^XZ";
+}
+
+inline int LabelsOf(const std::string& job)
+{
+    const size_t quantity = job.find("^PQ");
+    return quantity == std::string::npos ? 1 : std::atoi(job.c_str() + quantity + 3);
+}
+
 // Whether a condition keeps the engine from printing now.
 inline bool PrinterStopped()
 {
@@ -111,23 +128,29 @@ inline bool PrinterStopped()
     return asked && state.stoppedBy != 0;
 }
 
-// One label of a line to the engine, as the print library sends it; false
-// when the engine refused it.
-inline bool PrintALabel()
+// One label to the engine, as the print library sends it, its height the
+// label's place in its job (1 the first), so that a test tells the labels of
+// a job apart; false when the engine refused it. The engine's number of the
+// label in number.
+inline bool PrintALabel(DWORD* number = nullptr, DWORD place = 1)
 {
     const HANDLE engine = CreateFile(L"PRN1:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     devices::RasterLabelHeader header;
     header.widthDots = 8;
-    header.heightLines = 1;
+    header.heightLines = place;
     header.bytesPerLine = 1;
-    BYTE line = 0xFF;
+    header.sequence = place;
+    const std::vector<BYTE> lines(place, 0xFF);
     DWORD done = 0;
+    DWORD printedAs = 0;
     const bool printed =
         DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_START, &header, sizeof header, nullptr, 0, &done,
                         nullptr) &&
-        WriteFile(engine, &line, 1, &done, nullptr) &&
-        DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, nullptr, 0, &done, nullptr);
+        WriteFile(engine, lines.data(), place, &done, nullptr) &&
+        DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &printedAs, sizeof printedAs, &done,
+                        nullptr);
     CloseHandle(engine);
+    if (number) *number = printedAs;
     return printed;
 }
 
@@ -153,8 +176,13 @@ protected:
         devices::InstallDevices();
         devices::Printer().ClearConditions();
         YServerInterface::SetHostJobSink([this](const BYTE* data, int length, YServerInterface::HostJobId id,
-                                                CString&) {
-            jobs.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+                                                CString& notTaken) {
+            const std::string bytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+            if (wholeJobsOnly && !bytes.ends_with("^XZ")) {
+                notTaken = L"no end marker";
+                return false;
+            }
+            jobs.push_back(bytes);
             // The job road runs what the intake makes of the job: a
             // byte-order mark left out.
             std::string job = jobs.back();
@@ -179,22 +207,40 @@ protected:
     }
 
     // The job road, as the panel runs it: a job that comes while the
-    // printer cannot print is not begun; one begun prints its label, put on
-    // the card before the job is done, or is cancelled when the engine
-    // refuses it.
+    // printer cannot print is not begun; one begun prints its labels after
+    // those an earlier run printed, each told to the server, put on the card
+    // before the job is done, or is cancelled when the engine refuses one;
+    // failLabel (counted from 1 in the job) makes the engine fail that one.
     void RunJobRoad()
     {
         using End = YServerInterface::HostJobEnd;
-        while (jobRoadRuns && !toRun.empty()) {
+        while (jobRoadRuns && !toRun.empty() && printed.size() < printAtMost) {
             const ToRun next = toRun.front();
             toRun.erase(toRun.begin());
+            YServerInterface& server = *roadServer;
             if (PrinterStopped()) {
                 server.JobDone(next.id, End::NotBegun);
                 continue;
             }
-            const bool labelPrinted = PrintALabel() && CommitLabels();
-            if (labelPrinted) printed.push_back(next.job);
-            server.JobDone(next.id, labelPrinted ? End::Ran : End::Cancelled, labelPrinted ? 1 : 0);
+            const long long before = server.LabelsPrintedBefore(next.id);
+            long long labels = 0;
+            bool refused = false;
+            for (long long place = before + 1; place <= LabelsOf(next.job); ++place) {
+                if (place == failLabel) {
+                    CommitLabels(); // those printed, as the session does at any end
+                    server.JobDone(next.id, End::EngineFailed, labels, "the engine did not finish the label");
+                    refused = true;
+                    break;
+                }
+                DWORD number = 0;
+                if (!PrintALabel(&number, static_cast<DWORD>(place))) break;
+                server.LabelPrinted(next.id, number);
+                ++labels;
+            }
+            if (refused) continue;
+            const bool allPrinted = before + labels == LabelsOf(next.job) && CommitLabels();
+            if (allPrinted) printed.push_back(next.job);
+            server.JobDone(next.id, allPrinted ? End::Ran : End::Cancelled, labels);
         }
     }
 
@@ -240,7 +286,51 @@ protected:
     std::vector<ToRun> toRun;
     std::vector<std::string> printed;
     bool jobRoadRuns = true;
+    size_t printAtMost = SIZE_MAX; // jobs the road prints, then waits
+    long long failLabel = 0;
+    // The server the job road tells what became of its jobs.
+    YServerInterface* roadServer = &server;
+    // The job intake takes only jobs with an end marker.
+    bool wholeJobsOnly = false;
     int cutSetting = 1;
 };
+
+// ---- the spool file ----
+
+constexpr const wchar_t* kSpoolPort = L"\\SD\\Store\\ktrdata.prn";
+
+class SpoolFile : public PrintServer {
+protected:
+    std::filesystem::path Spool() const { return Folder() / "SD/Store/ktrdata.prn"; }
+    // The files taken from the spool file and not done with, oldest first.
+    std::vector<std::string> Taken() const
+    {
+        std::vector<std::string> names;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(Folder() / "SD/Store")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("ktrdata.prn.job-")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Contents(const std::string& taken) { return Files().Contents("SD/Store/" + taken); }
+    bool StartOnTheSpoolFile() { return Start(CONNECTION_SPOOL_FILE, kSpoolPort); }
+};
+
+inline void Put(int fd, const std::string& bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) return;
+        at += static_cast<size_t>(n);
+    }
+}
+
+inline void WriteFile(const std::filesystem::path& path, int flags, const std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
+    Put(fd, bytes);
+    close(fd);
+}
 
 } // namespace print_server_test

@@ -49,6 +49,8 @@ TEST_F(PrintServer, StartsOnTheHostPortsOfTheSettings)
         {"COM3 = 0\n# ports\nCOM 2 = 9200\n", CONNECTION_USB, L"COM3:", true,
          "line 3: \"COM 2 = 9200\" names no setting (COM3, COM2, idle_timeout); it is left out"},
         {"COM3 = 0\nidle_timeout: 5\n", CONNECTION_USB, L"COM3:", true, "line 2: \"idle_timeout: 5\" names no setting"},
+        {"COM3 = 0\ncom3 = 9200\n", CONNECTION_USB, L"COM3:", true,
+         "line 2: \"com3 = 9200\" sets COM3 again; line 1 set it first; it is left out"},
         {"", CONNECTION_SPOOL_FILE, L"\\SD\\Store\\ktrdata.prn", true, nullptr},
         {"", CONNECTION_SPOOL_FILE, L"\\..\\ktrdata.prn", false, "leads out of the device folder"},
     };
@@ -276,7 +278,7 @@ TEST_F(PrintServer, TheJobRoadSaysWhatBecameOfAJob)
         {"cancelled after a label", End::Cancelled, 1, false, "after 1 label; it is not printed again"},
         {"failed by the engine", End::EngineFailed, 1, false,
          "the printer failed the host job of " + std::to_string(Job(1).size()) +
-             " bytes after 1 label (the disk is full (engine error 29)); it was not printed"},
+             " bytes after 1 label (the disk is full (engine error 29)); the rest of it was not printed"},
         {"not begun", End::NotBegun, 0, true,
          "the panel did not begin the host job of " + std::to_string(Job(1).size()) +
              " bytes; it waits again, first in line"},

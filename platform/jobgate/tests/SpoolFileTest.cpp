@@ -31,42 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace print_server_test;
 
-constexpr const wchar_t* kSpoolPort = L"\\SD\\Store\\ktrdata.prn";
-
-class SpoolFile : public PrintServer {
-protected:
-    fs::path Spool() const { return Folder() / "SD/Store/ktrdata.prn"; }
-    // The files taken from the spool file and not done with, oldest first.
-    std::vector<std::string> Taken() const
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Folder() / "SD/Store")) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("ktrdata.prn.job-")) names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string Contents(const std::string& taken) { return Files().Contents("SD/Store/" + taken); }
-    bool StartOnTheSpoolFile() { return Start(CONNECTION_SPOOL_FILE, kSpoolPort); }
-};
-
-void Put(int fd, const std::string& bytes)
-{
-    for (size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (n <= 0) return;
-        at += static_cast<size_t>(n);
-    }
-}
-
-void WriteFile(const fs::path& path, int flags, const std::string& bytes)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
-    Put(fd, bytes);
-    close(fd);
-}
-
 TEST_F(SpoolFile, AJobIsTakenAsItsHostClosesItAndGoesOncePrinted)
 {
     Files().MakeFile("SD/Store/ktrdata.prn", Job(1)); // spooled before the start
@@ -143,7 +107,7 @@ TEST_F(SpoolFile, JobsWaitInTheirFilesWhileThePrinterCannotPrint)
     EXPECT_EQ(Taken(), (std::vector<std::string>{"ktrdata.prn.job-000001", "ktrdata.prn.job-000002"}));
     EXPECT_TRUE(window.codes.empty()) << "a job waiting in its file has not begun";
     devices::Printer().ClearCondition(53);
-    ASSERT_TRUE(Serve([&] { return printed.size() == 2; })) << Log();
+    ASSERT_TRUE(Serve([&] { return printed.size() == 2 && window.codes.size() == 4; })) << Log();
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
     EXPECT_EQ(window.codes, (std::vector<WPARAM>{3, 4, 3, 4}));
     EXPECT_EQ(Taken(), std::vector<std::string>{});
@@ -313,7 +277,7 @@ TEST_F(SpoolFile, OnAnExfatCardJobsTakenWaitAcrossATakeOutAndPrintOnceOldestFirs
     fs::remove_all(Folder() / "SD/Store");
     testkit::ExfatCard card(Folder() / "SD/Store");
     if (!card.Mounted()) GTEST_SKIP() << "no exFAT card on this machine: " << card.Why();
-    ASSERT_TRUE(StartOnTheSpoolFile());
+    ASSERT_TRUE(StartOnTheSpoolFile()) << Log();
     devices::Printer().RaiseCondition(53);
     for (size_t n = 1; n <= 3; ++n) {
         WriteFile(Spool(), O_APPEND, Job(static_cast<int>(n)));
@@ -328,59 +292,6 @@ TEST_F(SpoolFile, OnAnExfatCardJobsTakenWaitAcrossATakeOutAndPrintOnceOldestFirs
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2), Job(3)}));
     EXPECT_FALSE(Serve([&] { return printed.size() > 3; }, 200ms));
     server.StopServer();
-}
-
-// ---- a power cut ----
-
-// The spool road through a power cut at every file call, on a card that
-// does not order a rename over a file after its bytes: a job spooled before
-// the start is taken, printed, its label committed and its taken file
-// removed. On every card the cut may leave, the job has printed whole or
-// still waits (at the spool file's name or in its taken file), and the next
-// start leaves it printed whole, once more at most, and nothing waiting.
-TEST_F(SpoolFile, APowerCutAtAnyCallLosesNoJob)
-{
-    // Labels whole on the card: a PNG from its signature to its end chunk.
-    const auto wholeLabels = [&] {
-        int whole = 0;
-        std::error_code none;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Folder() / "Output", none)) {
-            const std::string png = Files().Contents("Output" / entry.path().filename());
-            whole += png.starts_with("\x89PNG") && png.ends_with(std::string("IEND\xAE\x42\x60\x82", 8)) ? 1 : 0;
-        }
-        return whole;
-    };
-    // A start of the program on the card: the engine takes it up anew.
-    const auto serveTheSpoolFile = [&] {
-        devices::Printer().StartAgain();
-        const bool done = StartOnTheSpoolFile() &&
-                          Serve([&] { return !fs::exists(Spool()) && Taken().empty() && toRun.empty(); }, 20s);
-        server.StopServer();
-        devices::Printer().StartAgain(); // saves nothing to the card of the next cut
-        return done;
-    };
-    devices::Printer().StartAgain(); // no thread of the engine's forked into a run
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("cut before call " + std::to_string(n));
-        fs::remove_all(Folder() / "Output");
-        fs::remove_all(Folder() / "SD/Store");
-        Files().MakeFile("SD/Store/ktrdata.prn", Job(1));
-        Files().MakeFile("conditions.txt", "");
-        const testkit::PowerCut cut(
-            Files(), n, [&] { serveTheSpoolFile(); }, testkit::RenameOver::OrdersNothing);
-        for (const testkit::CardAfterCut& card : cut.Cards()) {
-            SCOPED_TRACE(card.what);
-            cut.Lay(card);
-            const bool waits = Files().Contents("SD/Store/ktrdata.prn") == Job(1) ||
-                               (Taken().size() == 1 && Contents(Taken().front()) == Job(1));
-            EXPECT_TRUE(waits || wholeLabels() == 1) << "printed whole, or waiting";
-            EXPECT_TRUE(serveTheSpoolFile()) << Log();
-            EXPECT_GE(wholeLabels(), 1);
-            EXPECT_LE(wholeLabels(), 2);
-            EXPECT_EQ(Taken(), std::vector<std::string>{});
-        }
-        if (!cut.CameBeforeTheEnd()) break;
-    }
 }
 
 // ---- every way a host writes the spool file ----

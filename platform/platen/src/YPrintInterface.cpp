@@ -63,7 +63,7 @@ void YPrintInterface::HandleMessages() const
 }
 
 YPrintInterface::LabelSent YPrintInterface::SendLabel(HANDLE engine, const easel::Raster& raster,
-                                                     const easel::PrintJob& job, DWORD sequence)
+                                                     const easel::PrintJob& job, DWORD sequence, DWORD& engineLabel)
 {
     devices::RasterLabelHeader header;
     header.widthDots = static_cast<DWORD>(raster.Width());
@@ -85,9 +85,9 @@ YPrintInterface::LabelSent YPrintInterface::SendLabel(HANDLE engine, const easel
         DeviceIoControl(engine, IOCTL_PRN_CANCEL_PRINTING, nullptr, 0, nullptr, 0, &returned, nullptr);
         return failed;
     }
-    DWORD number = 0;
-    if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &number, sizeof number, &returned,
-                         nullptr)) {
+    engineLabel = 0;
+    if (!DeviceIoControl(engine, devices::IOCTL_RASTER_LABEL_END, nullptr, 0, &engineLabel, sizeof engineLabel,
+                         &returned, nullptr)) {
         return EngineFailed(L"the engine did not finish the label");
     }
     return LabelSent::Printed;
@@ -143,6 +143,11 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     for (const easel::PrintDataEntry& entry : job.entries) {
         total += entry.LabelCount();
     }
+    // A print of labels printed before alone is passed over whole.
+    if (m_labelsToSkip >= total) {
+        m_labelsToSkip -= total;
+        return endJob(true);
+    }
     // Prompted fields are asked once, before the first label; a field not
     // entered keeps its default unless the operator cancelled the job.
     if (job.label->HasPromptedFields() && job.askPrompts && !job.askPrompts() && IsCancelled()) {
@@ -157,23 +162,32 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
     easel::Raster raster;
     const bool cuts = job.options.cut != 2 && HasCutter(engine.Get());
     int done = 0;
+    int passed = 0; // labels printed before, passed over
     for (const easel::PrintDataEntry& entry : job.entries) {
         for (int label = 0; label < entry.LabelCount();) {
+            if (m_labelsToSkip > 0) {
+                --m_labelsToSkip;
+                ++passed;
+                ++label;
+                continue;
+            }
             HandleMessages();
             // The job that asked for this print says how far it got: a
             // cancel ends it whole, of which this print may be one part.
             if (IsCancelled()) {
                 return endJob(false);
             }
+            const int position = passed + done + 1; // within the print
             if (m_pfnComposingProgress) {
-                m_pfnComposingProgress(0, done + 1, total);
+                m_pfnComposingProgress(0, position, total);
             }
             easel::FieldContext context;
             context.serialIndex = entry.SerialIndex(label);
-            context.firstOfJob = done == 0;
+            context.firstOfJob = done == 0; // the first label this print renders
             GetLocalTime(&context.time);
             job.renderer->Render(*job.label, job.printer, job.options, context, raster);
-            const LabelSent sent = SendLabel(engine.Get(), raster, job, static_cast<DWORD>(done + 1));
+            DWORD engineLabel = 0;
+            const LabelSent sent = SendLabel(engine.Get(), raster, job, static_cast<DWORD>(position), engineLabel);
             if (sent == LabelSent::Failed) {
                 return endJob(false);
             }
@@ -183,7 +197,10 @@ bool YPrintInterface::PrintLabels(const easel::PrintJob& job)
             ++label;
             ++done;
             m_labelsPrinted = done;
-            if (cuts && (job.options.cut == 0 || done == total)) {
+            if (m_pfnLabelPrinted) {
+                m_pfnLabelPrinted(engineLabel);
+            }
+            if (cuts && (job.options.cut == 0 || passed + done == total)) {
                 Cut(engine.Get());
             }
         }

@@ -15,11 +15,13 @@
 // host job begins, and for each 3 a 4 once the port has done receiving that
 // job, whether it is handed on, waits for the printer or is dropped. A spool
 // file is taken as its host closes it: moved aside to a name of the
-// server's own in its folder ("ktrdata.prn.job-000042"), where its job stays
-// until the job road is done with it (it printed, the panel cancelled it);
+// server's own in its folder ("ktrdata.prn.job-000042"), recorded as taken
+// in the folder's record ("ktrdata.prn.taken"), where its job stays until
+// the job road is done with it (it printed, the panel cancelled it);
 // whatever the host writes next at the spool file's name is a new job. A
-// quit, a kill or a power cut leaves taken files for the next start, which
-// prints them, oldest first.
+// quit, a kill, a power cut or a failing engine leaves taken files for the
+// next start, which prints them, oldest first, each from the label after
+// the last one of it on the card; one done with never prints again.
 //
 // A host job leaves the server only once the panel has begun it: the server
 // hands on one job at a time, and only while the engine can print (it asks
@@ -120,10 +122,11 @@ public:
     // the panel ended it before its end (a condition, the Menu key, Quit at
     // the resume question, a quit of the program: it is never printed
     // again), the engine failed it (the card full, a request refused: a
-    // spool file's job waits in its file for the next start, a port's is
-    // not printed), or the panel did not begin it (the printer could not
-    // print as it came, or the program was quitting): it waits again, first
-    // in line. A job is done with only once its labels are on the card.
+    // spool file's job waits in its file for the next start, which goes on
+    // after its labels printed; a port's is not printed), or the panel did
+    // not begin it (the printer could not print as it came, or the program
+    // was quitting): it waits again, first in line. A job is done with only
+    // once its labels are on the card.
     enum class HostJobEnd { Ran, Cancelled, EngineFailed, NotBegun };
     // The job road is done with a job (the number the sink was given with
     // it; kNoHostJob, a job of the panel's own, tells nothing), how many
@@ -131,6 +134,16 @@ public:
     // reason. The line it wrote in the server's log of that end, if any.
     std::string JobDone(HostJobId job, HostJobEnd end, long long labelsPrinted = 0,
                         const std::string& engineReason = {});
+
+    // The labels of a job handed on that an earlier run printed (a spool
+    // file's job that a kill, a power cut or the engine cut off): the job
+    // road goes on after them, and counts only its own in JobDone.
+    long long LabelsPrintedBefore(HostJobId job) const;
+    // The engine printed a label of the job handed on, with its number in
+    // the engine's Output/: the first of a spool file's job is recorded
+    // before the job's labels are committed, so that the next start after a
+    // kill or a power cut knows how far the job got.
+    void LabelPrinted(HostJobId job, DWORD engineLabel);
 
     bool IsStarted() const { return m_started; }
     bool IsSuspended() const { return m_suspended; }
@@ -172,6 +185,7 @@ private:
     struct HandedOn {
         HostJobId id = kNoHostJob;
         TakenJob job;
+        bool firstLabelRecorded = false;
     };
 
     // What the port reports: a job's first bytes, then the job whole (or
@@ -194,8 +208,10 @@ private:
     // The log line of a job the panel did not begin, with what stops the
     // printer; none once the program quits. It asks the engine.
     std::string NotBegunLine(const TakenJob& job);
-    // A job is done with: its spool file goes.
-    void Finish(const TakenJob& job);
+    // A job is done with (what: "printed", "cancelled", ...): its end is
+    // recorded (on the card first when a power cut must not undo it) and its
+    // spool file goes; one that cannot go is logged and never read again.
+    void Finish(const TakenJob& job, const std::string& what, bool onTheCardFirst = false);
     // The engine failed the job: a spool file's job waits in its file for
     // the next start. The line logged.
     std::string EngineFailed(const TakenJob& job, long long labelsPrinted, const std::string& reason);

@@ -27,6 +27,9 @@ public:
     // are handled before each label (keys, timers, printer messages), so
     // that a job can be cancelled while it prints.
     using MessageFilterCallback = bool (*)(void* window, UINT message, WPARAM wParam, LPARAM lParam);
+    // After each label the engine printed, with its number in the engine's
+    // Output/.
+    using LabelPrintedCallback = void (*)(DWORD engineLabel);
 
     YPrintInterface() = default;
     YPrintInterface(const YPrintInterface&) = delete;
@@ -52,6 +55,12 @@ public:
     // The device the labels go to; "PRN1:" unless a test names another.
     void SetDeviceName(const CString& name) { m_deviceName = name; }
 
+    // The first so many labels of the prints to come are passed over, not
+    // printed (a job that goes on after the labels an earlier run printed);
+    // they keep their places, serial numbers and all.
+    void SkipLabels(long long count) { m_labelsToSkip = count; }
+    long long LabelsToSkip() const { return m_labelsToSkip; }
+
     // Labels that reached the engine in the last job, and why it ended early
     // (0 when it did not).
     int GetLabelsPrinted() const override { return m_labelsPrinted; }
@@ -68,6 +77,7 @@ public:
     CancelledByPrinterCallback m_pfnIsCancelledByPrinter = nullptr;
     JobEndCallback m_pfnJobEnd = nullptr;
     MessageFilterCallback m_pfnMessageFilter = nullptr;
+    LabelPrintedCallback m_pfnLabelPrinted = nullptr;
 
 private:
     bool IsCancelled() const;
@@ -78,7 +88,8 @@ private:
     // engine, which the program deals with before the label goes again;
     // not printed, and the job ends (logged with the engine's error).
     enum class LabelSent { Printed, Stopped, Failed };
-    LabelSent SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence);
+    LabelSent SendLabel(HANDLE engine, const easel::Raster& raster, const easel::PrintJob& job, DWORD sequence,
+                        DWORD& engineLabel);
     LabelSent EngineFailed(const wchar_t* what);
     // Notes and logs what the engine failed, with its error.
     void NoteEngineFailure(const wchar_t* what, DWORD error);
@@ -87,6 +98,7 @@ private:
 
     CString m_deviceName = L"PRN1:";
     int m_labelsPrinted = 0;
+    long long m_labelsToSkip = 0;
     DWORD m_lastEngineError = 0;
     std::wstring m_engineFailure;
 };
