@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace spool_job_once {
 namespace {
 
 namespace fs = std::filesystem;
@@ -276,3 +277,4 @@ TEST_F(SpoolJobOnce, AJobPrintedWhoseFileStaysIsLoggedAsPrintedAndNeverPrintsAga
 }
 
 } // namespace
+} // namespace spool_job_once
