@@ -164,12 +164,13 @@ TEST_F(PrintBarCodes, EverySymbologyPrintsAndReadsBackAsItsData)
     }
 }
 
-// The names the README's table gives for one language's bar codes: the
-// backquoted words of its row's last column.
+// The names the printing page's table gives for one language's bar codes:
+// the backquoted words of its row's last column.
 std::vector<std::string> ReadmeBarcodeNames(const std::string& language)
 {
     // The tests' data lie in scripting/tests/data of the source tree.
-    const fs::path readme = fs::path(TOVRA_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "README.md";
+    const fs::path readme =
+        fs::path(TOVRA_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" / "printing.md";
     std::ifstream in(readme);
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("| " + language + " |")) continue;
@@ -222,15 +223,15 @@ const LanguageJob kLanguageJobs[] = {
      "</LABEL></LABELS></KVN-DOCUMENT>\n"},
 };
 
-// What the README tells a user about the names of each language's bar codes
+// What the printing page tells a user about the names of each language's bar codes
 // holds: a label with a bar code of each name it lists prints, and the label
 // session knows every type the language makes of them.
-TEST_F(PrintBarCodes, EveryBarcodeNameTheReadmeListsIsKnown)
+TEST_F(PrintBarCodes, EveryBarcodeNameThePrintingPageListsIsKnown)
 {
     for (const LanguageJob& job : kLanguageJobs) {
         SCOPED_TRACE(job.language);
         const std::vector<std::string> names = ReadmeBarcodeNames(job.language);
-        ASSERT_GE(names.size(), 10u) << "no row in the README's table";
+        ASSERT_GE(names.size(), 10u) << "no row in the printing page's table";
         std::string text = job.start;
         for (const std::string& name : names) text += job.barcode(name);
         text += job.end;

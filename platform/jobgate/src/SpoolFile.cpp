@@ -387,7 +387,7 @@ bool SpoolFile::ReadOne(unsigned long number, Taken& taken)
     if (lease.WhenTaken() == Writers::CannotTell) {
         if (!m_noLeaseTold) {
             m_noLeaseTold = true;
-            LogServer(m_name + ": whether a host still writes a taken file cannot be asked of the system (" +
+            LogServer(m_name + ": whether a host still writes a taken file cannot be asked of the kernel (" +
                       std::strerror(lease.WhyNot()) + ": the panel is not the file's owner and lacks CAP_LEASE, "
                       "or the card's file system grants no leases); a taken file is read once it has not changed for " +
                       std::to_string(m_quietTime.count()) + " s");

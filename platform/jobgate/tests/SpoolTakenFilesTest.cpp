@@ -147,7 +147,7 @@ TEST_F(SpoolFile, AFileTheKernelGrantsNoLeaseOnIsReadOnceUnchangedForTheIdleTime
         EXPECT_GE(std::chrono::steady_clock::now() - moved, 1s);
     }
     EXPECT_EQ(printed, (std::vector<std::string>{Job(1), Job(2)}));
-    EXPECT_EQ(Occurrences(Log(), "whether a host still writes a taken file cannot be asked of the system "
+    EXPECT_EQ(Occurrences(Log(), "whether a host still writes a taken file cannot be asked of the kernel "
                                  "(Permission denied"),
               1)
         << Log();
