@@ -269,7 +269,10 @@ TEST_F(SpoolFile, EventsLostAreMadeGoodByLookingAgain)
 }
 
 // Ten thousand jobs an earlier run took: the server starts and hands the
-// first on within a second, and the next ones as the job road takes them.
+// first on at once, and the next ones as the job road takes them. (A release
+// build takes a fifth of a second; this sanitized one about two on half a
+// loaded processor; asking the system about each file's writers, as it once
+// did, took a minute.)
 TEST_F(SpoolFile, TenThousandJobsWaitingAtAStartHoldNothingBack)
 {
     constexpr int kWaiting = 10000;
@@ -285,7 +288,7 @@ TEST_F(SpoolFile, TenThousandJobsWaitingAtAStartHoldNothingBack)
     const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartOnTheSpoolFile());
     ASSERT_TRUE(Serve([&] { return jobs.size() == 1; })) << Log();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 6s);
 
     constexpr size_t kServed = 50;
     jobRoadRuns = true;
