@@ -3,6 +3,8 @@
 #include "wince/Files.h"
 #include "wince/Processes.h"
 
+#include "testkit/Waiting.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -34,16 +36,13 @@ std::string Report(const testkit::TestDeviceFolder& folder)
     return folder.Contents("report.txt");
 }
 
+// A started program can take long to start and end on a loaded machine whose
+// card is busy with other tests' syncs; a wait that runs out keeps what the
+// processes were doing.
 bool WaitForStartedProgram()
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (wince::RunningPrograms() > 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testkit::WaitUntil(std::chrono::seconds(30), [] { return wince::RunningPrograms() == 0; },
+                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
 }
 
 } // namespace controls_test
