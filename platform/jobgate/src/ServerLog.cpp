@@ -5,6 +5,7 @@
 #include "wince/LinkFreeFiles.h"
 #include "wince/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -27,6 +28,16 @@ void LogServer(const std::string& message)
         !wince::AppendToBoundedLog(folder / "PRINT_SERVER_LOG.TXT", stamp + message + "\r\n")) {
         std::fprintf(stderr, "print server: %s\n", message.c_str());
     }
+}
+
+std::string Counted(std::size_t count, const std::string& thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+std::string Labels(long long count)
+{
+    return Counted(static_cast<std::size_t>(std::max(count, 0LL)), "label");
 }
 
 } // namespace jobgate

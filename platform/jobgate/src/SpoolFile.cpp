@@ -68,11 +68,6 @@ bool Changed(const struct stat& before, const struct stat& now)
     return before.st_size != now.st_size || !same(before.st_mtim, now.st_mtim) || !same(before.st_ctim, now.st_ctim);
 }
 
-std::string Labels(long long count)
-{
-    return std::to_string(count) + (count == 1 ? " label" : " labels");
-}
-
 } // namespace
 
 SpoolFile::SpoolFile(PortEvents events) : m_events(std::move(events)) {}

@@ -24,26 +24,18 @@
 
 namespace {
 
+using jobgate::Counted;
+using jobgate::Labels;
+
 YServerInterface::HostJobSink& TheSink()
 {
     static YServerInterface::HostJobSink sink;
     return sink;
 }
 
-// "1 host job", "2 host jobs".
-std::string Counted(std::size_t count, const std::string& thing)
-{
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-}
-
 std::string Bytes(std::size_t size)
 {
     return Counted(size, "byte");
-}
-
-std::string Labels(long long count)
-{
-    return Counted(static_cast<std::size_t>(std::max(count, 0LL)), "label");
 }
 
 // "the host job of 120 bytes after 3 labels"
