@@ -232,35 +232,38 @@ TEST(HostJobEndingsAtAQuit, ASpoolFileTakenWhileADriveJobPrintsWaitsForTheNextSt
 
 // ---- a kill part-way ----
 
-// TovraII killed (SIGKILL: nothing of its end runs) as it prints a spool
-// file's job: the next start goes on after the labels the job left on the
-// card, and says so in the server's log. Each label prints once, in order.
+// TovraII killed (SIGKILL: nothing of its end runs) part-way through a spool
+// file's job, while its second format asks for its field: the next start goes
+// on after the labels the job left on the card, and says so in the server's
+// log. Each label prints once, in order. (The question holds the job, so
+// the kill comes part-way however fast the build prints.)
 TEST(HostJobKilled, GoesOnAtTheNextStartFromTheLabelAfterTheLastOnTheCard)
 {
     const RoadDevice device(Road::SpoolFile);
-    // Long enough that a busy machine's kill still comes part-way.
-    constexpr int kLabels = 200;
-    const std::string job = NumberedJob({{1, kLabels, false}});
+    constexpr int kBeforeTheQuestion = 40;
+    const std::string job =
+        NumberedJob({{1, kBeforeTheQuestion, false}, {kBeforeTheQuestion + 1, kBeforeTheQuestion, true}});
     {
         Panel panel(device);
         ASSERT_TRUE(panel.Started());
         ASSERT_TRUE(device.SendHostJobTaken(job));
-        ASSERT_TRUE(panel.Labels(kSomeLabels));
+        ASSERT_TRUE(panel.Shows(ProgramsPictures().prompt));
         panel.Program().Signal(SIGKILL);
         ASSERT_TRUE(panel.Program().WaitForEnd()) << "it ended";
     }
-    const int printedBefore = device.LabelCount();
-    ASSERT_LT(printedBefore, kLabels) << "killed part-way";
+    ASSERT_EQ(device.LabelCount(), kBeforeTheQuestion) << "killed part-way";
 
     Panel again(device);
     ASSERT_TRUE(again.Started());
+    ASSERT_TRUE(again.Shows(ProgramsPictures().prompt)) << device.ServerLog();
+    again.Press(app_test::kReturn);
     ASSERT_TRUE(again.Until([&] { return device.SpoolJobsWaiting().empty(); })) << device.ServerLog();
     again.Program().Idle(500ms); // time for a label too many
     EXPECT_EQ(again.Program().Quit(), 0);
-    EXPECT_EQ(device.Printed(), Numbers(1, kLabels)) << device.ServerLog();
-    EXPECT_NE(device.ServerLog().find("ktrdata.prn.job-000001 printed " + std::to_string(printedBefore) +
+    EXPECT_EQ(device.Printed(), Numbers(1, 2 * kBeforeTheQuestion)) << device.ServerLog();
+    EXPECT_NE(device.ServerLog().find("ktrdata.prn.job-000001 printed " + std::to_string(kBeforeTheQuestion) +
                                       " labels before it was cut off; it goes on from label " +
-                                      std::to_string(printedBefore + 1)),
+                                      std::to_string(kBeforeTheQuestion + 1)),
               std::string::npos)
         << device.ServerLog();
 }
