@@ -127,23 +127,27 @@ function(tovra_precompiled target kind)
   set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${headers})
 endfunction()
 
-# tovra_add_tests(<name> [WHOLE_PROGRAM] SOURCES ... LIBS ... [INCLUDES ...] [LONG <pattern>...]):
-# one GoogleTest program per folder, each test case run by ctest on its own so
-# they run in parallel, linked with testkit (the device-folder fixture; panel
-# tests add testkit_ui, the UI harness). WHOLE_PROGRAM: its tests run the
-# programs themselves, the longest of the suite; ctest starts them first, so
-# that the short ones fill in beside them rather than a long one ending the
-# run alone. LONG: the tests (GoogleTest filter patterns) that take longest
-# of all, twenty seconds or more on CI's loaded processors: started before any
-# other. Nothing is defined when the tests are off.
+# tovra_add_tests(<name> [WHOLE_PROGRAM] SOURCES ... LIBS ... [INCLUDES ...] [ALONE <pattern>...]):
+# one GoogleTest program per folder, linked with testkit (the device-folder
+# fixture; panel tests add testkit_ui, the UI harness). ctest runs its tests
+# a suite at a time, sixteen tests at most to a process, the groups in
+# parallel (cmake/TestGroups.cmake). WHOLE_PROGRAM: its tests run the programs
+# themselves, the longest of the suite: eight to a process, and ctest starts
+# them first, so that the short ones fill in beside them rather than a long
+# one ending the run alone. ALONE: the tests (GoogleTest filter patterns) that
+# run in a process of their own, started before any other: those that take
+# longest of all (ten seconds or more on a quiet machine), and those that
+# measure the test program as a whole. Nothing is defined when the tests are off.
 function(tovra_add_tests name)
   if(NOT TOVRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WHOLE_PROGRAM" "" "SOURCES;LIBS;INCLUDES;LONG" ${ARGN})
+  cmake_parse_arguments(T "WHOLE_PROGRAM" "" "SOURCES;LIBS;INCLUDES;ALONE" ${ARGN})
   set(cost 1)
+  set(group 16)
   if(T_WHOLE_PROGRAM)
     set(cost 100)
+    set(group 8)
   endif()
   add_executable(${name} ${T_SOURCES})
   if(TOVRA_TEST_BATCH GREATER 1)
@@ -155,16 +159,21 @@ function(tovra_add_tests name)
   tovra_precompiled(${name} test)
   # Run on its own, a test program still finds its data.
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  # Listing a large sanitized test program takes seconds on a loaded machine.
-  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-  set(environment ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  set(others "")
-  if(T_LONG)
-    list(JOIN T_LONG ":" long)
-    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${long}" PROPERTIES ${environment} COST 1000)
-    set(others TEST_FILTER "-${long}")
-  endif()
-  gtest_discover_tests(${name} ${discovery} ${others} PROPERTIES ${environment} COST ${cost})
+  list(JOIN T_ALONE ":" alone)
+  # Listed as ctest reads the folder: listing a large sanitized test program
+  # takes seconds on a loaded machine, which a build need not wait for.
+  set(settings ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups_settings.cmake)
+  file(GENERATE OUTPUT ${settings} CONTENT
+"set(TOVRA_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(TOVRA_NAME ${name})
+set(TOVRA_ALONE [==[${alone}]==])
+set(TOVRA_GROUP ${group})
+set(TOVRA_COST ${cost})
+set(TOVRA_ENVIRONMENT [==[TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data]==])
+set(TOVRA_GROUPS_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${settings})
 endfunction()
 
 # tovra_loads_by_name(<target> <library or program>...): what <target> loads

@@ -199,11 +199,14 @@ const char* RunMarkEntry()
 
 bool NoteRunMark()
 {
-    if (g_noted) return true;
     const fs::path note = NotePath();
+    // Noted once a device folder (a process that moves to another notes there
+    // too, as the tests of one program do).
+    if (g_noted && note == g_notePath) return true;
     if (note.native().size() >= sizeof g_notePath) return false;
     const std::string text = BootId() + "\n" + RunMarkEntry() + "\n";
     if (!WriteNewFileWithoutLinks(note, text)) return false;
+    g_noted = false;
     std::strcpy(g_notePath, note.c_str());
     g_noted = true;
     return true;
