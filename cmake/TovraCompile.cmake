@@ -71,6 +71,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# A library's sources are compiled eight to a unit: each parsed the same
+# headers of the project and the standard library, which took half of the
+# libraries' compile time. The names a source keeps to itself therefore share
+# a unit with others: a source whose names another has too is compiled on its
+# own (tovra_add_library's ALONE).
+set(TOVRA_LIBRARY_BATCH 8 CACHE STRING "Library sources compiled together in one unit (1: each on its own)")
+
 # Test sources are compiled several to a unit: each parses GoogleTest and the
 # project's headers, which took most of its compile time. The names a test
 # source keeps to itself (its anonymous namespace) are therefore unique in
@@ -214,15 +221,20 @@ function(tovra_leave_uncounted loaded)
   endif()
 endfunction()
 
-# tovra_add_library(<name> SHARED|STATIC [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# tovra_add_library(<name> SHARED|STATIC [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [ALONE ...])
 # A library of the project with its include folder; a library that has no
-# sources yet still builds, from a generated identification file.
+# sources yet still builds, from a generated identification file. ALONE: of
+# its sources, those compiled each on its own, not with others in a unit.
 function(tovra_add_library name kind)
-  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;ALONE" ${ARGN})
   set(ident ${CMAKE_CURRENT_BINARY_DIR}/${name}_ident.cpp)
   file(CONFIGURE OUTPUT ${ident} CONTENT
     "extern \"C\" const char* ${name}_Ident() { return \"${name} ${PROJECT_VERSION}\"; }\n")
   add_library(${name} ${kind} ${L_SOURCES} ${ident})
+  if(TOVRA_LIBRARY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRA_LIBRARY_BATCH})
+    set_source_files_properties(${L_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   endif()

@@ -36,6 +36,5 @@ public:
                                    int passThrough, int maxLength, int kind, LPARAM reserved);
 
 private:
-    ESControl* m_pESControl;
     YInterface* m_pYInterface;
 };

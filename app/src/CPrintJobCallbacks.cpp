@@ -22,7 +22,7 @@ TovraIdleWnd* StatusScreen(CTovraMainWnd* main)
 } // namespace
 
 CPrintJobCallbacks::CPrintJobCallbacks(ESControl* host)
-    : m_pESControl(host), m_pYInterface(host ? host->GetYInterface() : nullptr)
+    : m_pYInterface(host ? host->GetYInterface() : nullptr)
 {
     if (m_pYInterface) {
         m_pYInterface->m_pfnPromptVariableData = &PromptVariableData;
