@@ -167,6 +167,9 @@ function(tovra_add_tests name)
   # Run on its own, a test program still finds its data.
   target_compile_definitions(${name} PRIVATE TOVRA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   list(JOIN T_ALONE ":" alone)
+  # Under ctest the address sanitizer keeps eight frames of each allocation's
+  # stack (of thirty): taking them was an eighth of the power-cut tests' time.
+  # A report still shows where the bad access was in full.
   # Listed as ctest reads the folder: listing a large sanitized test program
   # takes seconds on a loaded machine, which a build need not wait for.
   set(settings ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups_settings.cmake)
@@ -176,7 +179,7 @@ set(TOVRA_NAME ${name})
 set(TOVRA_ALONE [==[${alone}]==])
 set(TOVRA_GROUP ${group})
 set(TOVRA_COST ${cost})
-set(TOVRA_ENVIRONMENT [==[TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data]==])
+set(TOVRA_ENVIRONMENT [==[TOVRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=malloc_context_size=8]==])
 set(TOVRA_GROUPS_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
 ")
