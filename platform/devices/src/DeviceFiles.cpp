@@ -59,7 +59,9 @@ wince::DeviceFileText ReadStateFile(const std::filesystem::path& path, std::stri
     }
     const std::string name = path.filename().string();
     const std::string size = std::to_string(file.text.size());
-    const size_t whole = wince::WholeLinesEnd(file.text);
+    // No line of a device's file holds a NUL byte: the lines read end before
+    // the first, where a cut's zeros begin.
+    const size_t whole = wince::WholeLinesEnd(std::string_view(file.text).substr(0, file.text.find('\0')));
     const std::string_view rest = std::string_view(file.text).substr(whole);
     const size_t zeros = rest.find('\0');
     if (file.text.empty()) {

@@ -56,9 +56,14 @@ void MakeOlderCopy(const fs::path& path)
 
 // The log's length up to the end of its last whole line (wince/WholeLines.h),
 // looked for from its end a block at a time; the whole log when that cannot
-// be read.
+// be read. A line may hold any byte a message carried, a NUL too: only what
+// follows the last line end goes.
 off_t WholeLinesEndOf(int fd, off_t size)
 {
+    char last = 0;
+    if (size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n') {
+        return size; // whole, as a log almost always is
+    }
     char block[4096];
     for (off_t end = size; end > 0;) {
         const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof block));

@@ -68,6 +68,20 @@ TEST(BoundedLog, TurnsOverOnlyWholeLines)
     }
 }
 
+// A logged line may hold any byte its message carried (a script's text
+// quoted with a NUL in it): the next line goes after it, also when a cut
+// left half a line behind it.
+TEST(BoundedLog, KeepsALineThatHoldsANulByte)
+{
+    const testkit::TestDeviceFolder device("wince");
+    const std::string line("quoted \0 text\n", 14);
+    for (const std::string& log : {line, line + "half a li", line + std::string(20, '\0')}) {
+        device.MakeFile("test.log", log);
+        ASSERT_TRUE(wince::AppendToBoundedLog(device / "test.log", "next\n"));
+        EXPECT_EQ(device.Contents("test.log"), line + "next\n");
+    }
+}
+
 // A link in the log's place is not written through; a link in the older
 // copy's place is replaced, not followed.
 TEST(BoundedLog, FollowsNoLink)

@@ -1,6 +1,7 @@
 // Where the whole lines of a file's bytes end: a power cut may leave a line
-// half written at its end, or its size kept without its last bytes (zeros).
-// The logs and the devices' state files both go on from there.
+// half written at its end, or its size kept without its last bytes (zeros,
+// which hold no line end). The logs and the devices' state files both go on
+// from there.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +9,11 @@
 
 namespace wince {
 
-// The length of bytes up to the end of their last whole line: the last line
-// end before the first NUL byte, 0 when there is none. What lies past it is
-// a line without its end, or follows bytes lost as zeros.
+// The length of bytes up to the end of their last whole line: just past
+// their last line end, 0 when there is none.
 inline size_t WholeLinesEnd(std::string_view bytes)
 {
-    const size_t lineEnd = bytes.rfind('\n', bytes.find('\0'));
+    const size_t lineEnd = bytes.rfind('\n');
     return lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
 }
 
